@@ -1,0 +1,58 @@
+#include "platform/vb/Steps.h"
+#include "platform/vb/VbError.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace vb;
+
+TEST(OwnErrorRange, EdgesAndSignedRendering)
+{
+    EXPECT_EQ(OwnError(0), -2147221504);
+    EXPECT_EQ(OwnError(14), -2147221490);
+    EXPECT_EQ(OwnError(9999), -2147211505);
+    EXPECT_TRUE(IsOwnError(OwnError(0)));
+    EXPECT_TRUE(IsOwnError(OwnError(9999)));
+    EXPECT_FALSE(IsOwnError(OwnError(0) - 1));
+    EXPECT_FALSE(IsOwnError(OwnError(10000)));
+    EXPECT_FALSE(IsOwnError(53));
+    EXPECT_EQ(LogText("Bad", OwnError(14), "clsRuntime"), "Bad (-2147221490-clsRuntime)");
+}
+
+TEST(FillTemplate, ReplacesEachPlaceholderOnce)
+{
+    EXPECT_EQ(FillTemplate("A %1 B %2 C %3 %1", "x", "%3", "z"), "A x B %3 C z x");
+    EXPECT_EQ(FillTemplate("100%", "x"), "100%");
+}
+
+TEST(WrapError, OwnPassesForeignWrapped)
+{
+    const VbError own(OwnError(3), "src", "own text");
+    const VbError w1 = WrapError(own, 14, "T %1");
+    EXPECT_EQ(w1.Number(), own.Number());
+    EXPECT_EQ(w1.Description(), "own text");
+
+    const VbError foreign(53, "fs", "File not found");
+    const VbError w2 = WrapError(foreign, 14, "Error while opening. %1 in %2", "conn");
+    EXPECT_EQ(w2.Number(), OwnError(14));
+    EXPECT_EQ(w2.Source(), "fs");
+    EXPECT_EQ(w2.Description(), "Error while opening. File not found in conn");
+    EXPECT_EQ(WrapError(foreign, 14, "%1", {}, {}, true).Number(), 53);
+}
+
+TEST(Steps, SkipsFailingStatementsAndFailedConditionsAreNotMet)
+{
+    int reported = 0;
+    Steps s([&](const VbError&) { ++reported; });
+    int ran = 0;
+    EXPECT_FALSE(s([&] { throw VbError(5, "x", "boom"); }));
+    EXPECT_TRUE(s([&] { ++ran; }));
+    EXPECT_FALSE(s([&] { throw std::runtime_error("std"); }));
+    EXPECT_FALSE(s.If([&]() -> bool { throw VbError(9, "x", "cond"); }));
+    EXPECT_TRUE(s.If([] { return true; }));
+    EXPECT_EQ(s.Value([]() -> int { throw VbError(9, "x", "v"); }, 42), 42);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(reported, 4);
+    EXPECT_EQ(s.Failures(), 4);
+    EXPECT_EQ(s.LastFailure().Description(), "v");
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Small helpers shared by the tests: a private temporary folder per test and file writing.
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+// A fresh temporary folder that is removed when the object goes away.
+class TempDir {
+public:
+    TempDir();
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Writes bytes to a file, creating folders as needed; throws std::runtime_error on failure.
+void WriteFile(const QString& path, const QByteArray& bytes);
+QByteArray ReadFile(const QString& path);
+
+// Path of a fixture below tests/.
+QString FixturePath(const QString& relative);
+
+} // namespace testsupport
