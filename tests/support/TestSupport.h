@@ -25,3 +25,16 @@ QByteArray ReadFile(const QString& path);
 QString FixturePath(const QString& relative);
 
 } // namespace testsupport
+
+#include <QVariant>
+#include <ostream>
+
+// Readable QString / QVariant in GoogleTest failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QVariant& v, std::ostream* os)
+{
+    if (v.isNull())
+        *os << "<null>";
+    else
+        *os << v.typeName() << '(' << v.toString().toStdString() << ')';
+}

@@ -1,6 +1,7 @@
 #include "platform/vb/Steps.h"
 #include "platform/vb/VbError.h"
 
+#include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -55,4 +56,23 @@ TEST(Steps, SkipsFailingStatementsAndFailedConditionsAreNotMet)
     EXPECT_EQ(reported, 4);
     EXPECT_EQ(s.Failures(), 4);
     EXPECT_EQ(s.LastFailure().Description(), "v");
+}
+
+#include "platform/vb/Secrets.h"
+
+TEST(MaskPasswords, HidesPasswordValuesOnly)
+{
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"Provider=SQLite;Data Source=a.db", "Provider=SQLite;Data Source=a.db"},
+        {"DSN=x;UID=bob;PWD=secret;", "DSN=x;UID=bob;PWD=***;"},
+        {"Driver={PG};Password=\"a;b\";Server=h", "Driver={PG};Password=***;Server=h"},
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=s3;Data Source=x.mdb",
+         "Provider=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=***;Data Source=x.mdb"},
+        // An unquoted value runs to the end of the line: masking too much beats leaking.
+        {"Cannot open 'pwd = abc' for user\nnext", "Cannot open 'pwd = ***\nnext"},
+        {"User ID=a; password={x;y}", "User ID=a; password=***"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vb::MaskPasswords(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }

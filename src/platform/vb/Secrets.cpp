@@ -1,0 +1,18 @@
+#include "platform/vb/Secrets.h"
+
+#include <QRegularExpression>
+
+namespace vb {
+
+QString MaskPasswords(const QString& text)
+{
+    // key = value, where the value is "quoted", 'quoted', {braced} or runs to the next ';' or line end.
+    static const QRegularExpression re(
+        QStringLiteral(R"(((?:^|[;\s"'])\s*(?:Jet\s+OLEDB:Database\s+Password|Password|Pwd)\s*=\s*)("[^"]*"|'[^']*'|\{[^}]*\}|[^;\r\n]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out = text;
+    out.replace(re, QStringLiteral("\\1***"));
+    return out;
+}
+
+} // namespace vb
