@@ -1,0 +1,32 @@
+#pragma once
+// The per-user settings store: string values by application name, section and key, kept in one INI
+// file per application name below the user's configuration folder. Keys match in any case.
+#include <QString>
+
+namespace shell {
+
+// The stored value; an absent value (or an unreadable store) reads as "".
+QString GetSetting(const QString& appName, const QString& section, const QString& key);
+// Stores a value; false when the store cannot be written.
+bool SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value);
+// Removes a value; removing an absent one is no error.
+void DeleteSetting(const QString& appName, const QString& section, const QString& key);
+
+// Folder that holds the store ("<config>/Kelbrin Grenlow" unless redirected).
+QString SettingsFolder();
+void SetSettingsFolder(const QString& folder); // "" = the default
+QString SettingsFile(const QString& appName);
+
+// Redirects the store to another folder while it lives (tests).
+class ScopedSettingsFolder {
+public:
+    explicit ScopedSettingsFolder(const QString& folder);
+    ~ScopedSettingsFolder();
+    ScopedSettingsFolder(const ScopedSettingsFolder&) = delete;
+    ScopedSettingsFolder& operator=(const ScopedSettingsFolder&) = delete;
+
+private:
+    QString previous_;
+};
+
+} // namespace shell
