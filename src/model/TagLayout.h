@@ -1,0 +1,76 @@
+#pragma once
+// Keys and value layouts of the tags that hold every connection, slide setting and shape link inside
+// a presentation. Pure text functions; the walks over a host tag collection are in Tags.h.
+#include <QString>
+#include <QStringList>
+
+namespace grenlow {
+
+namespace tagkey {
+// Bare prefix of every key; the off-line copy removes every tag that begins with it.
+inline const QString Prefix = QStringLiteral("KELBRIN");
+
+// Presentation.
+inline const QString Version = QStringLiteral("KELBRIN VERSION");
+inline const QString DisplayType = QStringLiteral("KELBRIN DISPLAYTYPE");
+inline const QString Connection = QStringLiteral("KELBRIN CONNECTION");   // + "001"
+inline const QString DistributionStart = QStringLiteral("KELBRIN DISTRIBUTION START");
+inline const QString DistributionStop = QStringLiteral("KELBRIN DISTRIBUTION STOP");
+inline const QString DistributionComputer = QStringLiteral("KELBRIN DISTRIBUTION COMPUTER");
+
+// Slide.
+inline const QString SlideProperties = QStringLiteral("KELBRIN SLIDE PROPERTIES");
+inline const QString ScrollStep = QStringLiteral("KELBRIN SCROLLSTEP");   // + "1" (no leading zeros)
+
+// Shape, in the order in which a tag name is tried against them.
+inline const QString ColumnType = QStringLiteral("KELBRIN COLUMN TYPE");
+inline const QString ColumnTag = QStringLiteral("KELBRIN COLUMN TAG");
+inline const QString ColumnName = QStringLiteral("KELBRIN COLUMN COLUMNNAME");
+inline const QString ColumnRow = QStringLiteral("KELBRIN COLUMN ROW");
+inline const QString ColumnDateFormat = QStringLiteral("KELBRIN COLUMN DATE FORMAT");
+inline const QString ColumnObjectFolder = QStringLiteral("KELBRIN COLUMN OBJECT FOLDER");
+// The stored spelling is "EXTESION"; decks in the field carry it, so it stays.
+inline const QString ColumnObjectExtension = QStringLiteral("KELBRIN COLUMN OBJECT EXTESION");
+} // namespace tagkey
+
+// Link kinds of a shape ("KELBRIN COLUMN TYPE").
+enum LinkKind : int { LinkNone = 0, LinkClock = 1, LinkTextField = 2, LinkDataObject = 3, LinkGraph = 4 };
+
+// Largest connection number; numbers run from "001" to "999".
+constexpr int MaxConnections = 999;
+
+// A tag belongs to a key when its name begins with the key, compared case-sensitively.
+bool TagMatches(const QString& tagName, const QString& key);
+
+// The part of a matching tag name after the key ("001" of KELBRIN CONNECTION001).
+QString TagSuffix(const QString& tagName, const QString& key);
+
+// Closed layout: a TAB after every field, the last one too.
+QString JoinClosed(const QStringList& fields);
+// Open layout: TABs only between fields.
+QString JoinOpen(const QStringList& fields);
+// Fields of a closed value: the empty element after the last TAB is dropped.
+QStringList SplitClosed(const QString& value);
+
+// "001" for 1: three digits with leading zeros.
+QString ConnectionNumberText(int number);
+// The highest number of the given connection numbers (each read from its last three characters)
+// plus one, as "001".."999"; "001" for none.
+QString NextConnectionNumber(const QStringList& numbersInUse);
+// "KELBRIN SCROLLSTEP1" for connection 1.
+QString ScrollStepKey(int connectionNumber);
+
+// Numbers in tag values (the row of a shape): written with the regional decimal sign, read back
+// with either a point or a comma as the decimal sign, so a deck moves between locales intact.
+// ReadTagNumber throws vb::VbError 13 when the text is no number.
+QString WriteTagNumber(double value);
+double ReadTagNumber(const QString& text);
+
+// Boolean words of the scroll-step value.
+inline QString BoolWord(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+
+// "KELBRIN DISTRIBUTION COMPUTER": every name followed by a TAB; empty for no names.
+QString DistributionComputerValue(const QStringList& names);
+QStringList ParseDistributionComputers(const QString& value);
+
+} // namespace grenlow

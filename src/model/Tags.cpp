@@ -1,0 +1,56 @@
+#include "model/Tags.h"
+
+#include "platform/host/Tags.h"
+
+namespace grenlow {
+
+std::vector<TagEntry> TagsWithKey(const host::Tags& tags, const QString& key)
+{
+    std::vector<TagEntry> out;
+    const int count = tags.Count();
+    for (int i = 1; i <= count; ++i) {
+        const QString name = tags.Name(i);
+        if (TagMatches(name, key))
+            out.push_back({name, tags.Value(i)});
+    }
+    return out;
+}
+
+bool FindLastTag(const host::Tags& tags, const QString& key, TagEntry* found)
+{
+    for (int i = tags.Count(); i >= 1; --i) {
+        const QString name = tags.Name(i);
+        if (TagMatches(name, key)) {
+            if (found)
+                *found = {name, tags.Value(i)};
+            return true;
+        }
+    }
+    return false;
+}
+
+void DeleteTagsWithKeys(host::Tags& tags, const QStringList& keys)
+{
+    for (int i = tags.Count(); i >= 1; --i) {
+        const QString name = tags.Name(i);
+        for (const QString& key : keys) {
+            if (TagMatches(name, key)) {
+                tags.Delete(name);
+                break;
+            }
+        }
+    }
+}
+
+void DeleteTagsWithKey(host::Tags& tags, const QString& key)
+{
+    DeleteTagsWithKeys(tags, QStringList{key});
+}
+
+void WriteTag(host::Tags& tags, const QString& key, const QString& value)
+{
+    DeleteTagsWithKey(tags, key);
+    tags.Add(key, value);
+}
+
+} // namespace grenlow

@@ -1,0 +1,37 @@
+#pragma once
+// Finding and rewriting the system's tags in a host tag collection. Names are matched by prefix
+// (TagMatches); the rest of a name is data for the connection and scroll-step keys.
+#include "model/TagLayout.h"
+
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+namespace host {
+class Tags;
+}
+
+namespace grenlow {
+
+struct TagEntry {
+    QString name;
+    QString value;
+};
+
+// Every tag whose name begins with the key, walked from the first to the last.
+std::vector<TagEntry> TagsWithKey(const host::Tags& tags, const QString& key);
+
+// The last tag whose name begins with the key (walked from the last down, stopping at the first
+// match); false when there is none.
+bool FindLastTag(const host::Tags& tags, const QString& key, TagEntry* found = nullptr);
+
+// Deletes every tag whose name begins with one of the keys, walking from the last to the first and
+// deleting each by its own name, so the indices still to be visited stay valid.
+void DeleteTagsWithKey(host::Tags& tags, const QString& key);
+void DeleteTagsWithKeys(host::Tags& tags, const QStringList& keys);
+
+// Delete, then add: afterwards the key holds exactly one tag, named by the key itself.
+void WriteTag(host::Tags& tags, const QString& key, const QString& value);
+
+} // namespace grenlow

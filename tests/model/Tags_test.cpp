@@ -1,0 +1,136 @@
+#include "model/TagLayout.h"
+#include "model/Tags.h"
+#include "platform/vb/Regional.h"
+#include "platform/vb/VbError.h"
+
+#include "model/FakeHost.h"
+#include "support/TestSupport.h"
+#include <gtest/gtest.h>
+
+using namespace grenlow;
+
+TEST(TagPrefix, CaseSensitiveBeginningOfName)
+{
+    struct Case { const char* name; const QString& key; bool matches; const char* suffix; };
+    const Case cases[] = {
+        {"KELBRIN VERSION", tagkey::Version, true, ""},
+        {"KELBRIN VERSION2", tagkey::Version, true, "2"},
+        {"Kelbrin Version", tagkey::Version, false, ""},
+        {"KELBRIN VERSIO", tagkey::Version, false, ""},
+        {"XKELBRIN VERSION", tagkey::Version, false, ""},
+        {"KELBRIN CONNECTION001", tagkey::Connection, true, "001"},
+        {"KELBRIN CONNECTION7", tagkey::Connection, true, "7"},
+        {"KELBRIN SCROLLSTEP12", tagkey::ScrollStep, true, "12"},
+        {"KELBRIN COLUMN TAG", tagkey::ColumnType, false, ""},
+        {"KELBRIN COLUMN OBJECT EXTESION", tagkey::ColumnObjectExtension, true, ""},
+        {"KELBRIN COLUMN OBJECT EXTENSION", tagkey::ColumnObjectExtension, false, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TagMatches(c.name, c.key), c.matches) << c.name;
+        EXPECT_EQ(TagSuffix(c.name, c.key), QString(c.suffix)) << c.name;
+    }
+    // Neither of the two presentation keys read on opening begins with the other.
+    EXPECT_FALSE(TagMatches(tagkey::DisplayType, tagkey::Connection));
+    EXPECT_FALSE(TagMatches(tagkey::Connection, tagkey::DisplayType));
+}
+
+TEST(TagLayout, ClosedAndOpenValues)
+{
+    EXPECT_EQ(JoinClosed({"1", "0"}), "1\t0\t");
+    EXPECT_EQ(JoinClosed({}), "");
+    EXPECT_EQ(JoinOpen({"True", "2", "3000"}), "True\t2\t3000");
+    EXPECT_EQ(SplitClosed("a\tb\t"), (QStringList{"a", "b"}));
+    EXPECT_EQ(SplitClosed("a\tb"), (QStringList{"a", "b"}));
+    EXPECT_EQ(DistributionComputerValue({"PC1", "PC2"}), "PC1\tPC2\t");
+    EXPECT_EQ(DistributionComputerValue({}), "");
+    EXPECT_EQ(ParseDistributionComputers("PC1\tPC2\t"), (QStringList{"PC1", "PC2"}));
+}
+
+TEST(TagLayout, ConnectionNumbersAreThreeDigitTexts)
+{
+    EXPECT_EQ(ConnectionNumberText(1), "001");
+    EXPECT_EQ(ConnectionNumberText(999), "999");
+    EXPECT_EQ(NextConnectionNumber({}), "001");
+    EXPECT_EQ(NextConnectionNumber({"001", "007", "003"}), "008");
+    EXPECT_EQ(ScrollStepKey(1), "KELBRIN SCROLLSTEP1");
+    EXPECT_EQ(ScrollStepKey(30), "KELBRIN SCROLLSTEP30");
+}
+
+TEST(TagLayout, RowNumbersMoveBetweenLocales)
+{
+    {
+        vb::ScopedLocale german("de_DE");
+        EXPECT_EQ(WriteTagNumber(3), "3");
+        EXPECT_EQ(WriteTagNumber(2.5), "2,5");
+        EXPECT_DOUBLE_EQ(ReadTagNumber("2,5"), 2.5);
+        EXPECT_DOUBLE_EQ(ReadTagNumber("2.5"), 2.5);  // written under a decimal-point locale
+    }
+    {
+        vb::ScopedLocale english("en_US");
+        EXPECT_EQ(WriteTagNumber(2.5), "2.5");
+        EXPECT_DOUBLE_EQ(ReadTagNumber("2,5"), 2.5);  // written under a decimal-comma locale
+        EXPECT_DOUBLE_EQ(ReadTagNumber(" 7 "), 7);
+        EXPECT_DOUBLE_EQ(ReadTagNumber("-1"), -1);
+        for (const char* bad : {"", "x", "3 rows", ","}) {
+            try {
+                ReadTagNumber(bad);
+                ADD_FAILURE() << "accepted " << bad;
+            } catch (const vb::VbError& e) {
+                EXPECT_EQ(e.Number(), vb::err::TypeMismatch) << bad;
+            }
+        }
+    }
+}
+
+TEST(TagWalks, FindInOrderAndFromTheEnd)
+{
+    fake::Tags tags{{"KELBRIN CONNECTION001", "a"}, {"KELBRIN DISPLAYTYPE", "2"},
+                    {"KELBRIN CONNECTION002", "b"}, {"KELBRIN VERSION", "1"}, {"KELBRIN VERSION2", "2"}};
+    const auto connections = TagsWithKey(tags, tagkey::Connection);
+    ASSERT_EQ(connections.size(), 2u);
+    EXPECT_EQ(connections[0].name, "KELBRIN CONNECTION001");
+    EXPECT_EQ(connections[1].value, "b");
+
+    TagEntry last;
+    ASSERT_TRUE(FindLastTag(tags, tagkey::Version, &last));
+    EXPECT_EQ(last.name, "KELBRIN VERSION2");
+    EXPECT_EQ(last.value, "2");
+    EXPECT_FALSE(FindLastTag(tags, tagkey::DistributionStart));
+}
+
+TEST(TagWalks, WriteDeletesEveryMatchThenAddsOne)
+{
+    struct Case {
+        std::vector<std::pair<QString, QString>> before;
+        QString key;
+        QString value;
+        std::map<QString, QString> after;
+    };
+    const Case cases[] = {
+        // Both version tags go; one "KELBRIN VERSION" with "1" stays.
+        {{{"KELBRIN VERSION", "2"}, {"OTHER", "x"}, {"KELBRIN VERSION2", "3"}},
+         tagkey::Version, "1",
+         {{"KELBRIN VERSION", "1"}, {"OTHER", "x"}}},
+        // Adjacent matches at the end and the start are all visited.
+        {{{"KELBRIN DISPLAYTYPE", "1"}, {"KELBRIN DISPLAYTYPEX", "1"}, {"KELBRIN DISPLAYTYPE9", "4"}},
+         tagkey::DisplayType, "3",
+         {{"KELBRIN DISPLAYTYPE", "3"}}},
+        // A lower-case name is not one of the key's tags.
+        {{{"kelbrin version", "1"}}, tagkey::Version, "1",
+         {{"kelbrin version", "1"}, {"KELBRIN VERSION", "1"}}},
+    };
+    for (const Case& c : cases) {
+        fake::Tags tags;
+        tags.items = c.before;
+        WriteTag(tags, c.key, c.value);
+        EXPECT_EQ(tags.Map(), c.after) << c.key.toStdString();
+    }
+}
+
+TEST(TagWalks, DeleteSeveralKeysTogether)
+{
+    fake::Tags tags{{"KELBRIN SLIDE PROPERTIES", "1\t0\t"}, {"KELBRIN SCROLLSTEP1", "True\t1\t100"},
+                    {"OTHER", "x"}, {"KELBRIN SCROLLSTEP3", "False\t1\t100"}};
+    DeleteTagsWithKeys(tags, {tagkey::SlideProperties, tagkey::ScrollStep});
+    EXPECT_EQ(tags.Map(), (std::map<QString, QString>{{"OTHER", "x"}}));
+}
