@@ -166,13 +166,13 @@ std::vector<std::shared_ptr<cbr::ControlState>>& CommandBarControls::List() cons
 {
     if (popup_) {
         if (!popup_->alive)
-            Throw(cbrerr::Deleted, QStringLiteral("The popup holding these controls was deleted."));
+            Throw(cbrerr::MethodFailed, QStringLiteral("The popup holding these controls was deleted."));
         return popup_->controls;
     }
     if (!bar_)
         Throw(cbrerr::ObjectNotSet, QStringLiteral("Object variable not set (Controls)."));
     if (!bar_->alive)
-        Throw(cbrerr::Deleted, QStringLiteral("The command bar holding these controls was deleted."));
+        Throw(cbrerr::MethodFailed, QStringLiteral("The command bar holding these controls was deleted."));
     return bar_->controls;
 }
 
@@ -231,7 +231,7 @@ cbr::ControlState& CommandBarControl::Live(const char* member) const
     if (!state_)
         Throw(cbrerr::ObjectNotSet, QStringLiteral("Object variable not set (%1).").arg(QString::fromLatin1(member)));
     if (!Exists())
-        Throw(cbrerr::Deleted, QStringLiteral("Method '%1' of object 'CommandBarControl' failed: the control was deleted.")
+        Throw(cbrerr::MethodFailed, QStringLiteral("Method '%1' of object 'CommandBarControl' failed: the control was deleted.")
                                    .arg(QString::fromLatin1(member)));
     return *state_;
 }
@@ -273,7 +273,7 @@ int CommandBarControl::Index() const
         if (list[i] == state_)
             return static_cast<int>(i) + 1;
     }
-    Throw(cbrerr::Deleted, QStringLiteral("Method 'Index' of object 'CommandBarControl' failed."));
+    Throw(cbrerr::MethodFailed, QStringLiteral("Method 'Index' of object 'CommandBarControl' failed."));
 }
 
 QString CommandBarControl::Caption() const { return Live("Caption").caption; }
@@ -330,7 +330,7 @@ void CommandBarControl::PasteFace()
     const auto bar = c.bar.lock();
     const auto owner = bar ? bar->owner.lock() : nullptr;
     if (!owner || owner->clipFace.isNull())
-        Throw(cbrerr::Deleted, QStringLiteral("Method 'PasteFace' of object 'CommandBarButton' failed: "
+        Throw(cbrerr::MethodFailed, QStringLiteral("Method 'PasteFace' of object 'CommandBarButton' failed: "
                                               "the clipboard holds no button face."));
     c.picture = owner->clipFace;
     c.mask = owner->clipMask;
@@ -458,7 +458,7 @@ void CommandBarControl::Execute()
 {
     auto& c = Live("Execute");
     if (!c.enabled)
-        Throw(cbrerr::Deleted, QStringLiteral("Method 'Execute' of object 'CommandBarControl' failed: the control is disabled."));
+        Throw(cbrerr::MethodFailed, QStringLiteral("Method 'Execute' of object 'CommandBarControl' failed: the control is disabled."));
     if (c.type == msoControlButton)
         RaiseClick();
     else if (c.type == msoControlComboBox)
@@ -515,7 +515,7 @@ cbr::BarState& CommandBar::Live(const char* member) const
     if (!state_)
         Throw(cbrerr::ObjectNotSet, QStringLiteral("Object variable not set (%1).").arg(QString::fromLatin1(member)));
     if (!state_->alive)
-        Throw(cbrerr::Deleted, QStringLiteral("Method '%1' of object 'CommandBar' failed: the bar was deleted.")
+        Throw(cbrerr::MethodFailed, QStringLiteral("Method '%1' of object 'CommandBar' failed: the bar was deleted.")
                                    .arg(QString::fromLatin1(member)));
     return *state_;
 }
@@ -554,7 +554,7 @@ void CommandBar::Delete()
 {
     auto& b = Live("Delete");
     if (b.builtIn)
-        Throw(cbrerr::Deleted, QStringLiteral("Method 'Delete' of object 'CommandBar' failed: "
+        Throw(cbrerr::MethodFailed, QStringLiteral("Method 'Delete' of object 'CommandBar' failed: "
                                               "the built-in bar \"%1\" cannot be deleted.").arg(b.name));
     const auto keep = state_;
     if (auto owner = b.owner.lock())

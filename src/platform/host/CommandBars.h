@@ -69,7 +69,9 @@ constexpr int msoButtonIconAndCaption = 3;
 namespace cbrerr {
 constexpr std::int32_t ObjectNotSet = 91;          // empty handle
 constexpr std::int32_t NotSupported = 438;         // member the control type does not have
-constexpr std::int32_t Deleted = static_cast<std::int32_t>(0x80004005u); // bar or control is gone
+// "Method ... failed" (E_FAIL): the bar or control is gone, or the call is refused (disabled
+// control, built-in bar, empty clipboard).
+constexpr std::int32_t MethodFailed = static_cast<std::int32_t>(0x80004005u);
 } // namespace cbrerr
 
 namespace cbr {

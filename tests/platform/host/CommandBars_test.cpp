@@ -182,7 +182,7 @@ TEST(CommandBars, HandlesOfDeletedControlsFailOnEveryMember)
                 member(button);
                 ADD_FAILURE() << "no error";
             } catch (const vb::VbError& e) {
-                EXPECT_EQ(e.Number(), cbrerr::Deleted);
+                EXPECT_EQ(e.Number(), cbrerr::MethodFailed);
             }
             EXPECT_FALSE(button.Click());
             EXPECT_EQ(clicks, 0);
