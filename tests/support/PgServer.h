@@ -117,7 +117,7 @@ private:
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.setStandardInputFile(QProcess::nullDevice());
-        p.setWorkingDirectory(dir_.path());
+        p.setWorkingDirectory(dir_ ? dir_->path() : QDir::tempPath());
         p.start(cmd.front(), cmd.mid(1));
         if (!p.waitForStarted(30000)) {
             error_ = QStringLiteral("%1: cannot run %2 (%3)").arg(step, cmd.front(), p.errorString());

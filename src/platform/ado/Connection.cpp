@@ -291,6 +291,8 @@ void OpenOnWorker(QSqlDatabase& db, Connection::Worker& w, int connectTimeout)
             what += QStringLiteral(" file \"%1\"").arg(t.file);
         else if (t.qtDriver == u"QPSQL")
             what += QStringLiteral(" \"%1\" on \"%2\"").arg(t.database, t.host.isEmpty() ? QStringLiteral("localhost") : t.host);
+        else if (!t.odbcDriver.isEmpty())
+            what += QStringLiteral(" through the ODBC driver \"%1\"").arg(t.odbcDriver);
         throw ProviderError(t.provider, what + (text.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + text),
                             err::ProviderFailure, t.password);
     }

@@ -1,0 +1,203 @@
+// The real paths beside plain SQLite: unixODBC with the SQLite ODBC driver (by driver and by DSN),
+// and a private PostgreSQL server.
+#include "platform/ado/Connection.h"
+#include "platform/ado/Errors.h"
+#include "platform/vb/VbError.h"
+
+#include "support/OdbcSandbox.h"
+#include "support/PgServer.h"
+#include "support/TestSupport.h"
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QProcess>
+
+namespace {
+
+// A SQLite database made with the sqlite3 command line tool.
+void MakeSqliteWithTool(const QString& path, const QString& script)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("sqlite3"), {path, script});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+}
+
+class OdbcConnection : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto& odbc = testsupport::SharedOdbcSandbox();
+        ASSERT_TRUE(odbc.Ready()) << odbc.Error().toStdString();
+        file = dir.file("odbc.db");
+        MakeSqliteWithTool(file, "CREATE TABLE Stock(Item TEXT, Qty INTEGER, Price REAL);"
+                                 "INSERT INTO Stock VALUES('Bolt', 12, 0.5);"
+                                 "INSERT INTO Stock VALUES('Nut', NULL, 0.25);"
+                                 "CREATE TABLE \"odd'; name\"(v TEXT); INSERT INTO \"odd'; name\" VALUES('yes');");
+    }
+
+    static void ExpectStock(ado::Connection& c, const QString& source)
+    {
+        SCOPED_TRACE(source.toStdString());
+        const auto rs = c.OpenRecordset(source);
+        ASSERT_EQ(rs->RecordCount(), 2);
+        ASSERT_EQ(rs->FieldCount(), 3);
+        EXPECT_EQ(rs->Value(0, rs->FieldIndex("item")).toString(), "Bolt");
+        EXPECT_EQ(rs->Value(0, rs->FieldIndex("QTY")).toInt(), 12);
+        EXPECT_TRUE(rs->Value(1, 1).isNull());
+        EXPECT_DOUBLE_EQ(rs->Value(1, 2).toDouble(), 0.25);
+    }
+
+    testsupport::TempDir dir;
+    QString file;
+};
+
+} // namespace
+
+TEST_F(OdbcConnection, ReachesSqliteByDriverName)
+{
+    const auto& odbc = testsupport::SharedOdbcSandbox();
+    ado::Connection c;
+    c.Open(QStringLiteral("Driver={%1};Database=%2").arg(odbc.SqliteDriverName(), file));
+    EXPECT_EQ(c.Provider(), "MSDASQL");
+    ExpectStock(c, "SELECT Item, Qty, Price FROM Stock ORDER BY Item");
+    ExpectStock(c, "Stock");
+    EXPECT_EQ(c.OpenRecordset("odd'; name")->Value(0, 0).toString(), "yes");
+    EXPECT_TRUE(c.Tables().contains("Stock"));
+    EXPECT_THROW(c.OpenRecordset("SELECT FROM WHERE"), vb::VbError);
+    EXPECT_THROW(c.OpenRecordset("Stock\"; DROP TABLE Stock; --"), vb::VbError);
+    ExpectStock(c, "Stock");
+}
+
+TEST_F(OdbcConnection, ReachesSqliteByDataSourceName)
+{
+    auto& odbc = testsupport::SharedOdbcSandbox();
+    ASSERT_TRUE(odbc.AddSqliteDsn("KgStock", file));
+    for (const QString cs : {QStringLiteral("DSN=KgStock"), QStringLiteral("Provider=MSDASQL.1;Data Source=KgStock")}) {
+        SCOPED_TRACE(cs.toStdString());
+        ado::Connection c;
+        c.Open(cs);
+        ExpectStock(c, "Stock");
+    }
+}
+
+TEST_F(OdbcConnection, UnknownDataSourceFailsWithTheDriverManagerText)
+{
+    ado::Connection c;
+    try {
+        c.Open("DSN=NoSuchSource;UID=u;PWD=Odbc-Secret-1");
+        ADD_FAILURE() << "opened";
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(e.Number(), ado::err::ProviderFailure);
+        EXPECT_TRUE(e.Description().contains("[MSDASQL]")) << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains("NoSuchSource") || e.Description().contains("Data source name"))
+            << e.Description().toStdString();
+        EXPECT_FALSE(e.Description().contains("Odbc-Secret-1"));
+    }
+    EXPECT_FALSE(c.IsOpen());
+}
+
+class PgConnection : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto& pg = testsupport::SharedPgServer();
+        ASSERT_TRUE(pg.Started()) << pg.Error().toStdString();
+        // Each test process starts its own server; the schema is made once per server.
+        static bool made = false;
+        if (!made) {
+            const QString problem = pg.Exec(
+                "CREATE SCHEMA sales;"
+                "CREATE TABLE sales.orders(id int, customer text, amount numeric(10,2), placed timestamp, "
+                "  due date, paid boolean, scan bytea);"
+                "INSERT INTO sales.orders VALUES (1, 'Ann', 12.5, '2005-03-01 10:30:00', '2005-04-01', true, '\\x01ff'),"
+                "  (2, NULL, NULL, NULL, NULL, NULL, NULL);"
+                "CREATE TABLE \"Mixed \"\"Case\"\"; x\"(v text); INSERT INTO \"Mixed \"\"Case\"\"; x\" VALUES ('quoted');"
+                "CREATE VIEW big_orders AS SELECT id FROM sales.orders WHERE amount > 10;");
+            ASSERT_EQ(problem, "") << problem.toStdString();
+            made = true;
+        }
+    }
+};
+
+TEST_F(PgConnection, ReadsValuesWithTheirTypes)
+{
+    const auto& pg = testsupport::SharedPgServer();
+    ado::Connection c;
+    c.Open(pg.ConnectionString());
+    EXPECT_EQ(c.Provider(), "PostgreSQL");
+    for (const QString source : {QStringLiteral("SELECT * FROM sales.orders ORDER BY id"), QStringLiteral("sales.orders")}) {
+        SCOPED_TRACE(source.toStdString());
+        const auto rs = c.OpenRecordset(source);
+        ASSERT_EQ(rs->RecordCount(), 2);
+        EXPECT_EQ(rs->Value(0, rs->FieldIndex("ID")).toInt(), 1);
+        EXPECT_EQ(rs->Value(0, rs->FieldIndex("customer")), QVariant(QString("Ann")));
+        EXPECT_DOUBLE_EQ(rs->Value(0, rs->FieldIndex("amount")).toDouble(), 12.5);
+        EXPECT_EQ(rs->Value(0, rs->FieldIndex("placed")).typeId(), QMetaType::QDateTime);
+        EXPECT_EQ(rs->Value(0, rs->FieldIndex("placed")).toDateTime().time(), QTime(10, 30));
+        EXPECT_EQ(rs->Value(0, rs->FieldIndex("due")).toDate(), QDate(2005, 4, 1));
+        EXPECT_EQ(rs->Value(0, rs->FieldIndex("paid")), QVariant(true));
+        EXPECT_EQ(rs->Value(0, rs->FieldIndex("scan")).toByteArray(), QByteArray("\x01\xff", 2));
+        for (int f = 1; f < rs->FieldCount(); ++f)
+            EXPECT_TRUE(rs->Value(1, f).isNull()) << rs->FieldName(f).toStdString();
+    }
+    EXPECT_EQ(c.OpenRecordset("Mixed \"Case\"; x")->Value(0, 0).toString(), "quoted");
+    EXPECT_TRUE(c.Views().contains("big_orders"));
+    EXPECT_TRUE(c.Tables().contains("sales.orders"));
+}
+
+TEST_F(PgConnection, OtherProviderNamesReachTheSameServer)
+{
+    const auto& pg = testsupport::SharedPgServer();
+    for (const QString provider : {QStringLiteral("PostgreSQL OLE DB Provider"), QStringLiteral("PGNP.1")}) {
+        ado::Connection c;
+        c.Open(pg.ConnectionString(provider));
+        EXPECT_EQ(c.OpenRecordset("SELECT 1 AS one")->Value(0, 0).toInt(), 1) << provider.toStdString();
+    }
+}
+
+TEST_F(PgConnection, RefusedLoginAndBadStatementsNeverShowThePassword)
+{
+    const auto& pg = testsupport::SharedPgServer();
+    const QString wrong = QStringLiteral("Wrong-Pg-Secret-9");
+    ado::Connection c;
+    QString cs = pg.ConnectionString();
+    cs.replace(pg.Password(), wrong);
+    try {
+        c.Open(cs);
+        ADD_FAILURE() << "opened";
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(e.Number(), ado::err::ProviderFailure);
+        EXPECT_TRUE(e.Description().contains("[PostgreSQL]")) << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains("password authentication failed")) << e.Description().toStdString();
+        EXPECT_FALSE(e.Description().contains(wrong));
+    }
+    EXPECT_FALSE(c.IsOpen());
+
+    c.Open(pg.ConnectionString());
+    try {
+        c.OpenRecordset("SELECT * FROM nowhere");
+        ADD_FAILURE() << "ran";
+    } catch (const vb::VbError& e) {
+        EXPECT_TRUE(e.Description().contains("nowhere")) << e.Description().toStdString();
+        EXPECT_FALSE(e.Description().contains(pg.Password()));
+    }
+}
+
+TEST_F(PgConnection, SlowStatementIsCancelledAtTheCommandTimeout)
+{
+    const auto& pg = testsupport::SharedPgServer();
+    ado::Connection c;
+    c.Open(pg.ConnectionString() + ";Command Timeout=1");
+    int pumped = 0;
+    try {
+        c.OpenRecordset("SELECT pg_sleep(30)", [&] { ++pumped; });
+        ADD_FAILURE() << "finished";
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(e.Number(), ado::err::TimeoutExpired);
+    }
+    EXPECT_GT(pumped, 1);
+    EXPECT_FALSE(c.IsExecuting());
+    EXPECT_EQ(c.OpenRecordset("SELECT 2 AS two")->Value(0, 0).toInt(), 2);
+}

@@ -1,0 +1,284 @@
+#include "platform/ado/Connection.h"
+#include "platform/ado/Errors.h"
+#include "platform/vb/VbError.h"
+
+#include "support/TestSupport.h"
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// Builds a SQLite database file with the given statements, through a connection of its own.
+void MakeSqlite(const QString& path, const QStringList& statements)
+{
+    const QString name = QStringLiteral("make-") + path;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+        QSqlQuery q(db);
+        for (const auto& s : statements)
+            ASSERT_TRUE(q.exec(s)) << s.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+const QString kInfinite = QStringLiteral(
+    "SELECT count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c)");
+
+class SqliteConnection : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        file = dir.file("sales.db");
+        MakeSqlite(file, {"CREATE TABLE Prices(Item TEXT, Amount REAL, Qty INTEGER, Note TEXT, Pic BLOB)",
+                          "INSERT INTO Prices VALUES('A17', 2.5, 3, NULL, x'00ff')",
+                          "INSERT INTO Prices VALUES('B2', -1.25, 0, '', NULL)",
+                          "CREATE VIEW Cheap AS SELECT Item FROM Prices WHERE Amount < 0"});
+    }
+    QString Cs() const { return QStringLiteral("Provider=SQLite;Data Source=") + file; }
+
+    testsupport::TempDir dir;
+    QString file;
+};
+
+} // namespace
+
+TEST(IsStatement, SelectOrExecFollowedByWhiteSpace)
+{
+    struct Case {
+        const char* source;
+        bool statement;
+    } cases[] = {
+        {"SELECT * FROM t", true},     {"  select x from t  ", true}, {"Exec proc 1", true},
+        {"SELECT\nx FROM t", true},    {"SELECT\tx", true},           {"SELECT", false},
+        {"SELECT*FROM t", false},      {"Selection", false},          {"EXECUTE_LOG", false},
+        {"Prices", false},             {"", false},                   {"WITH c AS (SELECT 1) SELECT * FROM c", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ado::IsStatement(c.source), c.statement) << c.source;
+}
+
+TEST_F(SqliteConnection, ReadsStatementsAndTablesWithTheirTypes)
+{
+    ado::Connection c;
+    c.Open(Cs());
+    ASSERT_TRUE(c.IsOpen());
+    EXPECT_EQ(c.Provider(), "SQLite");
+
+    for (const QString source : {QStringLiteral("Prices"), QStringLiteral("  select * from Prices order by Item ")}) {
+        SCOPED_TRACE(source.toStdString());
+        const auto rs = c.OpenRecordset(source);
+        ASSERT_EQ(rs->RecordCount(), 2);
+        ASSERT_EQ(rs->FieldCount(), 5);
+        EXPECT_EQ(rs->FieldIndex("AMOUNT"), 1);
+        EXPECT_EQ(rs->Value(0, 0), QVariant(QString("A17")));
+        EXPECT_EQ(rs->Value(0, 1).typeId(), QMetaType::Double);
+        EXPECT_DOUBLE_EQ(rs->Value(0, 1).toDouble(), 2.5);
+        EXPECT_EQ(rs->Value(0, 2).toLongLong(), 3);
+        EXPECT_TRUE(rs->Value(0, 3).isNull());
+        EXPECT_FALSE(rs->Value(1, 3).isNull());
+        EXPECT_EQ(rs->Value(1, 3).toString(), "");
+        EXPECT_EQ(rs->Value(0, 4).toByteArray(), QByteArray("\x00\xff", 2));
+        EXPECT_TRUE(rs->Value(1, 4).isNull());
+    }
+    // The records stay readable once the connection is gone.
+    const auto rs = c.OpenRecordset("Cheap");
+    c.Close();
+    EXPECT_FALSE(c.IsOpen());
+    ASSERT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->Value(0, rs->FieldIndex("item")).toString(), "B2");
+}
+
+TEST_F(SqliteConnection, ListsTablesAndViews)
+{
+    ado::Connection c;
+    c.Open(Cs());
+    EXPECT_EQ(c.Tables(), QStringList{"Prices"});
+    EXPECT_EQ(c.Views(), QStringList{"Cheap"});
+}
+
+TEST_F(SqliteConnection, TableNamesAreQuotedNeverRunAsSql)
+{
+    MakeSqlite(file, {"CREATE TABLE \"we\"\"ird; name\"(v TEXT)", "INSERT INTO \"we\"\"ird; name\" VALUES('ok')",
+                      "CREATE TABLE \"a.b\"(v TEXT)", "INSERT INTO \"a.b\" VALUES('dotted')"});
+    ado::Connection c;
+    c.Open(Cs());
+    EXPECT_EQ(c.OpenRecordset("we\"ird; name")->Value(0, 0).toString(), "ok");
+    EXPECT_EQ(c.OpenRecordset("a.b")->Value(0, 0).toString(), "dotted");
+
+    // Names that would do harm as SQL are only names: they fail as unknown tables, nothing runs.
+    for (const QString name : {QStringLiteral("Prices; DROP TABLE Prices"), QStringLiteral("Prices\"; DROP TABLE Prices; --"),
+                               QStringLiteral("\"Prices\"; DROP TABLE Prices; --"), QStringLiteral("Prices WHERE 1=0")}) {
+        SCOPED_TRACE(name.toStdString());
+        try {
+            c.OpenRecordset(name);
+            ADD_FAILURE() << "opened";
+        } catch (const vb::VbError& e) {
+            EXPECT_EQ(e.Number(), ado::err::ProviderFailure);
+            EXPECT_TRUE(e.Description().contains("[SQLite]")) << e.Description().toStdString();
+            EXPECT_TRUE(e.Description().contains(name)) << e.Description().toStdString();
+        }
+    }
+    EXPECT_EQ(c.OpenRecordset("Prices")->RecordCount(), 2);
+}
+
+TEST_F(SqliteConnection, BadStatementsFailWithTheDriverText)
+{
+    ado::Connection c;
+    c.Open(Cs());
+    struct Case {
+        const char* source;
+        const char* text;
+    } cases[] = {
+        {"SELECT * FROM WHERE", "syntax error"},
+        {"SELECT nope FROM Prices", "nope"},
+        {"Missing", "Missing"},
+        {"SELECT Item, Item FROM Prices", "Item"},
+    };
+    for (const auto& k : cases) {
+        try {
+            c.OpenRecordset(k.source);
+            ADD_FAILURE() << "ran: " << k.source;
+        } catch (const vb::VbError& e) {
+            EXPECT_FALSE(vb::IsOwnError(e.Number()));
+            EXPECT_TRUE(e.Description().contains(k.text)) << e.Description().toStdString();
+        }
+    }
+    // The connection stays usable.
+    EXPECT_EQ(c.OpenRecordset("Prices")->RecordCount(), 2);
+}
+
+TEST_F(SqliteConnection, MissingFileFailsAndIsNotCreated)
+{
+    const QString missing = dir.file("nothere.db");
+    ado::Connection c;
+    try {
+        c.Open("Data Source=" + missing);
+        ADD_FAILURE() << "opened";
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(e.Number(), ado::err::ProviderFailure);
+        EXPECT_TRUE(e.Description().contains(missing)) << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains("does not exist")) << e.Description().toStdString();
+    }
+    EXPECT_FALSE(c.IsOpen());
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST_F(SqliteConnection, ClosedConnectionRefusesReads)
+{
+    ado::Connection c;
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_THROW(c.OpenRecordset("Prices"), vb::VbError);
+        EXPECT_THROW(c.Tables(), vb::VbError);
+        c.Open(Cs());
+        c.Close();
+    }
+    try {
+        c.OpenRecordset("Prices");
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(e.Number(), ado::err::ObjectClosed);
+    }
+}
+
+TEST_F(SqliteConnection, ReopeningReplacesTheConnection)
+{
+    testsupport::TempDir other;
+    const QString second = other.file("other.db");
+    MakeSqlite(second, {"CREATE TABLE Other(x INTEGER)"});
+    ado::Connection c;
+    c.Open(Cs());
+    c.Open("Provider=SQLite;Data Source=" + second);
+    EXPECT_EQ(c.Tables(), QStringList{"Other"});
+}
+
+TEST_F(SqliteConnection, TimeOutsComeFromTheString)
+{
+    ado::Connection c;
+    EXPECT_EQ(c.ConnectionTimeout(), 15);
+    EXPECT_EQ(c.CommandTimeout(), 30);
+    c.Open(Cs() + ";Connect Timeout=7;Command Timeout=1");
+    EXPECT_EQ(c.ConnectionTimeout(), 7);
+    EXPECT_EQ(c.CommandTimeout(), 1);
+}
+
+TEST_F(SqliteConnection, LongStatementEndsAtTheCommandTimeoutWhilePumping)
+{
+    ado::Connection c;
+    c.Open(Cs());
+    c.SetCommandTimeout(1);
+    int pumped = 0;
+    try {
+        c.OpenRecordset(kInfinite, [&] { ++pumped; });
+        ADD_FAILURE() << "finished";
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(e.Number(), ado::err::TimeoutExpired);
+        EXPECT_TRUE(e.Description().contains("Timeout expired")) << e.Description().toStdString();
+    }
+    EXPECT_GT(pumped, 1);
+    // The cancelled statement has stopped: the connection serves the next read.
+    EXPECT_FALSE(c.IsExecuting());
+    EXPECT_EQ(c.OpenRecordset("Prices")->RecordCount(), 2);
+}
+
+TEST_F(SqliteConnection, SecondReadWhileOneRunsIsRefused)
+{
+    ado::Connection c;
+    c.Open(Cs());
+    c.SetCommandTimeout(1);
+    std::optional<vb::VbError> inner;
+    bool closedInside = false;
+    auto pump = [&] {
+        if (inner)
+            return;
+        try {
+            c.OpenRecordset("Prices");
+        } catch (const vb::VbError& e) {
+            inner = e;
+        }
+    };
+    EXPECT_THROW(c.OpenRecordset(kInfinite, pump), vb::VbError);
+    ASSERT_TRUE(inner.has_value());
+    EXPECT_EQ(inner->Number(), ado::err::StillExecuting);
+
+    // An event that closes the connection while it waits ends the wait without harm.
+    EXPECT_THROW(c.OpenRecordset(kInfinite, [&] {
+        if (!closedInside) {
+            closedInside = true;
+            c.Close();
+        }
+    }),
+                 vb::VbError);
+    EXPECT_TRUE(closedInside);
+    EXPECT_FALSE(c.IsOpen());
+}
+
+TEST(ConnectionErrors, UnmappedProviderIsNamedAndPasswordsNeverShow)
+{
+    ado::Connection c;
+    struct Case {
+        const char* text;
+        const char* named;
+    } cases[] = {
+        {"Provider=OraOLEDB.Oracle;Data Source=orcl;User ID=scott;Password=Tiger-Secret", "OraOLEDB.Oracle"},
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/nowhere/a.mdb;Jet OLEDB:Database Password=Tiger-Secret", "MDBTools"},
+        {"Provider=SQLOLEDB;Data Source=127.0.0.1,1;User ID=sa;Password=Tiger-Secret", "FreeTDS"},
+    };
+    for (const auto& k : cases) {
+        try {
+            c.Open(k.text);
+            ADD_FAILURE() << "opened: " << k.text;
+        } catch (const vb::VbError& e) {
+            EXPECT_FALSE(vb::IsOwnError(e.Number()));
+            EXPECT_TRUE(e.Description().contains(k.named)) << e.Description().toStdString();
+            EXPECT_FALSE(e.Description().contains("Tiger-Secret")) << e.Description().toStdString();
+            EXPECT_FALSE(e.Source().contains("Tiger-Secret"));
+        }
+        EXPECT_FALSE(c.IsOpen());
+    }
+}
