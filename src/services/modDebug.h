@@ -1,0 +1,71 @@
+#pragma once
+// The error log "errors.txt" and the debug trace ("<add-in file name>.dbg") in the add-in's folder,
+// and the rule by which errors are reported: a message box outside a slide show, a log line during
+// one. Each file is deleted the first time it is written after the add-in was loaded.
+//
+// Line format of both files: general date and time, ".", three millisecond digits, a blank, the text,
+// CR LF. Passwords of connection strings are masked in every line.
+//
+// When the add-in's folder cannot be written (installed read-only), both files go to the per-user
+// data folder instead ("<data>/Kelbrin Grenlow"); ShowErrorLog opens the file actually written.
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace grenlow {
+
+// Set when a line was written to the error log; cleared at show begin, read at show end.
+extern bool ErrorsOccurred;
+// From the setting "Debug" at connection; the trace is written only while it is true.
+extern bool DebugLogEnabled;
+// True from slide-show begin to slide-show end.
+extern bool InSlideShow;
+// Set once the error log / the debug trace has been deleted after loading; never reset.
+extern bool ErrorLogCleared;
+extern bool DebugTraceCleared;
+
+// Appends the text as a line to the error log. Never fails toward the caller.
+void LogError(const QString& text);
+
+// Debug-trace levels.
+constexpr int DebugEvent = 0;
+constexpr int DebugVariable = 1;
+constexpr int DebugInformation = 2;
+constexpr int DebugError = 3;
+
+// Appends "<12-character level label> <message>" to the trace while DebugLogEnabled. The source
+// names the caller and is not written.
+void DebugLog(int level, const QString& source, const QString& message);
+
+// "Event       ", "Variable    ", "Information ", "Error       "; "" for any other level.
+QString DebugLevelLabel(int level);
+
+// Writes one stamped line (opened, appended, closed). False when the line could not be written.
+bool AppendLogLine(const QString& path, const QString& text);
+
+// Opens the error log with the program associated with text files; the result is not examined.
+void ShowErrorLog();
+
+// True exactly when no slide show runs.
+bool NotInSlideShow();
+
+// Reports an error once: outside a slide show a message box titled ProductTitle() (returns the
+// answer), during one a line "<text> (<number>-<source>)" in the error log (returns vbOK).
+int ReportError(const QString& text, std::int32_t number, const QString& source, int style = 48);
+
+// Where the files go: the add-in's folder while it can be written, otherwise the fallback folder.
+QString LogFolder();
+QString FallbackLogFolder();
+void SetFallbackLogFolder(const QString& folder); // "" = "<data>/Kelbrin Grenlow"
+// The test whether a folder can be written (default: an existing, writable folder).
+void SetFolderWritableCheck(std::function<bool(const QString&)> check); // empty = the default
+
+// The error log that ShowErrorLog opens: the one last written, else the one that would be written.
+QString ErrorLogPath();
+// The add-in's file name without extension, followed by ".dbg".
+QString DebugTraceName();
+
+// Forgets which files were deleted and written (tests: "as if the add-in was just loaded").
+void ResetLogFiles();
+
+} // namespace grenlow
