@@ -258,13 +258,11 @@ namespace {
 void OpenOnWorker(QSqlDatabase& db, Connection::Worker& w, int connectTimeout)
 {
     const DriverTarget& t = w.target;
-    QString problem;
     if (t.qtDriver == u"QSQLITE") {
         // A missing file must not turn into a new, empty database.
-        if (t.file != u":memory:" && !QFileInfo::exists(t.file)) {
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-            problem = QStringLiteral("The database file \"%1\" does not exist.").arg(t.file);
-        }
+        if (t.file != u":memory:" && !QFileInfo::exists(t.file))
+            throw ProviderError(t.provider, QStringLiteral("The database file \"%1\" does not exist.").arg(t.file),
+                                err::ProviderFailure, t.password);
         db.setDatabaseName(t.file);
     } else if (t.qtDriver == u"QODBC") {
         const QString name = QtOdbcDatabaseName(t.odbc);
@@ -282,8 +280,6 @@ void OpenOnWorker(QSqlDatabase& db, Connection::Worker& w, int connectTimeout)
         db.setPassword(t.password);
         db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(connectTimeout));
     }
-    if (!problem.isEmpty())
-        throw ProviderError(t.provider, problem, err::ProviderFailure, t.password);
     if (!db.open()) {
         const QString text = DriverText(db.lastError());
         QString what = QStringLiteral("Cannot open the database");

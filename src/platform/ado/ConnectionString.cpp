@@ -46,8 +46,9 @@ ConnectionString ConnectionString::Parse(const QString& text)
         }
         key = key.trimmed();
         if (!sawEquals) {
+            // The part itself is not quoted back: it may be a stray password.
             if (!key.isEmpty())
-                throw BadString(QStringLiteral("the part \"%1\" has no \"=\"").arg(key.left(40)));
+                throw BadString(QStringLiteral("part %1 has no \"=\"").arg(result.pairs_.size() + 1));
             ++i; // an empty part
             continue;
         }

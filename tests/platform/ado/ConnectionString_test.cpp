@@ -40,7 +40,7 @@ TEST(ConnectionString, ParsesQuotedBracedAndPlainValues)
 
 TEST(ConnectionString, MalformedStringsFailWithoutRepeatingThem)
 {
-    for (const char* text : {"Password=\"secret;x", "Password={secret", "A=1;orphan", "=1", "A='x' trailing"}) {
+    for (const char* text : {"Password=\"secret;x", "Password={secret", "A=1;secret", "=1", "A='x' trailing"}) {
         try {
             ConnectionString::Parse(text);
             ADD_FAILURE() << "accepted: " << text;

@@ -191,10 +191,16 @@ TEST_F(SqliteConnection, ReopeningReplacesTheConnection)
     testsupport::TempDir other;
     const QString second = other.file("other.db");
     MakeSqlite(second, {"CREATE TABLE Other(x INTEGER)"});
-    ado::Connection c;
-    c.Open(Cs());
-    c.Open("Provider=SQLite;Data Source=" + second);
-    EXPECT_EQ(c.Tables(), QStringList{"Other"});
+    const QStringList namesBefore = QSqlDatabase::connectionNames();
+    {
+        ado::Connection c;
+        c.Open(Cs());
+        c.Open("Provider=SQLite;Data Source=" + second);
+        EXPECT_EQ(c.Tables(), QStringList{"Other"});
+        EXPECT_EQ(QSqlDatabase::connectionNames().size(), namesBefore.size() + 1);
+    }
+    // Each connection's database name is gone with it.
+    EXPECT_EQ(QSqlDatabase::connectionNames(), namesBefore);
 }
 
 TEST_F(SqliteConnection, TimeOutsComeFromTheString)
