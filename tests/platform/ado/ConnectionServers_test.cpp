@@ -201,3 +201,22 @@ TEST_F(PgConnection, SlowStatementIsCancelledAtTheCommandTimeout)
     EXPECT_FALSE(c.IsExecuting());
     EXPECT_EQ(c.OpenRecordset("SELECT 2 AS two")->Value(0, 0).toInt(), 2);
 }
+
+TEST_F(OdbcConnection, LongStatementIsCancelledAtTheCommandTimeout)
+{
+    const auto& odbc = testsupport::SharedOdbcSandbox();
+    ado::Connection c;
+    c.Open(QStringLiteral("Driver={%1};Database=%2;Command Timeout=1").arg(odbc.SqliteDriverName(), file));
+    int pumped = 0;
+    try {
+        c.OpenRecordset("SELECT count(*) FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+                        "SELECT x FROM n)",
+                        [&] { ++pumped; });
+        ADD_FAILURE() << "finished";
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(e.Number(), ado::err::TimeoutExpired);
+    }
+    EXPECT_GT(pumped, 1);
+    EXPECT_FALSE(c.IsExecuting());
+    ExpectStock(c, "Stock");
+}
