@@ -110,12 +110,12 @@ double RoundHalfEven(double value)
     return std::fmod(f, 2.0) == 0 ? f : f + 1;
 }
 
-QString NumberText(double value)
+QString NumberText(double value, int significantDigits)
 {
     if (value == 0 || std::isnan(value))
         return QStringLiteral("0");
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, significantDigits);
     QString s = QString::fromLatin1(buf, res.ptr - buf).toUpper();
     if (s.contains(u'.'))
         s.replace(u'.', Regional::DecimalSeparator());
@@ -127,8 +127,15 @@ std::optional<double> ParseNumber(const QString& text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
-    const QString dec = QRegularExpression::escape(Regional::DecimalSeparator());
-    const QRegularExpression re(QStringLiteral("^([+-]?)([0-9]*)(?:%1([0-9]*))?(?:[eE]([+-]?[0-9]+))?$").arg(dec));
+    // Built again only when the decimal sign changes (callers test many cells in a row).
+    thread_local QString cachedSeparator;
+    thread_local QRegularExpression re;
+    const QString separator = Regional::DecimalSeparator();
+    if (separator != cachedSeparator || !re.isValid() || re.pattern().isEmpty()) {
+        re = QRegularExpression(QStringLiteral("^([+-]?)([0-9]*)(?:%1([0-9]*))?(?:[eE]([+-]?[0-9]+))?$")
+                                    .arg(QRegularExpression::escape(separator)));
+        cachedSeparator = separator;
+    }
     const auto m = re.match(t);
     if (!m.hasMatch())
         return std::nullopt;
@@ -183,6 +190,9 @@ QString CStr(const QVariant& value)
     case Kind::Integer:
         return value.toString();
     case Kind::Real:
+        // A single-precision value shows the 7 digits it holds.
+        if (value.metaType().id() == QMetaType::Float)
+            return NumberText(value.toFloat(), 7);
         return NumberText(value.toDouble());
     case Kind::Text:
         return value.toString();

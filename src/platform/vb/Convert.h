@@ -38,8 +38,8 @@ QString FormatNamed(const QDateTime& value, const QString& namedFormat);
 // ttttt, ":" the regional time separator, "/" the regional date separator, "quoted" and \x literals.
 QString FormatDate(const QDateTime& value, const QString& pattern);
 
-// The text of a double as CStr writes it.
-QString NumberText(double value);
+// The text of a number as CStr writes it (15 significant digits for a double).
+QString NumberText(double value, int significantDigits = 15);
 
 // Reads text as a number under the regional settings; nullopt when it is no number.
 // Throws VbError 6 when it is a number too large for a double.

@@ -51,6 +51,7 @@ TEST(CStr, NumbersBooleansAndTextUnderTwoLocales)
         {"en_US", 1.0 / 3.0, "0.333333333333333"},
         {"en_US", -0.0, "0"},
         {"en_US", 42, "42"},
+        {"de_DE", 0.1f, "0,1"},
         {"de_DE", qlonglong(-9000000000LL), "-9000000000"},
         {"en_US", true, "True"},
         {"de_DE", false, "False"},
