@@ -74,7 +74,7 @@ TEST_F(OdbcConnection, ReachesSqliteByDataSourceName)
 {
     auto& odbc = testsupport::SharedOdbcSandbox();
     ASSERT_TRUE(odbc.AddSqliteDsn("KgStock", file));
-    for (const QString cs : {QStringLiteral("DSN=KgStock"), QStringLiteral("Provider=MSDASQL.1;Data Source=KgStock")}) {
+    for (const QString& cs : {QStringLiteral("DSN=KgStock"), QStringLiteral("Provider=MSDASQL.1;Data Source=KgStock")}) {
         SCOPED_TRACE(cs.toStdString());
         ado::Connection c;
         c.Open(cs);
@@ -127,7 +127,7 @@ TEST_F(PgConnection, ReadsValuesWithTheirTypes)
     ado::Connection c;
     c.Open(pg.ConnectionString());
     EXPECT_EQ(c.Provider(), "PostgreSQL");
-    for (const QString source : {QStringLiteral("SELECT * FROM sales.orders ORDER BY id"), QStringLiteral("sales.orders")}) {
+    for (const QString& source : {QStringLiteral("SELECT * FROM sales.orders ORDER BY id"), QStringLiteral("sales.orders")}) {
         SCOPED_TRACE(source.toStdString());
         const auto rs = c.OpenRecordset(source);
         ASSERT_EQ(rs->RecordCount(), 2);
@@ -150,7 +150,7 @@ TEST_F(PgConnection, ReadsValuesWithTheirTypes)
 TEST_F(PgConnection, OtherProviderNamesReachTheSameServer)
 {
     const auto& pg = testsupport::SharedPgServer();
-    for (const QString provider : {QStringLiteral("PostgreSQL OLE DB Provider"), QStringLiteral("PGNP.1")}) {
+    for (const QString& provider : {QStringLiteral("PostgreSQL OLE DB Provider"), QStringLiteral("PGNP.1")}) {
         ado::Connection c;
         c.Open(pg.ConnectionString(provider));
         EXPECT_EQ(c.OpenRecordset("SELECT 1 AS one")->Value(0, 0).toInt(), 1) << provider.toStdString();

@@ -71,7 +71,7 @@ TEST_F(SqliteConnection, ReadsStatementsAndTablesWithTheirTypes)
     ASSERT_TRUE(c.IsOpen());
     EXPECT_EQ(c.Provider(), "SQLite");
 
-    for (const QString source : {QStringLiteral("Prices"), QStringLiteral("  select * from Prices order by Item ")}) {
+    for (const QString& source : {QStringLiteral("Prices"), QStringLiteral("  select * from Prices order by Item ")}) {
         SCOPED_TRACE(source.toStdString());
         const auto rs = c.OpenRecordset(source);
         ASSERT_EQ(rs->RecordCount(), 2);
@@ -113,7 +113,7 @@ TEST_F(SqliteConnection, TableNamesAreQuotedNeverRunAsSql)
     EXPECT_EQ(c.OpenRecordset("a.b")->Value(0, 0).toString(), "dotted");
 
     // Names that would do harm as SQL are only names: they fail as unknown tables, nothing runs.
-    for (const QString name : {QStringLiteral("Prices; DROP TABLE Prices"), QStringLiteral("Prices\"; DROP TABLE Prices; --"),
+    for (const QString& name : {QStringLiteral("Prices; DROP TABLE Prices"), QStringLiteral("Prices\"; DROP TABLE Prices; --"),
                                QStringLiteral("\"Prices\"; DROP TABLE Prices; --"), QStringLiteral("Prices WHERE 1=0")}) {
         SCOPED_TRACE(name.toStdString());
         try {
