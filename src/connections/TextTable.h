@@ -1,0 +1,34 @@
+#pragma once
+// Reading a tab-delimited text file into the in-memory recordset. No quoting, no escapes: a line is
+// split at every TAB and blanks and quotes belong to the values.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace ado {
+class Recordset;
+}
+
+namespace grenlow {
+
+// Longest value kept; longer values are cut.
+constexpr int MaxValueLength = 4000;
+
+// A file's text: a UTF-8 byte order mark is skipped; bytes that are valid UTF-8 are read as UTF-8,
+// any others as Windows-1252.
+QString DecodeTextFile(const QByteArray& bytes);
+
+// The lines of a text: CR LF, LF and CR each end a line. A last line without an end counts when it is
+// not empty; an empty line between others stays.
+QStringList SplitLines(const QString& text);
+
+// The table of a tab-delimited text. The field count is the largest number of values on any line.
+// With field names the first line names the fields and the records start at the second; a name that
+// cannot be used (empty, or already taken in any case) is replaced by the field's position, as are all
+// names without a header row ("1", "2", ...); values beyond the header's last name are dropped.
+// A value present on a line is text (perhaps empty); a field a line has no value for is null.
+// An empty text gives a recordset without fields or records.
+std::shared_ptr<ado::Recordset> ReadTextTable(const QString& text, bool firstRowFieldNames);
+
+} // namespace grenlow

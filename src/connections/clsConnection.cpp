@@ -1,0 +1,617 @@
+#include "connections/clsConnection.h"
+
+#include "connections/DoEvents.h"
+#include "connections/ExcelTable.h"
+#include "connections/TextTable.h"
+#include "connections/modPaths.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/excel/Workbook.h"
+#include "platform/vb/Clock.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/Regional.h"
+#include "platform/vb/Secrets.h"
+#include "platform/vb/Steps.h"
+#include "platform/vb/VbError.h"
+#include "services/Globals.h"
+#include "services/modDebug.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QThread>
+#include <cmath>
+
+namespace grenlow {
+
+const QString clsConnection::RowNotAvailableText = QStringLiteral("[Row not available in current dataset]");
+const QString clsConnection::EmptyText = QStringLiteral("[Empty]");
+
+namespace {
+
+const QString Source = QStringLiteral("clsConnection");
+
+// Quiet tries before the last one whose failure counts, and the pause between them.
+constexpr int QuietTries = 3;
+constexpr unsigned long RetryPauseMs = 50;
+
+void Trace(int level, const QString& message) { DebugLog(level, Source, message); }
+
+QString Word(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+
+// A caught error raised again under our number and template; the caught source stays. Own errors are
+// wrapped too, so the caller sees which connection failed and, after the line break, why.
+vb::VbError Wrap(const vb::VbError& caught, int number, const QString& messageTemplate, const QString& name)
+{
+    return vb::VbError(vb::OwnError(number), caught.Source(),
+                       vb::FillTemplate(messageTemplate, name, caught.Description()));
+}
+
+vb::VbError FileError(const QFile& file, const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return vb::VbError(vb::err::FileNotFound, Source, QStringLiteral("File not found: '%1'").arg(path));
+    if (file.error() == QFileDevice::PermissionsError)
+        return vb::VbError(vb::err::PermissionDenied, Source, QStringLiteral("Permission denied: '%1'").arg(path));
+    return vb::VbError(75, Source, QStringLiteral("Path/File access error: '%1' (%2)").arg(path, file.errorString()));
+}
+
+// Refresh rates are written with the regional decimal sign; either sign reads back.
+double ParseRate(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.count(u'.') + t.count(u',') <= 1) {
+        bool ok = false;
+        const double value = QLocale::c().toDouble(QString(t).replace(u',', u'.'), &ok);
+        if (ok)
+            return value;
+    }
+    return vb::CDbl(QVariant(t));
+}
+
+} // namespace
+
+clsConnection::clsConnection() = default;
+
+clsConnection::~clsConnection()
+{
+    vb::Steps s;
+    s([&] {
+        switch (connectionType_) {
+        case TextFile: CloseFile(); break;
+        case Database: CloseConnection(); break;
+        case ExcelRange: CloseExcel(); break;
+        default: break;
+        }
+    });
+}
+
+// ---- the tag value ------------------------------------------------------------------------------
+
+QString clsConnection::TagString() const
+{
+    try {
+        const QString tab = QStringLiteral("\t");
+        auto flag = [](bool value) { return value ? QStringLiteral("-1") : QStringLiteral("0"); };
+        QString out = QString::number(connectionType_) + tab + connectionDescription_ + tab;
+        switch (connectionType_) {
+        case TextFile:
+            out += connectionFileString_ + tab + flag(connectionFirstRowFieldNames_) + tab;
+            break;
+        case Database:
+            out += connectionString_ + tab + recordsetSQL_ + tab + recordsetColumns_ + tab
+                 + vb::CStr(QVariant(recordsetRefreshRate_)) + tab;
+            break;
+        case ExcelRange:
+            out += connectionFileString_ + tab + connectionSheet_ + tab + flag(connectionFirstRowFieldNames_) + tab
+                 + connectionRange_ + tab;
+            break;
+        default:
+            break;
+        }
+        return out;
+    } catch (...) {
+        const vb::VbError e = vb::CurrentError();
+        throw vb::VbError(vb::OwnError(2), QStringLiteral("Error retrieving connection tag."), e.Description());
+    }
+}
+
+void clsConnection::SetTagString(const QString& value)
+{
+    const QStringList fields = value.split(u'\t');
+    int index = 0;
+    auto field = [&](int i) -> const QString& {
+        index = i;
+        if (i >= fields.size())
+            throw vb::VbError(vb::err::SubscriptOutOfRange, Source,
+                              QStringLiteral("the value ends before field %1").arg(i));
+        return fields[i];
+    };
+    auto flag = [&](int i) { return vb::CBool(QVariant(field(i))); };
+    try {
+        connectionType_ = vb::CLng(QVariant(field(0).trimmed()));
+        connectionDescription_ = field(1);
+        switch (connectionType_) {
+        case TextFile:
+            connectionFileString_ = field(2);
+            connectionFirstRowFieldNames_ = flag(3);
+            break;
+        case Database:
+            connectionString_ = field(2);
+            recordsetSQL_ = field(3);
+            recordsetColumns_ = field(4);
+            recordsetRefreshRate_ = ParseRate(field(5));
+            break;
+        case ExcelRange:
+            connectionFileString_ = field(2);
+            connectionSheet_ = field(3);
+            connectionFirstRowFieldNames_ = flag(4);
+            connectionRange_ = field(5);
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        const vb::VbError e = vb::CurrentError();
+        const QString which = connectionTagNumber_.isEmpty() ? QString() : QStringLiteral("connection %1, ").arg(connectionTagNumber_);
+        throw vb::VbError(vb::OwnError(1), e.Source(),
+                          QStringLiteral("Error setting connection tag. \r\n%1field %2: %3")
+                              .arg(which).arg(index).arg(e.Description()));
+    }
+}
+
+// ---- opening ------------------------------------------------------------------------------------
+
+QString clsConnection::BasePresentationName() const
+{
+    // While an off-line copy is made, stored paths still resolve against the presentation being copied.
+    return CreatingOfflineCopy ? SourcePresentationName : activePresentationName_;
+}
+
+void clsConnection::OpenConnection()
+{
+    isOpen_ = false;
+    const QString base = BasePresentationName();
+    try {
+        switch (connectionType_) {
+        case TextFile: OpenTextFileBody(base); break;
+        case Database: OpenDatabaseBody(base); break;
+        case ExcelRange: OpenExcelBody(base); break;
+        default: break;
+        }
+    } catch (...) {
+        const vb::VbError e = vb::CurrentError();
+        switch (connectionType_) {
+        case TextFile: throw Wrap(e, 3, QStringLiteral("Error while opening file %1. \r\n%2"), connectionDescription_);
+        case Database: throw Wrap(e, 4, QStringLiteral("Error while opening database %1. \r\n%2"), connectionDescription_);
+        default: throw Wrap(e, 26, QStringLiteral("Error while opening excel file %1. \r\n%2"), connectionDescription_);
+        }
+    }
+    isOpen_ = true;
+    Trace(2, QStringLiteral("Connection opened"));
+}
+
+void clsConnection::OpenTextFileBody(const QString& base)
+{
+    const QString path = LocalFilePath(ResolveDataPath(connectionFileString_, base));
+    Trace(2, QStringLiteral("Open text connection ") + path);
+    // Another program may be writing the file just now: a few quiet tries, then one that counts.
+    for (int attempt = 0;; ++attempt) {
+        CloseFile();
+        auto file = std::make_unique<QFile>(path);
+        if (file->open(QIODevice::ReadOnly)) {
+            file_ = std::move(file);
+            fileDate_ = QFileInfo(path).lastModified();
+            return;
+        }
+        if (attempt >= QuietTries)
+            throw FileError(*file, path);
+        QThread::msleep(RetryPauseMs);
+    }
+}
+
+void clsConnection::OpenDatabaseBody(const QString& base)
+{
+    const QString resolved = ResolveDataPath(connectionString_, base);
+    Trace(2, QStringLiteral("Open database connection ") + vb::MaskPasswords(resolved));
+    CloseConnection();
+    // Held locally as well: a host event run during the wait may drop our reference.
+    auto connection = std::make_shared<ado::Connection>();
+    databaseConnection_ = connection;
+    connectionTimeout_ = connection->ConnectionTimeout();
+    connectionStarted_ = vb::Now();
+    reading_ = true;
+    try {
+        connection->Open(LocalConnectionString(resolved), DoEventsPump());
+    } catch (...) {
+        reading_ = false;
+        throw;
+    }
+    reading_ = false;
+    commandTimeout_ = connection->CommandTimeout();
+}
+
+void clsConnection::OpenExcelBody(const QString& base)
+{
+    const QString path = LocalFilePath(ResolveDataPath(connectionFileString_, base));
+    Trace(2, QStringLiteral("Open excel connection ") + path);
+    CloseExcel();
+    const int first = ExcelStatus(true, false);
+    const int second = ExcelStatus(true, false);
+    if (first != 2 && second != 3)
+        return; // no workbook service: the read fails and says so
+
+    auto tryOpen = [&]() {
+        const auto excel = ExcelInstance();
+        if (!excel)
+            throw vb::VbError(429, Source, QStringLiteral("The workbook reader could not be started."));
+        excelWorkbook_ = excel->OpenWorkbook(path);
+        if (!excelWorkbook_->HasWorksheet(connectionSheet_))
+            throw vb::VbError(vb::err::SubscriptOutOfRange, Source,
+                              QStringLiteral("The workbook '%1' has no worksheet '%2'.").arg(path, connectionSheet_));
+        excelWorksheet_ = connectionSheet_;
+        fileDate_ = QFileInfo(path).lastModified();
+    };
+    for (int attempt = 0; attempt < QuietTries; ++attempt) {
+        try {
+            tryOpen();
+            return;
+        } catch (...) {
+            // A workbook without the sheet will not grow one: go straight to the last try.
+            if (excelWorkbook_)
+                break;
+            QThread::msleep(RetryPauseMs);
+        }
+    }
+    tryOpen();
+}
+
+// ---- reading ------------------------------------------------------------------------------------
+
+void clsConnection::OpenRecordset()
+{
+    try {
+        switch (connectionType_) {
+        case TextFile: OpenDataFile(); break;
+        case Database: ReadDatabase(); break;
+        case ExcelRange: OpenExcelFile(); break;
+        default: break;
+        }
+    } catch (...) {
+        const vb::VbError e = vb::CurrentError();
+        isOpen_ = false;
+        throw Wrap(e, 6, QStringLiteral("Error while reading database %1. \r\n%2"), connectionDescription_);
+    }
+}
+
+void clsConnection::OpenDataFile()
+{
+    if (!isOpen_)
+        return;
+    vb::Steps s;
+    QByteArray bytes;
+    const bool read = s([&] {
+        if (!file_)
+            throw vb::VbError(52, Source, QStringLiteral("Bad file name or number"));
+        bytes = file_->readAll();
+        if (file_->error() != QFileDevice::NoError)
+            throw vb::VbError(62, Source, file_->errorString());
+    });
+    CloseFile();
+    if (!read)
+        return;
+    s([&] {
+        Trace(2, connectionFirstRowFieldNames_ ? QStringLiteral("TEMP Firstrowfieldnames")
+                                               : QStringLiteral("TEMP FirstRow no fieldnames"));
+        dataRecordset_ = ReadTextTable(DecodeTextFile(bytes), connectionFirstRowFieldNames_);
+    });
+}
+
+void clsConnection::OpenExcelFile()
+{
+    if (!isOpen_)
+        return;
+    try {
+        Trace(2, QStringLiteral("OpenExcelFile"));
+        if (!excelWorkbook_)
+            throw vb::VbError(91, Source, QStringLiteral("No workbook is open: the workbook reader is not available."));
+        const auto cells = excelWorkbook_->Range(excelWorksheet_, connectionRange_);
+        Trace(2, QStringLiteral("Populate rs"));
+        auto records = ReadExcelTable(cells, connectionFirstRowFieldNames_);
+        Trace(2, QStringLiteral("recordcount: %1").arg(records->RecordCount()));
+        Trace(2, QStringLiteral("Closing excel"));
+        CloseExcel();
+        dataRecordset_ = std::move(records);
+    } catch (...) {
+        const vb::VbError e = vb::CurrentError();
+        const QString message = vb::FillTemplate(QStringLiteral("Error while reading excel file %1. \r\n%2"),
+                                                 connectionDescription_, e.Description());
+        vb::Steps s;
+        s([&] { Trace(3, QStringLiteral("eh openexcelfile: ") + message); });
+        s([&] { CloseExcel(); });
+        throw vb::VbError(vb::OwnError(27), e.Source(), message);
+    }
+}
+
+void clsConnection::ReadDatabase()
+{
+    const auto connection = databaseConnection_;
+    if (!connection || !connection->IsOpen())
+        return;
+    recordsetStarted_ = vb::Now();
+    reading_ = true;
+    try {
+        // A statement runs as it is; any other text names a table or view (the data layer quotes it).
+        auto records = connection->OpenRecordset(recordsetSQL_, DoEventsPump());
+        reading_ = false;
+        dataRecordset_ = std::move(records);
+    } catch (...) {
+        reading_ = false;
+        throw;
+    }
+}
+
+// ---- closing ------------------------------------------------------------------------------------
+
+void clsConnection::CloseFile()
+{
+    vb::Steps s;
+    s([&] {
+        if (file_)
+            file_->close();
+    });
+    file_.reset();
+}
+
+void clsConnection::CloseExcel()
+{
+    // The workbook is only read; dropping it writes nothing.
+    excelWorkbook_.reset();
+    excelWorksheet_.clear();
+}
+
+void clsConnection::CloseConnection()
+{
+    vb::Steps s;
+    const auto connection = std::move(databaseConnection_);
+    databaseConnection_.reset();
+    if (connection)
+        s([&] {
+            if (connection->IsOpen())
+                connection->Close();
+        });
+}
+
+void clsConnection::CloseRecordset() { dataRecordset_.reset(); }
+
+// ---- reading again ------------------------------------------------------------------------------
+
+bool clsConnection::DatabaseDue() const
+{
+    if (designMode_)
+        return false;
+    const float elapsedMs = static_cast<float>(std::fabs(vb::Timer() - lastRequery_) * 1000.0);
+    return static_cast<float>(recordsetRefreshRate_) < elapsedMs;
+}
+
+void clsConnection::Requery(bool forced)
+{
+    Trace(2, QStringLiteral("Requery ") + connectionTagNumber_);
+    Trace(1, QStringLiteral("Forced:") + Word(forced));
+    if (reading_) {
+        // Reached from a host event while this connection's read is still waiting: let that one finish.
+        Trace(2, QStringLiteral("Requery skipped: a read is running"));
+        return;
+    }
+    switch (connectionType_) {
+    case TextFile:
+    case ExcelRange: {
+        try {
+            const QString path = LocalFilePath(ResolveDataPath(connectionFileString_, activePresentationName_));
+            const QFileInfo info(path);
+            if (!info.exists())
+                throw vb::VbError(vb::err::FileNotFound, Source, QStringLiteral("File not found: '%1'").arg(path));
+            const QDateTime modified = info.lastModified();
+            if (modified == fileDate_ && !forced)
+                return;
+            OpenConnection();
+            if (connectionType_ == TextFile)
+                OpenDataFile();
+            else
+                OpenExcelFile();
+            fileDate_ = modified;
+        } catch (...) {
+            const vb::VbError e = vb::CurrentError();
+            if (connectionType_ == TextFile)
+                throw Wrap(e, 7, QStringLiteral("Error requerying file %1. \r\n%2"), connectionDescription_);
+            const vb::VbError wrapped = Wrap(e, 28, QStringLiteral("Error requerying excel file %1. \r\n%2"),
+                                             connectionDescription_);
+            // Start the workbook service afresh and try once more; that try's own failure is not reported.
+            vb::Steps s;
+            s([&] { CloseExcel(); });
+            s([&] { ExcelStatus(false, true); });
+            s([&] { ExcelStatus(true, false); });
+            s([&] { OpenRecordset(); });
+            throw wrapped;
+        }
+        break;
+    }
+    case Database: {
+        if (!DatabaseDue() && !forced)
+            return;
+        lastRequery_ = static_cast<float>(vb::Timer());
+        try {
+            // As OpenConnection, except that the records held stay answerable while the database is
+            // reached again: lookups run by host events meanwhile see the last complete read.
+            try {
+                OpenDatabaseBody(BasePresentationName());
+            } catch (...) {
+                isOpen_ = false;
+                throw;
+            }
+            isOpen_ = true;
+            Trace(2, QStringLiteral("Connection opened"));
+            ReadDatabase();
+            CloseConnection();
+        } catch (...) {
+            const vb::VbError e = vb::CurrentError();
+            vb::Steps s;
+            s([&] { CloseConnection(); });
+            throw Wrap(e, 8, QStringLiteral("Error requerying database %1. \r\n%2"), connectionDescription_);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---- values -------------------------------------------------------------------------------------
+
+QString clsConnection::GetValueDatabase(double row, const QString& column, std::int32_t dispType,
+                                        bool includeWarnings, bool* eof)
+{
+    QString result;
+    if (!isOpen_)
+        return result;
+    try {
+        // A lookup reached while a read waits answers from the records of the last complete read.
+        const auto records = dataRecordset_;
+        if (!records)
+            throw vb::VbError(91, Source, QStringLiteral("The connection holds no records."));
+        if (eof)
+            *eof = true;
+        const bool warnings = designMode_ && includeWarnings;
+        switch (dispType) {
+        case DisplayValue: {
+            result = warnings ? RowNotAvailableText : QString();
+            if (row > 0 && row <= records->RecordCount()) {
+                const int record = vb::CLng(QVariant(row - 1));
+                const int field = records->FieldIndex(column);
+                if (field < 0)
+                    throw vb::VbError(3265, QStringLiteral("ADODB.Fields"),
+                                      QStringLiteral("Item cannot be found in the collection corresponding to the "
+                                                     "requested name or ordinal: '%1'.").arg(column));
+                const QVariant& value = records->Value(record, field);
+                if (value.isNull())
+                    result = warnings ? EmptyText : QString();
+                else
+                    result = vb::CStr(value);
+                if (eof && !result.isEmpty())
+                    *eof = false;
+            }
+            break;
+        }
+        case DisplayConnection: result = connectionDescription_; break;
+        case DisplayColumn: result = column; break;
+        case DisplayIndex: result = vb::CStr(QVariant(row)); break;
+        case DisplayColumnIndex: result = column + u' ' + vb::CStr(QVariant(row)); break;
+        case DisplayConnectionColumn: result = connectionDescription_ + u' ' + column; break;
+        default: break;
+        }
+        return result;
+    } catch (...) {
+        const vb::VbError e = vb::CurrentError();
+        vb::NoteLastError(e);
+        if (e.IsOwn())
+            throw e;
+        QString rowText;
+        vb::Steps s;
+        s([&] { rowText = vb::CStr(QVariant(row)); });
+        throw vb::VbError(vb::OwnError(17), e.Source(),
+                          vb::FillTemplate(QStringLiteral("Error while retrieving value of column %1 of row %2.\r\n%3"),
+                                           column, rowText, e.Description()));
+    }
+}
+
+QString clsConnection::GetValueObject(double row, const QString& column, const QString& folder,
+                                      const QString& extension, std::int32_t dispType, bool includeWarnings,
+                                      bool* eof)
+{
+    bool localEof = eof ? *eof : false;
+    QString value = GetValueDatabase(row, column, dispType, includeWarnings, &localEof);
+    if (eof)
+        *eof = localEof;
+    if (localEof)
+        return QString();
+    if (dispType == DisplayValue && value != RowNotAvailableText && value != EmptyText) {
+        if (!folder.isEmpty()) {
+            const QString trimmed = folder.trimmed();
+            if (trimmed.endsWith(u'\\') || trimmed.endsWith(u'/')) {
+                value = folder + value;
+            } else {
+                // A folder written with "/" only is joined with "/"; otherwise with "\".
+                const QChar sep = (folder.contains(u'/') && !folder.contains(u'\\')) ? u'/' : u'\\';
+                value = folder + sep + value;
+            }
+        }
+        if (!extension.isEmpty())
+            value += u'.' + extension;
+    }
+    return value;
+}
+
+QStringList clsConnection::Columns() const
+{
+    QStringList names;
+    if (!dataRecordset_)
+        return names;
+    names.append(QString());
+    names.append(dataRecordset_->FieldNames());
+    return names;
+}
+
+double clsConnection::RecordCount() const
+{
+    return (isOpen_ && dataRecordset_) ? dataRecordset_->RecordCount() : 0.0;
+}
+
+double clsConnection::ColumnCount() const
+{
+    return (isOpen_ && dataRecordset_) ? dataRecordset_->FieldCount() : 0.0;
+}
+
+// ---- readiness ----------------------------------------------------------------------------------
+
+bool clsConnection::ConnectionReady() const
+{
+    switch (connectionType_) {
+    case TextFile:
+    case ExcelRange: return isOpen_;
+    case Database: return !databaseConnection_ || databaseConnection_->IsOpen();
+    default: return false;
+    }
+}
+
+bool clsConnection::RecordsetReady() const
+{
+    if (connectionType_ < TextFile || connectionType_ > ExcelRange)
+        return false;
+    return isOpen_ && dataRecordset_ != nullptr;
+}
+
+bool clsConnection::ConnectionTimedOut() const
+{
+    switch (connectionType_) {
+    case TextFile:
+    case ExcelRange: return !isOpen_;
+    case Database:
+        return !ConnectionReady() && connectionStarted_.isValid()
+            && connectionStarted_.addSecs(connectionTimeout_) < vb::Now();
+    default: return false;
+    }
+}
+
+bool clsConnection::RecordsetTimedOut() const
+{
+    switch (connectionType_) {
+    case TextFile:
+    case ExcelRange: return !isOpen_;
+    case Database:
+        return !RecordsetReady() && recordsetStarted_.isValid()
+            && recordsetStarted_.addSecs(commandTimeout_) < vb::Now();
+    default: return false;
+    }
+}
+
+} // namespace grenlow

@@ -1,0 +1,152 @@
+#include "ConnectionTestSupport.h"
+#include "services/Globals.h"
+
+#include <QDir>
+
+using namespace grenlow;
+using namespace connectiontest;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
+namespace {
+
+const QDateTime T1(QDate(2024, 5, 1), QTime(10, 0, 0));
+const QDateTime T2(QDate(2024, 5, 1), QTime(10, 5, 0));
+
+class TextConnection : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        presentation = dir.file("talk.pptx");
+        WriteFile(dir.file("prices.txt"), "Item\tPrice\r\nA17\t1,50\r\nB2\t\r\n");
+        Touch(dir.file("prices.txt"), T1);
+    }
+    std::shared_ptr<clsConnection> Prices(bool designMode = true)
+    {
+        return Make("0\tPrices\tprices.txt\t-1\t", presentation, designMode);
+    }
+
+    TempDir dir;
+    QString presentation;
+};
+
+} // namespace
+
+TEST_F(TextConnection, ReadsTheFileNextToThePresentation)
+{
+    auto c = Prices();
+    OpenAndRead(*c);
+    EXPECT_TRUE(c->IsOpen());
+    EXPECT_TRUE(c->ConnectionReady());
+    EXPECT_EQ(c->RecordCount(), 2.0);
+    EXPECT_EQ(c->ColumnCount(), 2.0);
+    EXPECT_EQ(c->Columns(), QStringList({"", "Item", "Price"}));
+    EXPECT_EQ(c->GetValueDatabase(1, "price", 1), "1,50"); // field names in any case
+    EXPECT_EQ(c->FileDate(), T1);
+}
+
+TEST_F(TextConnection, WithoutHeaderEveryLineIsARecordAndFieldsAreNumbered)
+{
+    WriteFile(dir.file("three.txt"), "a\tb\tc");
+    auto c = Make("0\tThree\tthree.txt\t0\t", presentation);
+    OpenAndRead(*c);
+    EXPECT_EQ(c->Columns(), QStringList({"", "1", "2", "3"}));
+    EXPECT_EQ(c->GetValueDatabase(1, "3", 1), "c");
+}
+
+TEST_F(TextConnection, AMissingFileFailsToOpenAndAnswersNothing)
+{
+    auto c = Make("0\tGone\tnothing-here.txt\t-1\t", presentation);
+    ExpectOwnError([&] { c->OpenConnection(); }, 3, {"Error while opening file Gone. \r\n", "File not found",
+                                                       "nothing-here.txt"});
+    EXPECT_FALSE(c->IsOpen());
+    c->OpenRecordset(); // reads nothing, raises nothing
+    EXPECT_EQ(c->RecordCount(), 0.0);
+    bool eof = false;
+    EXPECT_EQ(c->GetValueDatabase(1, "Item", 1, true, &eof), "");
+    EXPECT_FALSE(eof); // left as the caller set it
+}
+
+TEST_F(TextConnection, AnUnreadableFileSaysSo)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not apply to root";
+    WriteFile(dir.file("locked.txt"), "a");
+    QFile::setPermissions(dir.file("locked.txt"), QFileDevice::WriteOwner);
+    auto c = Make("0\tLocked\tlocked.txt\t-1\t", presentation);
+    ExpectOwnError([&] { c->OpenConnection(); }, 3, {"Permission denied"});
+}
+
+TEST_F(TextConnection, RequeryReadsOnlyWhenTheFileChangedOrWhenForced)
+{
+    auto c = Prices(false);
+    OpenAndRead(*c);
+    ASSERT_EQ(c->GetValueDatabase(1, "Item", 1), "A17");
+
+    // New content, same modification time: not read.
+    WriteFile(dir.file("prices.txt"), "Item\tPrice\r\nC3\t9\r\n");
+    Touch(dir.file("prices.txt"), T1);
+    c->Requery();
+    EXPECT_EQ(c->GetValueDatabase(1, "Item", 1), "A17");
+
+    c->Requery(true);
+    EXPECT_EQ(c->GetValueDatabase(1, "Item", 1), "C3");
+    EXPECT_EQ(c->RecordCount(), 1.0);
+
+    WriteFile(dir.file("prices.txt"), "Item\tPrice\r\nD4\t1\r\n");
+    Touch(dir.file("prices.txt"), T2);
+    c->Requery();
+    EXPECT_EQ(c->GetValueDatabase(1, "Item", 1), "D4");
+    EXPECT_EQ(c->FileDate(), T2);
+}
+
+TEST_F(TextConnection, AFileThatBecameEmptyShowsNoRecords)
+{
+    auto c = Prices(false);
+    OpenAndRead(*c);
+    WriteFile(dir.file("prices.txt"), "");
+    Touch(dir.file("prices.txt"), T2);
+    c->Requery();
+    EXPECT_EQ(c->RecordCount(), 0.0);
+    bool eof = false;
+    EXPECT_EQ(c->GetValueDatabase(1, "Item", 1, false, &eof), "");
+    EXPECT_TRUE(eof);
+}
+
+TEST_F(TextConnection, RequeryOfADeletedFileFailsAndTheNextCallTriesAgain)
+{
+    auto c = Prices(false);
+    OpenAndRead(*c);
+    ASSERT_TRUE(QFile::remove(dir.file("prices.txt")));
+    ExpectOwnError([&] { c->Requery(); }, 7, {"Error requerying file Prices. \r\n", "File not found"});
+    EXPECT_EQ(c->FileDate(), T1);
+
+    WriteFile(dir.file("prices.txt"), "Item\tPrice\r\nE5\t2\r\n");
+    Touch(dir.file("prices.txt"), T1); // the same time as the last read: still read, the last try failed
+    c->Requery(true);
+    EXPECT_EQ(c->GetValueDatabase(1, "Item", 1), "E5");
+}
+
+TEST_F(TextConnection, AnOfflineCopyResolvesAgainstThePresentationBeingCopied)
+{
+    // The copy lives in another folder that has no data file.
+    TempDir copyDir;
+    auto c = Make("0\tPrices\tprices.txt\t-1\t", copyDir.file("TMP1.pptx"));
+    CreatingOfflineCopy = true;
+    SourcePresentationName = presentation;
+    EXPECT_NO_THROW(OpenAndRead(*c));
+    CreatingOfflineCopy = false;
+    SourcePresentationName.clear();
+    EXPECT_EQ(c->GetValueDatabase(2, "Item", 1), "B2");
+}
+
+TEST_F(TextConnection, LinesEndingsAndEncodingsOfRealFiles)
+{
+    // Windows-1252 text with bare CR line ends and no end on the last line.
+    WriteFile(dir.file("cp.txt"), QByteArray("Name\tCity\rJ\xFCrgen\tK\xF6ln\rAnna\tWien"));
+    auto c = Make("0\tPeople\tcp.txt\t-1\t", presentation);
+    OpenAndRead(*c);
+    ASSERT_EQ(c->RecordCount(), 2.0);
+    EXPECT_EQ(c->GetValueDatabase(1, "City", 1), QString::fromUtf8("Köln"));
+    EXPECT_EQ(c->GetValueDatabase(2, "Name", 1), "Anna");
+}

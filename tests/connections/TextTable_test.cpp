@@ -1,0 +1,110 @@
+#include "connections/TextTable.h"
+#include "platform/ado/Recordset.h"
+
+#include "support/TestSupport.h"
+#include <gtest/gtest.h>
+
+using namespace grenlow;
+
+TEST(DecodeTextFile, ReadsUtf8WithOrWithoutBomAndFallsBackToWindows1252)
+{
+    struct Case {
+        QByteArray bytes;
+        QString expected;
+    } cases[] = {
+        {QByteArray("Gr\xC3\xBC\xC3\x9F" "e"), QString::fromUtf8("Grüße")},
+        {QByteArray("\xEF\xBB\xBF" "a\tb"), QStringLiteral("a\tb")},
+        // Not valid UTF-8: every byte is a Windows-1252 character, including the 0x80..0x9F block.
+        {QByteArray("Gr\xFC\xDF" "e \x80 \x93q\x94"), QString::fromUtf8("Grüße € “q”")},
+        {QByteArray(), QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeTextFile(c.bytes), c.expected) << c.bytes.toHex().toStdString();
+}
+
+TEST(SplitLines, EveryLineEndEndsALineAndNothingIsDropped)
+{
+    struct Case {
+        const char* text;
+        QStringList lines;
+    } cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"ab\rcd\r", {"ab", "cd"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}}, // LF then CR: two line ends
+        {"", {}},
+        {"\r\n", {""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitLines(QString::fromUtf8(c.text)), c.lines) << c.text;
+}
+
+namespace {
+
+QStringList Names(const ado::Recordset& rs) { return rs.FieldNames(); }
+
+QVariant V(const ado::Recordset& rs, int record, int field) { return rs.Value(record, field); }
+
+} // namespace
+
+TEST(ReadTextTable, HeaderRowNamesTheFieldsAndRecordsFollow)
+{
+    const auto with = ReadTextTable("a\tb\r\nc\td\r\n", true);
+    EXPECT_EQ(Names(*with), QStringList({"a", "b"}));
+    ASSERT_EQ(with->RecordCount(), 1);
+    EXPECT_EQ(V(*with, 0, 1), QVariant(QString("d")));
+
+    const auto without = ReadTextTable("a\tb\r\nc\td\r\n", false);
+    EXPECT_EQ(Names(*without), QStringList({"1", "2"}));
+    EXPECT_EQ(without->RecordCount(), 2);
+}
+
+TEST(ReadTextTable, UnusableHeaderNamesTakeTheirPositionWithoutShiftingValues)
+{
+    // "b" twice (the second in another case) and an empty name; the longest line has five values,
+    // the header four: the fifth value has no field.
+    const auto rs = ReadTextTable("a\tb\tB\t\r\n1\t2\t3\t4\t5\r\n", true);
+    EXPECT_EQ(Names(*rs), QStringList({"a", "b", "3", "4"}));
+    ASSERT_EQ(rs->RecordCount(), 1);
+    for (int f = 0; f < 4; ++f)
+        EXPECT_EQ(V(*rs, 0, f), QVariant(QString::number(f + 1))) << f;
+
+    // A position name that a header already uses is made unique.
+    EXPECT_EQ(Names(*ReadTextTable("2\t\r\nx\ty", true)), QStringList({"2", "2_2"}));
+}
+
+TEST(ReadTextTable, MissingValuesAreNullPresentEmptyValuesAreText)
+{
+    const auto rs = ReadTextTable("x\t\tz\n\nonly\n", false);
+    ASSERT_EQ(rs->FieldCount(), 3);
+    ASSERT_EQ(rs->RecordCount(), 3);
+    EXPECT_EQ(V(*rs, 0, 1), QVariant(QString(""))); // between two TABs: empty text
+    EXPECT_FALSE(V(*rs, 0, 1).isNull());
+    for (int f = 0; f < 3; ++f)
+        EXPECT_TRUE(V(*rs, 1, f).isNull()) << "empty line, field " << f;
+    EXPECT_EQ(V(*rs, 2, 0), QVariant(QString("only")));
+    EXPECT_TRUE(V(*rs, 2, 1).isNull());
+}
+
+TEST(ReadTextTable, LongValuesAreCutAndQuotesAreOrdinary)
+{
+    const QString longValue(5000, u'x');
+    const auto rs = ReadTextTable(QStringLiteral("\"a b\"\t") + longValue, false);
+    EXPECT_EQ(V(*rs, 0, 0), QVariant(QString("\"a b\"")));
+    EXPECT_EQ(V(*rs, 0, 1).toString().size(), MaxValueLength);
+}
+
+TEST(ReadTextTable, AnEmptyTextGivesAnEmptyTable)
+{
+    for (bool header : {true, false}) {
+        const auto rs = ReadTextTable(QString(), header);
+        ASSERT_NE(rs, nullptr);
+        EXPECT_EQ(rs->FieldCount(), 0);
+        EXPECT_EQ(rs->RecordCount(), 0);
+    }
+    // A header alone: fields, no records.
+    const auto header = ReadTextTable("a\tb\r\n", true);
+    EXPECT_EQ(header->FieldCount(), 2);
+    EXPECT_EQ(header->RecordCount(), 0);
+}
