@@ -1,0 +1,395 @@
+#pragma once
+// The host object model over a .pptx package: the classes behind the host interfaces.
+#include "platform/host/Application.h"
+#include "platform/pptx/Package.h"
+
+#include <QMap>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+namespace host {
+class AddinList;
+class AddinLoader;
+} // namespace host
+
+namespace pptx {
+
+class ApplicationImpl;
+class PresentationImpl;
+class SlideImpl;
+class ShapeImpl;
+class ChartData;
+class SlideShowWindowImpl;
+
+[[noreturn]] void HostError(const QString& source, const QString& text, std::int32_t number = 0);
+
+// ---------------------------------------------------------------------------------------------
+// Tags kept in a tags part referenced from a p:custDataLst.
+class TagsImpl : public host::Tags {
+public:
+    // owner() gives the element under which p:custDataLst lives (throws when the object is gone);
+    // `before` lists the children that must follow p:custDataLst.
+    TagsImpl(std::weak_ptr<PresentationImpl> pres, QString ownerPart, std::function<pugi::xml_node()> owner,
+             std::vector<const char*> before);
+    int Count() const override;
+    QString Name(int index) const override;
+    QString Value(int index) const override;
+    QString Item(const QString& name) const override;
+    void Add(const QString& name, const QString& value) override;
+    void Delete(const QString& name) override;
+
+private:
+    // The tag list element, or an empty node when there is no tags part (created when asked).
+    pugi::xml_node List(bool create, QString* partName = nullptr) const;
+    pugi::xml_node At(int index) const;
+    std::shared_ptr<PresentationImpl> Pres() const;
+
+    std::weak_ptr<PresentationImpl> pres_;
+    QString ownerPart_;
+    std::function<pugi::xml_node()> owner_;
+    std::vector<const char*> before_;
+};
+
+// ---------------------------------------------------------------------------------------------
+class ShapeImpl : public host::Shape, public std::enable_shared_from_this<ShapeImpl> {
+public:
+    ShapeImpl(std::weak_ptr<SlideImpl> slide, pugi::xml_node node) : slide_(std::move(slide)), node_(node) {}
+
+    QString Name() const override;
+    void SetName(const QString& name) override;
+    int Type() const override;
+    bool Visible() const override;
+    void SetVisible(bool visible) override;
+    int ZOrderPosition() const override;
+    void ZOrder(int command) override;
+    double Left() const override;
+    double Top() const override;
+    double Width() const override;
+    double Height() const override;
+    void SetLeft(double value) override;
+    void SetTop(double value) override;
+    void SetWidth(double value) override;
+    void SetHeight(double value) override;
+    bool HasTextFrame() const override;
+    std::shared_ptr<host::TextFrame> TextFrame() override;
+    std::shared_ptr<host::LinkFormat> LinkFormat() override;
+    std::shared_ptr<host::OLEFormat> OLEFormat() override;
+    std::shared_ptr<host::Tags> Tags() override;
+    std::shared_ptr<host::Slide> Parent() override;
+    void Delete() override;
+
+    // Internals shared with the text, link and OLE objects.
+    pugi::xml_node Node() const; // throws when the shape is gone
+    pugi::xml_node Content() const; // the element itself, or the chosen branch of mc:AlternateContent
+    std::shared_ptr<SlideImpl> Slide() const;
+    std::shared_ptr<PresentationImpl> Pres() const;
+    void Changed() const;
+    void MarkDeleted() { deleted_ = true; }
+    int autoUpdate = host::ppUpdateOptionManual; // pictures and media keep no update mode in the file
+    // The chart part of a Graph chart, "" for other shapes.
+    QString ChartPart() const;
+    // The relationship attribute of the linked source (blip r:link, media r:link, oleObj r:id).
+    pugi::xml_attribute LinkAttr() const;
+
+private:
+    pugi::xml_node Xfrm(bool create) const;
+    double Geometry(const char* child, const char* attr) const;
+    void SetGeometry(const char* child, const char* attr, double points);
+
+    std::weak_ptr<SlideImpl> slide_;
+    pugi::xml_node node_;
+    bool deleted_ = false;
+};
+
+class ShapesImpl : public host::Shapes {
+public:
+    explicit ShapesImpl(std::weak_ptr<SlideImpl> slide) : slide_(std::move(slide)) {}
+    int Count() const override;
+    std::shared_ptr<host::Shape> Item(int index) override;
+    std::shared_ptr<host::Shape> AddPicture(const QString& fileName, bool linkToFile, bool saveWithDocument,
+                                            double left, double top, double width, double height) override;
+    std::shared_ptr<host::Shape> AddTextbox(int orientation, double left, double top, double width,
+                                            double height) override;
+    std::shared_ptr<host::Shape> AddOLEObject(double left, double top, double width, double height,
+                                              const QString& className) override;
+
+private:
+    std::shared_ptr<SlideImpl> Slide() const;
+    std::weak_ptr<SlideImpl> slide_;
+};
+
+// ---------------------------------------------------------------------------------------------
+class SlideImpl : public host::Slide, public std::enable_shared_from_this<SlideImpl> {
+public:
+    SlideImpl(std::weak_ptr<PresentationImpl> pres, QString part) : pres_(std::move(pres)), part_(std::move(part)) {}
+
+    int SlideIndex() const override;
+    std::shared_ptr<host::Shapes> Shapes() override;
+    std::shared_ptr<host::Tags> Tags() override;
+    std::shared_ptr<host::SlideShowTransition> SlideShowTransition() override;
+    std::shared_ptr<host::Slide> Duplicate() override;
+    void Delete() override;
+    std::shared_ptr<host::Presentation> Parent() override;
+
+    std::shared_ptr<PresentationImpl> Pres() const; // throws when the slide or presentation is gone
+    const QString& Part() const { return part_; }
+    pugi::xml_document& Doc() const;
+    pugi::xml_node SpTree() const;
+    void Changed() const;
+    // The shape elements of the tree in z-order.
+    std::vector<pugi::xml_node> ShapeNodes() const;
+    std::shared_ptr<ShapeImpl> ShapeFor(pugi::xml_node node);
+    void ForgetShape(pugi::xml_node node);
+    int NextShapeId() const;
+    void MarkDeleted();
+    bool Deleted() const { return deleted_; }
+    double advanceTimeMemo = 0; // advance time kept while the slide does not advance on time
+
+private:
+    std::weak_ptr<PresentationImpl> pres_;
+    QString part_;
+    bool deleted_ = false;
+    std::unordered_map<pugi::xml_node_struct*, std::weak_ptr<ShapeImpl>> shapes_;
+};
+
+class SlidesImpl : public host::Slides {
+public:
+    explicit SlidesImpl(std::weak_ptr<PresentationImpl> pres) : pres_(std::move(pres)) {}
+    int Count() const override;
+    std::shared_ptr<host::Slide> Item(int index) override;
+    std::shared_ptr<host::Slide> Add(int index, int layout) override;
+
+private:
+    std::weak_ptr<PresentationImpl> pres_;
+};
+
+// ---------------------------------------------------------------------------------------------
+class SlideShowSettingsImpl : public host::SlideShowSettings {
+public:
+    explicit SlideShowSettingsImpl(std::weak_ptr<PresentationImpl> pres) : pres_(std::move(pres)) {}
+    std::shared_ptr<host::SlideShowWindow> Run() override;
+    int AdvanceMode() const override;
+    void SetAdvanceMode(int mode) override;
+    int ShowType() const override;
+    void SetShowType(int type) override;
+
+private:
+    std::weak_ptr<PresentationImpl> pres_;
+};
+
+class SlideShowWindowImpl : public host::SlideShowWindow,
+                            public host::SlideShowView,
+                            public std::enable_shared_from_this<SlideShowWindowImpl> {
+public:
+    explicit SlideShowWindowImpl(std::weak_ptr<PresentationImpl> pres);
+    ~SlideShowWindowImpl() override;
+
+    std::shared_ptr<host::SlideShowView> View() override { return shared_from_this(); }
+    std::shared_ptr<host::Presentation> Presentation() override;
+    std::shared_ptr<host::Application> Application() override;
+
+    int CurrentShowPosition() const override;
+    std::shared_ptr<host::Slide> Slide() override;
+    void GotoSlide(int index) override;
+    void Next() override;
+    void Exit() override;
+    int PointerType() const override { return pointerType_; }
+    void SetPointerType(int type) override { pointerType_ = type; }
+    int State() const override { return state_; }
+    void SetState(int state) override;
+
+    // Starts the show at the first slide that is not hidden (raises SlideShowBegin).
+    void Start();
+    bool Running() const { return state_ != host::ppSlideShowDone; }
+    // Whether the current slide advances by itself, and after how many milliseconds.
+    bool AdvancePending() const;
+    int AdvanceInterval() const;
+    // What the advance timer does when it fires (tests call it directly).
+    void FireAdvance();
+
+private:
+    void Show(int index);
+    void Schedule();
+    std::shared_ptr<PresentationImpl> Pres() const;
+
+    std::weak_ptr<PresentationImpl> pres_;
+    int current_ = 0;
+    int pointerType_ = host::ppSlideShowPointerArrow;
+    int state_ = host::ppSlideShowRunning;
+    std::unique_ptr<QTimer> timer_;
+};
+
+// ---------------------------------------------------------------------------------------------
+class PresentationImpl : public host::Presentation, public std::enable_shared_from_this<PresentationImpl> {
+public:
+    PresentationImpl(std::weak_ptr<ApplicationImpl> app, std::unique_ptr<Package> pkg, QString fullName,
+                     bool untitled, bool readOnly);
+    ~PresentationImpl() override;
+
+    QString FullName() const override;
+    QString Name() const override;
+    QString Path() const override;
+    bool Saved() const override { return saved_; }
+    void SetSaved(bool saved) override { saved_ = saved; }
+    void Save() override;
+    void SaveAs(const QString& fileName) override;
+    void SaveCopyAs(const QString& fileName, int fileFormat, int embedTrueTypeFonts) override;
+    void Close() override;
+    void UpdateLinks() override;
+    std::shared_ptr<host::Slides> Slides() override;
+    std::shared_ptr<host::Tags> Tags() override;
+    std::shared_ptr<host::SlideShowSettings> SlideShowSettings() override;
+    std::shared_ptr<host::SlideShowWindow> SlideShowWindow() override;
+    std::shared_ptr<host::Application> Application() override;
+
+    // Internals.
+    void Bind(); // reads the slide list; called once after construction
+    void CheckOpen() const;
+    Package& Pkg() { return *pkg_; }
+    const QString& MainPart() const { return main_; }
+    pugi::xml_node PresentationNode();
+    std::vector<std::shared_ptr<SlideImpl>>& SlideList() { return slides_; }
+    int IndexOf(const SlideImpl* slide) const;
+    void Changed() { saved_ = false; }
+    std::shared_ptr<ApplicationImpl> App() const { return app_.lock(); }
+    std::shared_ptr<ChartData> Chart(const QString& part);
+    void FlushChart(const QString& part);
+    std::shared_ptr<SlideImpl> InsertSlidePart(const QString& part, int index, const QString& afterSldId = {});
+    void RemoveSlide(SlideImpl* slide);
+    std::shared_ptr<SlideShowWindowImpl> Show() const { return show_.lock(); }
+    void SetShow(const std::shared_ptr<SlideShowWindowImpl>& show) { show_ = show; }
+    int advanceMode = host::ppSlideShowUseSlideTimings;
+    int showType = host::ppShowTypeSpeaker;
+    void MarkClosed() { closed_ = true; }
+    bool Closed() const { return closed_; }
+
+private:
+    void Write(const QString& path); // the package into a file, through a temporary file
+    void RaiseSaveThenWrite(const QString& path);
+
+    std::weak_ptr<ApplicationImpl> app_;
+    std::unique_ptr<Package> pkg_;
+    QString fullName_;
+    bool untitled_;
+    bool readOnly_;
+    bool saved_ = true;
+    bool closed_ = false;
+    bool inSaveEvent_ = false;
+    bool wroteInEvent_ = false;
+    bool forceWrite_ = false; // SaveAs writes even an unchanged presentation
+    QString main_;
+    std::vector<std::shared_ptr<SlideImpl>> slides_;
+    std::map<QString, std::shared_ptr<ChartData>> charts_;
+    std::weak_ptr<SlideShowWindowImpl> show_;
+};
+
+class PresentationsImpl : public host::Presentations {
+public:
+    explicit PresentationsImpl(std::weak_ptr<ApplicationImpl> app) : app_(std::move(app)) {}
+    int Count() const override;
+    std::shared_ptr<host::Presentation> Item(int index) override;
+    std::shared_ptr<host::Presentation> Add(bool withWindow) override;
+    std::shared_ptr<host::Presentation> Open(const QString& fileName, bool readOnly, bool untitled,
+                                             bool withWindow) override;
+
+private:
+    std::shared_ptr<ApplicationImpl> App() const;
+    std::weak_ptr<ApplicationImpl> app_;
+};
+
+// ---------------------------------------------------------------------------------------------
+class DocumentWindowImpl : public host::DocumentWindow, public std::enable_shared_from_this<DocumentWindowImpl> {
+public:
+    DocumentWindowImpl(std::weak_ptr<ApplicationImpl> app, std::weak_ptr<PresentationImpl> pres)
+        : app_(std::move(app)), pres_(std::move(pres)) {}
+    std::shared_ptr<host::Presentation> Presentation() override;
+    std::shared_ptr<host::Selection> Selection() override;
+    std::shared_ptr<host::Pane> ActivePane() override;
+    std::shared_ptr<host::View> View() override;
+    void Activate() override;
+    void SetViewType(int viewType) override;
+    void SelectShapes(const std::vector<std::shared_ptr<host::Shape>>& shapes) override;
+    void SelectText(const std::shared_ptr<host::Shape>& shape) override;
+    void SelectSlides(const std::vector<std::shared_ptr<host::Slide>>& slides) override;
+    void ClearSelection() override;
+
+    int viewType = host::ppViewNormal;
+    int viewSlide = 1;
+    std::shared_ptr<PresentationImpl> Pres() const;
+    std::shared_ptr<PresentationImpl> Owner() const { return pres_.lock(); }
+
+private:
+    void SelectionChanged();
+    std::weak_ptr<ApplicationImpl> app_;
+    std::weak_ptr<PresentationImpl> pres_;
+    int selType_ = host::ppSelectionNone;
+    std::vector<std::shared_ptr<host::Shape>> shapes_;
+    std::vector<std::shared_ptr<host::Slide>> slides_;
+};
+
+class ApplicationImpl : public host::Application, public std::enable_shared_from_this<ApplicationImpl> {
+public:
+    static std::shared_ptr<ApplicationImpl> Create(const QString& version = QStringLiteral("11.0"));
+    ~ApplicationImpl() override;
+
+    QString Version() const override { return version_; }
+    void SetVersion(const QString& version) { version_ = version; }
+    std::shared_ptr<host::Presentations> Presentations() override;
+    std::shared_ptr<host::Presentation> ActivePresentation() override;
+    std::shared_ptr<host::DocumentWindow> ActiveWindow() override;
+    std::shared_ptr<host::DocumentWindows> Windows() override;
+    int DisplayAlerts() const override { return displayAlerts_; }
+    void SetDisplayAlerts(int value) override { displayAlerts_ = value; }
+    host::CommandBars& CommandBars() override;
+    void Subscribe(const std::shared_ptr<host::ApplicationEvents>& sink) override;
+    void Unsubscribe(const std::shared_ptr<host::ApplicationEvents>& sink) override;
+    void DoEvents() override;
+    void PrintOut(const std::shared_ptr<host::Presentation>& pres) override;
+    void Quit() override;
+
+    // Loads the add-ins of a list whose load behaviour is 3 (they are stopped at Quit).
+    QStringList StartAddins(const host::AddinList& list);
+
+    // Internals.
+    using Call = std::function<void(host::ApplicationEvents&)>;
+    // Raises an event at once; the first error of a sink reaches the caller.
+    void Raise(const Call& call);
+    // Raises an event at once; errors of sinks are dropped.
+    void RaiseQuietly(const Call& call);
+    // Queues an event for DoEvents or the Qt event loop.
+    void Post(const Call& call);
+    std::vector<std::shared_ptr<PresentationImpl>>& PresentationList() { return presentations_; }
+    std::vector<std::shared_ptr<DocumentWindowImpl>>& WindowList() { return windows_; }
+    void AddPresentation(const std::shared_ptr<PresentationImpl>& pres, bool withWindow);
+    void RemovePresentation(PresentationImpl* pres);
+    void ActivateWindow(const std::shared_ptr<DocumentWindowImpl>& window);
+    std::shared_ptr<SlideShowWindowImpl> RunningShow() const { return show_; }
+    void SetRunningShow(std::shared_ptr<SlideShowWindowImpl> show) { show_ = std::move(show); }
+    QString NextUntitledName();
+
+private:
+    ApplicationImpl() = default;
+    void Flush();
+
+    QString version_ = QStringLiteral("11.0");
+    int displayAlerts_ = host::ppAlertsAll;
+    int untitledCounter_ = 0;
+    std::vector<std::shared_ptr<PresentationImpl>> presentations_;
+    std::vector<std::shared_ptr<DocumentWindowImpl>> windows_;
+    std::weak_ptr<DocumentWindowImpl> active_;
+    std::vector<std::weak_ptr<host::ApplicationEvents>> sinks_;
+    std::deque<Call> queue_;
+    bool flushScheduled_ = false;
+    std::shared_ptr<SlideShowWindowImpl> show_;
+    std::unique_ptr<host::CommandBars> commandBars_;
+    std::unique_ptr<host::AddinLoader> addins_;
+};
+
+// The blank package that Presentations.Add starts from.
+QByteArray BlankPackage();
+
+} // namespace pptx

@@ -1,0 +1,587 @@
+#include "platform/pptx/Package.h"
+
+#include "platform/pptx/Xml.h"
+#include "platform/vb/VbError.h"
+
+#include <QFileInfo>
+#include <zip.h>
+
+namespace pptx {
+
+namespace {
+
+const char* kContentTypes = "[Content_Types].xml";
+
+[[noreturn]] void Fail(const QString& fileName, const QString& problem)
+{
+    throw vb::VbError(vb::err::Unspecified, QStringLiteral("Presentations.Open"),
+                      QStringLiteral("Cannot open \"%1\": %2.").arg(fileName, problem));
+}
+
+bool IsXmlName(const QString& name)
+{
+    return name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) ||
+           name.endsWith(QLatin1String(".rels"), Qt::CaseInsensitive) || name == QLatin1String(kContentTypes);
+}
+
+bool IsRelsName(const QString& name) { return name.endsWith(QLatin1String(".rels"), Qt::CaseInsensitive); }
+
+// "ppt/slides/_rels/slide1.xml.rels" -> "ppt/slides/slide1.xml"; "_rels/.rels" -> "".
+QString RelsSource(const QString& relsName)
+{
+    const int slash = relsName.lastIndexOf(QLatin1String("_rels/"));
+    if (slash < 0)
+        return QString();
+    QString dir = relsName.left(slash);
+    QString file = relsName.mid(slash + 6);
+    file.chop(5); // ".rels"
+    return dir + file;
+}
+
+QString Normalize(const QString& path)
+{
+    QStringList out;
+    for (const QString& seg : path.split(QLatin1Char('/'))) {
+        if (seg.isEmpty() || seg == QLatin1String("."))
+            continue;
+        if (seg == QLatin1String("..")) {
+            if (!out.isEmpty())
+                out.removeLast();
+            continue;
+        }
+        out << seg;
+    }
+    return out.join(QLatin1Char('/'));
+}
+
+QString DirOf(const QString& part)
+{
+    const int slash = part.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : part.left(slash + 1);
+}
+
+const char* kRelsNs = "http://schemas.openxmlformats.org/package/2006/relationships";
+
+} // namespace
+
+Package::~Package()
+{
+    if (archive_)
+        zip_discard(archive_);
+}
+
+std::unique_ptr<Package> Package::Load(const QByteArray& zipBytes, const QString& fileName)
+{
+    std::unique_ptr<Package> pkg(new Package());
+    pkg->source_ = zipBytes;
+    pkg->fileName_ = fileName;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* src = zip_source_buffer_create(pkg->source_.constData(), zip_uint64_t(pkg->source_.size()), 0, &error);
+    if (!src)
+        Fail(fileName, QStringLiteral("the file cannot be read"));
+    pkg->archive_ = zip_open_from_source(src, ZIP_RDONLY, &error);
+    if (!pkg->archive_) {
+        zip_source_free(src);
+        zip_error_fini(&error);
+        Fail(fileName, QStringLiteral("the file is not a presentation package (no zip archive)"));
+    }
+    zip_error_fini(&error);
+
+    const zip_int64_t count = zip_get_num_entries(pkg->archive_, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(pkg->archive_, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        if (!name)
+            Fail(fileName, QStringLiteral("the zip archive is damaged"));
+        auto e = std::make_unique<Entry>();
+        e->name = QString::fromUtf8(name);
+        e->zipIndex = i;
+        pkg->byName_.insert(e->name, e.get());
+        pkg->entries_.push_back(std::move(e));
+    }
+
+    if (!pkg->Has(QLatin1String(kContentTypes)))
+        Fail(fileName, QStringLiteral("the package has no content types part"));
+    // Every XML part must parse.
+    for (auto& e : pkg->entries_) {
+        if (!IsXmlName(e->name))
+            continue;
+        auto doc = std::make_unique<pugi::xml_document>();
+        QByteArray bytes;
+        try {
+            bytes = pkg->RawRead(*e);
+        } catch (const vb::VbError&) {
+            Fail(fileName, QStringLiteral("part %1 cannot be read").arg(e->name));
+        }
+        const QString problem = Parse(*doc, bytes);
+        if (!problem.isEmpty())
+            Fail(fileName, QStringLiteral("part %1 is not well-formed XML (%2)").arg(e->name, problem));
+        e->doc = std::move(doc);
+    }
+    // The presentation part.
+    QString main;
+    if (pkg->Has(QStringLiteral("_rels/.rels")))
+        for (const Rel& r : pkg->Rels(QString()))
+            if (r.type == QLatin1String(reltype::OfficeDocument) && !r.external)
+                main = ResolveTarget(QString(), r.target);
+    if (main.isEmpty() || !pkg->Has(main))
+        Fail(fileName, QStringLiteral("the package has no presentation part"));
+    // Every internal relationship must point to a part that is there.
+    for (auto& e : pkg->entries_) {
+        if (!IsRelsName(e->name))
+            continue;
+        const QString source = RelsSource(e->name);
+        for (const Rel& r : pkg->Rels(source)) {
+            if (r.external)
+                continue;
+            const QString target = ResolveTarget(source, r.target);
+            if (!pkg->Has(target))
+                Fail(fileName, QStringLiteral("relationship %1 of part %2 points to the missing part %3")
+                                   .arg(r.id, source.isEmpty() ? QStringLiteral("/") : source, target));
+        }
+    }
+    const QSet<QString> reach = pkg->Reachable();
+    for (auto& e : pkg->entries_)
+        if (!reach.contains(e->name))
+            pkg->unreachableAtLoad_.insert(e->name);
+    return pkg;
+}
+
+Package::Entry* Package::Find(const QString& part)
+{
+    Entry* e = byName_.value(part, nullptr);
+    return e && !e->removed ? e : nullptr;
+}
+
+const Package::Entry* Package::Find(const QString& part) const
+{
+    Entry* e = byName_.value(part, nullptr);
+    return e && !e->removed ? e : nullptr;
+}
+
+bool Package::Has(const QString& part) const { return Find(part) != nullptr; }
+
+QStringList Package::PartNames() const
+{
+    QStringList out;
+    for (const auto& e : entries_)
+        if (!e->removed)
+            out << e->name;
+    return out;
+}
+
+QByteArray Package::RawRead(const Entry& e) const
+{
+    if (e.replaced || e.zipIndex < 0)
+        return e.data;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive_, zip_uint64_t(e.zipIndex), 0, &st) != 0)
+        throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"), QStringLiteral("Cannot read %1.").arg(e.name));
+    QByteArray out;
+    out.resize(qsizetype(st.size));
+    zip_file_t* f = zip_fopen_index(archive_, zip_uint64_t(e.zipIndex), 0);
+    if (!f)
+        throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"), QStringLiteral("Cannot read %1.").arg(e.name));
+    const zip_int64_t n = zip_fread(f, out.data(), st.size);
+    zip_fclose(f);
+    if (n < 0 || zip_uint64_t(n) != st.size)
+        throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"), QStringLiteral("Cannot read %1.").arg(e.name));
+    return out;
+}
+
+QByteArray Package::Read(const QString& part) const
+{
+    const Entry* e = Find(part);
+    if (!e)
+        throw vb::VbError(vb::err::FileNotFound, QStringLiteral("Package"), QStringLiteral("The part %1 is missing.").arg(part));
+    if (e->dirty && e->doc)
+        return Serialize(*e->doc);
+    return RawRead(*e);
+}
+
+pugi::xml_document& Package::Xml(const QString& part)
+{
+    Entry* e = Find(part);
+    if (!e)
+        throw vb::VbError(vb::err::FileNotFound, QStringLiteral("Package"), QStringLiteral("The part %1 is missing.").arg(part));
+    if (!e->doc) {
+        auto doc = std::make_unique<pugi::xml_document>();
+        const QString problem = Parse(*doc, RawRead(*e));
+        if (!problem.isEmpty())
+            throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"),
+                              QStringLiteral("The part %1 is not well-formed XML (%2).").arg(part, problem));
+        e->doc = std::move(doc);
+    }
+    return *e->doc;
+}
+
+void Package::Touch(const QString& part)
+{
+    if (Entry* e = Find(part))
+        e->dirty = e->doc != nullptr;
+}
+
+Package::Entry& Package::NewEntry(const QString& part)
+{
+    if (Entry* old = byName_.value(part, nullptr)) {
+        // A part that was removed and is now written again.
+        old->removed = false;
+        old->zipIndex = -1;
+        old->doc.reset();
+        old->dirty = false;
+        return *old;
+    }
+    auto e = std::make_unique<Entry>();
+    e->name = part;
+    Entry* raw = e.get();
+    byName_.insert(part, raw);
+    entries_.push_back(std::move(e));
+    return *raw;
+}
+
+void Package::Write(const QString& part, const QByteArray& bytes, const QString& contentType)
+{
+    Entry* e = Find(part);
+    if (!e)
+        e = &NewEntry(part);
+    e->data = bytes;
+    e->replaced = true;
+    e->dirty = false;
+    e->doc.reset();
+    if (!contentType.isEmpty() && ContentType(part) != contentType) {
+        const QString ext = QFileInfo(part).suffix().toLower();
+        pugi::xml_node types = Root(Xml(QLatin1String(kContentTypes)));
+        bool hasDefault = false;
+        for (pugi::xml_node d : Children(types, "Default"))
+            if (AttrStr(d, "Extension").compare(ext, Qt::CaseInsensitive) == 0)
+                hasDefault = true;
+        if (!hasDefault && ext != QLatin1String("xml") && !ext.isEmpty()) {
+            pugi::xml_node d = InsertBefore(types, "Default", {"Override"});
+            d.append_attribute("Extension") = Utf8(ext).c_str();
+            d.append_attribute("ContentType") = Utf8(contentType).c_str();
+            Touch(QLatin1String(kContentTypes));
+        } else {
+            SetOverride(part, contentType);
+        }
+    }
+}
+
+void Package::Remove(const QString& part)
+{
+    Entry* e = Find(part);
+    if (!e)
+        return;
+    e->removed = true;
+    e->doc.reset();
+    e->data.clear();
+    deletions_ = true;
+    pugi::xml_node types = Root(Xml(QLatin1String(kContentTypes)));
+    for (pugi::xml_node o : Children(types, "Override"))
+        if (AttrStr(o, "PartName").compare(QLatin1Char('/') + part, Qt::CaseInsensitive) == 0) {
+            types.remove_child(o);
+            Touch(QLatin1String(kContentTypes));
+        }
+    if (!IsRelsName(part))
+        Remove(RelsPartName(part));
+}
+
+QString Package::ContentType(const QString& part)
+{
+    pugi::xml_node types = Root(Xml(QLatin1String(kContentTypes)));
+    for (pugi::xml_node o : Children(types, "Override"))
+        if (AttrStr(o, "PartName").compare(QLatin1Char('/') + part, Qt::CaseInsensitive) == 0)
+            return AttrStr(o, "ContentType");
+    const QString ext = QFileInfo(part).suffix();
+    for (pugi::xml_node d : Children(types, "Default"))
+        if (AttrStr(d, "Extension").compare(ext, Qt::CaseInsensitive) == 0)
+            return AttrStr(d, "ContentType");
+    return QString();
+}
+
+void Package::SetOverride(const QString& part, const QString& contentType)
+{
+    pugi::xml_node types = Root(Xml(QLatin1String(kContentTypes)));
+    for (pugi::xml_node o : Children(types, "Override"))
+        if (AttrStr(o, "PartName").compare(QLatin1Char('/') + part, Qt::CaseInsensitive) == 0) {
+            o.attribute("ContentType").set_value(Utf8(contentType).c_str());
+            Touch(QLatin1String(kContentTypes));
+            return;
+        }
+    pugi::xml_node o = types.append_child("Override");
+    o.append_attribute("PartName") = Utf8(QLatin1Char('/') + part).c_str();
+    o.append_attribute("ContentType") = Utf8(contentType).c_str();
+    Touch(QLatin1String(kContentTypes));
+}
+
+QString Package::UniqueName(const QString& pattern) const
+{
+    for (int n = 1;; ++n) {
+        const QString name = pattern.arg(n);
+        if (!byName_.contains(name))
+            return name;
+    }
+}
+
+QString Package::RelsPartName(const QString& source)
+{
+    if (source.isEmpty())
+        return QStringLiteral("_rels/.rels");
+    const QString dir = DirOf(source);
+    return dir + QStringLiteral("_rels/") + source.mid(dir.size()) + QStringLiteral(".rels");
+}
+
+pugi::xml_node Package::RelsRoot(const QString& source, bool create)
+{
+    const QString name = RelsPartName(source);
+    if (!Has(name)) {
+        if (!create)
+            return {};
+        Write(name, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+                               "<Relationships xmlns=\"") + kRelsNs + "\"/>",
+              QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
+    }
+    return Root(Xml(name));
+}
+
+std::vector<Rel> Package::Rels(const QString& source)
+{
+    std::vector<Rel> out;
+    pugi::xml_node root = RelsRoot(source, false);
+    for (pugi::xml_node r : Children(root, "Relationship")) {
+        Rel rel;
+        rel.id = AttrStr(r, "Id");
+        rel.type = AttrStr(r, "Type");
+        rel.target = AttrStr(r, "Target");
+        rel.external = AttrStr(r, "TargetMode").compare(QLatin1String("External"), Qt::CaseInsensitive) == 0;
+        out.push_back(rel);
+    }
+    return out;
+}
+
+const Rel* Package::FindRel(const QString& source, const QString& id)
+{
+    thread_local Rel found;
+    for (const Rel& r : Rels(source))
+        if (r.id == id) {
+            found = r;
+            return &found;
+        }
+    return nullptr;
+}
+
+QString Package::AddRel(const QString& source, const QString& type, const QString& target, bool external,
+                        const QString& wantedId)
+{
+    pugi::xml_node root = RelsRoot(source, true);
+    QSet<QString> ids;
+    for (pugi::xml_node r : Children(root, "Relationship"))
+        ids.insert(AttrStr(r, "Id"));
+    QString id = wantedId;
+    for (int n = int(ids.size()) + 1; id.isEmpty() || ids.contains(id); ++n) {
+        id = QStringLiteral("rId%1").arg(n);
+        if (!ids.contains(id))
+            break;
+    }
+    pugi::xml_node r = root.append_child("Relationship");
+    r.append_attribute("Id") = Utf8(id).c_str();
+    r.append_attribute("Type") = Utf8(type).c_str();
+    r.append_attribute("Target") = Utf8(target).c_str();
+    if (external)
+        r.append_attribute("TargetMode") = "External";
+    Touch(RelsPartName(source));
+    return id;
+}
+
+void Package::RemoveRel(const QString& source, const QString& id)
+{
+    pugi::xml_node root = RelsRoot(source, false);
+    for (pugi::xml_node r : Children(root, "Relationship"))
+        if (AttrStr(r, "Id") == id) {
+            root.remove_child(r);
+            Touch(RelsPartName(source));
+            deletions_ = true;
+            return;
+        }
+}
+
+void Package::SetRelTarget(const QString& source, const QString& id, const QString& target, bool external)
+{
+    pugi::xml_node root = RelsRoot(source, false);
+    for (pugi::xml_node r : Children(root, "Relationship"))
+        if (AttrStr(r, "Id") == id) {
+            r.attribute("Target").set_value(Utf8(target).c_str());
+            pugi::xml_attribute mode = r.attribute("TargetMode");
+            if (external && !mode)
+                r.append_attribute("TargetMode") = "External";
+            else if (external)
+                mode.set_value("External");
+            else if (mode)
+                r.remove_attribute(mode);
+            Touch(RelsPartName(source));
+            return;
+        }
+    throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"),
+                      QStringLiteral("The relationship %1 of %2 is missing.").arg(id, source));
+}
+
+QString Package::ResolveTarget(const QString& source, const QString& target)
+{
+    if (target.startsWith(QLatin1Char('/')))
+        return Normalize(target);
+    return Normalize(DirOf(source) + target);
+}
+
+QString Package::RelativeTarget(const QString& source, const QString& part)
+{
+    QStringList from = DirOf(source).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QStringList to = part.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    int common = 0;
+    while (common < from.size() && common < to.size() - 1 && from[common] == to[common])
+        ++common;
+    QString out;
+    for (int i = common; i < from.size(); ++i)
+        out += QLatin1String("../");
+    for (int i = common; i < to.size(); ++i)
+        out += to[i] + (i + 1 < to.size() ? QStringLiteral("/") : QString());
+    return out;
+}
+
+QSet<QString> Package::Reachable()
+{
+    QSet<QString> seen;
+    seen.insert(QLatin1String(kContentTypes));
+    QStringList queue{QString()};
+    while (!queue.isEmpty()) {
+        const QString source = queue.takeFirst();
+        const QString rels = RelsPartName(source);
+        if (!Has(rels))
+            continue;
+        seen.insert(rels);
+        for (const Rel& r : Rels(source)) {
+            if (r.external)
+                continue;
+            const QString t = ResolveTarget(source, r.target);
+            if (Has(t) && !seen.contains(t)) {
+                seen.insert(t);
+                queue << t;
+            }
+        }
+    }
+    return seen;
+}
+
+void Package::CollectGarbage()
+{
+    if (!deletions_)
+        return;
+    const QSet<QString> reach = Reachable();
+    for (auto& e : entries_) {
+        if (e->removed || reach.contains(e->name) || unreachableAtLoad_.contains(e->name))
+            continue;
+        if (e->name.endsWith(QLatin1Char('/')))
+            continue;
+        Remove(e->name);
+    }
+}
+
+QByteArray Package::Save()
+{
+    CollectGarbage();
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (!out)
+        throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"), QStringLiteral("Out of memory."));
+    zip_source_keep(out);
+    zip_t* zw = zip_open_from_source(out, ZIP_TRUNCATE, &error);
+    zip_error_fini(&error);
+    if (!zw) {
+        zip_source_free(out);
+        throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"), QStringLiteral("Cannot build the package."));
+    }
+    auto fail = [&](const QString& what) {
+        zip_discard(zw);
+        zip_source_free(out);
+        throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"), what);
+    };
+    std::vector<QByteArray> keep;
+    keep.reserve(entries_.size());
+    for (auto& e : entries_) {
+        if (e->removed)
+            continue;
+        zip_source_t* s = nullptr;
+        const bool copy = !e->replaced && !e->dirty && e->zipIndex >= 0;
+        if (copy) {
+            s = zip_source_zip(zw, archive_, zip_uint64_t(e->zipIndex), ZIP_FL_COMPRESSED, 0, -1);
+        } else {
+            keep.push_back(e->dirty && e->doc ? Serialize(*e->doc) : e->data);
+            s = zip_source_buffer(zw, keep.back().constData(), zip_uint64_t(keep.back().size()), 0);
+        }
+        if (!s)
+            fail(QStringLiteral("Cannot write the part %1.").arg(e->name));
+        const QByteArray name = e->name.toUtf8();
+        const zip_int64_t idx = zip_file_add(zw, name.constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (idx < 0) {
+            zip_source_free(s);
+            fail(QStringLiteral("Cannot write the part %1.").arg(e->name));
+        }
+        if (!copy)
+            zip_set_file_compression(zw, zip_uint64_t(idx), ZIP_CM_DEFLATE, 6);
+    }
+    if (zip_close(zw) != 0) {
+        const QString why = Str(zip_strerror(zw));
+        zip_discard(zw);
+        zip_source_free(out);
+        throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"), QStringLiteral("Cannot build the package: %1").arg(why));
+    }
+    QByteArray bytes;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_open(out) == 0) {
+        if (zip_source_stat(out, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+            bytes.resize(qsizetype(st.size));
+            const zip_int64_t n = zip_source_read(out, bytes.data(), st.size);
+            if (n < 0 || zip_uint64_t(n) != st.size)
+                bytes.clear();
+        }
+        zip_source_close(out);
+    }
+    zip_source_free(out);
+    if (bytes.isEmpty())
+        throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"), QStringLiteral("Cannot build the package."));
+    return bytes;
+}
+
+QByteArray Package::Zip(const std::vector<std::pair<QString, QByteArray>>& files)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_source_keep(out);
+    zip_t* zw = zip_open_from_source(out, ZIP_TRUNCATE, &error);
+    zip_error_fini(&error);
+    for (const auto& [name, bytes] : files) {
+        zip_source_t* s = zip_source_buffer(zw, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        const QByteArray n = name.toUtf8();
+        if (zip_file_add(zw, n.constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0)
+            zip_source_free(s);
+    }
+    QByteArray result;
+    if (zip_close(zw) == 0 && zip_source_open(out) == 0) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_source_stat(out, &st) == 0) {
+            result.resize(qsizetype(st.size));
+            if (zip_source_read(out, result.data(), st.size) != zip_int64_t(st.size))
+                result.clear();
+        }
+        zip_source_close(out);
+    } else {
+        zip_discard(zw);
+    }
+    zip_source_free(out);
+    return result;
+}
+
+} // namespace pptx

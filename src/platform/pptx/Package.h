@@ -1,0 +1,123 @@
+#pragma once
+// An OOXML package (zip) held in memory. Parts that are not changed are written back byte for byte
+// (their compressed data is copied); XML parts are parsed with pugixml on first use and written
+// again only when marked changed. Part names are zip entry names ("ppt/slides/slide1.xml").
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <QString>
+#include <memory>
+#include <pugixml.hpp>
+#include <vector>
+
+struct zip;
+
+namespace pptx {
+
+namespace reltype {
+inline constexpr const char* OfficeDocument =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+inline constexpr const char* Slide = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slide";
+inline constexpr const char* SlideLayout =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slideLayout";
+inline constexpr const char* SlideMaster =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slideMaster";
+inline constexpr const char* Tags = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/tags";
+inline constexpr const char* Chart = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart";
+inline constexpr const char* Image = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+inline constexpr const char* Package = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/package";
+inline constexpr const char* NotesSlide =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/notesSlide";
+inline constexpr const char* PresProps =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/presProps";
+} // namespace reltype
+
+namespace ctype {
+inline constexpr const char* Slide = "application/vnd.openxmlformats-officedocument.presentationml.slide+xml";
+inline constexpr const char* Tags = "application/vnd.openxmlformats-officedocument.presentationml.tags+xml";
+inline constexpr const char* Chart = "application/vnd.openxmlformats-officedocument.drawingml.chart+xml";
+inline constexpr const char* Xlsx = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+} // namespace ctype
+
+struct Rel {
+    QString id;
+    QString type;
+    QString target;
+    bool external = false;
+};
+
+class Package {
+public:
+    // Reads a package; throws vb::VbError naming `fileName` and the problem when the bytes are no
+    // zip, a part is missing or an XML part does not parse.
+    static std::unique_ptr<Package> Load(const QByteArray& zipBytes, const QString& fileName);
+    ~Package();
+    Package(const Package&) = delete;
+    Package& operator=(const Package&) = delete;
+
+    bool Has(const QString& part) const;
+    QStringList PartNames() const;
+    QByteArray Read(const QString& part) const;
+    // The parsed part; throws when it is not XML.
+    pugi::xml_document& Xml(const QString& part);
+    // Marks a parsed XML part as changed.
+    void Touch(const QString& part);
+    // Adds or replaces a part with bytes (content type given for new parts).
+    void Write(const QString& part, const QByteArray& bytes, const QString& contentType = QString());
+    void Remove(const QString& part);
+    QString ContentType(const QString& part);
+    // A part name not yet used: pattern with "%1" for a number from 1 up.
+    QString UniqueName(const QString& pattern) const;
+
+    // Relationships of a part ("" for the package itself).
+    std::vector<Rel> Rels(const QString& source);
+    const Rel* FindRel(const QString& source, const QString& id);
+    QString AddRel(const QString& source, const QString& type, const QString& target, bool external = false,
+                   const QString& id = QString());
+    void RemoveRel(const QString& source, const QString& id);
+    void SetRelTarget(const QString& source, const QString& id, const QString& target, bool external);
+    // The part an internal target points to.
+    static QString ResolveTarget(const QString& source, const QString& target);
+    // The relative target from a source part to another part.
+    static QString RelativeTarget(const QString& source, const QString& part);
+    static QString RelsPartName(const QString& source);
+
+    // Drops parts that deletions left unreachable (run before saving).
+    void CollectGarbage();
+    // The package as zip bytes.
+    QByteArray Save();
+    bool HasDeletions() const { return deletions_; }
+
+    // A zip of the given files, in the given order.
+    static QByteArray Zip(const std::vector<std::pair<QString, QByteArray>>& files);
+
+private:
+    Package() = default;
+    struct Entry {
+        QString name;
+        qint64 zipIndex = -1; // entry in the source archive, -1 for new parts
+        bool removed = false;
+        bool replaced = false; // data holds the bytes
+        bool dirty = false;    // doc must be serialised
+        QByteArray data;
+        std::unique_ptr<pugi::xml_document> doc;
+    };
+    Entry* Find(const QString& part);
+    const Entry* Find(const QString& part) const;
+    Entry& NewEntry(const QString& part);
+    QByteArray RawRead(const Entry& e) const;
+    pugi::xml_node RelsRoot(const QString& source, bool create);
+    void SetOverride(const QString& part, const QString& contentType);
+    QSet<QString> Reachable();
+
+    QByteArray source_;
+    zip* archive_ = nullptr;
+    QString fileName_;
+    std::vector<std::unique_ptr<Entry>> entries_;
+    QHash<QString, Entry*> byName_;
+    QSet<QString> unreachableAtLoad_;
+    bool deletions_ = false;
+};
+
+} // namespace pptx

@@ -1,0 +1,701 @@
+#include "platform/pptx/Chart.h"
+#include "platform/pptx/Model.h"
+#include "platform/pptx/Xml.h"
+#include "platform/vb/VbError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace pptx {
+
+namespace {
+const char* kSlideXml =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+    "<p:sld xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+    "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:cSld><p:spTree><p:nvGrpSpPr>"
+    "<p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr/></p:spTree></p:cSld>"
+    "<p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sld>";
+} // namespace
+
+PresentationImpl::PresentationImpl(std::weak_ptr<ApplicationImpl> app, std::unique_ptr<Package> pkg, QString fullName,
+                                   bool untitled, bool readOnly)
+    : app_(std::move(app)), pkg_(std::move(pkg)), fullName_(std::move(fullName)), untitled_(untitled), readOnly_(readOnly)
+{
+}
+
+PresentationImpl::~PresentationImpl()
+{
+    for (auto& s : slides_)
+        s->MarkDeleted();
+}
+
+void PresentationImpl::Bind()
+{
+    for (const Rel& r : pkg_->Rels(QString()))
+        if (r.type == QLatin1String(reltype::OfficeDocument) && !r.external)
+            main_ = Package::ResolveTarget(QString(), r.target);
+    pugi::xml_node pres = Root(pkg_->Xml(main_));
+    if (!Is(pres, "presentation"))
+        HostError(QStringLiteral("Presentations.Open"), QStringLiteral("the presentation part holds no presentation"));
+    // Tags parts must be tag lists with named tags.
+    for (const QString& part : pkg_->PartNames()) {
+        if (pkg_->ContentType(part) != QLatin1String(ctype::Tags))
+            continue;
+        pugi::xml_node list = Root(pkg_->Xml(part));
+        bool ok = Is(list, "tagLst");
+        for (pugi::xml_node t : ok ? Children(list, "tag") : std::vector<pugi::xml_node>())
+            ok = ok && t.attribute("name") && !QString::fromUtf8(t.attribute("name").value()).isEmpty();
+        if (!ok)
+            HostError(QStringLiteral("Presentations.Open"), QStringLiteral("the tags part %1 is broken").arg(part));
+    }
+    if (pugi::xml_node list = Child(pres, "sldIdLst"))
+        for (pugi::xml_node id : Children(list, "sldId")) {
+            const Rel* rel = pkg_->FindRel(main_, Str(RelAttr(id, "id").value()));
+            if (!rel || rel->external)
+                HostError(QStringLiteral("Presentations.Open"),
+                          QStringLiteral("slide %1 has no slide part").arg(AttrStr(id, "id")));
+            const QString part = Package::ResolveTarget(main_, rel->target);
+            if (!Is(Root(pkg_->Xml(part)), "sld"))
+                HostError(QStringLiteral("Presentations.Open"), QStringLiteral("the part %1 holds no slide").arg(part));
+            slides_.push_back(std::make_shared<SlideImpl>(weak_from_this(), part));
+        }
+    // Show settings from the presentation properties.
+    for (const Rel& r : pkg_->Rels(main_))
+        if (r.type == QLatin1String(reltype::PresProps) && !r.external) {
+            pugi::xml_node showPr = Child(Root(pkg_->Xml(Package::ResolveTarget(main_, r.target))), "showPr");
+            if (!showPr)
+                continue;
+            if (QString::fromUtf8(showPr.attribute("useTimings").value()) == QLatin1String("0"))
+                advanceMode = host::ppSlideShowManualAdvance;
+            if (Child(showPr, "kiosk"))
+                showType = host::ppShowTypeKiosk;
+            else if (Child(showPr, "browse"))
+                showType = host::ppShowTypeWindow;
+        }
+}
+
+void PresentationImpl::CheckOpen() const
+{
+    if (closed_)
+        HostError(QStringLiteral("Presentation"), QStringLiteral("The presentation has been closed."));
+}
+
+QString PresentationImpl::FullName() const
+{
+    CheckOpen();
+    return fullName_;
+}
+
+QString PresentationImpl::Name() const
+{
+    CheckOpen();
+    return untitled_ ? fullName_ : QFileInfo(fullName_).fileName();
+}
+
+QString PresentationImpl::Path() const
+{
+    CheckOpen();
+    return untitled_ ? QString() : QDir::toNativeSeparators(QFileInfo(fullName_).absolutePath());
+}
+
+pugi::xml_node PresentationImpl::PresentationNode()
+{
+    CheckOpen();
+    return Root(pkg_->Xml(main_));
+}
+
+int PresentationImpl::IndexOf(const SlideImpl* slide) const
+{
+    for (size_t i = 0; i < slides_.size(); ++i)
+        if (slides_[i].get() == slide)
+            return int(i) + 1;
+    return 0;
+}
+
+void PresentationImpl::Write(const QString& path)
+{
+    for (auto& [part, chart] : charts_)
+        chart->Flush();
+    const QByteArray bytes = pkg_->Save();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        HostError(QStringLiteral("Presentation.Save"),
+                  QStringLiteral("Cannot save \"%1\": %2.").arg(path, file.errorString()), vb::err::PermissionDenied);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        HostError(QStringLiteral("Presentation.Save"),
+                  QStringLiteral("Cannot save \"%1\": %2.").arg(path, file.errorString()), vb::err::PermissionDenied);
+}
+
+void PresentationImpl::RaiseSaveThenWrite(const QString& path)
+{
+    auto self = shared_from_this();
+    if (inSaveEvent_) {
+        // A save made by a handler of the save event: write now, no second event.
+        Write(fullName_);
+        saved_ = true;
+        wroteInEvent_ = true;
+        return;
+    }
+    inSaveEvent_ = true;
+    wroteInEvent_ = false;
+    try {
+        if (auto app = app_.lock())
+            app->Raise([&](host::ApplicationEvents& e) { e.PresentationSave(self); });
+    } catch (...) {
+        inSaveEvent_ = false;
+        throw;
+    }
+    inSaveEvent_ = false;
+    if (!saved_ || (forceWrite_ && !wroteInEvent_)) {
+        Write(path);
+        saved_ = true;
+    }
+}
+
+void PresentationImpl::Save()
+{
+    CheckOpen();
+    if (inSaveEvent_) {
+        RaiseSaveThenWrite(fullName_);
+        return;
+    }
+    if (untitled_)
+        HostError(QStringLiteral("Presentation.Save"),
+                  QStringLiteral("\"%1\" has never been saved; save it under a file name.").arg(fullName_));
+    if (readOnly_)
+        HostError(QStringLiteral("Presentation.Save"), QStringLiteral("\"%1\" is read-only.").arg(fullName_),
+                  vb::err::PermissionDenied);
+    RaiseSaveThenWrite(fullName_);
+}
+
+void PresentationImpl::SaveAs(const QString& fileName)
+{
+    CheckOpen();
+    QString path = QFileInfo(fileName).absoluteFilePath();
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pptx");
+    const QString oldName = fullName_;
+    const bool oldUntitled = untitled_, oldReadOnly = readOnly_;
+    fullName_ = path;
+    untitled_ = false;
+    readOnly_ = false;
+    forceWrite_ = true;
+    try {
+        RaiseSaveThenWrite(path);
+    } catch (...) {
+        forceWrite_ = false;
+        fullName_ = oldName;
+        untitled_ = oldUntitled;
+        readOnly_ = oldReadOnly;
+        throw;
+    }
+    forceWrite_ = false;
+}
+
+void PresentationImpl::SaveCopyAs(const QString& fileName, int, int)
+{
+    CheckOpen();
+    QString path = QFileInfo(fileName).absoluteFilePath();
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pptx");
+    Write(path);
+}
+
+void PresentationImpl::Close()
+{
+    CheckOpen();
+    auto self = shared_from_this();
+    if (auto show = Show())
+        show->Exit();
+    auto app = app_.lock();
+    if (app)
+        app->RaiseQuietly([&](host::ApplicationEvents& e) { e.PresentationClose(self); });
+    closed_ = true;
+    for (auto& s : slides_)
+        s->MarkDeleted();
+    if (app)
+        app->RemovePresentation(this);
+}
+
+void PresentationImpl::UpdateLinks()
+{
+    CheckOpen();
+    for (auto& slide : std::vector<std::shared_ptr<SlideImpl>>(slides_))
+        for (pugi::xml_node node : slide->ShapeNodes()) {
+            auto shape = slide->ShapeFor(node);
+            if (!shape->LinkAttr())
+                continue;
+            try {
+                shape->LinkFormat()->Update();
+            } catch (const vb::VbError&) {
+                // A link whose source is gone keeps what it showed.
+            }
+        }
+}
+
+std::shared_ptr<host::Slides> PresentationImpl::Slides()
+{
+    CheckOpen();
+    return std::make_shared<SlidesImpl>(weak_from_this());
+}
+
+std::shared_ptr<host::Tags> PresentationImpl::Tags()
+{
+    CheckOpen();
+    std::weak_ptr<PresentationImpl> weak = weak_from_this();
+    return std::make_shared<TagsImpl>(
+        weak, main_,
+        [weak]() {
+            auto p = weak.lock();
+            if (!p)
+                HostError(QStringLiteral("Tags"), QStringLiteral("The presentation has been closed."));
+            return p->PresentationNode();
+        },
+        std::vector<const char*>{"kinsoku", "defaultTextStyle", "modifyVerifier", "extLst"});
+}
+
+std::shared_ptr<host::SlideShowSettings> PresentationImpl::SlideShowSettings()
+{
+    CheckOpen();
+    return std::make_shared<SlideShowSettingsImpl>(weak_from_this());
+}
+
+std::shared_ptr<host::SlideShowWindow> PresentationImpl::SlideShowWindow()
+{
+    CheckOpen();
+    auto show = Show();
+    if (!show || !show->Running())
+        HostError(QStringLiteral("Presentation.SlideShowWindow"), QStringLiteral("No slide show is running."));
+    return show;
+}
+
+std::shared_ptr<host::Application> PresentationImpl::Application()
+{
+    auto app = app_.lock();
+    if (!app)
+        HostError(QStringLiteral("Presentation.Application"), QStringLiteral("The application has ended."));
+    return app;
+}
+
+std::shared_ptr<ChartData> PresentationImpl::Chart(const QString& part)
+{
+    auto& c = charts_[part];
+    if (!c)
+        c = std::make_shared<ChartData>(weak_from_this(), part);
+    return c;
+}
+
+void PresentationImpl::FlushChart(const QString& part)
+{
+    auto it = charts_.find(part);
+    if (it != charts_.end())
+        it->second->Flush();
+}
+
+std::shared_ptr<SlideImpl> PresentationImpl::InsertSlidePart(const QString& part, int index, const QString& afterSldId)
+{
+    pugi::xml_node pres = PresentationNode();
+    pugi::xml_node list = Child(pres, "sldIdLst");
+    if (!list)
+        list = InsertBefore(pres, "p:sldIdLst", {"sldSz", "notesSz", "smartTags", "embeddedFontLst", "custShowLst",
+                                                  "photoAlbum", "custDataLst", "kinsoku", "defaultTextStyle",
+                                                  "modifyVerifier", "extLst"});
+    unsigned maxId = 255;
+    for (pugi::xml_node id : Children(list, "sldId"))
+        maxId = std::max(maxId, id.attribute("id").as_uint());
+    const QString rid = pkg_->AddRel(main_, QLatin1String(reltype::Slide), Package::RelativeTarget(main_, part));
+    std::vector<pugi::xml_node> ids = Children(list, "sldId");
+    pugi::xml_node entry = index < int(ids.size()) ? list.insert_child_before("p:sldId", ids[size_t(index)])
+                                                    : list.append_child("p:sldId");
+    entry.append_attribute("id") = maxId + 1;
+    entry.append_attribute("r:id") = Utf8(rid).c_str();
+    // Section lists name their slides by id: a duplicate joins the section of its original.
+    if (!afterSldId.isEmpty())
+        for (pugi::xml_node s : Descendants(pres, "sldId"))
+            if (!Is(s.parent(), "sldIdLst") || s.parent().parent() != pres)
+                if (AttrStr(s, "id") == afterSldId) {
+                    pugi::xml_node copy = s.parent().insert_child_after(s.name(), s);
+                    copy.append_attribute("id") = maxId + 1;
+                }
+    pkg_->Touch(main_);
+    auto slide = std::make_shared<SlideImpl>(weak_from_this(), part);
+    slides_.insert(slides_.begin() + index, slide);
+    Changed();
+    return slide;
+}
+
+void PresentationImpl::RemoveSlide(SlideImpl* slide)
+{
+    pugi::xml_node pres = PresentationNode();
+    pugi::xml_node list = Child(pres, "sldIdLst");
+    for (pugi::xml_node id : Children(list, "sldId")) {
+        const QString rid = Str(RelAttr(id, "id").value());
+        const Rel* rel = pkg_->FindRel(main_, rid);
+        if (!rel || Package::ResolveTarget(main_, rel->target) != slide->Part())
+            continue;
+        const QString sldId = AttrStr(id, "id");
+        list.remove_child(id);
+        for (pugi::xml_node s : Descendants(pres, "sldId"))
+            if (AttrStr(s, "id") == sldId)
+                s.parent().remove_child(s);
+        pkg_->RemoveRel(main_, rid);
+        break;
+    }
+    pkg_->Touch(main_);
+    pkg_->Remove(slide->Part());
+    for (auto it = slides_.begin(); it != slides_.end(); ++it)
+        if (it->get() == slide) {
+            slides_.erase(it);
+            break;
+        }
+    Changed();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+int SlidesImpl::Count() const
+{
+    auto p = pres_.lock();
+    if (!p)
+        HostError(QStringLiteral("Slides"), QStringLiteral("The presentation has been closed."));
+    p->CheckOpen();
+    return int(p->SlideList().size());
+}
+
+std::shared_ptr<host::Slide> SlidesImpl::Item(int index)
+{
+    auto p = pres_.lock();
+    if (!p)
+        HostError(QStringLiteral("Slides"), QStringLiteral("The presentation has been closed."));
+    p->CheckOpen();
+    if (index < 1 || index > int(p->SlideList().size()))
+        HostError(QStringLiteral("Slides.Item"), QStringLiteral("Slide %1 does not exist.").arg(index),
+                  vb::err::SubscriptOutOfRange);
+    return p->SlideList()[size_t(index - 1)];
+}
+
+std::shared_ptr<host::Slide> SlidesImpl::Add(int index, int layout)
+{
+    auto p = pres_.lock();
+    if (!p)
+        HostError(QStringLiteral("Slides"), QStringLiteral("The presentation has been closed."));
+    p->CheckOpen();
+    if (index < 1 || index > int(p->SlideList().size()) + 1)
+        HostError(QStringLiteral("Slides.Add"), QStringLiteral("Index %1 is out of range.").arg(index),
+                  vb::err::SubscriptOutOfRange);
+    Package& pkg = p->Pkg();
+    // The layout: the first of the first master whose type suits, else its first layout.
+    QString layoutPart, firstLayout;
+    const QString wanted = layout == host::ppLayoutBlank ? QStringLiteral("blank") : QStringLiteral("obj");
+    for (const Rel& m : pkg.Rels(p->MainPart())) {
+        if (m.type != QLatin1String(reltype::SlideMaster) || m.external)
+            continue;
+        const QString master = Package::ResolveTarget(p->MainPart(), m.target);
+        for (const Rel& l : pkg.Rels(master)) {
+            if (l.type != QLatin1String(reltype::SlideLayout) || l.external)
+                continue;
+            const QString part = Package::ResolveTarget(master, l.target);
+            if (firstLayout.isEmpty())
+                firstLayout = part;
+            if (layoutPart.isEmpty() && AttrStr(Root(pkg.Xml(part)), "type") == wanted)
+                layoutPart = part;
+        }
+        break;
+    }
+    if (layoutPart.isEmpty())
+        layoutPart = firstLayout;
+    const QString part = pkg.UniqueName(QStringLiteral("ppt/slides/slide%1.xml"));
+    pkg.Write(part, QByteArray(kSlideXml), QLatin1String(ctype::Slide));
+    if (!layoutPart.isEmpty())
+        pkg.AddRel(part, QLatin1String(reltype::SlideLayout), Package::RelativeTarget(part, layoutPart));
+    return p->InsertSlidePart(part, index - 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::shared_ptr<ApplicationImpl> PresentationsImpl::App() const
+{
+    auto app = app_.lock();
+    if (!app)
+        HostError(QStringLiteral("Presentations"), QStringLiteral("The application has ended."));
+    return app;
+}
+
+int PresentationsImpl::Count() const { return int(App()->PresentationList().size()); }
+
+std::shared_ptr<host::Presentation> PresentationsImpl::Item(int index)
+{
+    auto app = App();
+    if (index < 1 || index > int(app->PresentationList().size()))
+        HostError(QStringLiteral("Presentations.Item"), QStringLiteral("Presentation %1 does not exist.").arg(index),
+                  vb::err::SubscriptOutOfRange);
+    return app->PresentationList()[size_t(index - 1)];
+}
+
+std::shared_ptr<host::Presentation> PresentationsImpl::Add(bool withWindow)
+{
+    auto app = App();
+    const QString name = app->NextUntitledName();
+    auto pres = std::make_shared<PresentationImpl>(app, Package::Load(BlankPackage(), name), name, true, false);
+    pres->Bind();
+    app->AddPresentation(pres, withWindow);
+    app->RaiseQuietly([&](host::ApplicationEvents& e) { e.NewPresentation(pres); });
+    return pres;
+}
+
+std::shared_ptr<host::Presentation> PresentationsImpl::Open(const QString& fileName, bool readOnly, bool untitled,
+                                                            bool withWindow)
+{
+    auto app = App();
+    const QFileInfo info(fileName);
+    if (!info.exists() || !info.isFile())
+        HostError(QStringLiteral("Presentations.Open"),
+                  QStringLiteral("Cannot open \"%1\": the file does not exist.").arg(fileName), vb::err::FileNotFound);
+    QFile file(info.absoluteFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        HostError(QStringLiteral("Presentations.Open"),
+                  QStringLiteral("Cannot open \"%1\": %2.").arg(fileName, file.errorString()), vb::err::PermissionDenied);
+    const QByteArray bytes = file.readAll();
+    file.close();
+    std::shared_ptr<PresentationImpl> pres;
+    try {
+        QString name = info.absoluteFilePath();
+        if (untitled)
+            name = app->NextUntitledName();
+        pres = std::make_shared<PresentationImpl>(app, Package::Load(bytes, fileName), name, untitled, readOnly);
+        pres->Bind();
+    } catch (const vb::VbError& e) {
+        if (e.Description().startsWith(QLatin1String("Cannot open")))
+            throw;
+        HostError(QStringLiteral("Presentations.Open"),
+                  QStringLiteral("Cannot open \"%1\": %2.").arg(fileName, e.Description()), e.Number());
+    }
+    app->AddPresentation(pres, withWindow);
+    app->Raise([&](host::ApplicationEvents& e) { e.PresentationOpen(pres); });
+    return pres;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::shared_ptr<host::SlideShowWindow> SlideShowSettingsImpl::Run()
+{
+    auto pres = pres_.lock();
+    if (!pres)
+        HostError(QStringLiteral("SlideShowSettings.Run"), QStringLiteral("The presentation has been closed."));
+    pres->CheckOpen();
+    auto app = pres->App();
+    if (!app)
+        HostError(QStringLiteral("SlideShowSettings.Run"), QStringLiteral("The application has ended."));
+    if (auto running = app->RunningShow(); running && running->Running())
+        HostError(QStringLiteral("SlideShowSettings.Run"), QStringLiteral("A slide show is running already."));
+    auto window = std::make_shared<SlideShowWindowImpl>(pres);
+    app->SetRunningShow(window);
+    pres->SetShow(window);
+    window->Start();
+    return window;
+}
+
+int SlideShowSettingsImpl::AdvanceMode() const
+{
+    auto pres = pres_.lock();
+    if (!pres)
+        HostError(QStringLiteral("SlideShowSettings"), QStringLiteral("The presentation has been closed."));
+    return pres->advanceMode;
+}
+
+void SlideShowSettingsImpl::SetAdvanceMode(int mode)
+{
+    auto pres = pres_.lock();
+    if (!pres)
+        HostError(QStringLiteral("SlideShowSettings"), QStringLiteral("The presentation has been closed."));
+    pres->advanceMode = mode;
+}
+
+int SlideShowSettingsImpl::ShowType() const
+{
+    auto pres = pres_.lock();
+    if (!pres)
+        HostError(QStringLiteral("SlideShowSettings"), QStringLiteral("The presentation has been closed."));
+    return pres->showType;
+}
+
+void SlideShowSettingsImpl::SetShowType(int type)
+{
+    auto pres = pres_.lock();
+    if (!pres)
+        HostError(QStringLiteral("SlideShowSettings"), QStringLiteral("The presentation has been closed."));
+    pres->showType = type;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+SlideShowWindowImpl::SlideShowWindowImpl(std::weak_ptr<PresentationImpl> pres) : pres_(std::move(pres)) {}
+SlideShowWindowImpl::~SlideShowWindowImpl() = default;
+
+std::shared_ptr<PresentationImpl> SlideShowWindowImpl::Pres() const
+{
+    auto p = pres_.lock();
+    if (!p || p->Closed())
+        HostError(QStringLiteral("SlideShowWindow"), QStringLiteral("The presentation has been closed."));
+    return p;
+}
+
+std::shared_ptr<host::Presentation> SlideShowWindowImpl::Presentation() { return Pres(); }
+
+std::shared_ptr<host::Application> SlideShowWindowImpl::Application() { return Pres()->Application(); }
+
+int SlideShowWindowImpl::CurrentShowPosition() const
+{
+    if (!Running())
+        HostError(QStringLiteral("SlideShowView"), QStringLiteral("The slide show has ended."));
+    return current_;
+}
+
+std::shared_ptr<host::Slide> SlideShowWindowImpl::Slide()
+{
+    const int index = CurrentShowPosition();
+    return Pres()->Slides()->Item(index);
+}
+
+static bool SlideHidden(const std::shared_ptr<PresentationImpl>& pres, int index)
+{
+    return pres->SlideList()[size_t(index - 1)]->SlideShowTransition()->Hidden();
+}
+
+void SlideShowWindowImpl::Start()
+{
+    auto self = shared_from_this();
+    auto pres = Pres();
+    if (auto app = pres->App())
+        app->RaiseQuietly([&](host::ApplicationEvents& e) { e.SlideShowBegin(self); });
+    if (!Running())
+        return;
+    const int count = int(pres->SlideList().size());
+    for (int i = 1; i <= count; ++i)
+        if (!SlideHidden(pres, i)) {
+            Show(i);
+            return;
+        }
+    Exit(); // nothing to show
+}
+
+void SlideShowWindowImpl::Show(int index)
+{
+    auto self = shared_from_this();
+    current_ = index;
+    if (timer_)
+        timer_->stop();
+    if (auto app = Pres()->App())
+        app->RaiseQuietly([&](host::ApplicationEvents& e) { e.SlideShowNextSlide(self); });
+    if (Running() && current_ == index)
+        Schedule();
+}
+
+void SlideShowWindowImpl::GotoSlide(int index)
+{
+    auto pres = Pres();
+    if (!Running())
+        HostError(QStringLiteral("SlideShowView.GotoSlide"), QStringLiteral("The slide show has ended."));
+    if (index < 1 || index > int(pres->SlideList().size()))
+        HostError(QStringLiteral("SlideShowView.GotoSlide"), QStringLiteral("Slide %1 does not exist.").arg(index),
+                  vb::err::SubscriptOutOfRange);
+    Show(index);
+}
+
+void SlideShowWindowImpl::Next()
+{
+    auto pres = Pres();
+    if (!Running())
+        HostError(QStringLiteral("SlideShowView.Next"), QStringLiteral("The slide show has ended."));
+    const int count = int(pres->SlideList().size());
+    for (int i = current_ + 1; i <= count; ++i)
+        if (!SlideHidden(pres, i)) {
+            Show(i);
+            return;
+        }
+    Exit();
+}
+
+void SlideShowWindowImpl::Exit()
+{
+    if (!Running())
+        return;
+    auto self = shared_from_this();
+    state_ = host::ppSlideShowDone;
+    if (timer_)
+        timer_->stop();
+    auto pres = pres_.lock();
+    if (!pres)
+        return;
+    auto app = pres->App();
+    if (app && app->RunningShow() == self)
+        app->SetRunningShow(nullptr);
+    if (app)
+        app->RaiseQuietly([&](host::ApplicationEvents& e) { e.SlideShowEnd(pres); });
+}
+
+void SlideShowWindowImpl::SetState(int state)
+{
+    if (!Running())
+        HostError(QStringLiteral("SlideShowView.State"), QStringLiteral("The slide show has ended."));
+    if (state == host::ppSlideShowDone) {
+        Exit();
+        return;
+    }
+    state_ = state;
+    Schedule();
+}
+
+bool SlideShowWindowImpl::AdvancePending() const
+{
+    if (state_ != host::ppSlideShowRunning)
+        return false;
+    auto pres = pres_.lock();
+    if (!pres || pres->Closed() || pres->advanceMode == host::ppSlideShowManualAdvance)
+        return false;
+    if (current_ < 1 || current_ > int(pres->SlideList().size()))
+        return false;
+    return pres->SlideList()[size_t(current_ - 1)]->SlideShowTransition()->AdvanceOnTime();
+}
+
+int SlideShowWindowImpl::AdvanceInterval() const
+{
+    auto pres = pres_.lock();
+    if (!pres || current_ < 1 || current_ > int(pres->SlideList().size()))
+        return 0;
+    return int(pres->SlideList()[size_t(current_ - 1)]->SlideShowTransition()->AdvanceTime() * 1000.0 + 0.5);
+}
+
+void SlideShowWindowImpl::Schedule()
+{
+    if (timer_)
+        timer_->stop();
+    if (!AdvancePending())
+        return;
+    if (!timer_) {
+        timer_ = std::make_unique<QTimer>();
+        timer_->setSingleShot(true);
+        std::weak_ptr<SlideShowWindowImpl> weak = weak_from_this();
+        QObject::connect(timer_.get(), &QTimer::timeout, [weak]() {
+            if (auto self = weak.lock())
+                self->FireAdvance();
+        });
+    }
+    timer_->start(AdvanceInterval());
+}
+
+void SlideShowWindowImpl::FireAdvance()
+{
+    if (!Running() || !AdvancePending())
+        return;
+    try {
+        Next();
+    } catch (const vb::VbError&) {
+        // The presentation went away under the show.
+    }
+}
+
+} // namespace pptx

@@ -1,0 +1,732 @@
+#include "platform/pptx/Chart.h"
+#include "platform/pptx/Model.h"
+#include "platform/pptx/Xml.h"
+#include "platform/vb/VbError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QUrl>
+#include <cmath>
+#include <cstring>
+
+namespace pptx {
+
+namespace {
+
+constexpr double kEmuPerPoint = 12700.0;
+
+pugi::xml_node NonVisual(const pugi::xml_node& content)
+{
+    for (pugi::xml_node c = content.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && std::strncmp(LocalName(c.name()), "nv", 2) == 0)
+            return c;
+    return {};
+}
+
+bool IsTrue(const char* v) { return std::strcmp(v, "1") == 0 || std::strcmp(v, "true") == 0; }
+
+pugi::xml_node MediaNode(const pugi::xml_node& nvPr)
+{
+    for (const char* m : {"videoFile", "audioFile", "quickTimeFile", "wavAudioFile"})
+        if (pugi::xml_node n = Child(nvPr, m))
+            return n;
+    return {};
+}
+
+// Every element a change must reach: the shape itself, or each branch of mc:AlternateContent.
+std::vector<pugi::xml_node> Targets(const pugi::xml_node& node)
+{
+    if (!Is(node, "AlternateContent"))
+        return {node};
+    std::vector<pugi::xml_node> out;
+    for (pugi::xml_node branch = node.first_child(); branch; branch = branch.next_sibling())
+        for (pugi::xml_node c = branch.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element) {
+                out.push_back(c);
+                break;
+            }
+    return out;
+}
+
+QString TargetFromPath(const QString& path)
+{
+    if (QDir::isAbsolutePath(path))
+        return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    return QString::fromUtf8(QUrl::toPercentEncoding(path, "/\\:._-~"));
+}
+
+QString PathFromTarget(const QString& target)
+{
+    if (target.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        const QString local = QUrl(target).toLocalFile();
+        if (!local.isEmpty())
+            return local;
+        return QUrl::fromPercentEncoding(target.mid(5).toUtf8());
+    }
+    return QUrl::fromPercentEncoding(target.toUtf8());
+}
+
+QString ImageContentType(const QString& ext)
+{
+    const QString e = ext.toLower();
+    if (e == QLatin1String("jpg") || e == QLatin1String("jpeg"))
+        return QStringLiteral("image/jpeg");
+    if (e == QLatin1String("emf"))
+        return QStringLiteral("image/x-emf");
+    if (e == QLatin1String("wmf"))
+        return QStringLiteral("image/x-wmf");
+    if (e == QLatin1String("svg"))
+        return QStringLiteral("image/svg+xml");
+    if (e == QLatin1String("tif"))
+        return QStringLiteral("image/tiff");
+    return QStringLiteral("image/") + e;
+}
+
+// Appends an XML fragment (with the usual prefixes) to the shape tree, before its extLst.
+pugi::xml_node AppendFragment(pugi::xml_node tree, const QString& xml)
+{
+    pugi::xml_document frag;
+    const QString wrapped = QStringLiteral(
+                                "<w xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+                                "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+                                "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\" "
+                                "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\">%1</w>")
+                                .arg(xml);
+    frag.load_string(Utf8(wrapped).c_str(), pugi::parse_default | pugi::parse_ws_pcdata);
+    pugi::xml_node src = frag.first_child().first_child();
+    pugi::xml_node ext = Child(tree, "extLst");
+    return ext ? tree.insert_copy_before(src, ext) : tree.append_copy(src);
+}
+
+long long Emu(double points) { return std::llround(points * kEmuPerPoint); }
+
+QString XfrmXml(const char* prefix, double left, double top, double width, double height)
+{
+    return QStringLiteral("<%1:xfrm><a:off x=\"%2\" y=\"%3\"/><a:ext cx=\"%4\" cy=\"%5\"/></%1:xfrm>")
+        .arg(QString::fromLatin1(prefix))
+        .arg(Emu(left))
+        .arg(Emu(top))
+        .arg(Emu(width))
+        .arg(Emu(height));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class TextRangeImpl : public host::TextRange, public host::TextFrame, public std::enable_shared_from_this<TextRangeImpl> {
+public:
+    explicit TextRangeImpl(std::shared_ptr<ShapeImpl> shape) : shape_(std::move(shape)) {}
+    std::shared_ptr<host::TextRange> TextRange() override { return shared_from_this(); }
+
+    QString Text() const override
+    {
+        pugi::xml_node body = Child(shape_->Content(), "txBody");
+        QStringList paras;
+        for (pugi::xml_node p : Children(body, "p")) {
+            QString text;
+            for (pugi::xml_node c = p.first_child(); c; c = c.next_sibling()) {
+                if (Is(c, "r") || Is(c, "fld"))
+                    text += Str(Child(c, "t").text().get());
+                else if (Is(c, "br"))
+                    text += QChar(0x0B);
+            }
+            paras << text;
+        }
+        return paras.join(QLatin1Char('\r'));
+    }
+
+    void SetText(const QString& text) override
+    {
+        pugi::xml_node sp = shape_->Content();
+        pugi::xml_node body = Child(sp, "txBody");
+        if (!body) {
+            body = InsertBefore(sp, "p:txBody", {"extLst"});
+            body.append_child("a:bodyPr");
+            body.append_child("a:lstStyle");
+        }
+        // Keep the first paragraph's properties and the first run's character properties.
+        pugi::xml_document keep;
+        pugi::xml_node pPr, rPr, endRPr;
+        std::vector<pugi::xml_node> paras = Children(body, "p");
+        if (!paras.empty()) {
+            if (pugi::xml_node n = Child(paras.front(), "pPr"))
+                pPr = keep.append_copy(n);
+            if (pugi::xml_node n = Child(paras.front(), "endParaRPr"))
+                endRPr = keep.append_copy(n);
+        }
+        for (pugi::xml_node p : paras) {
+            for (pugi::xml_node c = p.first_child(); c && !rPr; c = c.next_sibling())
+                if (Is(c, "r") || Is(c, "fld"))
+                    if (pugi::xml_node n = Child(c, "rPr"))
+                        rPr = keep.append_copy(n);
+            if (rPr)
+                break;
+        }
+        for (pugi::xml_node p : paras)
+            body.remove_child(p);
+        QString normalized = text;
+        normalized.replace(QLatin1String("\r\n"), QLatin1String("\r")).replace(QLatin1Char('\n'), QLatin1Char('\r'));
+        pugi::xml_node anchor = Child(body, "extLst");
+        for (const QString& line : normalized.split(QLatin1Char('\r'))) {
+            pugi::xml_node p = anchor ? body.insert_child_before("a:p", anchor) : body.append_child("a:p");
+            if (pPr)
+                p.append_copy(pPr);
+            const QStringList parts = line.split(QChar(0x0B));
+            for (int i = 0; i < parts.size(); ++i) {
+                if (i > 0) {
+                    pugi::xml_node br = p.append_child("a:br");
+                    if (rPr)
+                        br.append_copy(rPr);
+                }
+                if (parts[i].isEmpty())
+                    continue;
+                pugi::xml_node r = p.append_child("a:r");
+                if (rPr)
+                    r.append_copy(rPr);
+                r.append_child("a:t").text().set(Utf8(parts[i]).c_str());
+            }
+            if (endRPr) {
+                p.append_copy(endRPr);
+            } else if (rPr) {
+                pugi::xml_node e = p.append_copy(rPr);
+                e.set_name("a:endParaRPr");
+            }
+        }
+        shape_->Changed();
+    }
+
+private:
+    std::shared_ptr<ShapeImpl> shape_;
+};
+
+class LinkFormatImpl : public host::LinkFormat {
+public:
+    explicit LinkFormatImpl(std::shared_ptr<ShapeImpl> shape) : shape_(std::move(shape)) {}
+
+    QString SourceFullName() const override
+    {
+        const Rel* rel = Rel_();
+        return rel ? PathFromTarget(rel->target) : QString();
+    }
+
+    void SetSourceFullName(const QString& path) override
+    {
+        pugi::xml_attribute attr = Attr();
+        auto slide = shape_->Slide();
+        Package& pkg = slide->Pres()->Pkg();
+        const QString rid = Str(attr.value());
+        // A relationship that other elements of the slide use too is left to them.
+        int users = 0;
+        std::vector<pugi::xml_node> stack{Root(slide->Doc())};
+        while (!stack.empty()) {
+            pugi::xml_node n = stack.back();
+            stack.pop_back();
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+                if (std::strchr(a.name(), ':') && Str(a.value()) == rid)
+                    ++users;
+            for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+                if (c.type() == pugi::node_element)
+                    stack.push_back(c);
+        }
+        const Rel* rel = pkg.FindRel(slide->Part(), rid);
+        if (rel && users <= 1) {
+            pkg.SetRelTarget(slide->Part(), rid, TargetFromPath(path), true);
+        } else {
+            const QString type = rel ? rel->type : QLatin1String(reltype::Image);
+            attr.set_value(Utf8(pkg.AddRel(slide->Part(), type, TargetFromPath(path), true)).c_str());
+            slide->Changed();
+        }
+        shape_->Changed();
+    }
+
+    int AutoUpdate() const override
+    {
+        if (pugi::xml_node link = OleLink())
+            return IsTrue(link.attribute("updateAutomatic").value()) ? host::ppUpdateOptionAutomatic
+                                                                    : host::ppUpdateOptionManual;
+        return shape_->autoUpdate;
+    }
+
+    void SetAutoUpdate(int option) override
+    {
+        if (option != host::ppUpdateOptionManual && option != host::ppUpdateOptionAutomatic)
+            HostError(QStringLiteral("LinkFormat.AutoUpdate"), QStringLiteral("%1 is no update option.").arg(option),
+                      vb::err::InvalidProcedureCall);
+        Attr(); // must be a link
+        if (pugi::xml_node link = OleLink()) {
+            for (pugi::xml_node ole : Descendants(shape_->Node(), "oleObj"))
+                if (pugi::xml_node l = Child(ole, "link")) {
+                    pugi::xml_attribute a = l.attribute("updateAutomatic");
+                    if (option == host::ppUpdateOptionAutomatic)
+                        (a ? a : l.append_attribute("updateAutomatic")).set_value("1");
+                    else if (a)
+                        l.remove_attribute(a);
+                }
+            shape_->Changed();
+            return;
+        }
+        shape_->autoUpdate = option;
+    }
+
+    void Update() override
+    {
+        const QString path = SourceFullName();
+        const QFileInfo info(path);
+        if (path.isEmpty() || (info.isAbsolute() && !info.isFile()))
+            HostError(QStringLiteral("LinkFormat.Update"), QStringLiteral("The linked file \"%1\" is not there.").arg(path),
+                      vb::err::FileNotFound);
+        // A linked picture that also keeps a copy gets the copy renewed.
+        pugi::xml_node blip = Descendant(shape_->Content(), "blip");
+        pugi::xml_attribute embed = blip ? RelAttr(blip, "embed") : pugi::xml_attribute();
+        if (!embed || !info.isFile() || Is(shape_->Content(), "graphicFrame"))
+            return;
+        QFile file(info.absoluteFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            HostError(QStringLiteral("LinkFormat.Update"), QStringLiteral("Cannot read \"%1\".").arg(path),
+                      vb::err::PermissionDenied);
+        const QByteArray bytes = file.readAll();
+        auto slide = shape_->Slide();
+        Package& pkg = slide->Pres()->Pkg();
+        const QString ext = info.suffix().isEmpty() ? QStringLiteral("png") : info.suffix().toLower();
+        const QString media = pkg.UniqueName(QStringLiteral("ppt/media/image%1.") + ext);
+        pkg.Write(media, bytes, ImageContentType(ext));
+        embed.set_value(Utf8(pkg.AddRel(slide->Part(), QLatin1String(reltype::Image),
+                                        Package::RelativeTarget(slide->Part(), media)))
+                            .c_str());
+        shape_->Changed();
+    }
+
+private:
+    pugi::xml_attribute Attr() const
+    {
+        pugi::xml_attribute a = shape_->LinkAttr();
+        if (!a)
+            HostError(QStringLiteral("LinkFormat"), QStringLiteral("The shape is not linked."));
+        return a;
+    }
+    const Rel* Rel_() const
+    {
+        pugi::xml_attribute a = Attr();
+        auto slide = shape_->Slide();
+        return slide->Pres()->Pkg().FindRel(slide->Part(), Str(a.value()));
+    }
+    pugi::xml_node OleLink() const
+    {
+        pugi::xml_node ole = Descendant(shape_->Content(), "oleObj");
+        return ole ? Child(ole, "link") : pugi::xml_node();
+    }
+
+    std::shared_ptr<ShapeImpl> shape_;
+};
+
+class OLEFormatImpl : public host::OLEFormat {
+public:
+    explicit OLEFormatImpl(std::shared_ptr<ShapeImpl> shape) : shape_(std::move(shape)) {}
+    QString ProgID() const override
+    {
+        if (!shape_->ChartPart().isEmpty())
+            return QStringLiteral("MSGraph.Chart.8");
+        return AttrStr(Descendant(shape_->Content(), "oleObj"), "progId");
+    }
+    std::shared_ptr<host::GraphChart> Object() override
+    {
+        const QString part = shape_->ChartPart();
+        if (part.isEmpty())
+            HostError(QStringLiteral("OLEFormat.Object"),
+                      QStringLiteral("The server of \"%1\" is not available.").arg(ProgID()));
+        return MakeGraphChart(shape_->Pres()->Chart(part));
+    }
+
+private:
+    std::shared_ptr<ShapeImpl> shape_;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+pugi::xml_node ShapeImpl::Node() const
+{
+    auto slide = slide_.lock();
+    if (deleted_ || !slide)
+        HostError(QStringLiteral("Shape"), QStringLiteral("The shape has been deleted."));
+    slide->Pres();
+    return node_;
+}
+
+pugi::xml_node ShapeImpl::Content() const
+{
+    pugi::xml_node n = Node();
+    if (!Is(n, "AlternateContent"))
+        return n;
+    pugi::xml_node fallback = Child(n, "Fallback");
+    pugi::xml_node branch = fallback ? fallback : Child(n, "Choice");
+    for (pugi::xml_node c = branch.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element)
+            return c;
+    return n;
+}
+
+std::shared_ptr<SlideImpl> ShapeImpl::Slide() const
+{
+    Node();
+    return slide_.lock();
+}
+
+std::shared_ptr<PresentationImpl> ShapeImpl::Pres() const { return Slide()->Pres(); }
+
+void ShapeImpl::Changed() const { Slide()->Changed(); }
+
+QString ShapeImpl::Name() const { return AttrStr(Child(NonVisual(Content()), "cNvPr"), "name"); }
+
+void ShapeImpl::SetName(const QString& name)
+{
+    for (pugi::xml_node t : Targets(Node())) {
+        pugi::xml_node c = Child(NonVisual(t), "cNvPr");
+        (c.attribute("name") ? c.attribute("name") : c.append_attribute("name")).set_value(Utf8(name).c_str());
+    }
+    Changed();
+}
+
+int ShapeImpl::Type() const
+{
+    pugi::xml_node c = Content();
+    pugi::xml_node nv = NonVisual(c);
+    if (Is(c, "sp")) {
+        if (Child(Child(nv, "nvPr"), "ph"))
+            return host::msoPlaceholder;
+        if (IsTrue(Child(nv, "cNvSpPr").attribute("txBox").value()))
+            return host::msoTextBox;
+        return host::msoAutoShape;
+    }
+    if (Is(c, "pic")) {
+        if (MediaNode(Child(nv, "nvPr")))
+            return host::msoMedia;
+        pugi::xml_node blip = Descendant(Child(c, "blipFill"), "blip");
+        return blip && RelAttr(blip, "link") ? host::msoLinkedPicture : host::msoPicture;
+    }
+    if (Is(c, "graphicFrame")) {
+        if (!ChartPart().isEmpty())
+            return host::msoEmbeddedOLEObject;
+        if (pugi::xml_node ole = Descendant(c, "oleObj"))
+            return Child(ole, "link") ? host::msoLinkedOLEObject : host::msoEmbeddedOLEObject;
+        const QString uri = AttrStr(Descendant(c, "graphicData"), "uri");
+        if (uri.endsWith(QLatin1String("/table")))
+            return host::msoTable;
+        return host::msoSmartArt;
+    }
+    if (Is(c, "grpSp"))
+        return host::msoGroup;
+    if (Is(c, "cxnSp"))
+        return host::msoLine;
+    return host::msoAutoShape;
+}
+
+bool ShapeImpl::Visible() const { return !IsTrue(Child(NonVisual(Content()), "cNvPr").attribute("hidden").value()); }
+
+void ShapeImpl::SetVisible(bool visible)
+{
+    if (visible == Visible())
+        return;
+    for (pugi::xml_node t : Targets(Node())) {
+        pugi::xml_node c = Child(NonVisual(t), "cNvPr");
+        if (visible)
+            c.remove_attribute("hidden");
+        else
+            (c.attribute("hidden") ? c.attribute("hidden") : c.append_attribute("hidden")).set_value("1");
+    }
+    Changed();
+}
+
+int ShapeImpl::ZOrderPosition() const
+{
+    pugi::xml_node n = Node();
+    std::vector<pugi::xml_node> nodes = slide_.lock()->ShapeNodes();
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i] == n)
+            return int(i) + 1;
+    HostError(QStringLiteral("Shape.ZOrderPosition"), QStringLiteral("The shape is not on its slide."));
+}
+
+void ShapeImpl::ZOrder(int command)
+{
+    pugi::xml_node n = Node();
+    auto slide = slide_.lock();
+    std::vector<pugi::xml_node> nodes = slide->ShapeNodes();
+    const int pos = ZOrderPosition();
+    pugi::xml_node tree = slide->SpTree();
+    switch (command) {
+    case host::msoBringToFront:
+        if (pos < int(nodes.size()))
+            tree.insert_move_after(n, nodes.back());
+        break;
+    case host::msoSendToBack:
+        if (pos > 1)
+            tree.insert_move_before(n, nodes.front());
+        break;
+    case host::msoBringForward:
+        if (pos < int(nodes.size()))
+            tree.insert_move_after(n, nodes[size_t(pos)]);
+        break;
+    case host::msoSendBackward:
+        if (pos > 1)
+            tree.insert_move_before(n, nodes[size_t(pos - 2)]);
+        break;
+    default:
+        HostError(QStringLiteral("Shape.ZOrder"), QStringLiteral("%1 is no z-order command.").arg(command),
+                  vb::err::InvalidProcedureCall);
+    }
+    Changed();
+}
+
+pugi::xml_node ShapeImpl::Xfrm(bool create) const
+{
+    pugi::xml_node c = Content();
+    if (Is(c, "graphicFrame")) {
+        pugi::xml_node x = Child(c, "xfrm");
+        if (!x && create)
+            x = c.insert_child_after("p:xfrm", NonVisual(c));
+        return x;
+    }
+    pugi::xml_node pr = Is(c, "grpSp") ? Child(c, "grpSpPr") : Child(c, "spPr");
+    pugi::xml_node x = Child(pr, "xfrm");
+    if (!x && create && pr)
+        x = pr.prepend_child("a:xfrm");
+    return x;
+}
+
+double ShapeImpl::Geometry(const char* child, const char* attr) const
+{
+    return Child(Xfrm(false), child).attribute(attr).as_llong() / kEmuPerPoint;
+}
+
+void ShapeImpl::SetGeometry(const char* child, const char* attr, double points)
+{
+    pugi::xml_node x = Xfrm(true);
+    if (!x)
+        HostError(QStringLiteral("Shape"), QStringLiteral("The shape has no position."));
+    pugi::xml_node off = Child(x, "off");
+    if (!off) {
+        off = x.prepend_child("a:off");
+        off.append_attribute("x") = 0;
+        off.append_attribute("y") = 0;
+    }
+    pugi::xml_node ext = Child(x, "ext");
+    if (!ext) {
+        ext = x.insert_child_after("a:ext", off);
+        ext.append_attribute("cx") = 0;
+        ext.append_attribute("cy") = 0;
+    }
+    pugi::xml_node target = Child(x, child);
+    (target.attribute(attr) ? target.attribute(attr) : target.append_attribute(attr)).set_value(Emu(points));
+    Changed();
+}
+
+double ShapeImpl::Left() const { return Geometry("off", "x"); }
+double ShapeImpl::Top() const { return Geometry("off", "y"); }
+double ShapeImpl::Width() const { return Geometry("ext", "cx"); }
+double ShapeImpl::Height() const { return Geometry("ext", "cy"); }
+void ShapeImpl::SetLeft(double v) { SetGeometry("off", "x", v); }
+void ShapeImpl::SetTop(double v) { SetGeometry("off", "y", v); }
+void ShapeImpl::SetWidth(double v) { SetGeometry("ext", "cx", v); }
+void ShapeImpl::SetHeight(double v) { SetGeometry("ext", "cy", v); }
+
+bool ShapeImpl::HasTextFrame() const
+{
+    pugi::xml_node c = Content();
+    if (!Is(c, "sp"))
+        return false;
+    const QString geom = AttrStr(Descendant(Child(c, "spPr"), "prstGeom"), "prst");
+    return !(geom == QLatin1String("line") || geom.startsWith(QLatin1String("straightConnector")));
+}
+
+std::shared_ptr<host::TextFrame> ShapeImpl::TextFrame()
+{
+    if (!HasTextFrame())
+        HostError(QStringLiteral("Shape.TextFrame"), QStringLiteral("The shape \"%1\" has no text frame.").arg(Name()));
+    return std::make_shared<TextRangeImpl>(shared_from_this());
+}
+
+pugi::xml_attribute ShapeImpl::LinkAttr() const
+{
+    pugi::xml_node c = Content();
+    if (Is(c, "pic")) {
+        if (pugi::xml_node media = MediaNode(Child(NonVisual(c), "nvPr")))
+            return RelAttr(media, "link");
+        if (pugi::xml_node blip = Descendant(Child(c, "blipFill"), "blip"))
+            return RelAttr(blip, "link");
+        return {};
+    }
+    if (Is(c, "graphicFrame"))
+        if (pugi::xml_node ole = Descendant(c, "oleObj"))
+            if (Child(ole, "link"))
+                return RelAttr(ole, "id");
+    return {};
+}
+
+std::shared_ptr<host::LinkFormat> ShapeImpl::LinkFormat()
+{
+    if (!LinkAttr())
+        HostError(QStringLiteral("Shape.LinkFormat"), QStringLiteral("The shape \"%1\" is not linked.").arg(Name()));
+    return std::make_shared<LinkFormatImpl>(shared_from_this());
+}
+
+QString ShapeImpl::ChartPart() const
+{
+    pugi::xml_node c = Content();
+    if (!Is(c, "graphicFrame"))
+        return QString();
+    pugi::xml_node data = Descendant(c, "graphicData");
+    if (!AttrStr(data, "uri").endsWith(QLatin1String("/chart")))
+        return QString();
+    pugi::xml_node chart = Child(data, "chart");
+    auto slide = slide_.lock();
+    const Rel* rel = slide->Pres()->Pkg().FindRel(slide->Part(), Str(RelAttr(chart, "id").value()));
+    if (!rel || rel->external)
+        return QString();
+    return Package::ResolveTarget(slide->Part(), rel->target);
+}
+
+std::shared_ptr<host::OLEFormat> ShapeImpl::OLEFormat()
+{
+    if (ChartPart().isEmpty() && !Descendant(Content(), "oleObj"))
+        HostError(QStringLiteral("Shape.OLEFormat"), QStringLiteral("The shape \"%1\" is no OLE object.").arg(Name()));
+    return std::make_shared<OLEFormatImpl>(shared_from_this());
+}
+
+std::shared_ptr<host::Tags> ShapeImpl::Tags()
+{
+    auto slide = Slide();
+    std::weak_ptr<ShapeImpl> weak = weak_from_this();
+    return std::make_shared<TagsImpl>(
+        slide->Pres(), slide->Part(),
+        [weak]() {
+            auto s = weak.lock();
+            if (!s)
+                HostError(QStringLiteral("Tags"), QStringLiteral("The shape has been deleted."));
+            pugi::xml_node nv = NonVisual(s->Content());
+            pugi::xml_node nvPr = Child(nv, "nvPr");
+            if (!nvPr)
+                nvPr = nv.append_child("p:nvPr");
+            return nvPr;
+        },
+        std::vector<const char*>{"extLst"});
+}
+
+std::shared_ptr<host::Slide> ShapeImpl::Parent() { return Slide(); }
+
+void ShapeImpl::Delete()
+{
+    pugi::xml_node n = Node();
+    auto slide = slide_.lock();
+    auto self = shared_from_this();
+    slide->ForgetShape(n);
+    deleted_ = true;
+    n.parent().remove_child(n);
+    slide->Changed();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::shared_ptr<host::Shape> ShapesImpl::AddTextbox(int orientation, double left, double top, double width,
+                                                    double height)
+{
+    auto slide = Slide();
+    const int id = slide->NextShapeId();
+    const QString xml =
+        QStringLiteral("<p:sp><p:nvSpPr><p:cNvPr id=\"%1\" name=\"TextBox %2\"/><p:cNvSpPr txBox=\"1\"/><p:nvPr/>"
+                       "</p:nvSpPr><p:spPr>%3<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:noFill/></p:spPr>"
+                       "<p:txBody><a:bodyPr wrap=\"square\"%4><a:spAutoFit/></a:bodyPr><a:lstStyle/><a:p>"
+                       "<a:endParaRPr lang=\"en-US\"/></a:p></p:txBody></p:sp>")
+            .arg(id)
+            .arg(id - 1)
+            .arg(XfrmXml("a", left, top, width, height),
+                 orientation == host::msoTextOrientationHorizontal ? QString() : QStringLiteral(" vert=\"vert\""));
+    pugi::xml_node node = AppendFragment(slide->SpTree(), xml);
+    slide->Changed();
+    return slide->ShapeFor(node);
+}
+
+std::shared_ptr<host::Shape> ShapesImpl::AddPicture(const QString& fileName, bool linkToFile, bool saveWithDocument,
+                                                    double left, double top, double width, double height)
+{
+    auto slide = Slide();
+    const QFileInfo info(fileName);
+    if (!info.isFile())
+        HostError(QStringLiteral("Shapes.AddPicture"), QStringLiteral("The picture \"%1\" is not there.").arg(fileName),
+                  vb::err::FileNotFound);
+    if (!linkToFile && !saveWithDocument)
+        HostError(QStringLiteral("Shapes.AddPicture"),
+                  QStringLiteral("A picture must be linked or saved with the document."), vb::err::InvalidProcedureCall);
+    if (width < 0 || height < 0) {
+        QImageReader reader(info.absoluteFilePath());
+        const QSize px = reader.size();
+        const double w = px.isValid() ? px.width() * 0.75 : 100.0, h = px.isValid() ? px.height() * 0.75 : 100.0;
+        if (width < 0 && height < 0) {
+            width = w;
+            height = h;
+        } else if (width < 0) {
+            width = h > 0 ? height * w / h : w;
+        } else {
+            height = w > 0 ? width * h / w : h;
+        }
+    }
+    Package& pkg = slide->Pres()->Pkg();
+    QString blip;
+    if (saveWithDocument) {
+        QFile file(info.absoluteFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            HostError(QStringLiteral("Shapes.AddPicture"), QStringLiteral("Cannot read \"%1\".").arg(fileName),
+                      vb::err::PermissionDenied);
+        const QString ext = info.suffix().isEmpty() ? QStringLiteral("png") : info.suffix().toLower();
+        const QString media = pkg.UniqueName(QStringLiteral("ppt/media/image%1.") + ext);
+        pkg.Write(media, file.readAll(), ImageContentType(ext));
+        blip += QStringLiteral(" r:embed=\"%1\"")
+                    .arg(pkg.AddRel(slide->Part(), QLatin1String(reltype::Image),
+                                    Package::RelativeTarget(slide->Part(), media)));
+    }
+    if (linkToFile)
+        blip += QStringLiteral(" r:link=\"%1\"")
+                    .arg(pkg.AddRel(slide->Part(), QLatin1String(reltype::Image),
+                                    TargetFromPath(info.absoluteFilePath()), true));
+    const int id = slide->NextShapeId();
+    const QString xml =
+        QStringLiteral("<p:pic><p:nvPicPr><p:cNvPr id=\"%1\" name=\"Picture %2\" descr=\"%3\"/><p:cNvPicPr>"
+                       "<a:picLocks noChangeAspect=\"1\"/></p:cNvPicPr><p:nvPr/></p:nvPicPr><p:blipFill><a:blip%4/>"
+                       "<a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr>%5<a:prstGeom prst=\"rect\">"
+                       "<a:avLst/></a:prstGeom></p:spPr></p:pic>")
+            .arg(id)
+            .arg(id - 1)
+            .arg(info.fileName().toHtmlEscaped(), blip, XfrmXml("a", left, top, width, height));
+    pugi::xml_node node = AppendFragment(slide->SpTree(), xml);
+    slide->Changed();
+    return slide->ShapeFor(node);
+}
+
+std::shared_ptr<host::Shape> ShapesImpl::AddOLEObject(double left, double top, double width, double height,
+                                                      const QString& className)
+{
+    auto slide = Slide();
+    if (!className.startsWith(QLatin1String("MSGraph.Chart"), Qt::CaseInsensitive))
+        HostError(QStringLiteral("Shapes.AddOLEObject"), QStringLiteral("The server of \"%1\" is not available.").arg(className));
+    Package& pkg = slide->Pres()->Pkg();
+    const QString part = pkg.UniqueName(QStringLiteral("ppt/charts/chart%1.xml"));
+    pkg.Write(part, BlankChartXml(), QLatin1String(ctype::Chart));
+    const QString rid =
+        pkg.AddRel(slide->Part(), QLatin1String(reltype::Chart), Package::RelativeTarget(slide->Part(), part));
+    const int id = slide->NextShapeId();
+    const QString xml =
+        QStringLiteral("<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"%1\" name=\"Chart %2\"/><p:cNvGraphicFramePr/>"
+                       "<p:nvPr/></p:nvGraphicFramePr>%3<a:graphic><a:graphicData "
+                       "uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart r:id=\"%4\"/>"
+                       "</a:graphicData></a:graphic></p:graphicFrame>")
+            .arg(id)
+            .arg(id - 1)
+            .arg(XfrmXml("p", left, top, width, height), rid);
+    pugi::xml_node node = AppendFragment(slide->SpTree(), xml);
+    slide->Changed();
+    return slide->ShapeFor(node);
+}
+
+} // namespace pptx

@@ -1,0 +1,327 @@
+#include "platform/pptx/Model.h"
+#include "platform/pptx/Xml.h"
+#include "platform/vb/VbError.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace pptx {
+
+namespace {
+
+bool IsShapeElement(const pugi::xml_node& n)
+{
+    static const char* kinds[] = {"sp", "grpSp", "graphicFrame", "cxnSp", "pic", "contentPart", "AlternateContent"};
+    for (const char* k : kinds)
+        if (Is(n, k))
+            return true;
+    return false;
+}
+
+class TransitionImpl : public host::SlideShowTransition {
+public:
+    explicit TransitionImpl(std::weak_ptr<SlideImpl> slide) : slide_(std::move(slide)) {}
+
+    bool Hidden() const override
+    {
+        const QString show = AttrStr(Root(Slide()->Doc()), "show");
+        return show == QLatin1String("0") || show == QLatin1String("false");
+    }
+    void SetHidden(bool hidden) override
+    {
+        auto slide = Slide();
+        pugi::xml_node root = Root(slide->Doc());
+        if (hidden == Hidden())
+            return;
+        if (hidden) {
+            pugi::xml_attribute a = root.attribute("show");
+            (a ? a : root.append_attribute("show")).set_value("0");
+        } else {
+            root.remove_attribute("show");
+        }
+        slide->Changed();
+    }
+    bool AdvanceOnClick() const override
+    {
+        std::vector<pugi::xml_node> t = Transitions(false);
+        if (t.empty())
+            return true;
+        const QString v = AttrStr(t.front(), "advClick");
+        return !(v == QLatin1String("0") || v == QLatin1String("false"));
+    }
+    void SetAdvanceOnClick(bool value) override
+    {
+        for (pugi::xml_node t : Transitions(true)) {
+            if (value)
+                t.remove_attribute("advClick");
+            else
+                (t.attribute("advClick") ? t.attribute("advClick") : t.append_attribute("advClick")).set_value("0");
+        }
+        Slide()->Changed();
+    }
+    bool AdvanceOnTime() const override
+    {
+        std::vector<pugi::xml_node> t = Transitions(false);
+        return !t.empty() && t.front().attribute("advTm");
+    }
+    void SetAdvanceOnTime(bool value) override
+    {
+        auto slide = Slide();
+        const double seconds = AdvanceTime();
+        for (pugi::xml_node t : Transitions(true)) {
+            if (value)
+                (t.attribute("advTm") ? t.attribute("advTm") : t.append_attribute("advTm"))
+                    .set_value(qlonglong(std::llround(seconds * 1000.0)));
+            else
+                t.remove_attribute("advTm");
+        }
+        slide->advanceTimeMemo = seconds;
+        slide->Changed();
+    }
+    double AdvanceTime() const override
+    {
+        std::vector<pugi::xml_node> t = Transitions(false);
+        if (!t.empty() && t.front().attribute("advTm"))
+            return t.front().attribute("advTm").as_double() / 1000.0;
+        return Slide()->advanceTimeMemo;
+    }
+    void SetAdvanceTime(double seconds) override
+    {
+        if (seconds < 0)
+            HostError(QStringLiteral("SlideShowTransition.AdvanceTime"),
+                      QStringLiteral("The advance time cannot be negative."), vb::err::InvalidProcedureCall);
+        auto slide = Slide();
+        slide->advanceTimeMemo = seconds;
+        if (AdvanceOnTime()) {
+            for (pugi::xml_node t : Transitions(false))
+                t.attribute("advTm").set_value(qlonglong(std::llround(seconds * 1000.0)));
+            slide->Changed();
+        }
+    }
+
+private:
+    std::shared_ptr<SlideImpl> Slide() const
+    {
+        auto s = slide_.lock();
+        if (!s)
+            HostError(QStringLiteral("SlideShowTransition"), QStringLiteral("The slide has been deleted."));
+        s->Pres();
+        return s;
+    }
+    // Every p:transition of the slide, also those inside mc:AlternateContent branches.
+    std::vector<pugi::xml_node> Transitions(bool create) const
+    {
+        auto slide = Slide();
+        pugi::xml_node root = Root(slide->Doc());
+        std::vector<pugi::xml_node> out;
+        for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling()) {
+            if (Is(c, "transition"))
+                out.push_back(c);
+            else if (Is(c, "AlternateContent"))
+                for (pugi::xml_node branch = c.first_child(); branch; branch = branch.next_sibling())
+                    for (pugi::xml_node t : Children(branch, "transition"))
+                        out.push_back(t);
+        }
+        if (out.empty() && create)
+            out.push_back(InsertBefore(root, "p:transition", {"timing", "extLst"}));
+        return out;
+    }
+
+    std::weak_ptr<SlideImpl> slide_;
+};
+
+} // namespace
+
+std::shared_ptr<PresentationImpl> SlideImpl::Pres() const
+{
+    if (deleted_)
+        HostError(QStringLiteral("Slide"), QStringLiteral("The slide has been deleted."));
+    auto p = pres_.lock();
+    if (!p || p->Closed())
+        HostError(QStringLiteral("Slide"), QStringLiteral("The presentation has been closed."));
+    return p;
+}
+
+pugi::xml_document& SlideImpl::Doc() const { return Pres()->Pkg().Xml(part_); }
+
+pugi::xml_node SlideImpl::SpTree() const
+{
+    pugi::xml_node tree = Child(Child(Root(Doc()), "cSld"), "spTree");
+    if (!tree)
+        HostError(QStringLiteral("Slide"), QStringLiteral("The slide %1 has no shape tree.").arg(part_));
+    return tree;
+}
+
+void SlideImpl::Changed() const
+{
+    auto p = Pres();
+    p->Pkg().Touch(part_);
+    p->Changed();
+}
+
+std::vector<pugi::xml_node> SlideImpl::ShapeNodes() const
+{
+    std::vector<pugi::xml_node> out;
+    for (pugi::xml_node c = SpTree().first_child(); c; c = c.next_sibling())
+        if (IsShapeElement(c))
+            out.push_back(c);
+    return out;
+}
+
+std::shared_ptr<ShapeImpl> SlideImpl::ShapeFor(pugi::xml_node node)
+{
+    auto& weak = shapes_[node.internal_object()];
+    if (auto existing = weak.lock())
+        return existing;
+    auto shape = std::make_shared<ShapeImpl>(weak_from_this(), node);
+    weak = shape;
+    return shape;
+}
+
+void SlideImpl::ForgetShape(pugi::xml_node node)
+{
+    auto it = shapes_.find(node.internal_object());
+    if (it == shapes_.end())
+        return;
+    if (auto s = it->second.lock())
+        s->MarkDeleted();
+    shapes_.erase(it);
+}
+
+void SlideImpl::MarkDeleted()
+{
+    deleted_ = true;
+    for (auto& [node, weak] : shapes_)
+        if (auto s = weak.lock())
+            s->MarkDeleted();
+    shapes_.clear();
+}
+
+int SlideImpl::NextShapeId() const
+{
+    unsigned maxId = 1;
+    for (pugi::xml_node n : Descendants(Root(Doc()), "cNvPr"))
+        maxId = std::max(maxId, n.attribute("id").as_uint());
+    return int(maxId + 1);
+}
+
+int SlideImpl::SlideIndex() const { return Pres()->IndexOf(this); }
+
+std::shared_ptr<host::Shapes> SlideImpl::Shapes()
+{
+    Pres();
+    return std::make_shared<ShapesImpl>(weak_from_this());
+}
+
+std::shared_ptr<host::Tags> SlideImpl::Tags()
+{
+    auto pres = Pres();
+    std::weak_ptr<SlideImpl> weak = weak_from_this();
+    return std::make_shared<TagsImpl>(
+        pres, part_,
+        [weak]() {
+            auto s = weak.lock();
+            if (!s)
+                HostError(QStringLiteral("Tags"), QStringLiteral("The slide has been deleted."));
+            pugi::xml_node cSld = Child(Root(s->Doc()), "cSld");
+            if (!cSld)
+                HostError(QStringLiteral("Tags"), QStringLiteral("The slide has no common slide data."));
+            return cSld;
+        },
+        std::vector<const char*>{"controls", "extLst"});
+}
+
+std::shared_ptr<host::SlideShowTransition> SlideImpl::SlideShowTransition()
+{
+    Pres();
+    return std::make_shared<TransitionImpl>(weak_from_this());
+}
+
+std::shared_ptr<host::Presentation> SlideImpl::Parent() { return Pres(); }
+
+std::shared_ptr<host::Slide> SlideImpl::Duplicate()
+{
+    auto pres = Pres();
+    Package& pkg = pres->Pkg();
+    const QString newPart = pkg.UniqueName(QStringLiteral("ppt/slides/slide%1.xml"));
+    pkg.Write(newPart, pkg.Read(part_), QLatin1String(ctype::Slide));
+    for (const Rel& rel : pkg.Rels(part_)) {
+        QString target = rel.target;
+        if (rel.type == QLatin1String(reltype::NotesSlide))
+            continue; // notes belong to one slide
+        if (!rel.external && rel.type == QLatin1String(reltype::Tags)) {
+            const QString src = Package::ResolveTarget(part_, rel.target);
+            const QString copy = pkg.UniqueName(QStringLiteral("ppt/tags/tag%1.xml"));
+            pkg.Write(copy, pkg.Read(src), QLatin1String(ctype::Tags));
+            target = Package::RelativeTarget(newPart, copy);
+        } else if (!rel.external && rel.type == QLatin1String(reltype::Chart)) {
+            // Each slide gets its own chart, since the copies are filled with different data.
+            const QString src = Package::ResolveTarget(part_, rel.target);
+            pres->FlushChart(src);
+            const QString copy = pkg.UniqueName(QStringLiteral("ppt/charts/chart%1.xml"));
+            pkg.Write(copy, pkg.Read(src), QLatin1String(ctype::Chart));
+            for (const Rel& cr : pkg.Rels(src)) {
+                QString crTarget = cr.target;
+                if (!cr.external && cr.type == QLatin1String(reltype::Package)) {
+                    const QString book = Package::ResolveTarget(src, cr.target);
+                    const QString suffix = QStringLiteral(".") + book.section(QLatin1Char('.'), -1);
+                    const QString bookCopy =
+                        pkg.UniqueName(QStringLiteral("ppt/embeddings/Microsoft_Excel_Worksheet%1") + suffix);
+                    pkg.Write(bookCopy, pkg.Read(book), pkg.ContentType(book));
+                    crTarget = Package::RelativeTarget(copy, bookCopy);
+                } else if (!cr.external) {
+                    crTarget = Package::RelativeTarget(copy, Package::ResolveTarget(src, cr.target));
+                }
+                pkg.AddRel(copy, cr.type, crTarget, cr.external, cr.id);
+            }
+            target = Package::RelativeTarget(newPart, copy);
+        } else if (!rel.external) {
+            target = Package::RelativeTarget(newPart, Package::ResolveTarget(part_, rel.target));
+        }
+        pkg.AddRel(newPart, rel.type, target, rel.external, rel.id);
+    }
+    // The sldId of this slide, so that section lists take the copy too.
+    QString sldId;
+    for (pugi::xml_node id : Children(Child(pres->PresentationNode(), "sldIdLst"), "sldId")) {
+        const Rel* rel = pkg.FindRel(pres->MainPart(), Str(RelAttr(id, "id").value()));
+        if (rel && Package::ResolveTarget(pres->MainPart(), rel->target) == part_)
+            sldId = AttrStr(id, "id");
+    }
+    auto copy = pres->InsertSlidePart(newPart, SlideIndex(), sldId);
+    copy->advanceTimeMemo = advanceTimeMemo;
+    return copy;
+}
+
+void SlideImpl::Delete()
+{
+    auto pres = Pres();
+    if (auto show = pres->Show(); show && show->Running() && pres->SlideList().size() == 1)
+        show->Exit();
+    pres->RemoveSlide(this);
+    MarkDeleted();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::shared_ptr<SlideImpl> ShapesImpl::Slide() const
+{
+    auto s = slide_.lock();
+    if (!s)
+        HostError(QStringLiteral("Shapes"), QStringLiteral("The slide has been deleted."));
+    s->Pres();
+    return s;
+}
+
+int ShapesImpl::Count() const { return int(Slide()->ShapeNodes().size()); }
+
+std::shared_ptr<host::Shape> ShapesImpl::Item(int index)
+{
+    auto slide = Slide();
+    std::vector<pugi::xml_node> nodes = slide->ShapeNodes();
+    if (index < 1 || index > int(nodes.size()))
+        HostError(QStringLiteral("Shapes.Item"), QStringLiteral("Shape %1 does not exist.").arg(index),
+                  vb::err::SubscriptOutOfRange);
+    return slide->ShapeFor(nodes[size_t(index - 1)]);
+}
+
+} // namespace pptx

@@ -1,0 +1,133 @@
+#include "platform/pptx/Xml.h"
+
+#include <cstring>
+#include <sstream>
+
+namespace pptx {
+
+const char* LocalName(const char* qualified)
+{
+    const char* colon = std::strchr(qualified, ':');
+    return colon ? colon + 1 : qualified;
+}
+
+bool Is(const pugi::xml_node& node, const char* local)
+{
+    return node.type() == pugi::node_element && std::strcmp(LocalName(node.name()), local) == 0;
+}
+
+pugi::xml_node Child(const pugi::xml_node& node, const char* local)
+{
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (Is(c, local))
+            return c;
+    return {};
+}
+
+std::vector<pugi::xml_node> Children(const pugi::xml_node& node, const char* local)
+{
+    std::vector<pugi::xml_node> out;
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (Is(c, local))
+            out.push_back(c);
+    return out;
+}
+
+pugi::xml_node Descendant(const pugi::xml_node& node, const char* local)
+{
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        if (Is(c, local))
+            return c;
+        if (pugi::xml_node d = Descendant(c, local))
+            return d;
+    }
+    return {};
+}
+
+static void CollectDescendants(const pugi::xml_node& node, const char* local, std::vector<pugi::xml_node>& out)
+{
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        if (Is(c, local))
+            out.push_back(c);
+        CollectDescendants(c, local, out);
+    }
+}
+
+std::vector<pugi::xml_node> Descendants(const pugi::xml_node& node, const char* local)
+{
+    std::vector<pugi::xml_node> out;
+    CollectDescendants(node, local, out);
+    return out;
+}
+
+pugi::xml_node Root(const pugi::xml_document& doc)
+{
+    for (pugi::xml_node c = doc.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element)
+            return c;
+    return {};
+}
+
+pugi::xml_attribute RelAttr(const pugi::xml_node& node, const char* local)
+{
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+        const char* n = a.name();
+        const char* colon = std::strchr(n, ':');
+        if (colon && std::strcmp(colon + 1, local) == 0 && std::strncmp(n, "xmlns", 5) != 0)
+            return a;
+    }
+    return {};
+}
+
+pugi::xml_node InsertBefore(pugi::xml_node node, const char* qualified, std::initializer_list<const char*> before)
+{
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        for (const char* b : before)
+            if (Is(c, b))
+                return node.insert_child_before(qualified, c);
+    }
+    return node.append_child(qualified);
+}
+
+pugi::xml_node Ensure(pugi::xml_node node, const char* qualified, std::initializer_list<const char*> before)
+{
+    if (pugi::xml_node existing = Child(node, LocalName(qualified)))
+        return existing;
+    return InsertBefore(node, qualified, before);
+}
+
+QString Str(const char* text) { return QString::fromUtf8(text); }
+QString AttrStr(const pugi::xml_node& node, const char* name) { return Str(node.attribute(name).value()); }
+std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
+
+namespace {
+struct ByteWriter : pugi::xml_writer {
+    QByteArray out;
+    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), qsizetype(size)); }
+};
+} // namespace
+
+QByteArray Serialize(const pugi::xml_document& doc)
+{
+    ByteWriter w;
+    doc.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return w.out;
+}
+
+QString Parse(pugi::xml_document& doc, const QByteArray& bytes)
+{
+    const unsigned options = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata |
+                             pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype;
+    pugi::xml_parse_result r = doc.load_buffer(bytes.constData(), size_t(bytes.size()), options, pugi::encoding_auto);
+    if (r)
+        return {};
+    return QStringLiteral("%1 at byte %2").arg(Str(r.description())).arg(qlonglong(r.offset));
+}
+
+} // namespace pptx

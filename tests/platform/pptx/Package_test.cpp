@@ -1,0 +1,135 @@
+#include "PptxTestSupport.h"
+#include "platform/vb/VbError.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace pptxtest;
+using testsupport::FixturePath;
+using testsupport::TempDir;
+
+namespace {
+
+QString Impress() { return FixturePath(QStringLiteral("platform/pptx/fixtures/impress-two-slides.pptx")); }
+
+TEST(PptxPackage, DeckSavedWithoutChangesKeepsEveryPartByteForByte)
+{
+    TempDir dir;
+    auto app = pptx::ApplicationImpl::Create();
+    auto pres = app->Presentations()->Open(Impress(), false, false, true);
+    // Reading everything changes nothing.
+    for (int s = 1; s <= pres->Slides()->Count(); ++s)
+        for (int i = 1; i <= pres->Slides()->Item(s)->Shapes()->Count(); ++i)
+            (void)pres->Slides()->Item(s)->Shapes()->Item(i)->Tags()->Count();
+    const QString copy = dir.file(QStringLiteral("copy.pptx"));
+    pres->SaveCopyAs(copy);
+
+    SavedPackage before(Impress()), after(copy);
+    EXPECT_EQ(before.pkg->PartNames(), after.pkg->PartNames());
+    for (const QString& part : before.pkg->PartNames())
+        EXPECT_EQ(before.pkg->Read(part), after.pkg->Read(part)) << part.toStdString();
+}
+
+TEST(PptxPackage, ChangingOnePartLeavesTheOthersUntouched)
+{
+    TempDir dir;
+    auto app = pptx::ApplicationImpl::Create();
+    auto pres = app->Presentations()->Open(Impress(), false, false, true);
+    pres->Slides()->Item(2)->Shapes()->Item(1)->TextFrame()->TextRange()->SetText(QStringLiteral("Changed"));
+    const QString copy = dir.file(QStringLiteral("copy.pptx"));
+    pres->SaveCopyAs(copy);
+
+    SavedPackage before(Impress()), after(copy);
+    for (const QString& part : before.pkg->PartNames())
+        if (part != QLatin1String("ppt/slides/slide2.xml"))
+            EXPECT_EQ(before.pkg->Read(part), after.pkg->Read(part)) << part.toStdString();
+    // Attributes the host does not know survive in the changed part.
+    EXPECT_TRUE(after.Text(QStringLiteral("ppt/slides/slide2.xml")).contains(QLatin1String("p14:dur=\"2000\"")));
+}
+
+// Each case: a file content and a text the error must name.
+struct BadDeck {
+    const char* name;
+    std::function<QByteArray()> bytes;
+    const char* problem;
+};
+
+QByteArray ImpressWith(const QString& part, const QByteArray& content, const QString& drop = QString())
+{
+    auto pkg = pptx::Package::Load(FileBytes(Impress()), Impress());
+    if (!drop.isEmpty())
+        pkg->Remove(drop);
+    if (!part.isEmpty())
+        pkg->Write(part, content);
+    return pkg->Save();
+}
+
+class PptxBadInput : public testing::TestWithParam<BadDeck> {};
+
+TEST_P(PptxBadInput, OpenFailsNamingFileAndProblemAndWritesNothing)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("bad.pptx"));
+    testsupport::WriteFile(path, GetParam().bytes());
+    const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files);
+
+    auto app = pptx::ApplicationImpl::Create();
+    auto log = std::make_shared<EventLog>();
+    app->Subscribe(log);
+    try {
+        app->Presentations()->Open(path, false, false, true);
+        FAIL() << "opened " << GetParam().name;
+    } catch (const vb::VbError& e) {
+        EXPECT_TRUE(e.Description().contains(path)) << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains(QLatin1String(GetParam().problem))) << e.Description().toStdString();
+        EXPECT_FALSE(vb::IsOwnError(e.Number()));
+    }
+    EXPECT_EQ(0, app->Presentations()->Count());
+    EXPECT_TRUE(log->events.isEmpty());
+    EXPECT_EQ(filesBefore, QDir(dir.path()).entryList(QDir::Files));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PptxBadInput,
+    testing::Values(
+        BadDeck{"not a zip", [] { return QByteArray("This is plain text, not a package."); }, "no zip"},
+        BadDeck{"no presentation part",
+                [] { return ImpressWith(QString(), {}, QStringLiteral("ppt/presentation.xml")); },
+                "no presentation part"},
+        BadDeck{"XML that does not parse",
+                [] { return ImpressWith(QStringLiteral("ppt/slides/slide1.xml"), "<p:sld><p:cSld>"); },
+                "ppt/slides/slide1.xml is not well-formed"},
+        BadDeck{"relationship to a missing part",
+                [] { return ImpressWith(QString(), {}, QStringLiteral("ppt/slideLayouts/slideLayout1.xml")); },
+                "missing part ppt/slideLayouts/slideLayout1.xml"},
+        BadDeck{"broken tags part",
+                [] {
+                    auto pkg = pptx::Package::Load(FileBytes(Impress()), Impress());
+                    pkg->Write(QStringLiteral("ppt/tags/tag1.xml"), "<p:tagLst xmlns:p=\"x\"><p:tag val=\"1\"/></p:tagLst>",
+                               QLatin1String(pptx::ctype::Tags));
+                    pkg->AddRel(QStringLiteral("ppt/presentation.xml"), QLatin1String(pptx::reltype::Tags),
+                                QStringLiteral("tags/tag1.xml"));
+                    return pkg->Save();
+                },
+                "tags part ppt/tags/tag1.xml is broken"}),
+    [](const testing::TestParamInfo<BadDeck>& info) {
+        std::string n = info.param.name;
+        for (char& c : n)
+            if (!isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return n;
+    });
+
+TEST(PptxPackage, MissingFileFailsWithFileNotFound)
+{
+    auto app = pptx::ApplicationImpl::Create();
+    try {
+        app->Presentations()->Open(QStringLiteral("/nonexistent/deck.pptx"), false, false, true);
+        FAIL();
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(vb::err::FileNotFound, e.Number());
+        EXPECT_TRUE(e.Description().contains(QLatin1String("/nonexistent/deck.pptx")));
+    }
+}
+
+} // namespace
