@@ -1,0 +1,131 @@
+#pragma once
+// The add-in's object for one tracked presentation: binds the host presentation (reads its display
+// type and connection tags, reads every connection into memory, shows the opening meter for larger
+// decks), fills every linked shape (FillValues), writes the presentation and slide tags, prepares a
+// save and opens the property pages. No member raises an error to its caller: failures are reported
+// (a message box outside a show, the error log during one) or skipped, as each member says.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace host {
+class Presentation;
+}
+
+namespace grenlow {
+
+class clsConnection;
+class clsSlide;
+class frmProgressMeterOpenPresentation;
+
+// An ordered collection of connections keyed by their connection number text ("001"). Keys are
+// compared exactly, so "1" does not find "001". Positions are 1-based.
+class ConnectionCollection {
+public:
+    using Entry = std::pair<QString, std::shared_ptr<clsConnection>>;
+
+    int Count() const { return static_cast<int>(items_.size()); }
+    bool Exists(const QString& key) const;
+    // Throws vb::VbError 457 when the key is already in use.
+    void Add(const QString& key, std::shared_ptr<clsConnection> connection);
+    // Throws vb::VbError 5 when the key is not there.
+    std::shared_ptr<clsConnection> Item(const QString& key) const;
+    // Throws vb::VbError 9 when the position is outside 1..Count().
+    std::shared_ptr<clsConnection> Item(int position) const;
+    QString Key(int position) const;
+    void Remove(const QString& key);
+    void Remove(int position);
+    void Clear() { items_.clear(); }
+    // The keys in order.
+    QStringList Keys() const;
+
+    std::vector<Entry>::const_iterator begin() const { return items_.begin(); }
+    std::vector<Entry>::const_iterator end() const { return items_.end(); }
+
+private:
+    std::vector<Entry> items_;
+};
+
+class clsPresentation : public std::enable_shared_from_this<clsPresentation> {
+public:
+    clsPresentation();
+    ~clsPresentation();
+    clsPresentation(const clsPresentation&) = delete;
+    clsPresentation& operator=(const clsPresentation&) = delete;
+
+    // Set true by the host's open event before binding: binding may then show the opening meter.
+    bool ShowProgressMeter = false;
+
+    // The connections, one per connection tag, keyed by connection number. Replaced as a whole by
+    // SetConnectionTags; pages that receive it only borrow it.
+    std::shared_ptr<ConnectionCollection> Connections() const { return connections_; }
+
+    // Binds the host presentation: reads its tags and connections, then fills it. Never raises;
+    // failures are reported and binding goes on. While an off-line copy is being made the
+    // presentation is only kept.
+    void SetActivePresentation(std::shared_ptr<host::Presentation> presentation);
+    std::shared_ptr<host::Presentation> ActivePresentation() const { return presentation_; }
+
+    // The stored display type (0 until chosen or read from the tag).
+    std::int32_t DisplayType() const { return displayType_; }
+    // Stores the display type, makes it the add-in's current one and fills the presentation.
+    void SetDisplayTypeValue(std::int32_t value);
+
+    // Reads every connection again when requery is set, then fills every linked shape. Never raises.
+    void FillValues(bool requery = false);
+
+    // Tag writers.
+    void SetVersionTag();
+    void SetDisplayType();
+    void SetConnectionTags(const ConnectionCollection& value);
+    void SetSlideTags(const clsSlide& slideProp, std::int16_t slideIndex);
+    void SetDistributionListTags(const QDateTime& timeStart, const QDateTime& timeStop, const QStringList& value);
+
+    // Blanks linked texts and hides linked pictures, objects and charts before a save.
+    void PrepareSave();
+
+    // Page launchers: each opens its page modally through the Neighbours factory.
+    void ShowSlideShowProperties();
+    void ShowSlideProperties(double slideIndex);
+    void ShowClockProperties();
+    void ShowDataFieldProperties();
+    void ShowDataObjectProperties();
+    void ShowGraphProperties();
+
+    // Makes an off-line copy through the off-line progress meter.
+    void CreateOfflinePPT();
+    void SetDistributionList();
+    void SendPresentation();
+
+    // Value of the last version tag; "" when there is none.
+    QString GrenlowVersion() const;
+    // The highest connection number in use plus one, as "001".."999".
+    QString NewConnectionTagNumber() const;
+    // Removes every tag of the system from the presentation and its shapes.
+    void RemoveGrenlow();
+    // Whether a shape of the slide links to a column and row of a connection; false on any failure.
+    bool SlideHasConnections(std::int16_t index) const;
+
+private:
+    void DeleteVersionTag();
+    void DeleteDisplayTypeTag();
+    void DeleteConnectionTags();
+    void DeleteSlideTags(std::int16_t slideIndex);
+    void DeleteDistributionListTags();
+    bool ConnectionExists(const QString& connectionNumber) const;
+    void ReadPresentationTags();
+    bool SelectionHoldsShapes() const;
+
+    std::shared_ptr<host::Presentation> presentation_;
+    std::shared_ptr<ConnectionCollection> connections_;
+    std::int32_t displayType_ = 0;
+    std::shared_ptr<frmProgressMeterOpenPresentation> meter_;
+    std::int32_t slideCount_ = 0;
+    std::int32_t connectionTagCount_ = 0;
+};
+
+} // namespace grenlow
