@@ -1,6 +1,7 @@
 // The .xls reader (BIFF through freexl). freexl gives values and tells dates and times apart, but not
 // the number formats: numbers are displayed as General, dates and times by Excel's default formats.
-// It knows neither defined names nor chart sheets.
+// It knows neither defined names, chart sheets nor hidden sheets, and it gives booleans, error values
+// and formula results no value: such cells read as empty.
 #include "platform/excel/NumberFormat.h"
 #include "platform/excel/WorkbookData.h"
 
@@ -49,6 +50,9 @@ std::unique_ptr<WorkbookData> ReadXls(const QString& path)
     int rc = freexl_open(QFile::encodeName(path).constData(), &handle.h);
     if (rc != FREEXL_OK)
         ThrowUnreadable(path, FreexlProblem(rc));
+    if (!handle.h) // freexl reports success without a workbook for some files, those with chart sheets among them
+        ThrowUnreadable(path, QStringLiteral("freexl cannot read this workbook (workbooks with chart sheets are "
+                                             "beyond it; save it as .xlsx)."));
 
     unsigned int info = 0;
     if (freexl_get_info(handle.h, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
