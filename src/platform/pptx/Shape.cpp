@@ -598,13 +598,11 @@ std::shared_ptr<host::OLEFormat> ShapeImpl::OLEFormat()
 std::shared_ptr<host::Tags> ShapeImpl::Tags()
 {
     auto slide = Slide();
-    std::weak_ptr<ShapeImpl> weak = weak_from_this();
+    auto self = shared_from_this(); // the tags keep their shape
     return std::make_shared<TagsImpl>(
         slide->Pres(), slide->Part(),
-        [weak]() {
-            auto s = weak.lock();
-            if (!s)
-                HostError(QStringLiteral("Tags"), QStringLiteral("The shape has been deleted."));
+        [self]() {
+            auto s = self;
             pugi::xml_node nv = NonVisual(s->Content());
             pugi::xml_node nvPr = Child(nv, "nvPr");
             if (!nvPr)

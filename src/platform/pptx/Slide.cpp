@@ -216,13 +216,11 @@ std::shared_ptr<host::Shapes> SlideImpl::Shapes()
 std::shared_ptr<host::Tags> SlideImpl::Tags()
 {
     auto pres = Pres();
-    std::weak_ptr<SlideImpl> weak = weak_from_this();
+    auto self = shared_from_this(); // the tags keep their slide
     return std::make_shared<TagsImpl>(
         pres, part_,
-        [weak]() {
-            auto s = weak.lock();
-            if (!s)
-                HostError(QStringLiteral("Tags"), QStringLiteral("The slide has been deleted."));
+        [self]() {
+            auto s = self;
             pugi::xml_node cSld = Child(Root(s->Doc()), "cSld");
             if (!cSld)
                 HostError(QStringLiteral("Tags"), QStringLiteral("The slide has no common slide data."));

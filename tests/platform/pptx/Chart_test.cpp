@@ -1,0 +1,112 @@
+#include "PptxTestSupport.h"
+#include "platform/vb/VbError.h"
+
+#include <gtest/gtest.h>
+
+using namespace pptxtest;
+using testsupport::TempDir;
+
+namespace {
+
+std::vector<QString> CacheValues(pugi::xml_node cache)
+{
+    std::vector<QString> out;
+    for (pugi::xml_node pt : pptx::Children(cache, "pt"))
+        out.push_back(QString::fromUtf8(pptx::Child(pt, "v").text().get()));
+    return out;
+}
+
+struct ChartDeck {
+    TempDir dir;
+    std::shared_ptr<pptx::ApplicationImpl> app = pptx::ApplicationImpl::Create();
+    std::shared_ptr<host::Presentation> pres;
+    std::shared_ptr<host::Shape> chart;
+    ChartDeck()
+    {
+        pres = app->Presentations()->Add(true);
+        chart = pres->Slides()->Add(1, host::ppLayoutBlank)->Shapes()->AddOLEObject(10, 10, 300, 200,
+                                                                                   QStringLiteral("MSGraph.Chart.8"));
+    }
+    std::shared_ptr<host::DataSheet> Sheet() { return chart->OLEFormat()->Object()->Application()->DataSheet(); }
+};
+
+TEST(PptxChart, GraphChartIsAnEmbeddedOleObjectWithTheGraphProgId)
+{
+    ChartDeck d;
+    EXPECT_EQ(host::msoEmbeddedOLEObject, d.chart->Type());
+    EXPECT_EQ(QStringLiteral("MSGraph.Chart.8"), d.chart->OLEFormat()->ProgID());
+    EXPECT_FALSE(d.chart->HasTextFrame());
+    // The blank chart's datasheet as read from its caches.
+    auto sheet = d.Sheet();
+    EXPECT_EQ(QVariant(QStringLiteral("Series 1")), sheet->Cells(1, 2)->Value());
+    EXPECT_EQ(QVariant(QStringLiteral("1")), sheet->Cells(2, 1)->Value());
+    EXPECT_EQ(QVariant(2.0), sheet->Cells(3, 2)->Value());
+    EXPECT_TRUE(sheet->Cells(1, 1)->Value().isNull());
+    EXPECT_THROW(d.pres->Slides()->Item(1)->Shapes()->AddOLEObject(0, 0, 1, 1, QStringLiteral("Excel.Sheet.8")),
+                 vb::VbError);
+}
+
+TEST(PptxChart, PastedDatasheetRewritesTheChartCaches)
+{
+    ChartDeck d;
+    auto sheet = d.Sheet();
+    sheet->Cells()->ClearContents();
+    EXPECT_TRUE(sheet->Cells(1, 2)->Value().isNull());
+    sheet->Cells(1, 1)->Paste(QStringLiteral("Month\tSales\tCost\tNote\r\nJan\t1.5\t3\tx\r\nFeb\t2\t4\ty\r\n"));
+    sheet->Columns(3)->SetInclude(false);
+    sheet->Columns(2)->SetNumberFormat(QStringLiteral("0.00"));
+    EXPECT_EQ(QVariant(1.5), sheet->Cells(2, 2)->Value());
+    EXPECT_EQ(QVariant(QStringLiteral("Jan")), sheet->Cells(2, 1)->Value());
+    d.chart->OLEFormat()->Object()->Application()->Update();
+    const QString path = d.dir.file(QStringLiteral("chart.pptx"));
+    d.pres->SaveAs(path);
+
+    SavedPackage saved(path);
+    QString chartPart;
+    for (const pptx::Rel& r : saved.pkg->Rels(QStringLiteral("ppt/slides/slide1.xml")))
+        if (r.type == QLatin1String(pptx::reltype::Chart))
+            chartPart = pptx::Package::ResolveTarget(QStringLiteral("ppt/slides/slide1.xml"), r.target);
+    std::vector<pugi::xml_node> series = pptx::Descendants(saved.Root(chartPart), "ser");
+    ASSERT_EQ(2u, series.size()); // Sales and Note; Cost is excluded
+    EXPECT_EQ(std::vector<QString>{"Sales"}, CacheValues(pptx::Descendant(pptx::Child(series[0], "tx"), "strCache")));
+    EXPECT_EQ((std::vector<QString>{"Jan", "Feb"}),
+              CacheValues(pptx::Descendant(pptx::Child(series[0], "cat"), "strCache")));
+    pugi::xml_node values = pptx::Descendant(pptx::Child(series[0], "val"), "numCache");
+    EXPECT_EQ((std::vector<QString>{"1.5", "2"}), CacheValues(values));
+    EXPECT_STREQ("0.00", pptx::Child(values, "formatCode").text().get());
+    EXPECT_STREQ("2", pptx::Child(values, "ptCount").attribute("val").value());
+    EXPECT_STREQ("Sheet1!$D$2:$D$3", pptx::Descendant(pptx::Child(series[1], "val"), "f").text().get());
+    EXPECT_TRUE(CacheValues(pptx::Descendant(pptx::Child(series[1], "val"), "numCache")).empty()); // text only
+
+    // Read back by another session: the datasheet comes from the caches.
+    auto app = pptx::ApplicationImpl::Create();
+    auto pres = app->Presentations()->Open(path, false, false, true);
+    auto again = pres->Slides()->Item(1)->Shapes()->Item(1)->OLEFormat()->Object()->Application()->DataSheet();
+    EXPECT_EQ(QVariant(QStringLiteral("Sales")), again->Cells(1, 2)->Value());
+    EXPECT_EQ(QVariant(2.0), again->Cells(3, 2)->Value());
+    EXPECT_EQ(QVariant(QStringLiteral("Feb")), again->Cells(3, 1)->Value());
+}
+
+TEST(PptxChart, DatasheetWrittenWithoutUpdateReachesTheFileOnSave)
+{
+    ChartDeck d;
+    d.Sheet()->Cells()->ClearContents();
+    d.Sheet()->Cells(1, 1)->Paste(QStringLiteral("\tA\nx\t7\n"));
+    const QString path = d.dir.file(QStringLiteral("c.pptx"));
+    d.pres->SaveAs(path);
+    SavedPackage saved(path);
+    pugi::xml_node ser = pptx::Descendant(saved.Root(QStringLiteral("ppt/charts/chart1.xml")), "ser");
+    EXPECT_EQ(std::vector<QString>{"7"}, CacheValues(pptx::Descendant(pptx::Child(ser, "val"), "numCache")));
+}
+
+TEST(PptxChart, DuplicatedSlideGetsItsOwnChart)
+{
+    ChartDeck d;
+    auto copy = d.pres->Slides()->Item(1)->Duplicate();
+    auto copySheet = copy->Shapes()->Item(1)->OLEFormat()->Object()->Application()->DataSheet();
+    copySheet->Cells(2, 2)->SetValue(99.0);
+    EXPECT_EQ(QVariant(1.0), d.Sheet()->Cells(2, 2)->Value());
+    EXPECT_EQ(QVariant(99.0), copySheet->Cells(2, 2)->Value());
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+#include "PptxTestSupport.h"
+#include "platform/vb/VbError.h"
+
+#include <QImage>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace pptxtest;
+using testsupport::FixturePath;
+using testsupport::TempDir;
+
+namespace {
+
+QString Impress() { return FixturePath(QStringLiteral("platform/pptx/fixtures/impress-two-slides.pptx")); }
+
+struct Opened {
+    std::shared_ptr<pptx::ApplicationImpl> app = pptx::ApplicationImpl::Create();
+    std::shared_ptr<host::Presentation> pres;
+    explicit Opened(const QString& path) { pres = app->Presentations()->Open(path, false, false, true); }
+    std::shared_ptr<host::Shape> Shape(int slide, int index) { return pres->Slides()->Item(slide)->Shapes()->Item(index); }
+};
+
+QString Tag(pugi::xml_node list, const char* name)
+{
+    for (pugi::xml_node t : pptx::Children(list, "tag"))
+        if (QString::fromUtf8(t.attribute("name").value()) == QLatin1String(name))
+            return QString::fromUtf8(t.attribute("val").value());
+    return QStringLiteral("<none>");
+}
+
+TEST(PptxObjectModel, ImpressDeckShapesAndText)
+{
+    Opened o(Impress());
+    ASSERT_EQ(2, o.pres->Slides()->Count());
+    auto value = o.Shape(1, 1), box = o.Shape(1, 2);
+    EXPECT_EQ(QStringLiteral("Value box"), value->Name());
+    EXPECT_EQ(host::msoTextBox, value->Type());
+    EXPECT_EQ(host::msoAutoShape, box->Type());
+    EXPECT_EQ(QStringLiteral("Old value"), value->TextFrame()->TextRange()->Text());
+    EXPECT_EQ(2, box->ZOrderPosition());
+    EXPECT_NEAR(720000 / 12700.0, value->Left(), 1e-9);
+    EXPECT_TRUE(o.pres->Saved());
+}
+
+TEST(PptxObjectModel, SettingTextKeepsTheFirstRunsFormattingAndSplitsParagraphs)
+{
+    TempDir dir;
+    Opened o(Impress());
+    auto range = o.Shape(1, 1)->TextFrame()->TextRange();
+    range->SetText(QStringLiteral("12.5\rsecond line"));
+    EXPECT_EQ(QStringLiteral("12.5\rsecond line"), range->Text());
+    EXPECT_FALSE(o.pres->Saved());
+    const QString copy = dir.file(QStringLiteral("t.pptx"));
+    o.pres->SaveCopyAs(copy);
+
+    SavedPackage saved(copy);
+    pugi::xml_node body = pptx::Descendant(saved.Root(QStringLiteral("ppt/slides/slide1.xml")), "txBody");
+    std::vector<pugi::xml_node> paras = pptx::Children(body, "p");
+    ASSERT_EQ(2u, paras.size());
+    for (pugi::xml_node p : paras) {
+        pugi::xml_node rPr = pptx::Child(pptx::Child(p, "r"), "rPr");
+        EXPECT_STREQ("1", rPr.attribute("b").value());
+        EXPECT_STREQ("2800", rPr.attribute("sz").value());
+        EXPECT_STREQ("c00000", pptx::Descendant(rPr, "srgbClr").attribute("val").value());
+    }
+    // A single blank survives as text (the add-in blanks linked text this way before saving).
+    range->SetText(QStringLiteral(" "));
+    o.pres->SaveCopyAs(copy);
+    Opened again(copy);
+    EXPECT_EQ(QStringLiteral(" "), again.Shape(1, 1)->TextFrame()->TextRange()->Text());
+}
+
+TEST(PptxObjectModel, TagsRoundTripThroughTagsParts)
+{
+    TempDir dir;
+    Opened o(Impress());
+    o.pres->Tags()->Add(QStringLiteral("kelbrin version"), QStringLiteral("1"));
+    o.pres->Tags()->Add(QStringLiteral("KELBRIN CONNECTION001"), QStringLiteral("0\tText\tdata.txt\t-1\t"));
+    o.pres->Tags()->Add(QStringLiteral("Kelbrin Version"), QStringLiteral("2")); // replaces
+    o.pres->Slides()->Item(2)->Tags()->Add(QStringLiteral("KELBRIN SLIDE PROPERTIES"), QStringLiteral("1\t0\t"));
+    auto shapeTags = o.Shape(1, 1)->Tags();
+    shapeTags->Add(QStringLiteral("KELBRIN COLUMN TYPE"), QStringLiteral("2"));
+    shapeTags->Add(QStringLiteral("KELBRIN COLUMN ROW"), QStringLiteral("3"));
+    shapeTags->Delete(QStringLiteral("kelbrin column row"));
+    shapeTags->Delete(QStringLiteral("NOT THERE"));
+    const QString path = dir.file(QStringLiteral("tags.pptx"));
+    o.pres->SaveAs(path);
+
+    SavedPackage saved(path);
+    auto tagsOf = [&](const QString& part) {
+        for (const pptx::Rel& r : saved.pkg->Rels(part))
+            if (r.type == QLatin1String(pptx::reltype::Tags)) {
+                const QString tp = pptx::Package::ResolveTarget(part, r.target);
+                EXPECT_EQ(QLatin1String(pptx::ctype::Tags), saved.pkg->ContentType(tp));
+                return saved.Root(tp);
+            }
+        return pugi::xml_node();
+    };
+    pugi::xml_node presTags = tagsOf(QStringLiteral("ppt/presentation.xml"));
+    EXPECT_EQ(QStringLiteral("2"), Tag(presTags, "KELBRIN VERSION"));
+    EXPECT_EQ(QStringLiteral("0\tText\tdata.txt\t-1\t"), Tag(presTags, "KELBRIN CONNECTION001"));
+    EXPECT_EQ(QStringLiteral("1\t0\t"), Tag(tagsOf(QStringLiteral("ppt/slides/slide2.xml")), "KELBRIN SLIDE PROPERTIES"));
+    pugi::xml_node slide1Tags = tagsOf(QStringLiteral("ppt/slides/slide1.xml"));
+    EXPECT_EQ(QStringLiteral("2"), Tag(slide1Tags, "KELBRIN COLUMN TYPE"));
+    EXPECT_EQ(QStringLiteral("<none>"), Tag(slide1Tags, "KELBRIN COLUMN ROW"));
+    // Where the references sit.
+    EXPECT_TRUE(pptx::Child(pptx::Child(saved.Root(QStringLiteral("ppt/presentation.xml")), "custDataLst"), "tags"));
+    pugi::xml_node sp = pptx::Descendant(saved.Root(QStringLiteral("ppt/slides/slide1.xml")), "sp");
+    EXPECT_TRUE(pptx::Child(pptx::Descendant(sp, "nvPr"), "custDataLst"));
+    EXPECT_FALSE(pptx::Child(pptx::Child(saved.Root(QStringLiteral("ppt/slides/slide1.xml")), "cSld"), "custDataLst"));
+
+    Opened again(path);
+    auto tags = again.pres->Tags();
+    ASSERT_EQ(2, tags->Count());
+    EXPECT_EQ(QStringLiteral("KELBRIN VERSION"), tags->Name(1));
+    EXPECT_EQ(QStringLiteral("2"), tags->Value(1));
+    EXPECT_EQ(QStringLiteral("2"), again.Shape(1, 1)->Tags()->Item(QStringLiteral("kelbrin column type")));
+    EXPECT_EQ(0, again.Shape(1, 2)->Tags()->Count());
+    EXPECT_THROW(tags->Name(3), vb::VbError);
+}
+
+TEST(PptxObjectModel, HiddenShapesSlidesAndTimingsAreStoredInTheFile)
+{
+    TempDir dir;
+    Opened o(Impress());
+    o.Shape(1, 2)->SetVisible(false);
+    auto transition = o.pres->Slides()->Item(2)->SlideShowTransition();
+    transition->SetHidden(true);
+    transition->SetAdvanceTime(2.5);
+    transition->SetAdvanceOnTime(true);
+    transition->SetAdvanceOnClick(false);
+    const QString path = dir.file(QStringLiteral("h.pptx"));
+    o.pres->SaveCopyAs(path);
+
+    SavedPackage saved(path);
+    pugi::xml_node slide2 = saved.Root(QStringLiteral("ppt/slides/slide2.xml"));
+    EXPECT_STREQ("0", slide2.attribute("show").value());
+    // Both branches of the alternate content carry the timing.
+    std::vector<pugi::xml_node> transitions = pptx::Descendants(slide2, "transition");
+    ASSERT_EQ(2u, transitions.size());
+    for (pugi::xml_node t : transitions) {
+        EXPECT_STREQ("2500", t.attribute("advTm").value());
+        EXPECT_STREQ("0", t.attribute("advClick").value());
+    }
+    pugi::xml_node box = pptx::Descendants(saved.Root(QStringLiteral("ppt/slides/slide1.xml")), "cNvPr")[2];
+    EXPECT_STREQ("1", box.attribute("hidden").value());
+
+    Opened again(path);
+    EXPECT_FALSE(again.Shape(1, 2)->Visible());
+    EXPECT_TRUE(again.Shape(1, 1)->Visible());
+    auto t2 = again.pres->Slides()->Item(2)->SlideShowTransition();
+    EXPECT_TRUE(t2->Hidden());
+    EXPECT_TRUE(t2->AdvanceOnTime());
+    EXPECT_DOUBLE_EQ(2.5, t2->AdvanceTime());
+    EXPECT_FALSE(t2->AdvanceOnClick());
+    EXPECT_FALSE(again.pres->Slides()->Item(1)->SlideShowTransition()->Hidden());
+}
+
+TEST(PptxObjectModel, PicturesLinkedOrEmbeddedAndLinkTargets)
+{
+    TempDir dir;
+    const QString png = dir.file(QStringLiteral("my pic.png"));
+    QImage(40, 20, QImage::Format_RGB32).save(png);
+    const QString other = dir.file(QStringLiteral("other.png"));
+    QImage(4, 4, QImage::Format_RGB32).save(other);
+
+    Opened o(Impress());
+    auto shapes = o.pres->Slides()->Item(1)->Shapes();
+    auto linked = shapes->AddPicture(png, true, false, 10, 20);
+    auto embedded = shapes->AddPicture(png, false, true, 10, 20, 100, 50);
+    EXPECT_EQ(host::msoLinkedPicture, linked->Type());
+    EXPECT_EQ(host::msoPicture, embedded->Type());
+    EXPECT_DOUBLE_EQ(30.0, linked->Width()); // 40 px at 96 dpi
+    EXPECT_EQ(4, embedded->ZOrderPosition());
+    EXPECT_EQ(png, linked->LinkFormat()->SourceFullName());
+    EXPECT_THROW(embedded->LinkFormat(), vb::VbError);
+    EXPECT_THROW(o.Shape(1, 1)->OLEFormat(), vb::VbError);
+
+    linked->LinkFormat()->SetSourceFullName(other);
+    const QString path = dir.file(QStringLiteral("pics.pptx"));
+    o.pres->SaveCopyAs(path);
+
+    SavedPackage saved(path);
+    QStringList externals;
+    for (const pptx::Rel& r : saved.pkg->Rels(QStringLiteral("ppt/slides/slide1.xml")))
+        if (r.external)
+            externals << r.target;
+    EXPECT_EQ(QStringList{QUrl::fromLocalFile(other).toString(QUrl::FullyEncoded)}, externals);
+
+    Opened again(path);
+    EXPECT_EQ(other, again.Shape(1, 3)->LinkFormat()->SourceFullName());
+    EXPECT_EQ(host::msoPicture, again.Shape(1, 4)->Type());
+    // A missing source: Update fails, the link stays.
+    again.Shape(1, 3)->LinkFormat()->SetSourceFullName(dir.file(QStringLiteral("gone.png")));
+    EXPECT_THROW(again.Shape(1, 3)->LinkFormat()->Update(), vb::VbError);
+    EXPECT_EQ(dir.file(QStringLiteral("gone.png")), again.Shape(1, 3)->LinkFormat()->SourceFullName());
+}
+
+TEST(PptxObjectModel, ZOrderAndDeleteKeepHandlesSafe)
+{
+    Opened o(Impress());
+    auto first = o.Shape(1, 1), second = o.Shape(1, 2);
+    first->ZOrder(host::msoBringToFront);
+    EXPECT_EQ(2, first->ZOrderPosition());
+    EXPECT_EQ(1, second->ZOrderPosition());
+    first->ZOrder(host::msoSendBackward);
+    EXPECT_EQ(1, first->ZOrderPosition());
+    second->Delete();
+    EXPECT_THROW(second->Name(), vb::VbError);
+    EXPECT_THROW(second->Tags()->Count(), vb::VbError);
+    EXPECT_EQ(1, o.pres->Slides()->Item(1)->Shapes()->Count());
+    EXPECT_EQ(QStringLiteral("Value box"), first->Name());
+}
+
+TEST(PptxObjectModel, DuplicatedSlideHasItsOwnTagsAndDeletedSlideLeavesThePackage)
+{
+    TempDir dir;
+    Opened o(Impress());
+    auto slide1 = o.pres->Slides()->Item(1);
+    slide1->Tags()->Add(QStringLiteral("KELBRIN SCROLLSTEP1"), QStringLiteral("True\t2\t3000"));
+    auto copy = slide1->Duplicate();
+    EXPECT_EQ(2, copy->SlideIndex());
+    EXPECT_EQ(3, o.pres->Slides()->Count());
+    copy->Tags()->Delete(QStringLiteral("KELBRIN SCROLLSTEP1"));
+    copy->Shapes()->Item(1)->TextFrame()->TextRange()->SetText(QStringLiteral("copy"));
+    EXPECT_EQ(1, slide1->Tags()->Count());
+    EXPECT_EQ(QStringLiteral("Old value"), slide1->Shapes()->Item(1)->TextFrame()->TextRange()->Text());
+
+    auto last = o.pres->Slides()->Item(3);
+    last->Delete();
+    EXPECT_THROW(last->SlideIndex(), vb::VbError);
+    const QString path = dir.file(QStringLiteral("dup.pptx"));
+    o.pres->SaveAs(path);
+
+    SavedPackage saved(path);
+    EXPECT_FALSE(saved.pkg->Has(QStringLiteral("ppt/slides/slide2.xml"))); // the deleted second slide
+    Opened again(path);
+    ASSERT_EQ(2, again.pres->Slides()->Count());
+    EXPECT_EQ(QStringLiteral("copy"), again.Shape(2, 1)->TextFrame()->TextRange()->Text());
+    EXPECT_EQ(0, again.pres->Slides()->Item(2)->Tags()->Count());
+    EXPECT_EQ(1, again.pres->Slides()->Item(1)->Tags()->Count());
+}
+
+TEST(PptxObjectModel, NewPresentationFromTheBlankPackage)
+{
+    TempDir dir;
+    auto app = pptx::ApplicationImpl::Create();
+    auto log = std::make_shared<EventLog>();
+    app->Subscribe(log);
+    auto pres = app->Presentations()->Add(true);
+    EXPECT_EQ(QStringLiteral("Presentation1"), pres->FullName());
+    EXPECT_EQ(QString(), pres->Path());
+    EXPECT_EQ(0, pres->Slides()->Count());
+    EXPECT_THROW(pres->Save(), vb::VbError); // never saved: needs a name
+    pres->Slides()->Add(1, host::ppLayoutBlank)->Shapes()->AddTextbox(host::msoTextOrientationHorizontal, 1, 2, 3, 4);
+    const QString path = dir.file(QStringLiteral("new.pptx"));
+    pres->SaveAs(path);
+    EXPECT_EQ(path, pres->FullName());
+    EXPECT_EQ(QStringList({"New:Presentation1", "Save:new.pptx"}), log->events);
+    Opened again(path);
+    EXPECT_EQ(host::msoTextBox, again.Shape(1, 1)->Type());
+}
+
+} // namespace
