@@ -1,5 +1,6 @@
 #include "platform/excel/NumberFormat.h"
 
+#include <QHash>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -377,6 +378,22 @@ Section ParseSection(const QString& code)
     }
     section.tokens = std::move(dated);
     return section;
+}
+
+// The sections of a format code (at most four), parsed once: a workbook uses few formats many times.
+const std::vector<Section>& ParsedSections(const QString& code)
+{
+    thread_local QHash<QString, std::vector<Section>> cache;
+    const auto found = cache.constFind(code);
+    if (found != cache.constEnd())
+        return *found;
+    if (cache.size() >= 256)
+        cache.clear();
+    std::vector<Section> sections;
+    const std::vector<QString> codes = SplitSections(code);
+    for (std::size_t i = 0; i < codes.size() && i < 4; ++i)
+        sections.push_back(ParseSection(codes[i]));
+    return *cache.insert(code, std::move(sections));
 }
 
 // ---------------------------------------------------------------- numbers
@@ -841,10 +858,7 @@ QString FormatNumber(double value, const QString& code)
     if (trimmed.isEmpty() || trimmed.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
         return GeneralText(value, sep);
 
-    const std::vector<QString> codes = SplitSections(code);
-    std::vector<Section> sections;
-    for (std::size_t i = 0; i < codes.size() && i < 4; ++i)
-        sections.push_back(ParseSection(codes[i]));
+    const std::vector<Section>& sections = ParsedSections(code);
     // The text section does not count for numbers.
     std::size_t numeric = sections.size();
     if (numeric == 4 || (numeric > 1 && sections.back().hasAt))
@@ -878,11 +892,8 @@ QString FormatNumber(double value, const QString& code)
 
 QString FormatText(const QString& text, const QString& code)
 {
-    const std::vector<QString> codes = SplitSections(code);
+    const std::vector<Section>& sections = ParsedSections(code);
     const Section* chosen = nullptr;
-    std::vector<Section> sections;
-    for (std::size_t i = 0; i < codes.size() && i < 4; ++i)
-        sections.push_back(ParseSection(codes[i]));
     if (sections.size() == 4)
         chosen = &sections[3];
     else if (sections.back().hasAt)
@@ -1003,7 +1014,7 @@ bool IsDateFormat(const QString& numberFormat)
 {
     if (numberFormat.isEmpty())
         return false;
-    return ParseSection(SplitSections(numberFormat).front()).isDate;
+    return ParsedSections(numberFormat).front().isDate;
 }
 
 QDateTime DateTimeFromSerial(double serial)

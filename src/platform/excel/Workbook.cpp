@@ -284,6 +284,14 @@ std::vector<Cell> Workbook::Range(const QString& sheetName, const QString& addre
     const int lastColumn = range->wholeRows ? std::min(range->lastColumn, std::max(range->firstColumn, sheet.lastColumn))
                                             : range->lastColumn;
     const int firstColumn = range->firstColumn;
+    const long long count = static_cast<long long>(lastRow - range->firstRow + 1) * (lastColumn - firstColumn + 1);
+    if (count > MaxRangeCells)
+        throw vb::VbError(err::ExcelFailure, ErrorSource,
+                          QStringLiteral("The range '%1' on sheet '%2' of workbook '%3' is too large to read "
+                                         "(%4 cells; at most %5).")
+                              .arg(address, name, data_->path)
+                              .arg(count)
+                              .arg(MaxRangeCells));
 
     std::vector<Cell> cells;
     cells.reserve(static_cast<std::size_t>(lastRow - range->firstRow + 1) *

@@ -30,6 +30,9 @@ struct Cell {
 
 constexpr int MaxRows = 1048576;
 constexpr int MaxColumns = 16384;
+// The most cells one Range call returns (after clipping to the used range): beyond it the call fails
+// instead of exhausting memory.
+constexpr long long MaxRangeCells = 10'000'000;
 
 // An A1 reference as written: "B2:D10", "$B$2", "A:C" (whole columns), "2:5" (whole rows), with an
 // optional sheet prefix ("Sheet1!A1", "'My sheet'!A1:B2"). Rows and columns are 1-based and ordered.
@@ -72,7 +75,8 @@ public:
     // the same sheet) or a defined name (one of the sheet's own names first, then a workbook name)
     // that refers to a range on that sheet. Whole columns and rows, and every range, end at the
     // sheet's last used row; whole rows also end at its last used column; the first row of the
-    // address always stays. Throws vb::VbError when the sheet is missing or the address is no range.
+    // address always stays. Throws vb::VbError when the sheet is missing, the address is no range or
+    // the range holds more than MaxRangeCells cells.
     std::vector<Cell> Range(const QString& sheet, const QString& address) const;
 
     // The defined names that are shown to users: workbook names as they are, a sheet's own names as

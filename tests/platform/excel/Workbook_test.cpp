@@ -324,8 +324,9 @@ TEST(WorkbookErrors, NameTheFileAndTheProblemAndWriteNothing)
             EXPECT_TRUE(e.Description().contains(path)) << e.Description().toStdString();
             EXPECT_TRUE(e.Description().contains(c.problem)) << e.Description().toStdString();
         }
-        if (QFile::exists(path))
+        if (QFile::exists(path)) {
             EXPECT_EQ(ReadFile(path), before) << c.file;
+        }
     }
 }
 
@@ -360,6 +361,26 @@ TEST(WorkbookErrors, ABrokenSheetFailsWhenItIsRead)
     const auto wb = excel::Workbook::Open(dir.file("nopart.xlsx"));
     EXPECT_TRUE(wb->HasWorksheet("S"));
     EXPECT_THROW(wb->Range("S", "A1"), vb::VbError);
+}
+
+} // namespace
+
+namespace {
+
+TEST(WorkbookErrors, ARangeTooLargeToHoldIsRefused)
+{
+    TempDir dir;
+    const QString path = dir.file("tall.xlsx");
+    WritePackage(path, OneSheet("<worksheet xmlns=\"" + Main + "\"><sheetData><row r=\"1000\"><c r=\"B1000\"><v>1</v>"
+                                "</c></row></sheetData></worksheet>"));
+    const auto wb = excel::Workbook::Open(path);
+    EXPECT_EQ(wb->Range("S", "A:B").size(), 2000u);
+    try {
+        wb->Range("S", "A:XFD");
+        ADD_FAILURE() << "read 16 million cells";
+    } catch (const vb::VbError& e) {
+        EXPECT_TRUE(e.Description().contains("too large")) << e.Description().toStdString();
+    }
 }
 
 } // namespace
