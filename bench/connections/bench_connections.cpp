@@ -83,7 +83,7 @@ Data& Fixture()
     return *data;
 }
 
-void ReadAndLookUp(benchmark::State& state, const QString& tag)
+void ReadAndLookUp(benchmark::State& state, const QString& tag, bool lookUp = true)
 {
     Data& d = Fixture();
     for (auto _ : state) {
@@ -96,7 +96,7 @@ void ReadAndLookUp(benchmark::State& state, const QString& tag)
         if (c.RecordCount() != Rows)
             state.SkipWithError("wrong record count");
         qsizetype chars = 0;
-        for (int r = 1; r <= Rows; ++r)
+        for (int r = 1; lookUp && r <= Rows; ++r)
             for (const QString& name : d.names)
                 chars += c.GetValueDatabase(r, name, 1).size();
         benchmark::DoNotOptimize(chars);
@@ -113,8 +113,12 @@ void BM_Xlsx(benchmark::State& state)
         state.SkipWithError("no workbook");
         return;
     }
-    ReadAndLookUp(state, QStringLiteral("2\tTable\ttable.xlsx\tData\t-1\tA1:J%1\t").arg(Rows + 1));
+    ReadAndLookUp(state, QStringLiteral("2\tTable\ttable.xlsx\tData\t-1\tA1:J%1\t").arg(Rows + 1), state.range(0));
 }
+
+// The reads alone (argument 0) show what the lookups add.
+void BM_TextFileRead(benchmark::State& state) { ReadAndLookUp(state, "0\tTable\ttable.txt\t-1\t", false); }
+void BM_SQLiteRead(benchmark::State& state) { ReadAndLookUp(state, "1\tTable\tProvider=SQLite;Data Source=table.db\tt\t*\t0\t", false); }
 
 // The sqlite3 shell reading the same table to /dev/null: the floor of what a database read costs.
 void BM_Sqlite3Shell(benchmark::State& state)
@@ -130,7 +134,9 @@ void BM_Sqlite3Shell(benchmark::State& state)
 
 BENCHMARK(BM_TextFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SQLite)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Xlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Xlsx)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(0);
+BENCHMARK(BM_TextFileRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SQLiteRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Sqlite3Shell)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
