@@ -314,10 +314,13 @@ std::vector<Cell> Workbook::Range(const QString& sheetName, const QString& addre
                     cell.value = stored->value;
                     cell.text = FormatValue(stored->value, cell.numberFormat);
                     break;
-                case CellKind::Date:
-                    cell.value = DateTimeFromSerial(stored->value.toDouble());
-                    cell.text = FormatValue(stored->value.toDouble(), cell.numberFormat);
+                case CellKind::Date: {
+                    // A number no date can show (negative, past 9999) stays a number.
+                    const double serial = stored->value.toDouble();
+                    cell.value = serial >= 0 && serial < 2958466.0 ? QVariant(DateTimeFromSerial(serial)) : QVariant(serial);
+                    cell.text = FormatValue(serial, cell.numberFormat);
                     break;
+                }
                 case CellKind::Error:
                     cell.value = stored->value;
                     cell.text = stored->value.toString();

@@ -52,6 +52,12 @@ std::map<std::string, std::string> OneSheet(const std::string& sheetXml, const s
     };
     if (!sharedStrings.empty())
         parts["xl/sharedStrings.xml"] = sharedStrings;
+    // style 1 is the built-in date format 14
+    parts["xl/_rels/workbook.xml.rels"].insert(parts["xl/_rels/workbook.xml.rels"].find("</Relationships>"),
+                                               "<Relationship Id=\"rId3\" Type=\"" + RelNs +
+                                                   "/styles\" Target=\"styles.xml\"/>");
+    parts["xl/styles.xml"] = "<styleSheet xmlns=\"" + Main + "\"><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/>"
+                             "</cellXfs></styleSheet>";
     return parts;
 }
 
@@ -257,13 +263,17 @@ TEST_F(WorkbookTest, ReadsWhatOtherWritersEmit)
                                 "<x:c t=\"str\"><x:f>A2</x:f><x:v>calc</x:v></x:c>"
                                 "<x:c t=\"d\"><x:v>2005-03-14T06:30:00</x:v></x:c>"
                                 "<x:c t=\"s\"><x:v>0</x:v></x:c></x:row>"
-                                "<x:row r=\"1\"><x:c r=\"B1\"><x:v>1E3</x:v></x:c></x:row>"
+                                "<x:row r=\"1\"><x:c r=\"B1\"><x:v>1E3</x:v></x:c>"
+                                "<x:c r=\"C1\" s=\"1\"><x:v>-2</x:v></x:c></x:row>"
                                 "</x:sheetData></x:worksheet>",
                                 "<sst xmlns=\"" + Main + "\"><si><r><t>Tok</t></r><r><t xml:space=\"preserve\"> "
                                 "</t></r><r><t>yo</t></r><rPh><t>ignored</t></rPh></si></sst>"));
     const auto wb = excel::Workbook::Open(path);
     const auto cells = wb->Range("S", "A1:D2");
     EXPECT_EQ(At(cells, 1, 2).value, QVariant(1000.0));
+    EXPECT_EQ(At(cells, 1, 3).value, QVariant(-2.0)); // no date can show it: a number, shown as General
+    EXPECT_EQ(At(cells, 1, 3).text, "-2");
+    EXPECT_EQ(At(cells, 1, 3).numberFormat, "m/d/yyyy");
     EXPECT_EQ(At(cells, 2, 1).value, QVariant(QString("a\rb")));
     EXPECT_EQ(At(cells, 2, 2).value, QVariant(QString("calc")));
     EXPECT_EQ(At(cells, 2, 3).value, QVariant(QDateTime(QDate(2005, 3, 14), QTime(6, 30))));
