@@ -218,16 +218,18 @@ void clsConnection::OpenDatabaseBody(const QString& base)
     // Held locally as well: a host event run during the wait may drop our reference.
     auto connection = std::make_shared<ado::Connection>();
     databaseConnection_ = connection;
-    connectionTimeout_ = connection->ConnectionTimeout();
     connectionStarted_ = vb::Now();
     reading_ = true;
     try {
         connection->Open(LocalConnectionString(resolved), DoEventsPump());
     } catch (...) {
         reading_ = false;
+        connectionTimeout_ = connection->ConnectionTimeout();
         throw;
     }
     reading_ = false;
+    // The string may set its own time-outs; Open has read them.
+    connectionTimeout_ = connection->ConnectionTimeout();
     commandTimeout_ = connection->CommandTimeout();
 }
 
