@@ -1,0 +1,121 @@
+#include "connections/dialogs/DialogSupport.h"
+
+#include "platform/shell/MessageBox.h"
+#include "services/Product.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace grenlow {
+
+WaitCursor::WaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    Restore();
+}
+
+void WaitCursor::Restore()
+{
+    if (active_) {
+        active_ = false;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+namespace {
+
+QString OpenFileDialog(QWidget* parent, const FileRequest& request)
+{
+    QFileDialog dlg(parent, request.title, request.initialFile, request.filter);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setDefaultSuffix(request.defaultSuffix);
+    if (!request.initialFile.isEmpty())
+        dlg.selectFile(request.initialFile);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    return dlg.selectedFiles().constFirst();
+}
+
+FileChooser& CurrentChooser()
+{
+    static FileChooser chooser;
+    return chooser;
+}
+
+class FocusLeftFilter : public QObject {
+public:
+    FocusLeftFilter(QWidget* widget, std::function<void()> handler)
+        : QObject(widget), handler_(std::move(handler))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                handler_();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> handler_;
+};
+
+} // namespace
+
+FileChooser DefaultFileChooser()
+{
+    if (CurrentChooser())
+        return CurrentChooser();
+    return &OpenFileDialog;
+}
+
+void SetDefaultFileChooser(FileChooser chooser)
+{
+    CurrentChooser() = std::move(chooser);
+}
+
+ScopedFileChooser::ScopedFileChooser(FileChooser chooser) : previous_(CurrentChooser())
+{
+    CurrentChooser() = std::move(chooser);
+}
+
+ScopedFileChooser::~ScopedFileChooser()
+{
+    CurrentChooser() = std::move(previous_);
+}
+
+void OnFocusLeft(QWidget* widget, std::function<void()> handler)
+{
+    widget->installEventFilter(new FocusLeftFilter(widget, std::move(handler)));
+}
+
+int ShowMessage(const QString& text, int style)
+{
+    return shell::MsgBox(text, style, ProductTitle());
+}
+
+void CentreOnScreen(QWidget* window)
+{
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize size = window->frameSize();
+    window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+}
+
+} // namespace grenlow

@@ -1,0 +1,62 @@
+#pragma once
+// Small helpers shared by the connection dialogs: the wait cursor, the file chooser behind the
+// Browse... buttons, "focus left" notifications and the product-titled message box.
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace grenlow {
+
+// Shows the wait cursor for its lifetime; Restore() ends it early (before a message box, say).
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    void Restore();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool active_ = true;
+};
+
+// What a Browse... button asks for.
+struct FileRequest {
+    QString title;
+    QString defaultSuffix;
+    QString filter;      // Qt filter list, e.g. "Text (*.txt);;All files (*)"
+    QString initialFile; // the file box's text
+};
+
+// Returns the chosen file's full path, or an empty text when the user cancelled.
+using FileChooser = std::function<QString(QWidget* parent, const FileRequest& request)>;
+
+// The chooser the dialogs use unless one is set on the dialog itself: an open-file dialog.
+FileChooser DefaultFileChooser();
+void SetDefaultFileChooser(FileChooser chooser); // an empty chooser restores the open-file dialog
+
+// Replaces the process-wide chooser for its lifetime (tests, scripted front ends).
+class ScopedFileChooser {
+public:
+    explicit ScopedFileChooser(FileChooser chooser);
+    ~ScopedFileChooser();
+    ScopedFileChooser(const ScopedFileChooser&) = delete;
+    ScopedFileChooser& operator=(const ScopedFileChooser&) = delete;
+
+private:
+    FileChooser previous_;
+};
+
+// Calls `handler` when `widget` loses the focus to another control of its window. Focus lost because
+// the whole window was deactivated (another window, a message box, a popup) does not count.
+void OnFocusLeft(QWidget* widget, std::function<void()> handler);
+
+// A message box titled with the product title; returns the button pressed.
+int ShowMessage(const QString& text, int style);
+
+// Centres a top-level window on its screen.
+void CentreOnScreen(QWidget* window);
+
+} // namespace grenlow
