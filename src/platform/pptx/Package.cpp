@@ -252,14 +252,13 @@ void Package::Write(const QString& part, const QByteArray& bytes, const QString&
     if (!contentType.isEmpty() && ContentType(part) != contentType) {
         const QString ext = QFileInfo(part).suffix().toLower();
         pugi::xml_node types = Root(Xml(QLatin1String(kContentTypes)));
-        bool hasDefault = false;
-        for (pugi::xml_node d : Children(types, "Default"))
-            if (AttrStr(d, "Extension").compare(ext, Qt::CaseInsensitive) == 0)
-                hasDefault = true;
+        ReadTypes();
+        const bool hasDefault = defaults_.contains(ext);
         if (!hasDefault && ext != QLatin1String("xml") && !ext.isEmpty()) {
             pugi::xml_node d = InsertBefore(types, "Default", {"Override"});
             d.append_attribute("Extension") = Utf8(ext).c_str();
             d.append_attribute("ContentType") = Utf8(contentType).c_str();
+            defaults_.insert(ext, contentType);
             Touch(QLatin1String(kContentTypes));
         } else {
             SetOverride(part, contentType);
@@ -276,38 +275,54 @@ void Package::Remove(const QString& part)
     e->doc.reset();
     e->data.clear();
     deletions_ = true;
-    pugi::xml_node types = Root(Xml(QLatin1String(kContentTypes)));
-    for (pugi::xml_node o : Children(types, "Override"))
-        if (AttrStr(o, "PartName").compare(QLatin1Char('/') + part, Qt::CaseInsensitive) == 0) {
-            types.remove_child(o);
-            Touch(QLatin1String(kContentTypes));
-        }
+    ReadTypes();
+    if (overrides_.remove((QLatin1Char('/') + part).toLower())) {
+        pugi::xml_node types = Root(Xml(QLatin1String(kContentTypes)));
+        for (pugi::xml_node o : Children(types, "Override"))
+            if (AttrStr(o, "PartName").compare(QLatin1Char('/') + part, Qt::CaseInsensitive) == 0) {
+                types.remove_child(o);
+                Touch(QLatin1String(kContentTypes));
+            }
+    }
     if (!IsRelsName(part))
         Remove(RelsPartName(part));
 }
 
-QString Package::ContentType(const QString& part)
+void Package::ReadTypes()
 {
+    if (typesRead_)
+        return;
     pugi::xml_node types = Root(Xml(QLatin1String(kContentTypes)));
     for (pugi::xml_node o : Children(types, "Override"))
-        if (AttrStr(o, "PartName").compare(QLatin1Char('/') + part, Qt::CaseInsensitive) == 0)
-            return AttrStr(o, "ContentType");
-    const QString ext = QFileInfo(part).suffix();
+        overrides_.insert(AttrStr(o, "PartName").toLower(), AttrStr(o, "ContentType"));
     for (pugi::xml_node d : Children(types, "Default"))
-        if (AttrStr(d, "Extension").compare(ext, Qt::CaseInsensitive) == 0)
-            return AttrStr(d, "ContentType");
-    return QString();
+        defaults_.insert(AttrStr(d, "Extension").toLower(), AttrStr(d, "ContentType"));
+    typesRead_ = true;
+}
+
+QString Package::ContentType(const QString& part)
+{
+    ReadTypes();
+    auto it = overrides_.constFind((QLatin1Char('/') + part).toLower());
+    if (it != overrides_.constEnd())
+        return it.value();
+    return defaults_.value(QFileInfo(part).suffix().toLower());
 }
 
 void Package::SetOverride(const QString& part, const QString& contentType)
 {
+    ReadTypes();
     pugi::xml_node types = Root(Xml(QLatin1String(kContentTypes)));
-    for (pugi::xml_node o : Children(types, "Override"))
-        if (AttrStr(o, "PartName").compare(QLatin1Char('/') + part, Qt::CaseInsensitive) == 0) {
-            o.attribute("ContentType").set_value(Utf8(contentType).c_str());
-            Touch(QLatin1String(kContentTypes));
-            return;
-        }
+    const QString key = (QLatin1Char('/') + part).toLower();
+    const bool known = overrides_.contains(key);
+    overrides_.insert(key, contentType);
+    if (known)
+        for (pugi::xml_node o : Children(types, "Override"))
+            if (AttrStr(o, "PartName").compare(QLatin1Char('/') + part, Qt::CaseInsensitive) == 0) {
+                o.attribute("ContentType").set_value(Utf8(contentType).c_str());
+                Touch(QLatin1String(kContentTypes));
+                return;
+            }
     pugi::xml_node o = types.append_child("Override");
     o.append_attribute("PartName") = Utf8(QLatin1Char('/') + part).c_str();
     o.append_attribute("ContentType") = Utf8(contentType).c_str();
@@ -316,10 +331,13 @@ void Package::SetOverride(const QString& part, const QString& contentType)
 
 QString Package::UniqueName(const QString& pattern) const
 {
-    for (int n = 1;; ++n) {
+    int& next = nextNumber_[pattern];
+    for (int n = std::max(next, 1);; ++n) {
         const QString name = pattern.arg(n);
-        if (!byName_.contains(name))
+        if (!byName_.contains(name)) {
+            next = n + 1;
             return name;
+        }
     }
 }
 

@@ -117,6 +117,13 @@ private:
     std::vector<std::unique_ptr<Entry>> entries_;
     QHash<QString, Entry*> byName_;
     QSet<QString> unreachableAtLoad_;
+    // Content types by lower-case part name ("/" prefixed) and by extension, kept in step with the
+    // content types part.
+    QHash<QString, QString> overrides_;
+    QHash<QString, QString> defaults_;
+    bool typesRead_ = false;
+    void ReadTypes();
+    mutable QHash<QString, int> nextNumber_;
     bool deletions_ = false;
 };
 
