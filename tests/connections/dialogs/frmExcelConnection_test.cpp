@@ -288,3 +288,16 @@ TEST_F(ExcelDialog, BrowseListsTheChosenWorkbook)
     EXPECT_TRUE(boxes.Last().text.startsWith("Error while reading sheets from excel file . \r\n"));
     EXPECT_FALSE(Control<QComboBox>(dlg, "cmbSheet")->isEnabled());
 }
+
+TEST_F(ExcelDialog, WithoutTheSharedInstanceEveryListingFails)
+{
+    ExcelStatus(false, true); // shut down; SetUp of the next test starts it again
+    frmExcelConnection dlg;
+    dlg.SetActivePresentationName(presentation);
+    dlg.SetConnectionName("Prices");
+    dlg.SetExcelFileString("sheets.xlsx");
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().text.startsWith("Error while reading sheets from excel file sheets.xlsx. \r\n"));
+    EXPECT_FALSE(Control<QComboBox>(dlg, "cmbSheet")->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(dlg, "cmdClose")->isEnabled());
+}
