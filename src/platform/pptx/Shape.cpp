@@ -96,6 +96,13 @@ pugi::xml_node AppendFragment(pugi::xml_node tree, const QString& xml)
                                 .arg(xml);
     frag.load_string(Utf8(wrapped).c_str(), pugi::parse_default | pugi::parse_ws_pcdata);
     pugi::xml_node src = frag.first_child().first_child();
+    // The prefixes the fragment uses must be declared in the slide.
+    pugi::xml_node root = tree.root().first_child();
+    while (root && root.type() != pugi::node_element)
+        root = root.next_sibling();
+    for (const char* ns : {"xmlns:a", "xmlns:r", "xmlns:p"})
+        if (root && !root.attribute(ns))
+            root.append_attribute(ns) = frag.first_child().attribute(ns).value();
     pugi::xml_node ext = Child(tree, "extLst");
     return ext ? tree.insert_copy_before(src, ext) : tree.append_copy(src);
 }
@@ -717,7 +724,7 @@ std::shared_ptr<host::Shape> ShapesImpl::AddOLEObject(double left, double top, d
     const QString xml =
         QStringLiteral("<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"%1\" name=\"Chart %2\"/><p:cNvGraphicFramePr/>"
                        "<p:nvPr/></p:nvGraphicFramePr>%3<a:graphic><a:graphicData "
-                       "uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart r:id=\"%4\"/>"
+                       "uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" r:id=\"%4\"/>"
                        "</a:graphicData></a:graphic></p:graphicFrame>")
             .arg(id)
             .arg(id - 1)

@@ -77,6 +77,12 @@ TEST(PptxChart, PastedDatasheetRewritesTheChartCaches)
     EXPECT_STREQ("2", pptx::Child(values, "ptCount").attribute("val").value());
     EXPECT_STREQ("Sheet1!$D$2:$D$3", pptx::Descendant(pptx::Child(series[1], "val"), "f").text().get());
     EXPECT_TRUE(CacheValues(pptx::Descendant(pptx::Child(series[1], "val"), "numCache")).empty()); // text only
+    // Other programs resolve the chart reference only when its prefix is declared in scope.
+    pugi::xml_node ref = pptx::Descendant(saved.Root(QStringLiteral("ppt/slides/slide1.xml")), "chart");
+    bool declared = false;
+    for (pugi::xml_node n = ref; n && !declared; n = n.parent())
+        declared = bool(n.attribute("xmlns:c"));
+    EXPECT_TRUE(declared);
 
     // Read back by another session: the datasheet comes from the caches.
     auto app = pptx::ApplicationImpl::Create();
