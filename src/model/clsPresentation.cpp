@@ -1,0 +1,862 @@
+#include "model/clsPresentation.h"
+
+#include "connections/DoEvents.h"
+#include "connections/clsConnection.h"
+#include "connections/modPaths.h"
+#include "model/Neighbours.h"
+#include "model/TagLayout.h"
+#include "model/Tags.h"
+#include "model/clsSlide.h"
+#include "model/clsshape.h"
+#include "platform/host/Application.h"
+#include "platform/host/Constants.h"
+#include "platform/host/Presentation.h"
+#include "platform/host/Shape.h"
+#include "platform/host/Tags.h"
+#include "platform/shell/MessageBox.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/Steps.h"
+#include "platform/vb/VbError.h"
+#include "services/Globals.h"
+#include "services/Product.h"
+#include "services/modDebug.h"
+#include "services/modGlobalFunctions.h"
+#include "services/modGraph.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QCursor>
+#include <QGuiApplication>
+#include <algorithm>
+
+namespace grenlow {
+
+namespace {
+
+const QString Source = QStringLiteral("clsPresentation");
+
+constexpr int OpenErrorNumber = 14;
+const QString OpenErrorTemplate = QStringLiteral("Error while opening presentation. \r\n%1");
+constexpr int FillErrorNumber = 13;
+const QString FillErrorTemplate = QStringLiteral("Error while filling values. \r\n%1");
+constexpr int ConnectionTagsErrorNumber = 20;
+const QString ConnectionTagsErrorTemplate = QStringLiteral("Error while saving connection tags. \r\n%1");
+constexpr int DistributionErrorNumber = 19;
+const QString DistributionErrorText = QStringLiteral("Error while saving distribution list tags.");
+constexpr int SlideTagsErrorNumber = 21;
+const QString SlideTagsErrorText = QStringLiteral("Error while saving scroll step information.");
+constexpr int OfflineErrorNumber = 24;
+const QString OfflineErrorTemplate = QStringLiteral("Error while creating off-line presentation. \r\n%1");
+
+// The hourglass while filling runs; Restore may be called early (at the first error).
+class WaitCursor {
+public:
+    WaitCursor()
+    {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            active_ = true;
+        }
+    }
+    ~WaitCursor() { Restore(); }
+    void Restore()
+    {
+        if (active_) {
+            QGuiApplication::restoreOverrideCursor();
+            active_ = false;
+        }
+    }
+
+private:
+    bool active_ = false;
+};
+
+// An error that is always written to the error log: an own one as it is, a foreign one as the
+// given text with the own number and the caught source.
+void LogAlways(const vb::VbError& e, int ownNumber, const QString& foreignText)
+{
+    vb::NoteLastError(e);
+    if (e.IsOwn())
+        LogError(vb::LogText(e.Description(), e.Number(), e.Source()));
+    else
+        LogError(vb::LogText(foreignText, vb::OwnError(ownNumber), e.Source()));
+}
+
+// Reports a failure of a user command once: a message box outside a show (own errors with their
+// description, foreign ones with the filled template), a log line during one.
+int ReportCommandError(const vb::VbError& e, int ownNumber, const QString& messageTemplate, int style = 48)
+{
+    vb::NoteLastError(e);
+    const vb::VbError wrapped = vb::WrapError(e, ownNumber, messageTemplate);
+    return ReportError(wrapped.Description(), wrapped.Number(), wrapped.Source(), style);
+}
+
+void TraceMissingWindow(const char* window)
+{
+    DebugLog(DebugInformation, Source, QStringLiteral("%1 is not available").arg(QLatin1String(window)));
+}
+
+std::shared_ptr<host::TextRange> TextOf(const std::shared_ptr<host::Shape>& shape)
+{
+    return shape->TextFrame()->TextRange();
+}
+
+} // namespace
+
+// ---- ConnectionCollection ---------------------------------------------------------------------
+
+bool ConnectionCollection::Exists(const QString& key) const
+{
+    return std::any_of(items_.begin(), items_.end(), [&](const Entry& e) { return e.first == key; });
+}
+
+void ConnectionCollection::Add(const QString& key, std::shared_ptr<clsConnection> connection)
+{
+    if (Exists(key))
+        throw vb::VbError(457, QStringLiteral("Collection"),
+                          QStringLiteral("This key is already associated with an element of this collection"));
+    items_.emplace_back(key, std::move(connection));
+}
+
+std::shared_ptr<clsConnection> ConnectionCollection::Item(const QString& key) const
+{
+    for (const Entry& e : items_)
+        if (e.first == key)
+            return e.second;
+    throw vb::VbError(vb::err::InvalidProcedureCall, QStringLiteral("Collection"),
+                      QStringLiteral("Invalid procedure call or argument"));
+}
+
+std::shared_ptr<clsConnection> ConnectionCollection::Item(int position) const
+{
+    if (position < 1 || position > Count())
+        throw vb::VbError(vb::err::SubscriptOutOfRange, QStringLiteral("Collection"),
+                          QStringLiteral("Subscript out of range"));
+    return items_[static_cast<std::size_t>(position - 1)].second;
+}
+
+QString ConnectionCollection::Key(int position) const
+{
+    if (position < 1 || position > Count())
+        throw vb::VbError(vb::err::SubscriptOutOfRange, QStringLiteral("Collection"),
+                          QStringLiteral("Subscript out of range"));
+    return items_[static_cast<std::size_t>(position - 1)].first;
+}
+
+void ConnectionCollection::Remove(const QString& key)
+{
+    auto it = std::find_if(items_.begin(), items_.end(), [&](const Entry& e) { return e.first == key; });
+    if (it == items_.end())
+        throw vb::VbError(vb::err::InvalidProcedureCall, QStringLiteral("Collection"),
+                          QStringLiteral("Invalid procedure call or argument"));
+    items_.erase(it);
+}
+
+void ConnectionCollection::Remove(int position)
+{
+    if (position < 1 || position > Count())
+        throw vb::VbError(vb::err::SubscriptOutOfRange, QStringLiteral("Collection"),
+                          QStringLiteral("Subscript out of range"));
+    items_.erase(items_.begin() + (position - 1));
+}
+
+QStringList ConnectionCollection::Keys() const
+{
+    QStringList keys;
+    for (const Entry& e : items_)
+        keys << e.first;
+    return keys;
+}
+
+// ---- binding ----------------------------------------------------------------------------------
+
+clsPresentation::clsPresentation() : connections_(std::make_shared<ConnectionCollection>()) {}
+
+clsPresentation::~clsPresentation() = default;
+
+void clsPresentation::SetActivePresentation(std::shared_ptr<host::Presentation> presentation)
+{
+    // Every failing step is reported once and binding goes on with the next one.
+    vb::Steps s([](const vb::VbError& e) {
+        vb::NoteLastError(e);
+        if (NotInSlideShow()) {
+            ReportError(e.Description(), e.Number(), e.Source(), 48);
+        } else {
+            const vb::VbError wrapped = vb::WrapError(e, OpenErrorNumber, OpenErrorTemplate);
+            ReportError(wrapped.Description(), wrapped.Number(), wrapped.Source(), 48);
+        }
+    });
+
+    presentation_ = std::move(presentation);
+    if (CreatingOfflineCopy)
+        return;
+
+    if (s.If([&] { return ShowProgressMeter && HasVersionTag(presentation_); })) {
+        s([&] {
+            meter_ = Neighbours::NewProgressMeterOpenPresentation();
+            if (!meter_)
+                TraceMissingWindow("frmProgressMeterOpenPresentation");
+        });
+        if (meter_) {
+            s([&] { meter_->SetVisible(false); });
+            s([&] { meter_->SetTitle(QStringLiteral("Opening presentation")); });
+        }
+        s([&] {
+            const auto tags = presentation_->Tags();
+            for (int i = 1; i <= tags->Count(); ++i)
+                if (TagMatches(tags->Name(i), tagkey::Connection))
+                    ++connectionTagCount_;
+        });
+        s([&] { slideCount_ = presentation_->Slides()->Count(); });
+        if (meter_ && s.If([&] { return slideCount_ > 1 || connectionTagCount_ >= 2; })) {
+            s([&] { meter_->SetSteps(slideCount_ + connectionTagCount_); });
+            s([&] { meter_->SetNewStepValue(0); });
+            s([&] { meter_->Start(); });
+            s([&] { meter_->ShowTopMost(0); });
+        }
+    }
+
+    ReadPresentationTags();
+
+    s([&] { DebugLog(DebugInformation, Source, QStringLiteral("Start fill values")); });
+    s([&] { FillValues(false); });
+    s([&] { DebugLog(DebugInformation, Source, QStringLiteral("End fill values")); });
+
+    if (meter_) {
+        s([&] { meter_->Hide(); });
+        s([&] { meter_->SetRemainingTimerEnabled(false); });
+        meter_.reset();
+    }
+}
+
+void clsPresentation::ReadPresentationTags()
+{
+    vb::Steps s([](const vb::VbError& e) {
+        vb::NoteLastError(e);
+        if (NotInSlideShow()) {
+            ReportError(e.Description(), e.Number(), e.Source(), 48);
+        } else {
+            const vb::VbError wrapped = vb::WrapError(e, OpenErrorNumber, OpenErrorTemplate);
+            ReportError(wrapped.Description(), wrapped.Number(), wrapped.Source(), 48);
+        }
+    });
+
+    std::shared_ptr<host::Tags> tags;
+    int count = 0;
+    s([&] {
+        tags = presentation_->Tags();
+        count = tags->Count();
+    });
+    for (int i = 1; i <= count; ++i) {
+        if (JustConnected) {
+            JustConnected = false;
+            s([&] { DoEvents(); });
+        }
+        QString name;
+        QString value;
+        // A pumped event may have changed the tags: an index past the end fails like any statement.
+        if (!s([&] {
+                name = tags->Name(i);
+                value = tags->Value(i);
+            }))
+            continue;
+
+        if (TagMatches(name, tagkey::DisplayType))
+            s([&] { displayType_ = vb::CLng(QVariant(value)); });
+
+        if (TagMatches(name, tagkey::Connection)) {
+            auto connection = std::make_shared<clsConnection>();
+            s([&] { connection->SetActivePresentationName(presentation_->FullName()); });
+            s([&] { connection->SetConnectionTagNumber(TagSuffix(name, tagkey::Connection)); });
+            s([&] { connection->SetTagString(value); });
+            s([&] { connection->SetDesignMode(true); });
+            if (meter_)
+                s([&] {
+                    meter_->SetStatusText(
+                        QStringLiteral("Opening connection %s").replace(QStringLiteral("%s"), connection->ConnectionDescription()));
+                });
+            s([&] { connection->OpenConnection(); });
+            s([&] { connection->OpenRecordset(); });
+            s([&] { connection->CloseConnection(); });
+            s([&] { connections_->Add(connection->ConnectionTagNumber(), connection); });
+            if (meter_)
+                s([&] { meter_->SetNewStepValue(meter_->StepValue() + 1); });
+        }
+    }
+}
+
+// ---- display type -----------------------------------------------------------------------------
+
+void clsPresentation::SetDisplayTypeValue(std::int32_t value)
+{
+    vb::Steps s;
+    s([&] { displayType_ = value; });
+    s([&] { CurrentDisplayType = value; });
+    s([&] { FillValues(false); });
+}
+
+bool clsPresentation::ConnectionExists(const QString& connectionNumber) const
+{
+    try {
+        return !connectionNumber.isEmpty() && connections_ && connections_->Exists(connectionNumber)
+            && connections_->Item(connectionNumber) != nullptr;
+    } catch (...) {
+        return false;
+    }
+}
+
+// ---- filling ----------------------------------------------------------------------------------
+
+void clsPresentation::FillValues(bool requery)
+{
+    WaitCursor cursor;
+    bool cancelled = false;
+    QString current;
+    QString newValue;
+
+    vb::Steps s([&](const vb::VbError& e) {
+        vb::NoteLastError(e);
+        cursor.Restore();
+        if (NotInSlideShow()) {
+            if (!cancelled) {
+                const int answer = shell::MsgBox(vb::FillTemplate(FillErrorTemplate, e.Description()),
+                                                 shell::vbOKCancel | shell::vbExclamation, ProductTitle());
+                cancelled = answer == shell::vbCancel;
+            }
+        } else {
+            LogError(vb::LogText(e.Description(), e.IsOwn() ? e.Number() : vb::OwnError(FillErrorNumber), e.Source()));
+        }
+        current.clear();
+        newValue.clear();
+    });
+
+    if (requery) {
+        // The collection may be replaced by a pumped event: keep the one being walked alive.
+        const std::shared_ptr<ConnectionCollection> connections = connections_;
+        for (int i = 1; i <= connections->Count(); ++i)
+            s([&] { connections->Item(i)->Requery(true); });
+    }
+
+    std::shared_ptr<host::Slides> slides;
+    s([&] { slides = presentation_->Slides(); });
+    for (int slideIndex = 1; slides && s.If([&] { return slideIndex <= slides->Count(); }); ++slideIndex) {
+        std::shared_ptr<host::Slide> slide;
+        s([&] { slide = slides->Item(slideIndex); });
+        s([&] { DebugLog(DebugInformation, Source, QStringLiteral("FillingValues:New slide:%1").arg(slideIndex)); });
+        if (meter_)
+            s([&] {
+                meter_->SetStatusText(QStringLiteral("\r\nPopulating slide %i").replace(QStringLiteral("%i"), QString::number(slideIndex)));
+            });
+
+        std::shared_ptr<host::Shapes> shapes;
+        if (slide)
+            s([&] { shapes = slide->Shapes(); });
+        for (int shapeIndex = 1; shapes && s.If([&] { return shapeIndex <= shapes->Count(); }); ++shapeIndex) {
+            std::shared_ptr<host::Shape> shape;
+            if (!s([&] { shape = shapes->Item(shapeIndex); }))
+                continue;
+            s([&] { DebugLog(DebugInformation, Source, QStringLiteral("FillingValues:New shape:") + shape->Name()); });
+            clsshape wrapper;
+            s([&] { wrapper.SetShapeItem(shape); });
+            if (!s.If([&] { return wrapper.GrenlowEnabled() && wrapper.SourceType() >= LinkClock; }))
+                continue;
+
+            current.clear();
+            newValue.clear();
+            const std::int32_t kind = wrapper.SourceType();
+            if (kind == LinkClock) {
+                s([&] { current = TextOf(shape)->Text(); });
+                s([&] { newValue = GetValueClock(wrapper.DateFormat(), CurrentDisplayType); });
+                if (s.If([&] { return newValue != current; }))
+                    s([&] { TextOf(shape)->SetText(newValue); });
+                continue;
+            }
+            if (kind > LinkGraph)
+                continue;
+
+            const QString number = wrapper.ConnectionTagNumber();
+            std::shared_ptr<clsConnection> connection;
+            if (!s.If([&] {
+                    if (!ConnectionExists(number))
+                        return false;
+                    connection = connections_->Item(number);
+                    return connection->ConnectionReady();
+                }))
+                continue;
+
+            if (kind == LinkTextField) {
+                s([&] { current = TextOf(shape)->Text(); });
+                s([&] {
+                    newValue = connection->GetValueDatabase(wrapper.Row(), wrapper.ColumnName(), CurrentDisplayType, false);
+                });
+                s([&] {
+                    if (newValue.isEmpty())
+                        newValue = QStringLiteral(" ");
+                });
+                if (s.If([&] { return newValue != current; }))
+                    s([&] { TextOf(shape)->SetText(newValue); });
+            } else if (kind == LinkDataObject) {
+                // The link's own source, compared with the resolved new one exactly: file names on
+                // this system are case-sensitive, and an unchanged link is not set (and reloaded) again.
+                s([&] { current = QDir::cleanPath(shape->LinkFormat()->SourceFullName()); });
+                s([&] {
+                    newValue = connection->GetValueObject(wrapper.Row(), wrapper.ColumnName(), wrapper.ObjectFolder(),
+                                                          wrapper.ObjectExtension(), clsConnection::DisplayValue, false);
+                });
+                s([&] { shape->SetVisible(!newValue.isEmpty()); });
+                if (s.If([&] {
+                        if (newValue.isEmpty())
+                            return false; // hidden above; the link stays as it is
+                        const QString resolved =
+                            LocalFilePath(ResolveDataPath(newValue, presentation_->FullName()));
+                        return QDir::cleanPath(resolved) != current;
+                    }))
+                    s([&] {
+                        SetLinkedObjectSource(presentation_, presentation_->FullName(), slideIndex,
+                                              shape->ZOrderPosition(), newValue, InSlideShow, InSlideShow);
+                    });
+            } else if (kind == LinkGraph) {
+                if (s.If([&] { return SlideScrollEnabled(slide, number); }))
+                    s([&] { FillGraphDatasheetRow(shape, *connection, 1, InSlideShow, InSlideShow); });
+                else
+                    s([&] { FillGraphDatasheet(shape, *connection, InSlideShow, InSlideShow); });
+                s([&] { shape->SetVisible(true); });
+            }
+        }
+
+        if (meter_)
+            s([&] { meter_->SetNewStepValue(meter_->StepValue() + 1); });
+    }
+
+    if (meter_)
+        s([&] { meter_->SetNewStepValue(meter_->Steps()); });
+}
+
+// ---- tag writers ------------------------------------------------------------------------------
+
+void clsPresentation::DeleteVersionTag()
+{
+    vb::Steps s;
+    s([&] { DeleteTagsWithKey(*presentation_->Tags(), tagkey::Version); });
+}
+
+void clsPresentation::SetVersionTag()
+{
+    vb::Steps s;
+    s([&] { DeleteVersionTag(); });
+    s([&] { presentation_->Tags()->Add(tagkey::Version, QStringLiteral("1")); });
+}
+
+void clsPresentation::DeleteDisplayTypeTag()
+{
+    vb::Steps s;
+    s([&] { DeleteTagsWithKey(*presentation_->Tags(), tagkey::DisplayType); });
+}
+
+void clsPresentation::SetDisplayType()
+{
+    vb::Steps s;
+    s([&] { DeleteDisplayTypeTag(); });
+    s([&] { presentation_->Tags()->Add(tagkey::DisplayType, QString::number(displayType_)); });
+}
+
+void clsPresentation::DeleteConnectionTags()
+{
+    vb::Steps s;
+    s([&] { DeleteTagsWithKey(*presentation_->Tags(), tagkey::Connection); });
+    s([&] {
+        for (int i = connections_->Count(); i >= 1; --i)
+            connections_->Remove(i);
+    });
+}
+
+void clsPresentation::SetConnectionTags(const ConnectionCollection& newList)
+{
+    // A copy: the caller may hand over the very collection that is emptied below.
+    const ConnectionCollection value = newList;
+    vb::Steps s;
+    if (s.If([&] { return !HasVersionTag(presentation_); }))
+        s([&] { SetVersionTag(); });
+    s([&] { DeleteConnectionTags(); });
+    connections_ = std::make_shared<ConnectionCollection>();
+
+    // The old tags are gone now: a connection whose tag cannot be written would be lost without a
+    // word, so the first such failure is reported.
+    bool reported = false;
+    vb::Steps writing([&](const vb::VbError& e) {
+        if (!reported) {
+            reported = true;
+            ReportCommandError(e, ConnectionTagsErrorNumber, ConnectionTagsErrorTemplate);
+        }
+    });
+    for (const auto& [key, connection] : value) {
+        if (!connection)
+            continue;
+        writing([&] {
+            presentation_->Tags()->Add(tagkey::Connection + connection->ConnectionTagNumber(), connection->TagString());
+        });
+        writing([&] { connections_->Add(connection->ConnectionTagNumber(), connection); });
+        // A source that cannot be read now is still the presentation's connection.
+        s([&] { connection->OpenConnection(); });
+        s([&] { connection->OpenRecordset(); });
+        s([&] { connection->CloseConnection(); });
+    }
+
+    // Shapes linked to a connection that is gone lose their link and their text.
+    std::shared_ptr<host::Slides> slides;
+    s([&] { slides = presentation_->Slides(); });
+    for (int i = 1; slides && s.If([&] { return i <= slides->Count(); }); ++i) {
+        std::shared_ptr<host::Shapes> shapes;
+        s([&] { shapes = slides->Item(i)->Shapes(); });
+        for (int j = 1; shapes && s.If([&] { return j <= shapes->Count(); }); ++j) {
+            std::shared_ptr<host::Shape> shape;
+            if (!s([&] { shape = shapes->Item(j); }))
+                continue;
+            clsshape wrapper;
+            s([&] { wrapper.SetShapeItem(shape); });
+            const std::int32_t kind = wrapper.SourceType();
+            if ((kind != LinkTextField && kind != LinkDataObject && kind != LinkGraph)
+                || wrapper.ConnectionTagNumber().isEmpty())
+                continue;
+            const bool kept = std::any_of(value.begin(), value.end(), [&](const ConnectionCollection::Entry& e) {
+                return e.second && e.second->ConnectionTagNumber() == wrapper.ConnectionTagNumber();
+            });
+            if (!kept) {
+                s([&] { wrapper.RemoveGrenlow(); });
+                s([&] { TextOf(shape)->SetText(QString()); });
+            }
+        }
+    }
+}
+
+void clsPresentation::DeleteSlideTags(std::int16_t slideIndex)
+{
+    vb::Steps s;
+    s([&] {
+        DeleteTagsWithKeys(*presentation_->Slides()->Item(slideIndex)->Tags(),
+                           {tagkey::SlideProperties, tagkey::ScrollStep});
+    });
+}
+
+void clsPresentation::SetSlideTags(const clsSlide& slideProp, std::int16_t slideIndex)
+{
+    vb::Steps s;
+    if (s.If([&] { return !HasVersionTag(presentation_); }))
+        s([&] { SetVersionTag(); });
+
+    std::shared_ptr<host::Tags> tags;
+    std::vector<TagEntry> old;
+    bool deleting = false;
+    try {
+        // Everything is built before anything is deleted, so a value that cannot be built leaves
+        // the slide's settings as they were.
+        tags = presentation_->Slides()->Item(slideIndex)->Tags();
+        std::vector<TagEntry> fresh;
+        fresh.push_back({tagkey::SlideProperties, slideProp.TagString()});
+        for (int n = 1; n <= MaxConnections; ++n) {
+            const QString number = QString::number(n);
+            if (slideProp.ScrollTime(number) > 0) {
+                fresh.push_back({ScrollStepKey(n), JoinOpen({BoolWord(slideProp.ScrollEnabled(number)),
+                                                              QString::number(slideProp.ScrollStep(number)),
+                                                              QString::number(slideProp.ScrollTime(number))})});
+            }
+        }
+        for (const TagEntry& e : TagsWithKey(*tags, tagkey::SlideProperties))
+            old.push_back(e);
+        for (const TagEntry& e : TagsWithKey(*tags, tagkey::ScrollStep))
+            old.push_back(e);
+
+        deleting = true;
+        DeleteTagsWithKeys(*tags, {tagkey::SlideProperties, tagkey::ScrollStep});
+        for (const TagEntry& e : fresh)
+            tags->Add(e.name, e.value);
+    } catch (...) {
+        const vb::VbError e = vb::CurrentError();
+        LogAlways(e, SlideTagsErrorNumber, SlideTagsErrorText);
+        if (deleting && tags) {
+            // Put the old settings back as well as the host lets us.
+            vb::Steps restore;
+            restore([&] { DeleteTagsWithKeys(*tags, {tagkey::SlideProperties, tagkey::ScrollStep}); });
+            for (const TagEntry& t : old)
+                restore([&] { tags->Add(t.name, t.value); });
+        }
+    }
+}
+
+void clsPresentation::DeleteDistributionListTags()
+{
+    vb::Steps s;
+    s([&] {
+        DeleteTagsWithKeys(*presentation_->Tags(),
+                           {tagkey::DistributionStart, tagkey::DistributionStop, tagkey::DistributionComputer});
+    });
+}
+
+void clsPresentation::SetDistributionListTags(const QDateTime& timeStart, const QDateTime& timeStop,
+                                              const QStringList& value)
+{
+    vb::Steps s;
+    if (s.If([&] { return !HasVersionTag(presentation_); }))
+        s([&] { SetVersionTag(); });
+    try {
+        const QString start = vb::CStr(QVariant(timeStart));
+        const QString stop = vb::CStr(QVariant(timeStop));
+        const QString computers = DistributionComputerValue(value);
+        const auto tags = presentation_->Tags();
+        DeleteTagsWithKeys(*tags, {tagkey::DistributionStart, tagkey::DistributionStop, tagkey::DistributionComputer});
+        tags->Add(tagkey::DistributionStart, start);
+        tags->Add(tagkey::DistributionStop, stop);
+        if (!computers.isEmpty())
+            tags->Add(tagkey::DistributionComputer, computers);
+    } catch (...) {
+        LogAlways(vb::CurrentError(), DistributionErrorNumber, DistributionErrorText);
+    }
+}
+
+// ---- saving -----------------------------------------------------------------------------------
+
+void clsPresentation::PrepareSave()
+{
+    vb::Steps s;
+    if (!s.If([&] { return HasVersionTag(presentation_); }))
+        return;
+
+    std::shared_ptr<host::Slides> slides;
+    s([&] { slides = presentation_->Slides(); });
+    for (int i = 1; slides && s.If([&] { return i <= slides->Count(); }); ++i) {
+        std::shared_ptr<host::Shapes> shapes;
+        s([&] { shapes = slides->Item(i)->Shapes(); });
+        for (int j = 1; shapes && s.If([&] { return j <= shapes->Count(); }); ++j) {
+            std::shared_ptr<host::Shape> shape;
+            if (!s([&] { shape = shapes->Item(j); }))
+                continue;
+            clsshape wrapper;
+            s([&] { wrapper.SetShapeItem(shape); });
+            if (!s.If([&] {
+                    return wrapper.GrenlowEnabled() && wrapper.SourceType() >= LinkClock && wrapper.SourceType() <= LinkGraph;
+                }))
+                continue;
+            if (s.If([&] { return shape->HasTextFrame() && !TextOf(shape)->Text().isEmpty(); }))
+                s([&] { TextOf(shape)->SetText(QStringLiteral(" ")); });
+            if (s.If([&] {
+                    const int type = shape->Type();
+                    return (type == host::msoLinkedPicture || type == host::msoLinkedOLEObject)
+                        && !shape->LinkFormat()->SourceFullName().isEmpty();
+                }))
+                s([&] { shape->SetVisible(false); });
+            if (s.If([&] {
+                    return shape->Type() == host::msoEmbeddedOLEObject
+                        && shape->OLEFormat()->ProgID().startsWith(QStringLiteral("MSGraph.Chart"));
+                }))
+                s([&] { shape->SetVisible(false); });
+        }
+    }
+}
+
+// ---- page launchers ---------------------------------------------------------------------------
+
+bool clsPresentation::SelectionHoldsShapes() const
+{
+    try {
+        return presentation_->Application()->ActiveWindow()->Selection()->Type() == host::ppSelectionShapes;
+    } catch (...) {
+        return false;
+    }
+}
+
+void clsPresentation::ShowSlideShowProperties()
+{
+    vb::Steps s;
+    std::shared_ptr<frmSlideShowPropertyPage> page;
+    s([&] { page = Neighbours::NewSlideShowPropertyPage(); });
+    if (!page) {
+        TraceMissingWindow("frmSlideShowPropertyPage");
+        return;
+    }
+    s([&] { page->SetActivePresentation(shared_from_this()); });
+    s([&] { page->Show(1); });
+}
+
+void clsPresentation::ShowSlideProperties(double slideIndex)
+{
+    vb::Steps s;
+    std::shared_ptr<frmSlidePropertyPage> page;
+    s([&] { page = Neighbours::NewSlidePropertyPage(); });
+    if (!page) {
+        TraceMissingWindow("frmSlidePropertyPage");
+        return;
+    }
+    s([&] { page->SetActivePresentation(shared_from_this()); });
+    s([&] { page->SetConnections(connections_); });
+    s([&] { page->SetSlideIndex(slideIndex); });
+    s([&] { page->Show(1); });
+}
+
+void clsPresentation::ShowClockProperties()
+{
+    vb::Steps s;
+    std::shared_ptr<frmClockPropertyPage> page;
+    s([&] { page = Neighbours::NewClockPropertyPage(); });
+    if (!page) {
+        TraceMissingWindow("frmClockPropertyPage");
+        return;
+    }
+    s([&] { page->SetActivePresentation(shared_from_this()); });
+    s([&] { page->Show(1); });
+    // Closed with OK or Cancel: the presentation is one of ours from now on.
+    if (s.If([&] { return !HasVersionTag(presentation_); }))
+        s([&] { SetVersionTag(); });
+}
+
+void clsPresentation::ShowDataFieldProperties()
+{
+    vb::Steps s;
+    std::shared_ptr<frmTextFieldPropertyPage> page;
+    s([&] { page = Neighbours::NewTextFieldPropertyPage(); });
+    if (!page) {
+        TraceMissingWindow("frmTextFieldPropertyPage");
+        return;
+    }
+    s([&] { page->SetActivePresentation(shared_from_this()); });
+    s([&] { page->Show(1); });
+}
+
+void clsPresentation::ShowDataObjectProperties()
+{
+    if (!SelectionHoldsShapes())
+        return;
+    vb::Steps s;
+    std::shared_ptr<frmObjectFieldPropertyPage> page;
+    s([&] { page = Neighbours::NewObjectFieldPropertyPage(); });
+    if (!page) {
+        TraceMissingWindow("frmObjectFieldPropertyPage");
+        return;
+    }
+    s([&] { page->SetActivePresentation(shared_from_this()); });
+    s([&] { page->Show(1); });
+}
+
+void clsPresentation::ShowGraphProperties()
+{
+    if (!SelectionHoldsShapes())
+        return;
+    vb::Steps s;
+    std::shared_ptr<frmGraphPropertyPage> page;
+    s([&] { page = Neighbours::NewGraphPropertyPage(); });
+    if (!page) {
+        TraceMissingWindow("frmGraphPropertyPage");
+        return;
+    }
+    s([&] { page->SetConnections(connections_); });
+    s([&] { page->SetActivePresentation(shared_from_this()); });
+    s([&] { page->Show(1); });
+}
+
+void clsPresentation::SetDistributionList()
+{
+    vb::Steps s;
+    std::shared_ptr<frmDistribution> page;
+    s([&] { page = Neighbours::NewDistribution(); });
+    if (!page) {
+        TraceMissingWindow("frmDistribution");
+        return;
+    }
+    s([&] { page->SetActivePresentation(shared_from_this()); });
+    s([&] { page->Show(1); });
+}
+
+// ---- off-line copy and distribution -------------------------------------------------------------
+
+void clsPresentation::CreateOfflinePPT()
+{
+    if (!HasVersionTag(presentation_))
+        return;
+    std::shared_ptr<frmProgressMeter> meter;
+    try {
+        DoEvents();
+        meter = Neighbours::NewProgressMeter();
+        if (!meter) {
+            TraceMissingWindow("frmProgressMeter");
+            return;
+        }
+        meter->SetActivePresentation(presentation_);
+        DoEvents();
+        meter.reset();
+    } catch (...) {
+        const vb::VbError e = vb::CurrentError();
+        vb::NoteLastError(e);
+        CreatingOfflineCopy = false;
+        SourcePresentationName.clear();
+        meter.reset();
+        ReportCommandError(e, OfflineErrorNumber, OfflineErrorTemplate);
+    }
+}
+
+void clsPresentation::SendPresentation()
+{
+    SetDisplayType();
+    PrepareSave();
+    if (GetDistributionFolder().isEmpty())
+        shell::MsgBox(QStringLiteral("Distribution folder not specified in Grenlow.INI file."), shell::vbExclamation,
+                      ProductTitle());
+}
+
+// ---- members nothing in the add-in calls ------------------------------------------------------
+
+QString clsPresentation::GrenlowVersion() const
+{
+    try {
+        TagEntry found;
+        if (FindLastTag(*presentation_->Tags(), tagkey::Version, &found))
+            return found.value;
+    } catch (...) {
+    }
+    return QString();
+}
+
+QString clsPresentation::NewConnectionTagNumber() const
+{
+    try {
+        return NextConnectionNumber(connections_->Keys());
+    } catch (...) {
+        return QString();
+    }
+}
+
+void clsPresentation::RemoveGrenlow()
+{
+    vb::Steps s;
+    s([&] { DeleteVersionTag(); });
+    s([&] { DeleteConnectionTags(); });
+    s([&] { DeleteDistributionListTags(); });
+    s([&] { DeleteDisplayTypeTag(); });
+    std::shared_ptr<host::Slides> slides;
+    s([&] { slides = presentation_->Slides(); });
+    for (int i = 1; slides && s.If([&] { return i <= slides->Count(); }); ++i) {
+        std::shared_ptr<host::Shapes> shapes;
+        s([&] { shapes = slides->Item(i)->Shapes(); });
+        for (int j = 1; shapes && s.If([&] { return j <= shapes->Count(); }); ++j) {
+            clsshape wrapper;
+            s([&] { wrapper.SetShapeItem(shapes->Item(j)); });
+            s([&] { wrapper.RemoveGrenlow(); });
+        }
+    }
+}
+
+bool clsPresentation::SlideHasConnections(std::int16_t index) const
+{
+    try {
+        const auto shapes = presentation_->Slides()->Item(index)->Shapes();
+        for (int j = shapes->Count(); j >= 1; --j) {
+            clsshape wrapper;
+            wrapper.SetShapeItem(shapes->Item(j));
+            if (wrapper.GrenlowEnabled() && !wrapper.ConnectionTagNumber().isEmpty() && !wrapper.ColumnName().isEmpty()
+                && wrapper.Row() > 0)
+                return true;
+        }
+    } catch (...) {
+    }
+    return false;
+}
+
+} // namespace grenlow

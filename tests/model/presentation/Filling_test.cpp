@@ -1,0 +1,211 @@
+#include "PresentationTestSupport.h"
+
+#include "services/modGraph.h"
+
+#include <QDir>
+
+using namespace grenlow;
+using namespace prestest;
+
+namespace {
+class Filling : public PresentationTest {};
+
+QString Datasheet(const std::shared_ptr<host::Shape>& chart, int rows, int columns)
+{
+    auto sheet = chart->OLEFormat()->Object()->Application()->DataSheet();
+    return CurrentDatasheetText(*sheet, rows, columns);
+}
+} // namespace
+
+TEST_F(Filling, TextFieldsShowTheirValueOrOneBlankByDisplayType)
+{
+    struct Case {
+        int displayType;
+        QString column;
+        QString row;
+        QString expected;
+    };
+    const Case cases[] = {
+        {1, "Price", "1", "1,50"},
+        {1, "Price", "2", " "},      // empty value: one blank
+        {3, "Price", "1", "Price"},  // the column name
+        {0, "Price", "1", " "},      // no display type in force shows nothing
+        {7, "Price", "1", " "},
+    };
+    for (const Case& c : cases) {
+        CurrentDisplayType = c.displayType;
+        Deck deck;
+        deck.Tag("KELBRIN CONNECTION001", PricesTag);
+        auto shape = deck.AddText(1, "old", TextField("001", c.column, c.row));
+        deck.Bind();
+        EXPECT_EQ(TextOf(shape), c.expected) << c.displayType << " " << c.row.toStdString();
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(Filling, ClocksShowTheirTimeOrFormatName)
+{
+    struct Case {
+        int displayType;
+        bool expectFormatName;
+        bool expectEmpty;
+    };
+    for (const Case& c : {Case{1, false, false}, Case{3, true, false}, Case{0, false, true}}) {
+        CurrentDisplayType = c.displayType;
+        Deck deck;
+        auto clock = deck.AddText(1, "old", Clock("Long Date"));
+        deck.Bind();
+        if (c.expectFormatName)
+            EXPECT_EQ(TextOf(clock), "Long Date");
+        else if (c.expectEmpty)
+            EXPECT_EQ(TextOf(clock), "");
+        else
+            EXPECT_FALSE(TextOf(clock).isEmpty() || TextOf(clock) == "old" || TextOf(clock) == "Long Date");
+    }
+}
+
+TEST_F(Filling, ShapesOfMissingOrUnreadyConnectionsAreLeftAlone)
+{
+    Deck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesTag);
+    deck.Tag("KELBRIN CONNECTION002", "0\tGone\tnothing-here.txt\t-1\t");
+    auto unknown = deck.AddText(1, "keep", TextField("003", "Price", "1"));
+    auto shortNumber = deck.AddText(1, "keep", TextField("1", "Price", "1")); // "1" does not find "001"
+    auto unready = deck.AddText(1, "keep", TextField("002", "Price", "1"));
+    auto notLinked = deck.AddText(1, "plain", {{"KELBRIN COLUMN TYPE", "0"}, {"KELBRIN COLUMN TAG", "001"}});
+    auto p = deck.Bind();
+    EXPECT_EQ(p->Connections()->Count(), 2); // the unreadable one too (its failure was reported)
+    for (const auto& shape : {unknown, shortNumber, unready})
+        EXPECT_EQ(TextOf(shape), "keep");
+    EXPECT_EQ(TextOf(notLinked), "plain");
+}
+
+TEST_F(Filling, AnUnchangedPresentationStaysUnchanged)
+{
+    Deck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesTag);
+    deck.Tag("KELBRIN CONNECTION002", deck.MakeShop());
+    deck.AddText(1, "", TextField("001", "Price", "1"));
+    deck.AddText(1, "", TextField("001", "Price", "2"));
+    deck.AddLinkedPicture(1, "old.png", DataObject("002", "pic", "3", "pics", "png"));
+    deck.MakePicture("pics/Plum.png");
+    auto p = deck.Bind();
+
+    deck.pres->SetSaved(true);
+    p->FillValues();
+    EXPECT_TRUE(deck.pres->Saved()) << "a second filling wrote something";
+}
+
+TEST_F(Filling, LinkedObjectsFollowTheirValueAndHideWhenItIsEmpty)
+{
+    Deck deck;
+    deck.Tag("KELBRIN CONNECTION001", deck.MakeShop());
+    QDir(deck.dir.path()).mkdir("pics");
+    deck.MakePicture("pics/Plum.png");
+    auto plum = deck.AddLinkedPicture(1, "old.png", DataObject("001", "pic", "3", "pics", "png"));
+    auto pear = deck.AddLinkedPicture(1, "old.png", DataObject("001", "pic", "2", "pics", "png"));
+    deck.Bind();
+
+    EXPECT_TRUE(plum->Visible());
+    EXPECT_EQ(QDir::cleanPath(plum->LinkFormat()->SourceFullName()), QDir::cleanPath(deck.dir.file("pics/Plum.png")));
+    EXPECT_FALSE(pear->Visible());
+    EXPECT_EQ(pear->LinkFormat()->SourceFullName(), deck.dir.file("old.png")); // keeps its link
+}
+
+TEST_F(Filling, LinkedObjectNamesAreCaseSensitive)
+{
+    // "apple" names pics/apple.png; a file pics/APPLE.png is another file on this system.
+    Deck deck;
+    deck.Tag("KELBRIN CONNECTION001", deck.MakeShop());
+    QDir(deck.dir.path()).mkdir("pics");
+    deck.MakePicture("pics/APPLE.png");
+    auto shape = deck.AddLinkedPicture(1, "pics/APPLE.png", DataObject("001", "pic", "1", "pics", "png"));
+    deck.MakePicture("pics/apple.png");
+    deck.Bind();
+    EXPECT_EQ(QDir::cleanPath(shape->LinkFormat()->SourceFullName()), QDir::cleanPath(deck.dir.file("pics/apple.png")));
+}
+
+TEST_F(Filling, GraphsShowAllRowsOrTheFirstOnScrollingSlides)
+{
+    Deck deck(2);
+    deck.Tag("KELBRIN CONNECTION001", deck.MakeShop());
+    deck.Slide(2)->Tags()->Add("KELBRIN SCROLLSTEP1", "True\t1\t1000");
+    auto all = deck.AddChart(1, Graph("001"));
+    auto first = deck.AddChart(2, Graph("001"));
+    all->SetVisible(false);
+    first->SetVisible(false);
+    deck.Bind();
+
+    EXPECT_EQ(Datasheet(all, 4, 3), "name\tprice\tpic\r\nApple\t0.5\tapple\r\nPear\t0.75\t\r\nPlum\t1.25\tPlum\r\n");
+    EXPECT_TRUE(Datasheet(first, 3, 3).startsWith("name\tprice\tpic\r\nApple\t0.5\tapple\r\n"));
+    EXPECT_FALSE(Datasheet(first, 3, 3).contains("Pear"));
+    EXPECT_TRUE(all->Visible());
+    EXPECT_TRUE(first->Visible());
+}
+
+TEST_F(Filling, RequeryReadsEverySourceAgain)
+{
+    Deck deck;
+    deck.Tag("KELBRIN CONNECTION001", deck.MakeShop());
+    auto shape = deck.AddText(1, "", TextField("001", "name", "1"));
+    auto p = deck.Bind();
+    RunSql(deck.dir.file("shop.db"), {"UPDATE items SET name = 'Quince' WHERE name = 'Apple'"});
+    p->FillValues(false);
+    EXPECT_EQ(TextOf(shape), "Apple");
+    p->FillValues(true);
+    EXPECT_EQ(TextOf(shape), "Quince");
+}
+
+TEST_F(Filling, SettingTheDisplayTypeRefillsWithIt)
+{
+    Deck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesTag);
+    auto shape = deck.AddText(1, "", TextField("001", "Price", "1"));
+    auto p = deck.Bind();
+    p->SetDisplayTypeValue(3);
+    EXPECT_EQ(p->DisplayType(), 3);
+    EXPECT_EQ(CurrentDisplayType, 3);
+    EXPECT_EQ(TextOf(shape), "Price");
+}
+
+TEST_F(Filling, CancelSilencesTheRestOfThatFilling)
+{
+    Deck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesTag);
+    std::vector<std::shared_ptr<host::Shape>> shapes;
+    for (int i = 0; i < 3; ++i)
+        shapes.push_back(deck.AddText(1, "old", TextField("001", "Nope", "1")));
+    boxes.Answer(shell::vbOK);
+    boxes.Answer(shell::vbCancel);
+    auto p = deck.Bind();
+
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    for (const auto& box : boxes.Boxes()) {
+        EXPECT_TRUE(box.text.startsWith("Error while filling values. \r\n")) << box.text.toStdString();
+        EXPECT_EQ(box.style, shell::vbOKCancel | shell::vbExclamation);
+        EXPECT_EQ(box.title, ProductTitle());
+    }
+    for (const auto& shape : shapes)
+        EXPECT_EQ(TextOf(shape), " "); // a failed lookup writes one blank
+
+    // The next filling asks again.
+    p->FillValues();
+    EXPECT_EQ(boxes.Boxes().size(), 5u);
+}
+
+TEST_F(Filling, DuringAShowEveryFailureIsLogged)
+{
+    Deck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesTag);
+    deck.AddText(1, "old", TextField("001", "Nope", "1"));
+    deck.AddText(1, "old", TextField("001", "Nope", "2"));
+    auto p = deck.Bind();
+    const size_t before = boxes.Boxes().size();
+    InSlideShow = true;
+    p->FillValues();
+    EXPECT_EQ(boxes.Boxes().size(), before);
+    int logged = 0;
+    for (const QString& line : ErrorLogLines())
+        logged += line.contains(QStringLiteral("(%1-").arg(vb::OwnError(17))) ? 1 : 0;
+    EXPECT_EQ(logged, 2);
+}

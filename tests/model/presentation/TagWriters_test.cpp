@@ -1,0 +1,259 @@
+#include "PresentationTestSupport.h"
+
+#include "model/FakeHost.h"
+#include "model/clsSlide.h"
+
+using namespace grenlow;
+using namespace prestest;
+
+namespace {
+class TagWriters : public PresentationTest {};
+
+std::shared_ptr<clsConnection> Connection(const QString& number, const QString& tag, const QString& presentation)
+{
+    auto c = std::make_shared<clsConnection>();
+    c->SetActivePresentationName(presentation);
+    c->SetConnectionTagNumber(number);
+    c->SetTagString(tag);
+    return c;
+}
+
+QStringList ConnectionTagNames(host::Tags& tags)
+{
+    QStringList names;
+    for (const auto& [name, value] : AllTags(tags))
+        if (name.startsWith("KELBRIN CONNECTION"))
+            names << name;
+    return names;
+}
+
+// A tag collection that refuses to add tags whose name begins with a text.
+class RefusingTags : public fake::Tags {
+public:
+    void Add(const QString& name, const QString& value) override
+    {
+        if (!refused.isEmpty() && name.startsWith(refused))
+            throw vb::VbError(70, "fake host", "Permission denied");
+        fake::Tags::Add(name, value);
+    }
+    QString refused;
+};
+
+bool HasKelbrinTag(host::Tags& tags)
+{
+    for (const auto& [name, value] : AllTags(tags))
+        if (name.startsWith("KELBRIN"))
+            return true;
+    return false;
+}
+} // namespace
+
+TEST_F(TagWriters, ConnectionTagsAreRewrittenAndShapesOfRemovedConnectionsUnlinked)
+{
+    Deck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesTag);
+    deck.Tag("KELBRIN CONNECTION002", PricesTag);
+    auto kept = deck.AddText(1, "", TextField("001", "Price", "1"));
+    auto text = deck.AddText(1, "", TextField("002", "Price", "1"));
+    auto chart = deck.AddChart(1, Graph("002"));
+    Tags leftover = Clock("Long Time");
+    leftover.push_back({"KELBRIN COLUMN TAG", "002"});
+    auto clock = deck.AddText(1, "", leftover);
+    auto p = deck.Bind();
+    const QString clockText = TextOf(clock);
+
+    ConnectionCollection list;
+    list.Add("003", Connection("003", PricesTag, deck.pres->FullName()));
+    list.Add("001", Connection("001", PricesTag, deck.pres->FullName()));
+    p->SetConnectionTags(list);
+
+    EXPECT_EQ(ConnectionTagNames(*deck.pres->Tags()), QStringList({"KELBRIN CONNECTION003", "KELBRIN CONNECTION001"}));
+    EXPECT_EQ(TagMap(*deck.pres->Tags())["KELBRIN VERSION"], "1"); // added first
+    EXPECT_EQ(p->Connections()->Keys(), QStringList({"003", "001"}));
+    EXPECT_EQ(p->Connections()->Item("001")->RecordCount(), 2.0); // read into memory
+    EXPECT_FALSE(HasKelbrinTag(*text->Tags()));
+    EXPECT_EQ(TextOf(text), "");
+    EXPECT_FALSE(HasKelbrinTag(*chart->Tags()));
+    EXPECT_EQ(TagMap(*kept->Tags())["KELBRIN COLUMN TAG"], "001");
+    EXPECT_EQ(TextOf(kept), "1,50");
+    EXPECT_EQ(TagMap(*clock->Tags())["KELBRIN COLUMN TAG"], "002");
+    EXPECT_EQ(TextOf(clock), clockText);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(TagWriters, HandingBackTheOwnConnectionsKeepsThem)
+{
+    Deck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesTag);
+    auto shape = deck.AddText(1, "", TextField("001", "Price", "1"));
+    auto p = deck.Bind();
+    p->SetConnectionTags(*p->Connections());
+    EXPECT_EQ(p->Connections()->Keys(), QStringList({"001"}));
+    EXPECT_EQ(ConnectionTagNames(*deck.pres->Tags()), QStringList({"KELBRIN CONNECTION001"}));
+    EXPECT_EQ(TagMap(*shape->Tags())["KELBRIN COLUMN TAG"], "001");
+}
+
+TEST_F(TagWriters, AConnectionTagThatCannotBeWrittenIsReportedOnce)
+{
+    auto pres = std::make_shared<fake::Presentation>();
+    auto tags = std::make_shared<RefusingTags>();
+    tags->refused = "KELBRIN CONNECTION";
+    pres->tags = tags;
+    auto p = std::make_shared<clsPresentation>();
+    p->SetActivePresentation(pres);
+
+    ConnectionCollection list;
+    for (const QString number : {"001", "002"})
+        list.Add(number, Connection(number, PricesTag, pres->FullName()));
+    p->SetConnectionTags(list);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Error while saving connection tags. \r\nPermission denied");
+    EXPECT_EQ(boxes.Boxes()[0].style, 48);
+    EXPECT_EQ(p->Connections()->Keys(), QStringList({"001", "002"})); // still the presentation's own
+}
+
+TEST_F(TagWriters, SlideTagsHoldTheSettingsAndScrollStepsWithATime)
+{
+    Deck deck;
+    deck.Slide(1)->Tags()->Add("KELBRIN SCROLLSTEP5", "True\t1\t500");
+    auto p = deck.Bind();
+    clsSlide settings;
+    settings.SetScrollEnabled("001", true);
+    settings.SetScrollStep("001", 2);
+    settings.SetScrollTime("001", 3000);
+    settings.SetScrollEnabled("003", true); // no time: no tag
+    settings.SetScrollStep("003", 1);
+    settings.SetScrollStep("004", 1);       // switched off but timed: tagged
+    settings.SetScrollTime("004", 100);
+    p->SetSlideTags(settings, 1);
+
+    const auto tags = TagMap(*deck.Slide(1)->Tags());
+    EXPECT_EQ(tags, (std::map<QString, QString>{{"KELBRIN SLIDE PROPERTIES", "0\t0\t"},
+                                                {"KELBRIN SCROLLSTEP1", "True\t2\t3000"},
+                                                {"KELBRIN SCROLLSTEP4", "False\t1\t100"}}));
+    EXPECT_EQ(TagMap(*deck.pres->Tags())["KELBRIN VERSION"], "1");
+}
+
+TEST_F(TagWriters, AFailedSlideWriteIsLoggedAndKeepsTheOldSettings)
+{
+    auto pres = std::make_shared<fake::Presentation>();
+    auto slide = pres->AddSlide();
+    auto tags = std::make_shared<RefusingTags>();
+    tags->Add("KELBRIN SLIDE PROPERTIES", "1\t1\t");
+    tags->Add("KELBRIN SCROLLSTEP2", "True\t1\t500");
+    tags->refused = "KELBRIN SCROLLSTEP1";
+    slide->tags = tags;
+    auto p = std::make_shared<clsPresentation>();
+    p->SetActivePresentation(pres);
+
+    clsSlide settings;
+    settings.SetScrollTime("001", 1000);
+    p->SetSlideTags(settings, 1);
+
+    EXPECT_EQ(tags->Map(), (std::map<QString, QString>{{"KELBRIN SLIDE PROPERTIES", "1\t1\t"},
+                                                        {"KELBRIN SCROLLSTEP2", "True\t1\t500"}}));
+    EXPECT_TRUE(boxes.Boxes().empty());
+    const QStringList lines = ErrorLogLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("Error while saving scroll step information. (%1-fake host)")
+                                      .arg(vb::OwnError(21))))
+        << lines[0].toStdString();
+
+    // A slide that is not there: logged too, nothing else touched.
+    p->SetSlideTags(settings, 7);
+    EXPECT_EQ(ErrorLogLines().size(), 2);
+}
+
+TEST_F(TagWriters, DistributionTagsAreRewrittenTogether)
+{
+    Deck deck;
+    deck.Tag("KELBRIN DISTRIBUTION COMPUTER", "old\t");
+    auto p = deck.Bind();
+    const QDateTime start(QDate(2024, 5, 1), QTime(8, 0));
+    p->SetDistributionListTags(start, start.addDays(1), {});
+    auto tags = TagMap(*deck.pres->Tags());
+    EXPECT_EQ(tags.count("KELBRIN DISTRIBUTION START"), 1u);
+    EXPECT_EQ(tags.count("KELBRIN DISTRIBUTION STOP"), 1u);
+    EXPECT_EQ(tags.count("KELBRIN DISTRIBUTION COMPUTER"), 0u);
+    p->SetDistributionListTags(start, start.addDays(1), {"hall", "foyer"});
+    EXPECT_EQ(TagMap(*deck.pres->Tags())["KELBRIN DISTRIBUTION COMPUTER"], "hall\tfoyer\t");
+}
+
+TEST_F(TagWriters, PrepareSaveBlanksTextsAndHidesLinkedObjectsAndCharts)
+{
+    Deck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesTag);
+    auto text = deck.AddText(1, "", TextField("001", "Price", "1"));
+    auto clock = deck.AddText(1, "", Clock("Long Time"));
+    auto cleared = deck.AddText(1, "keep", {{"KELBRIN COLUMN TYPE", "0"}});
+    auto plain = deck.AddText(1, "plain");
+    auto picture = deck.AddLinkedPicture(1, "a.png", DataObject("002", "pic", "1"));
+    auto chart = deck.AddChart(1, Graph("002"));
+    auto p = deck.Bind();
+
+    // Not one of ours yet: nothing changes.
+    p->PrepareSave();
+    EXPECT_EQ(TextOf(text), "1,50");
+    EXPECT_TRUE(picture->Visible());
+
+    deck.Tag("KELBRIN VERSION", "1");
+    p->PrepareSave();
+    EXPECT_EQ(TextOf(text), " ");
+    EXPECT_EQ(TextOf(clock), " ");
+    EXPECT_EQ(TextOf(cleared), "keep");
+    EXPECT_TRUE(cleared->Visible());
+    EXPECT_EQ(TextOf(plain), "plain");
+    EXPECT_FALSE(picture->Visible());
+    EXPECT_FALSE(chart->Visible());
+
+    // Filling brings the values back.
+    p->FillValues();
+    EXPECT_EQ(TextOf(text), "1,50");
+    EXPECT_FALSE(chart->Visible()); // its connection "002" is not there: left alone
+}
+
+TEST_F(TagWriters, ALinkedPictureWithoutSourceStaysVisible)
+{
+    Deck deck;
+    deck.Tag("KELBRIN VERSION", "1");
+    auto picture = deck.AddLinkedPicture(1, "a.png", DataObject("001", "pic", "1"));
+    picture->LinkFormat()->SetSourceFullName(QString());
+    if (!picture->LinkFormat()->SourceFullName().isEmpty())
+        GTEST_SKIP() << "the host keeps no empty link";
+    auto p = deck.Bind();
+    p->PrepareSave();
+    EXPECT_TRUE(picture->Visible());
+}
+
+TEST_F(TagWriters, VersionNumbersAndRemoval)
+{
+    Deck deck(2);
+    deck.Tag("KELBRIN VERSION", "1");
+    deck.Tag("KELBRIN VERSION2", "2");
+    deck.Tag("KELBRIN CONNECTION001", PricesTag);
+    deck.Tag("KELBRIN CONNECTION007", PricesTag);
+    deck.Tag("KELBRIN DISPLAYTYPE", "1");
+    deck.Tag("KELBRIN DISTRIBUTION START", "x");
+    deck.Tag("OTHER", "stays");
+    auto linked = deck.AddText(1, "", TextField("001", "Price", "1"));
+    auto clock = deck.AddText(2, "", Clock("Long Time"));
+    auto p = deck.Bind();
+
+    EXPECT_EQ(p->GrenlowVersion(), "2");
+    EXPECT_EQ(p->NewConnectionTagNumber(), "008");
+    EXPECT_TRUE(p->SlideHasConnections(1));
+    EXPECT_FALSE(p->SlideHasConnections(2));
+    EXPECT_FALSE(p->SlideHasConnections(9));
+
+    p->SetVersionTag();
+    EXPECT_EQ(TagMap(*deck.pres->Tags()).count("KELBRIN VERSION2"), 0u);
+    EXPECT_EQ(TagMap(*deck.pres->Tags())["KELBRIN VERSION"], "1");
+
+    p->RemoveGrenlow();
+    EXPECT_EQ(AllTags(*deck.pres->Tags()), (Tags{{"OTHER", "stays"}}));
+    EXPECT_EQ(p->Connections()->Count(), 0);
+    EXPECT_EQ(p->NewConnectionTagNumber(), "001");
+    EXPECT_EQ(p->GrenlowVersion(), "");
+    EXPECT_FALSE(HasKelbrinTag(*linked->Tags()));
+    EXPECT_FALSE(HasKelbrinTag(*clock->Tags()));
+}
