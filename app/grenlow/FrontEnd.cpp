@@ -1,0 +1,304 @@
+#include "FrontEnd.h"
+
+#include "model/TagLayout.h"
+#include "platform/host/Addins.h"
+#include "platform/host/CommandBars.h"
+#include "platform/pptx/Model.h"
+#include "platform/vb/VbError.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace frontend {
+
+namespace {
+
+const Build Builds[] = {
+    {QStringLiteral("2003"), QStringLiteral("GL2003.Connect"), QStringLiteral("Kelbrin Grenlow for Microsoft PowerPoint 2003"),
+     QStringLiteral("GL2003.so")},
+    {QStringLiteral("2002"), QStringLiteral("GL2002.Connect"), QStringLiteral("Kelbrin Grenlow for Microsoft PowerPoint 2002"),
+     QStringLiteral("GL2002.so")},
+    {QStringLiteral("2000"), QStringLiteral("GL2000.Connect"), QStringLiteral("Kelbrin Grenlow for Microsoft PowerPoint 2000"),
+     QStringLiteral("GL2000.so")},
+};
+
+// Names of the Display sub-menu buttons, by display type.
+const char* const DisplayButtons[] = {"cbrDisplayValue", "cbrDisplayConnection", "cbrDisplayColumn",
+                                      "cbrDisplayIndex", "cbrDisplayColumnAndIndex", "cbrDisplayConnectionAndColumn"};
+
+QString ErrorText(const vb::VbError& e)
+{
+    return QStringLiteral("%1 (%2)").arg(e.Description()).arg(e.Number());
+}
+
+// A command line: options with values, repeated options, and the plain arguments.
+struct Options {
+    QStringList plain;
+    QMap<QString, QStringList> values;
+    QStringList flags;
+    QString problem;
+
+    QString Value(const QString& name) const { return values.value(name).value(0); }
+    bool Has(const QString& name) const { return values.contains(name) || flags.contains(name); }
+};
+
+Options Parse(const QStringList& arguments, const QStringList& withValue, const QStringList& flags)
+{
+    Options o;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == QStringLiteral("--config-dir")) {
+            ++i; // taken by main()
+        } else if (withValue.contains(a)) {
+            if (i + 1 >= arguments.size()) {
+                o.problem = a + QStringLiteral(" needs a value");
+                return o;
+            }
+            o.values[a] << arguments[++i];
+        } else if (flags.contains(a)) {
+            o.flags << a;
+        } else if (a.startsWith(QStringLiteral("--"))) {
+            o.problem = QStringLiteral("unknown option ") + a;
+            return o;
+        } else {
+            o.plain << a;
+        }
+    }
+    return o;
+}
+
+bool BuildOf(const Options& o, Build* build, QTextStream& err)
+{
+    const QString year = o.Has(QStringLiteral("--build")) ? o.Value(QStringLiteral("--build")) : QStringLiteral("2003");
+    if (!FindBuild(year, build)) {
+        err << "grenlow: unknown build " << year << " (2003, 2002 or 2000)\n";
+        return false;
+    }
+    return true;
+}
+
+int Register(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    const Options o = Parse(arguments, {QStringLiteral("--build"), QStringLiteral("--library")}, {});
+    if (!o.problem.isEmpty() || !o.plain.isEmpty()) {
+        err << "grenlow: " << (o.problem.isEmpty() ? QStringLiteral("unexpected argument ") + o.plain.first() : o.problem)
+            << "\n" << Usage();
+        return 2;
+    }
+    Build build;
+    if (!BuildOf(o, &build, err))
+        return 2;
+    QString library = o.Value(QStringLiteral("--library"));
+    if (library.isEmpty())
+        library = QCoreApplication::applicationDirPath() + u'/' + build.libraryName;
+    library = QFileInfo(library).absoluteFilePath();
+    if (!QFileInfo::exists(library)) {
+        err << "grenlow: no add-in library at " << library << "\n";
+        return 1;
+    }
+    try {
+        host::AddinList list;
+        list.Register(build.progId, {FriendlyName, build.description, host::AddinLoadAtStartup, library});
+        out << "Registered " << build.progId << " (" << library << ") in " << list.StoreFile() << "\n";
+    } catch (const vb::VbError& e) {
+        err << "grenlow: cannot register " << build.progId << ": " << ErrorText(e) << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int Unregister(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    const Options o = Parse(arguments, {QStringLiteral("--build")}, {});
+    if (!o.problem.isEmpty() || !o.plain.isEmpty()) {
+        err << "grenlow: " << (o.problem.isEmpty() ? QStringLiteral("unexpected argument ") + o.plain.first() : o.problem)
+            << "\n" << Usage();
+        return 2;
+    }
+    Build build;
+    if (!BuildOf(o, &build, err))
+        return 2;
+    host::AddinList list;
+    if (list.Unregister(build.progId))
+        out << "Unregistered " << build.progId << "\n";
+    else
+        out << build.progId << " was not registered\n";
+    return 0;
+}
+
+// One line of text, whatever paragraphs or tabs the shape holds.
+QString OneLine(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" | "));
+    text.replace(u'\r', QStringLiteral(" | "));
+    text.replace(u'\n', QStringLiteral(" | "));
+    text.replace(u'\t', u' ');
+    return text;
+}
+
+// A chart's datasheet as "category: value, value; category: ..." up to the first empty row.
+QString ChartText(host::Shape& shape)
+{
+    const auto sheet = shape.OLEFormat()->Object()->Application()->DataSheet();
+    QStringList rows;
+    for (int row = 1; row <= 100; ++row) {
+        QStringList cells;
+        for (int column = 1; column <= 50; ++column) {
+            const QVariant value = sheet->Cells(row, column)->Value();
+            if (value.isNull() && column > 1)
+                break;
+            cells << value.toString();
+        }
+        if (cells.size() <= 1 && cells.value(0).isEmpty())
+            break;
+        rows << cells.join(QStringLiteral(", "));
+    }
+    return rows.join(QStringLiteral("; "));
+}
+
+void PrintLinkedShapes(host::Presentation& pres, QTextStream& out)
+{
+    const auto slides = pres.Slides();
+    for (int i = 1; i <= slides->Count(); ++i) {
+        const auto slide = slides->Item(i);
+        const auto shapes = slide->Shapes();
+        for (int j = 1; j <= shapes->Count(); ++j) {
+            const auto shape = shapes->Item(j);
+            const QString kind = shape->Tags()->Item(grenlow::tagkey::ColumnType);
+            if (kind.isEmpty() || kind == QStringLiteral("0"))
+                continue;
+            QString shown;
+            try {
+                if (kind == QStringLiteral("4"))
+                    shown = ChartText(*shape);
+                else if (shape->HasTextFrame())
+                    shown = shape->TextFrame()->TextRange()->Text();
+                else
+                    shown = shape->LinkFormat()->SourceFullName();
+            } catch (const vb::VbError& e) {
+                shown = QStringLiteral("<") + e.Description() + u'>';
+            }
+            out << slide->SlideIndex() << '\t' << OneLine(shape->Name()) << '\t' << kind << '\t' << OneLine(shown) << '\n';
+        }
+    }
+}
+
+int Open(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    const Options o = Parse(arguments,
+                            {QStringLiteral("--host-version"), QStringLiteral("--display-type"), QStringLiteral("--click"),
+                             QStringLiteral("--save-as")},
+                            {QStringLiteral("--print"), QStringLiteral("--save")});
+    if (!o.problem.isEmpty() || o.plain.size() != 1) {
+        err << "grenlow: " << (o.problem.isEmpty() ? QStringLiteral("open takes one deck") : o.problem) << "\n" << Usage();
+        return 2;
+    }
+    if (o.Has(QStringLiteral("--save")) && o.Has(QStringLiteral("--save-as"))) {
+        err << "grenlow: --save and --save-as exclude each other\n";
+        return 2;
+    }
+    int displayType = 0;
+    if (o.Has(QStringLiteral("--display-type"))) {
+        bool ok = false;
+        displayType = o.Value(QStringLiteral("--display-type")).toInt(&ok);
+        if (!ok || displayType < 1 || displayType > 6) {
+            err << "grenlow: --display-type takes 1 to 6\n";
+            return 2;
+        }
+    }
+
+    const QString version = o.Has(QStringLiteral("--host-version")) ? o.Value(QStringLiteral("--host-version"))
+                                                                     : QStringLiteral("11.0");
+    auto app = pptx::ApplicationImpl::Create(version);
+    int status = 0;
+    app->StartAddins(host::AddinList());
+
+    std::shared_ptr<host::Presentation> pres;
+    try {
+        pres = app->Presentations()->Open(QFileInfo(o.plain.first()).absoluteFilePath());
+    } catch (const vb::VbError& e) {
+        err << "grenlow: cannot open " << o.plain.first() << ": " << ErrorText(e) << "\n";
+        app->Quit();
+        return 1;
+    }
+    app->DoEvents();
+
+    auto click = [&](const QString& name) {
+        host::CommandBarControl control = app->CommandBars().FindControl(name);
+        bool done = false;
+        try {
+            done = !control.IsNothing() && control.Click();
+        } catch (const vb::VbError& e) {
+            err << "grenlow: " << name << " failed: " << ErrorText(e) << "\n";
+        }
+        if (!done) {
+            err << "grenlow: the control " << name << " is not there or cannot be clicked now\n";
+            status = 3;
+        }
+        app->DoEvents();
+    };
+    if (displayType > 0)
+        click(QLatin1String(DisplayButtons[displayType - 1]));
+    for (const QString& name : o.values.value(QStringLiteral("--click")))
+        click(name);
+
+    if (o.Has(QStringLiteral("--print")))
+        PrintLinkedShapes(*pres, out);
+
+    try {
+        if (o.Has(QStringLiteral("--save")))
+            pres->Save();
+        else if (o.Has(QStringLiteral("--save-as")))
+            pres->SaveAs(QFileInfo(o.Value(QStringLiteral("--save-as"))).absoluteFilePath());
+    } catch (const vb::VbError& e) {
+        err << "grenlow: cannot save: " << ErrorText(e) << "\n";
+        status = 1;
+    }
+    app->Quit();
+    return status;
+}
+
+} // namespace
+
+bool FindBuild(const QString& year, Build* build)
+{
+    for (const Build& b : Builds) {
+        if (b.year == year) {
+            *build = b;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString Usage()
+{
+    return QStringLiteral(
+        "usage:\n"
+        "  grenlow register [--build 2003|2002|2000] [--library PATH]\n"
+        "  grenlow unregister [--build 2003|2002|2000]\n"
+        "  grenlow open DECK [--host-version V] [--display-type N] [--click CONTROL]... [--print]\n"
+        "                    [--save | --save-as FILE]\n"
+        "Every command takes --config-dir DIR: the folder of the add-in list and the per-user settings\n"
+        "(default: the user's configuration folder).\n");
+}
+
+int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    if (arguments.isEmpty() || arguments.first() == QStringLiteral("--help") || arguments.first() == QStringLiteral("-h")) {
+        (arguments.isEmpty() ? err : out) << Usage();
+        return arguments.isEmpty() ? 2 : 0;
+    }
+    const QString command = arguments.first();
+    const QStringList rest = arguments.mid(1);
+    if (command == QStringLiteral("register"))
+        return Register(rest, out, err);
+    if (command == QStringLiteral("unregister"))
+        return Unregister(rest, out, err);
+    if (command == QStringLiteral("open"))
+        return Open(rest, out, err);
+    err << "grenlow: unknown command " << command << "\n" << Usage();
+    return 2;
+}
+
+} // namespace frontend

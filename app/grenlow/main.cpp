@@ -1,0 +1,25 @@
+// grenlow: the command-line face of the presentation host (see FrontEnd.h and `grenlow --help`).
+#include "FrontEnd.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    // A front end without a screen: windows and message boxes never wait for a user.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The config folder must be chosen before anything reads a setting or the add-in list.
+    for (int i = 1; i + 1 < argc; ++i)
+        if (qstrcmp(argv[i], "--config-dir") == 0)
+            qputenv("XDG_CONFIG_HOME", QFile::encodeName(QFileInfo(QFile::decodeName(argv[i + 1])).absoluteFilePath()));
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const int status = frontend::Run(app.arguments().mid(1), out, err);
+    out.flush();
+    err.flush();
+    return status;
+}

@@ -1,0 +1,20 @@
+#include "addin/AddinState.h"
+
+#include "platform/host/Application.h"
+#include "platform/shell/Settings.h"
+#include "services/Product.h"
+
+namespace grenlow {
+
+std::shared_ptr<host::Application> PowerPointApp;
+bool StartupFailure = false;
+
+QString ProductEditionTitle() { return ProductTitle() + QStringLiteral(" - Corlent Edition"); }
+
+QString AddinVersion() { return QStringLiteral(KG_ADDIN_VERSION); }
+
+QString WebSiteAddress() { return QStringLiteral("https://www.kelbrin.example/grenlow"); }
+
+QString InfoSetting(const QString& key) { return shell::GetSetting(ProductTitle(), QStringLiteral("Info"), key); }
+
+} // namespace grenlow

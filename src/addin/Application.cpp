@@ -1,0 +1,221 @@
+#include "addin/Application.h"
+
+#include "addin/AddinState.h"
+#include "addin/InstallationCheck.h"
+#include "connections/DoEvents.h"
+#include "connections/modPaths.h"
+#include "model/Neighbours.h"
+#include "model/clsPresentation.h"
+#include "platform/host/Application.h"
+#include "platform/vb/Steps.h"
+#include "services/Globals.h"
+#include "services/modDebug.h"
+#include "services/modGlobalFunctions.h"
+
+namespace grenlow {
+
+namespace {
+const QString Source = QStringLiteral("Application");
+} // namespace
+
+// Forwards the host's application events to the Application object while it lives, and keeps it
+// alive while one of its handlers runs.
+class Application::EventSink : public host::ApplicationEvents {
+public:
+    explicit EventSink(std::weak_ptr<Application> owner) : owner_(std::move(owner)) {}
+
+    void NewPresentation(const std::shared_ptr<host::Presentation>& pres) override
+    {
+        if (auto a = owner_.lock())
+            a->gppApp_NewPresentation(pres);
+    }
+    void PresentationOpen(const std::shared_ptr<host::Presentation>& pres) override
+    {
+        if (auto a = owner_.lock())
+            a->gppApp_PresentationOpen(pres);
+    }
+    void PresentationClose(const std::shared_ptr<host::Presentation>& pres) override
+    {
+        if (auto a = owner_.lock())
+            a->gppApp_PresentationClose(pres);
+    }
+    void PresentationSave(const std::shared_ptr<host::Presentation>& pres) override
+    {
+        if (auto a = owner_.lock())
+            a->gppApp_PresentationSave(pres);
+    }
+    void PresentationPrint(const std::shared_ptr<host::Presentation>& pres) override
+    {
+        if (auto a = owner_.lock())
+            a->gppApp_PresentationPrint(pres);
+    }
+    void SlideShowBegin(const std::shared_ptr<host::SlideShowWindow>& window) override
+    {
+        if (auto a = owner_.lock())
+            a->gppApp_SlideShowBegin(window);
+    }
+    void SlideShowNextSlide(const std::shared_ptr<host::SlideShowWindow>& window) override
+    {
+        if (auto a = owner_.lock())
+            a->gppApp_SlideShowNextSlide(window);
+    }
+    void SlideShowEnd(const std::shared_ptr<host::Presentation>& pres) override
+    {
+        if (auto a = owner_.lock())
+            a->gppApp_SlideShowEnd(pres);
+    }
+    void WindowActivate(const std::shared_ptr<host::Presentation>& pres,
+                        const std::shared_ptr<host::DocumentWindow>& window) override
+    {
+        if (auto a = owner_.lock())
+            a->gppApp_WindowActivate(pres, window);
+    }
+    void WindowSelectionChange(const std::shared_ptr<host::Selection>& selection) override
+    {
+        if (auto a = owner_.lock())
+            a->gppApp_WindowSelectionChange(selection);
+    }
+
+private:
+    std::weak_ptr<Application> owner_;
+};
+
+Application::Application() = default;
+
+Application::~Application()
+{
+    vb::Steps s;
+    s([&] {
+        if (gppApp_ && sink_)
+            gppApp_->Unsubscribe(sink_);
+    });
+    gppApp_.reset();
+    sink_.reset();
+    PowerPointApp.reset();
+    // Releasing the event-bound references: clicks on controls left in the host's bars no longer
+    // reach this object.
+    for (auto& [name, control] : controls_) {
+        s([&] {
+            if (!control.Exists())
+                return;
+            if (control.Type() == host::msoControlButton)
+                control.OnClick({});
+            else if (control.Type() == host::msoControlComboBox)
+                control.OnChange({});
+        });
+    }
+    controls_.clear();
+    cbrToolbar_ = host::CommandBar();
+    tracked_.clear();
+    runtime_.reset();
+}
+
+host::Application& Application::Host() const
+{
+    if (!gppApp_)
+        throw vb::VbError(91, Source, QStringLiteral("Object variable or With block variable not set"));
+    return *gppApp_;
+}
+
+void Application::InitHandler(std::shared_ptr<host::Application> app)
+{
+    vb::Steps s;
+    DebugLog(DebugInformation, Source, QStringLiteral("InitHandler"));
+    s([&] {
+        if (!app)
+            throw vb::VbError(91, Source, QStringLiteral("Object variable or With block variable not set"));
+        if (gppApp_ && sink_)
+            gppApp_->Unsubscribe(sink_);
+        gppApp_ = app;
+        sink_ = std::make_shared<EventSink>(weak_from_this());
+        gppApp_->Subscribe(sink_);
+    });
+    PowerPointApp = app;
+    tracked_.clear();
+    // Database waits of the connections let host events run through the host's own pump.
+    s([&] {
+        std::weak_ptr<host::Application> weakApp = app;
+        SetDoEventsHook([weakApp] {
+            if (auto a = weakApp.lock())
+                a->DoEvents();
+        });
+    });
+
+    if (!s.If([&] { return app && InstallationOK(*app); }))
+        return;
+
+    DebugLog(DebugInformation, Source, QStringLiteral("Opening menu"));
+    s([&] { HideUserInterfaceValue = InfoSetting(QStringLiteral("HideUserInterface")); });
+    if (HideUserInterfaceValue != QStringLiteral("1"))
+        BuildCommandBars();
+    CurrentDisplayType = 1;
+    s([&] { Host().DoEvents(); });
+}
+
+void Application::UnInitHandler()
+{
+    vb::Steps s;
+    DebugLog(DebugInformation, Source, QStringLiteral("UnInitHandler"));
+    s([&] { cbrToolbar_.Delete(); });
+    for (const QString& name : ControlNames()) {
+        s([&] {
+            const host::CommandBarControl control = Control(name);
+            if (control.Exists())
+                host::CommandBarControl(control).Delete();
+        });
+    }
+    s([&] {
+        if (gppApp_ && sink_)
+            gppApp_->Unsubscribe(sink_);
+    });
+    gppApp_.reset();
+    sink_.reset();
+    PowerPointApp.reset();
+    tracked_.clear();
+    s([] { SetDoEventsHook({}); });
+    // Only a workbook service that the add-in itself started is shut down; nothing is probed or
+    // started here.
+    s([] {
+        if (ExcelInstance())
+            ExcelStatus(false, true);
+    });
+}
+
+host::CommandBarControl Application::Control(const QString& name) const
+{
+    const auto it = controls_.find(name);
+    return it == controls_.end() ? host::CommandBarControl() : it->second;
+}
+
+std::shared_ptr<clsPresentation> Application::ActiveEntry() const
+{
+    vb::Steps s;
+    const auto snapshot = tracked_;
+    for (const auto& entry : snapshot) {
+        if (s.If([&] { return SamePresentation(entry->ActivePresentation(), Host().ActivePresentation()); }))
+            return entry;
+    }
+    return nullptr;
+}
+
+bool Application::Hidden() const { return HideUserInterfaceValue == QStringLiteral("1"); }
+
+void Application::SetOn(const QString& name, bool enabled) const
+{
+    vb::Steps s;
+    s([&] {
+        host::CommandBarControl control = Control(name);
+        control.SetEnabled(enabled);
+    });
+}
+
+void Application::CopyState(const QString& target, const QString& source) const
+{
+    vb::Steps s;
+    s([&] {
+        host::CommandBarControl control = Control(target);
+        control.SetEnabled(Control(source).Enabled());
+    });
+}
+
+} // namespace grenlow

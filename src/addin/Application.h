@@ -1,0 +1,191 @@
+#pragma once
+// The add-in's command interface: start-up and shut-down of its user interface, the command bars
+// (toolbar, main-menu popup with the Display sub-menu, and a sub-menu in three context menus), the
+// routing of the host's application events to the tracked presentations and the slide-show runtime,
+// the enabled states of the commands, the display-type choice and every command handler.
+//
+// Host events arrive through gppApp (a subscription held by a small forwarding sink, so the object
+// can end it even while it is being destroyed); each control's events are bound to the handler named
+// after the control and the event (cbrClockProperties_Click, cmbDisplayType_Change). Each control
+// carries its own name in its Tag.
+#include "platform/host/CommandBars.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace host {
+class Application;
+class Presentation;
+class Selection;
+class SlideShowWindow;
+class DocumentWindow;
+} // namespace host
+
+namespace grenlow {
+
+class clsPresentation;
+class clsRuntime;
+
+class Application : public std::enable_shared_from_this<Application> {
+public:
+    Application();
+    // Teardown: ends the subscription, clears PowerPointApp and releases the controls (without
+    // deleting them from the host's bars), the tracked presentations and the runtime.
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Start-up: subscribes to the host, creates the empty collection, checks the installation and,
+    // when it passes, builds the command bars (unless "HideUserInterface" is "1"), sets the display
+    // type to 1 and lets pending host events run once. Every failing statement is skipped.
+    void InitHandler(std::shared_ptr<host::Application> app);
+    // Shut-down: deletes the toolbar and every control, ends the subscription, releases the
+    // collection and quits the shared workbook service when the add-in started it.
+    void UnInitHandler();
+
+    // --- Published method ---------------------------------------------------------------------
+    // Stores the combo box's display type in the active presentation's entry.
+    void DisplayTypeModified();
+    void SetActiveDisplayType();
+
+    // --- Host events ---------------------------------------------------------------------------
+    void gppApp_NewPresentation(const std::shared_ptr<host::Presentation>& pres);
+    // Raises a failure again to the host (after keeping it as the last error).
+    void gppApp_PresentationOpen(const std::shared_ptr<host::Presentation>& pres);
+    void gppApp_PresentationClose(const std::shared_ptr<host::Presentation>& pres);
+    // Raises a failure again to the host.
+    void gppApp_PresentationSave(const std::shared_ptr<host::Presentation>& pres);
+    void gppApp_PresentationPrint(const std::shared_ptr<host::Presentation>& pres);
+    void gppApp_SlideShowBegin(const std::shared_ptr<host::SlideShowWindow>& window);
+    void gppApp_SlideShowNextSlide(const std::shared_ptr<host::SlideShowWindow>& window);
+    void gppApp_SlideShowEnd(const std::shared_ptr<host::Presentation>& pres);
+    void gppApp_WindowActivate(const std::shared_ptr<host::Presentation>& pres,
+                               const std::shared_ptr<host::DocumentWindow>& window);
+    void gppApp_WindowSelectionChange(const std::shared_ptr<host::Selection>& selection);
+
+    // --- Command state -------------------------------------------------------------------------
+    void SetControlsPresentation();
+    void SetControlsTextField(const std::shared_ptr<host::Selection>& selection);
+    void EnableConnectionMenu();
+    void DisableConnectionMenu();
+    void EnableSlideMenu();
+    void DisableSlideMenu();
+    void EnableDataMenu();
+    void DisableDataMenu();
+    void EnableTextFieldMenu();
+    void DisableTextFieldMenu();
+    void EnableGraphMenu();
+    void DisableGraphMenu();
+    void EnableDataObjectMenu();
+    void DisableDataObjectMenu();
+    void EnableClockMenu();
+    void DisableClockMenu();
+
+    // --- Display type --------------------------------------------------------------------------
+    void cmbDisplayType_Change(host::CommandBarControl& ctrl);
+    void SelectDisplayType(host::CommandBarControl& ctrl);
+    void cbrDisplayValue_Click(host::CommandBarControl& ctrl, bool& cancelDefault);
+    void cbrDisplayConnection_Click(host::CommandBarControl& ctrl, bool& cancelDefault);
+    void cbrDisplayColumn_Click(host::CommandBarControl& ctrl, bool& cancelDefault);
+    void cbrDisplayIndex_Click(host::CommandBarControl& ctrl, bool& cancelDefault);
+    void cbrDisplayColumnAndIndex_Click(host::CommandBarControl& ctrl, bool& cancelDefault);
+    void cbrDisplayConnectionAndColumn_Click(host::CommandBarControl& ctrl, bool& cancelDefault);
+
+    // --- Command handlers ----------------------------------------------------------------------
+    using Ctrl = host::CommandBarControl;
+    // Main menu.
+    void cbrSlideShowProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cbrSlideProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cbrClockProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cbrDataFieldProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cbrDataObjectProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cbrGraphProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cbrRefreshDataNow_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cbrCreateOfflinePPT_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cbrGotoWeb_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cbrProductHelp_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cbrAboutProduct_Click(Ctrl& ctrl, bool& cancelDefault);
+    // Toolbar.
+    void cmbSlideShowProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cmbSlideProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cmbClockProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cmbDataFieldProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cmbDataObjectProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cmbGraphProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cmbCreateOfflinePPT_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cmbRefreshDataNow_Click(Ctrl& ctrl, bool& cancelDefault);
+    // Shapes context menu.
+    void cbrShapesPopupSlideShowProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cbrShapesPopupSlideProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cbrShapesPopupClockProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cbrShapesPopupDataFieldProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cbrShapesPopupDataObjectProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cbrShapesPopupGraphProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    // Pictures context menu (forwards to the OLE Object items).
+    void cbrpicturePopupSlideShowProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cbrpicturePopupSlideProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cbrpicturePopupClockProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cbrpicturePopupDataFieldProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cbrpicturePopupDataObjectProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cbrpicturePopupGraphProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    // OLE Object context menu.
+    void cbrOLEPopupSlideShowProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cbrOLEPopupSlideProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cbrOLEPopupClockProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cbrOLEPopupDataFieldProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cbrOLEPopupDataObjectProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cbrOLEPopupGraphProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+
+    // --- State, for the front end and tests ----------------------------------------------------
+    const std::vector<std::shared_ptr<clsPresentation>>& TrackedPresentations() const { return tracked_; }
+    std::shared_ptr<clsRuntime> SlideShowRuntime() const { return runtime_; }
+    std::shared_ptr<host::Application> HostApplication() const { return gppApp_; }
+    host::CommandBar Toolbar() const { return cbrToolbar_; }
+    // A control or popup by its name ("cmbRefreshDataNow", "cbrMenuPopup"); an empty handle when the
+    // add-in holds none of that name.
+    host::CommandBarControl Control(const QString& name) const;
+    // Every control and popup name of the add-in, in the order of construction.
+    static QStringList ControlNames();
+
+private:
+    class EventSink;
+
+    host::Application& Host() const;
+    std::shared_ptr<clsPresentation> ActiveEntry() const;
+    // Sets a control's Enabled; a missing control makes the statement fail and be skipped.
+    void SetOn(const QString& name, bool enabled) const;
+    void CopyState(const QString& target, const QString& source) const;
+    bool Hidden() const;
+    void DisableKind(const QString& operation, const QString& item);
+
+    void BuildCommandBars();
+    void BuildContextPopup(const QString& barName, const QString& popupName);
+    void BuildToolbarControls();
+    void BuildMenuPopup();
+    void SetFaces();
+    void Bind(const QString& name, host::CommandBarControl control);
+    void Remember(const QString& name, host::CommandBarControl control);
+
+    // The common frame of the presentation commands: find the entry of the host's active
+    // presentation, trace, act, update the command state when asked, stop or go on.
+    void PresentationCommand(const QString& handler, const std::function<void(clsPresentation&)>& action,
+                             bool goesOn, bool updateState);
+    void ShowSlidePropertiesOfActiveWindow(clsPresentation& entry);
+    void RefreshDataNow(const QString& handler);
+
+    std::shared_ptr<host::Application> gppApp_;
+    std::shared_ptr<EventSink> sink_;
+    std::vector<std::shared_ptr<clsPresentation>> tracked_;
+    std::shared_ptr<clsRuntime> runtime_;
+    host::CommandBar cbrToolbar_;
+    std::map<QString, host::CommandBarControl> controls_;
+    // Slides of a presentation (by full name) that were hidden when its show began: they stay hidden.
+    std::map<QString, std::vector<int>> hiddenAtShowBegin_;
+    bool saving_ = false;
+};
+
+} // namespace grenlow

@@ -1,0 +1,70 @@
+#include "addin/Connect.h"
+
+#include "addin/AddinState.h"
+#include "addin/Application.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/Steps.h"
+#include "services/Globals.h"
+#include "services/Product.h"
+#include "services/modDebug.h"
+
+#include <QFileInfo>
+#include <dlfcn.h>
+
+namespace grenlow {
+
+namespace {
+const QString Source = QStringLiteral("Connect");
+}
+
+Connect::Connect() = default;
+Connect::~Connect() = default;
+
+void Connect::OnConnection(std::shared_ptr<host::Application> app, int connectMode, const QString& progId)
+{
+    vb::Steps s;
+    // "1", "True" or any other number switch the trace on, "0" and "False" off; anything else
+    // (an absent setting reads as "") leaves it as it was.
+    s([] { DebugLogEnabled = vb::CBool(QVariant(InfoSetting(QStringLiteral("Debug")))); });
+    s([] { DebugLog(DebugEvent, Source, QStringLiteral("OnConnection")); });
+    s([] { DebugLog(DebugInformation, Source, ProductEditionTitle()); });
+    s([] { DebugLog(DebugInformation, Source, QFileInfo(AddinLibraryPath()).completeBaseName()); });
+    s([] { DebugLog(DebugInformation, Source, AddinFolder()); });
+    s([] { DebugLog(DebugInformation, Source, AddinVersion()); });
+    s([&] {
+        if (!application_)
+            application_ = std::make_shared<Application>();
+        application_->InitHandler(app);
+    });
+    if (StartupFailure)
+        application_.reset();
+    JustConnected = true;
+}
+
+void Connect::OnDisconnection(int removeMode)
+{
+    vb::Steps s;
+    s([] { DebugLog(DebugEvent, Source, QStringLiteral("OnDisconnection")); });
+    s([&] {
+        if (!application_)
+            application_ = std::make_shared<Application>();
+        application_->UnInitHandler();
+    });
+    application_.reset();
+    s([] { DebugLog(DebugInformation, Source, QStringLiteral("Program shut down.")); });
+}
+
+void Connect::OnAddInsUpdate() { DebugLog(DebugEvent, Source, QStringLiteral("OnAddInsUpdate")); }
+void Connect::OnStartupComplete() { DebugLog(DebugEvent, Source, QStringLiteral("OnStartupComplete")); }
+void Connect::OnBeginShutdown() { DebugLog(DebugEvent, Source, QStringLiteral("OnBeginShutdown")); }
+
+host::IExtensibility* CreateConnect(const BuildProfile& profile, const void* entryPoint)
+{
+    SetCurrentBuild(profile);
+    Dl_info info{};
+    if (entryPoint && dladdr(entryPoint, &info) && info.dli_fname)
+        SetAddinLibraryPath(QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath());
+    return new Connect();
+}
+
+} // namespace grenlow

@@ -1,0 +1,87 @@
+// The display-type choice: the toolbar combo box, the Display sub-menu and the published method.
+#include "addin/Application.h"
+
+#include "model/clsPresentation.h"
+#include "platform/host/Application.h"
+#include "platform/vb/Steps.h"
+#include "services/Globals.h"
+#include "services/modDebug.h"
+
+namespace grenlow {
+
+namespace {
+const QString Source = QStringLiteral("Application");
+}
+
+void Application::cmbDisplayType_Change(host::CommandBarControl& ctrl)
+{
+    vb::Steps s;
+    int count = 0;
+    const host::CommandBarControl popup = Control(QStringLiteral("cbrDisplayPopup"));
+    s([&] { count = popup.Controls().Count(); });
+    for (int i = 1; i <= count; ++i) {
+        s([&] {
+            host::CommandBarControl button = popup.Controls().Item(i);
+            button.SetState(button.Index() == ctrl.ListIndex() ? host::msoButtonDown : host::msoButtonUp);
+        });
+    }
+    s([&] { CurrentDisplayType = ctrl.ListIndex(); });
+    // The entry's own display type stays: the next save stores what it held before.
+    if (const auto entry = ActiveEntry())
+        s([&] { entry->FillValues(false); });
+}
+
+void Application::SelectDisplayType(host::CommandBarControl& ctrl)
+{
+    vb::Steps s;
+    int count = 0;
+    const host::CommandBarControl popup = Control(QStringLiteral("cbrDisplayPopup"));
+    s([&] { count = popup.Controls().Count(); });
+    for (int i = 1; i <= count; ++i) {
+        host::CommandBarControl button;
+        s([&] { button = popup.Controls().Item(i); });
+        if (s.If([&] { return button.Index() == ctrl.Index(); })) {
+            s([&] { button.SetState(host::msoButtonDown); });
+            if (!Hidden())
+                s([&] {
+                    host::CommandBarControl combo = Control(QStringLiteral("cmbDisplayType"));
+                    combo.SetListIndex(button.Index());
+                });
+        } else {
+            s([&] { button.SetState(host::msoButtonUp); });
+        }
+    }
+    const auto entry = ActiveEntry();
+    if (entry && !Hidden())
+        s([&] { entry->SetDisplayTypeValue(Control(QStringLiteral("cmbDisplayType")).ListIndex()); });
+}
+
+void Application::cbrDisplayValue_Click(host::CommandBarControl& ctrl, bool&) { SelectDisplayType(ctrl); }
+void Application::cbrDisplayConnection_Click(host::CommandBarControl& ctrl, bool&) { SelectDisplayType(ctrl); }
+void Application::cbrDisplayColumn_Click(host::CommandBarControl& ctrl, bool&) { SelectDisplayType(ctrl); }
+void Application::cbrDisplayIndex_Click(host::CommandBarControl& ctrl, bool&) { SelectDisplayType(ctrl); }
+void Application::cbrDisplayColumnAndIndex_Click(host::CommandBarControl& ctrl, bool&) { SelectDisplayType(ctrl); }
+void Application::cbrDisplayConnectionAndColumn_Click(host::CommandBarControl& ctrl, bool&) { SelectDisplayType(ctrl); }
+
+void Application::DisplayTypeModified()
+{
+    vb::Steps s;
+    DebugLog(DebugEvent, Source, QStringLiteral("DisplayTypeModified"));
+    const auto entry = ActiveEntry();
+    if (!entry)
+        return;
+    s([&] { DebugLog(DebugEvent, Source, QStringLiteral("DisplayTypeModified:") + Host().ActivePresentation()->FullName()); });
+    s([&] { entry->SetDisplayTypeValue(Control(QStringLiteral("cmbDisplayType")).ListIndex()); });
+}
+
+void Application::SetActiveDisplayType()
+{
+    vb::Steps s;
+    const auto entry = ActiveEntry();
+    if (!entry)
+        return;
+    s([&] { entry->SetDisplayTypeValue(Control(QStringLiteral("cmbDisplayType")).ListIndex()); });
+    s([&] { entry->SetDisplayTypeValue(Control(QStringLiteral("cmbDisplayType")).ListIndex()); });
+}
+
+} // namespace grenlow

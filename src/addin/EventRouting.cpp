@@ -1,0 +1,244 @@
+// The host's application events: tracking created, opened and closed presentations, preparing every
+// save, starting and ending the slide-show runtime, and keeping the command state in step.
+#include "addin/Application.h"
+
+#include "addin/AddinState.h"
+#include "model/Neighbours.h"
+#include "model/clsPresentation.h"
+#include "platform/host/Application.h"
+#include "platform/shell/MessageBox.h"
+#include "platform/vb/Steps.h"
+#include "services/Globals.h"
+#include "services/Product.h"
+#include "services/modDebug.h"
+#include "services/modGlobalFunctions.h"
+#include "services/modVersionSpecific.h"
+
+#include <algorithm>
+
+namespace grenlow {
+
+namespace {
+const QString Source = QStringLiteral("Application");
+
+void Trace(int level, const QString& text) { DebugLog(level, Source, text); }
+
+// The error-log line of a handler that logs instead of raising.
+void LogHandlerError()
+{
+    const vb::VbError e = vb::CurrentError();
+    LogError(vb::LogText(e.Description(), e.Number(), e.Source()));
+}
+
+class Flag {
+public:
+    explicit Flag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Flag() { flag_ = false; }
+
+private:
+    bool& flag_;
+};
+} // namespace
+
+void Application::gppApp_NewPresentation(const std::shared_ptr<host::Presentation>& pres)
+{
+    try {
+        Trace(DebugEvent, QStringLiteral("gppApp_NewPresentation"));
+        Host().DoEvents();
+        if (CreatingOfflineCopy) {
+            Trace(DebugInformation, QStringLiteral("New presentation due to offline generation"));
+            return;
+        }
+        auto entry = std::make_shared<clsPresentation>();
+        entry->SetActivePresentation(pres);
+        if (Host().Presentations()->Count() == 1)
+            tracked_.clear();
+        tracked_.push_back(entry);
+        SetControlsPresentation();
+    } catch (...) {
+        LogHandlerError();
+    }
+}
+
+void Application::gppApp_PresentationOpen(const std::shared_ptr<host::Presentation>& pres)
+{
+    std::shared_ptr<clsPresentation> entry;
+    try {
+        Trace(DebugEvent, QStringLiteral("gppApp_PresentationOpen:") + pres->FullName());
+        Host().DoEvents();
+        entry = std::make_shared<clsPresentation>();
+        entry->ShowProgressMeter = true;
+        entry->SetActivePresentation(pres);
+        tracked_.push_back(entry);
+        SetControlsPresentation();
+        pres->SetSaved(true);
+    } catch (...) {
+        const vb::VbError e = vb::CurrentError();
+        vb::NoteLastError(e);
+        vb::Steps s;
+        s([&] { pres->SetSaved(true); });
+        entry.reset();
+        throw e;
+    }
+}
+
+void Application::gppApp_PresentationClose(const std::shared_ptr<host::Presentation>& pres)
+{
+    vb::Steps s;
+    Trace(DebugEvent, QStringLiteral("gppApp_PresentationClose"));
+    for (std::size_t i = 0; i < tracked_.size(); ++i) {
+        const auto entry = tracked_[i];
+        if (s.If([&] { return SamePresentation(entry->ActivePresentation(), pres); })) {
+            s([&] { Trace(DebugEvent, QStringLiteral("gppApp_PresentationClose:") + pres->FullName()); });
+            const auto it = std::find(tracked_.begin(), tracked_.end(), entry);
+            if (it != tracked_.end())
+                tracked_.erase(it);
+            break;
+        }
+    }
+    SetControlsPresentation();
+}
+
+void Application::gppApp_PresentationSave(const std::shared_ptr<host::Presentation>& pres)
+{
+    Trace(DebugEvent, QStringLiteral("gppApp_PresentationSave"));
+    // The handler's own save must not run the handler again.
+    if (CreatingOfflineCopy || MarkingSaved || saving_)
+        return;
+    const auto snapshot = tracked_;
+    for (const auto& entry : snapshot) {
+        if (!SamePresentation(entry->ActivePresentation(), pres))
+            continue;
+        Trace(DebugEvent, QStringLiteral("gppApp_PresentationSave:") + pres->FullName());
+        entry->SetDisplayType();
+        entry->PrepareSave();
+        {
+            Flag guard(saving_);
+            pres->Save();
+        }
+        entry->FillValues(false);
+        pres->SetSaved(true);
+        return;
+    }
+}
+
+void Application::gppApp_PresentationPrint(const std::shared_ptr<host::Presentation>& pres)
+{
+    vb::Steps s;
+    if (!s.If([&] { return PowerPointMajorVersion(Host()) >= 10; }))
+        return;
+    // Hosts before 2002 have no alert level; the member is only reached from 2002 on.
+    s([&] { Host().SetDisplayAlerts(host::ppAlertsAll); });
+}
+
+void Application::gppApp_SlideShowBegin(const std::shared_ptr<host::SlideShowWindow>& window)
+{
+    try {
+        ErrorsOccurred = false;
+        Trace(DebugEvent, QStringLiteral("gppApp_SlideShowBegin"));
+        InSlideShow = true;
+        const auto pres = window->Presentation();
+        if (!HasVersionTag(pres)) {
+            Trace(DebugVariable, QStringLiteral("PresentationGrenlowEnabled:0"));
+            return;
+        }
+        Trace(DebugVariable, QStringLiteral("PresentationGrenlowEnabled:-1"));
+
+        // The slides the author hid stay hidden after the show.
+        {
+            vb::Steps s;
+            std::vector<int> hidden;
+            s([&] {
+                const auto slides = pres->Slides();
+                for (int i = 1; i <= slides->Count(); ++i)
+                    if (slides->Item(i)->SlideShowTransition()->Hidden())
+                        hidden.push_back(i);
+                hiddenAtShowBegin_[pres->FullName()] = hidden;
+            });
+        }
+
+        if (JustConnected) {
+            JustConnected = false;
+            Host().DoEvents();
+        }
+        if (pres->SlideShowSettings()->ShowType() == host::ppShowTypeKiosk)
+            window->View()->SetPointerType(host::ppSlideShowPointerAlwaysHidden);
+        SavedAtShowBegin = pres->Saved();
+        runtime_ = Neighbours::NewRuntime();
+        const auto runtime = runtime_;
+        if (!runtime) {
+            Trace(DebugInformation, QStringLiteral("The slide-show runtime is not available."));
+            return;
+        }
+        if (InfoSetting(QStringLiteral("HideProgressMeterOpen")) != QStringLiteral("1"))
+            runtime->ShowProgressMeter = true;
+        runtime->SetActivePresentation(pres);
+        runtime->StartTimers();
+    } catch (...) {
+        LogHandlerError();
+    }
+}
+
+void Application::gppApp_SlideShowNextSlide(const std::shared_ptr<host::SlideShowWindow>& window)
+{
+    try {
+        Trace(DebugEvent, QStringLiteral("gppApp_SlideShowNextSlide"));
+        if (const auto runtime = runtime_)
+            runtime->SlideShowNextSlide(window);
+    } catch (...) {
+        LogHandlerError();
+    }
+}
+
+void Application::gppApp_SlideShowEnd(const std::shared_ptr<host::Presentation>& pres)
+{
+    vb::Steps s;
+    Trace(DebugEvent, QStringLiteral("gppApp_SlideShowEnd"));
+    InSlideShow = false;
+    if (s.If([&] { return HasVersionTag(pres); })) {
+        s([&] { Trace(DebugEvent, QStringLiteral("DisplayTypeModified:") + pres->FullName()); });
+        std::vector<int> keepHidden;
+        s([&] {
+            const auto it = hiddenAtShowBegin_.find(pres->FullName());
+            if (it != hiddenAtShowBegin_.end()) {
+                keepHidden = it->second;
+                hiddenAtShowBegin_.erase(it);
+            }
+        });
+        int count = 0;
+        s([&] { count = pres->Slides()->Count(); });
+        for (int i = 1; i <= count; ++i) {
+            if (std::find(keepHidden.begin(), keepHidden.end(), i) != keepHidden.end())
+                continue;
+            s([&] { pres->Slides()->Item(i)->SlideShowTransition()->SetHidden(false); });
+        }
+        s([&] {
+            if (!runtime_)
+                throw vb::VbError(91, Source, QStringLiteral("Object variable or With block variable not set"));
+            const auto runtime = runtime_;
+            runtime->UnSetLinkedObjects();
+        });
+        s([&] { pres->SetSaved(SavedAtShowBegin); });
+    }
+    runtime_.reset();
+    if (!ErrorsOccurred)
+        return;
+    if (InfoSetting(QStringLiteral("HideMsgBoxErrorsDuringPresentation")) == QStringLiteral("1"))
+        return;
+    int answer = shell::vbNo;
+    s([&] {
+        answer = shell::MsgBox(
+            QStringLiteral("There were errors encountered during the presentation. Do you want to open the log file?"),
+            shell::vbYesNo | shell::vbExclamation, ProductTitle());
+    });
+    if (answer == shell::vbYes)
+        s([] { ShowErrorLog(); });
+}
+
+void Application::gppApp_WindowActivate(const std::shared_ptr<host::Presentation>& pres,
+                                        const std::shared_ptr<host::DocumentWindow>& window)
+{
+    SetControlsPresentation();
+}
+
+} // namespace grenlow

@@ -1,0 +1,8 @@
+// The build for the host major version of 2002: hands its profile to the common code.
+#include "addin/Connect.h"
+#include "services/Product.h"
+
+extern "C" __attribute__((visibility("default"))) host::IExtensibility* GrenlowCreateConnect()
+{
+    return grenlow::CreateConnect(grenlow::Build2002(), reinterpret_cast<const void*>(&GrenlowCreateConnect));
+}
