@@ -32,6 +32,7 @@ using namespace grenlow;
 struct ScriptedRuntime : clsRuntime {
     std::vector<QString>* calls;
     bool failStart = false;
+    bool failNext = false;
     explicit ScriptedRuntime(std::vector<QString>* c) : calls(c) {}
     ~ScriptedRuntime() override { calls->push_back(QStringLiteral("released")); }
     void SetActivePresentation(std::shared_ptr<host::Presentation>) override
@@ -44,7 +45,12 @@ struct ScriptedRuntime : clsRuntime {
         if (failStart)
             throw vb::VbError(vb::OwnError(25), QStringLiteral("clsRuntime"), QStringLiteral("Error while starting timer functions."));
     }
-    void SlideShowNextSlide(std::shared_ptr<host::SlideShowWindow>) override { calls->push_back(QStringLiteral("NextSlide")); }
+    void SlideShowNextSlide(std::shared_ptr<host::SlideShowWindow>) override
+    {
+        calls->push_back(QStringLiteral("NextSlide"));
+        if (failNext)
+            throw vb::VbError(5, QStringLiteral("FrmRuntimeTimer"), QStringLiteral("Invalid procedure call"));
+    }
     void UnSetLinkedObjects() override { calls->push_back(QStringLiteral("UnSetLinkedObjects")); }
 };
 
@@ -83,6 +89,8 @@ protected:
     shell::ScriptedMessageBoxes boxes;
     ScopedNeighbours neighbours;
     std::vector<QString> calls; // what scripted neighbours were asked
+    bool runtimeFailsStart = false;
+    bool runtimeFailsNext = false;
     std::shared_ptr<pptx::ApplicationImpl> app;
     std::unique_ptr<Connect> connect;
 
@@ -102,7 +110,12 @@ protected:
         ErrorsOccurred = false;
         StartupFailure = false;
         PowerPointApp.reset();
-        Neighbours::Instance().Runtime = [this] { return std::make_shared<ScriptedRuntime>(&calls); };
+        Neighbours::Instance().Runtime = [this] {
+            auto runtime = std::make_shared<ScriptedRuntime>(&calls);
+            runtime->failStart = runtimeFailsStart;
+            runtime->failNext = runtimeFailsNext;
+            return runtime;
+        };
         auto page = [this](const char* n) { return std::make_shared<ScriptedPage>(&calls, QLatin1String(n)); };
         Neighbours::Instance().ClockPropertyPage = [page] { return page("ClockPage"); };
         Neighbours::Instance().TextFieldPropertyPage = [page] { return page("TextFieldPage"); };
