@@ -6,8 +6,19 @@
 #include <QFileInfo>
 #include <cstdio>
 
+namespace {
+// Qt's own notes about the headless platform are noise for a command-line user; set
+// GRENLOW_QT_MESSAGES=1 to see them. Critical and fatal messages always pass.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg || qEnvironmentVariableIsSet("GRENLOW_QT_MESSAGES"))
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
+    qInstallMessageHandler(QuietQtMessages);
     // A front end without a screen: windows and message boxes never wait for a user.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
