@@ -1,0 +1,146 @@
+// Which commands are enabled, over the tracked presentations and the selection.
+#include "AddinFixture.h"
+
+namespace addintest {
+namespace {
+
+// The shape commands by kind: toolbar button, menu item, and the Shapes context item.
+const char* const Kinds[] = {"ClockProperties", "DataFieldProperties", "DataObjectProperties", "GraphProperties"};
+
+class CommandState : public AddinTest {
+protected:
+    // "clock text object graph" as 0/1 per kind, read from the toolbar buttons.
+    QString ShapeCommands()
+    {
+        QString state;
+        for (const char* kind : Kinds) {
+            const bool toolbar = Ctl(QStringLiteral("cmb") + QLatin1String(kind)).Enabled();
+            EXPECT_EQ(Ctl(QStringLiteral("cbr") + QLatin1String(kind)).Enabled(), toolbar) << kind;
+            state += toolbar ? u'1' : u'0';
+        }
+        return state;
+    }
+    void Select(const std::shared_ptr<host::Presentation>& pres, const QStringList& names)
+    {
+        std::vector<std::shared_ptr<host::Shape>> shapes;
+        for (const QString& n : names)
+            shapes.push_back(ShapeNamed(pres, 1, n));
+        if (shapes.empty())
+            app->ActiveWindow()->ClearSelection();
+        else
+            app->ActiveWindow()->SelectShapes(shapes);
+        app->DoEvents();
+    }
+};
+
+struct SelectionCase {
+    const char* name;
+    QStringList shapes;
+    bool connections;
+    const char* afterSelection;   // clock text object graph
+    const char* afterRefresh;     // after a later SetControlsPresentation
+};
+
+class SelectionMatrix : public CommandState, public ::testing::WithParamInterface<SelectionCase> {};
+
+TEST_P(SelectionMatrix, ShapeCommandsFollowTheSelection)
+{
+    const SelectionCase& c = GetParam();
+    ConnectAddin();
+    auto pres = Open(MakeDeck(QStringLiteral("a.pptx"), true, c.connections));
+    Select(pres, c.shapes);
+    EXPECT_EQ(ShapeCommands(), QLatin1String(c.afterSelection));
+    Addin()->SetControlsPresentation();
+    EXPECT_EQ(ShapeCommands(), QLatin1String(c.afterRefresh));
+}
+
+const SelectionCase SelectionCases[] = {
+    {"LinkedTextWithConnections", {QStringLiteral("Field")}, true, "0100", "1100"},
+    {"PlainTextWithConnections", {QStringLiteral("Plain")}, true, "1100", "1100"},
+    {"PlainTextWithoutConnections", {QStringLiteral("Plain")}, false, "1000", "1000"},
+    {"Nothing", {}, true, "0000", "0000"},
+};
+INSTANTIATE_TEST_SUITE_P(Selections, SelectionMatrix, ::testing::ValuesIn(SelectionCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(CommandState, WithoutTrackedPresentationsOnlyTheClockCommandsStayOn)
+{
+    StartHost();
+    auto pres = Open(MakeDeck(QStringLiteral("a.pptx")));
+    ConnectAddin();
+    app->ActiveWindow()->SelectShapes({ShapeNamed(pres, 1, QStringLiteral("Plain"))});
+    Addin()->SetControlsPresentation();
+    EXPECT_EQ(ShapeCommands(), QStringLiteral("1000"));
+    for (const char* name : {"cmbSlideShowProperties", "cmbSlideProperties", "cmbRefreshDataNow", "cmbDisplayType",
+                             "cmbCreateOfflinePPT", "cbrCreateOfflinePPT", "cbrPicturePopup", "cbrOLEPopup"})
+        EXPECT_FALSE(Ctl(QLatin1String(name)).Enabled()) << name;
+    EXPECT_TRUE(Ctl(QStringLiteral("cbrShapesPopup")).Enabled());
+    const host::CommandBarControls items = Ctl(QStringLiteral("cbrShapesPopup")).Controls();
+    for (int i = 1; i <= items.Count(); ++i)
+        EXPECT_EQ(items.Item(i).Enabled(), items.Item(i).Tag() == QStringLiteral("cbrShapesPopupClockProperties"))
+            << items.Item(i).Tag().toStdString();
+}
+
+struct PresentationCase {
+    const char* name;
+    bool versionTag;
+    bool connections;
+    bool data;    // refresh and display
+    bool offline; // off-line copy
+};
+class PresentationMatrix : public CommandState, public ::testing::WithParamInterface<PresentationCase> {};
+
+TEST_P(PresentationMatrix, PresentationCommandsFollowTheActivePresentation)
+{
+    const PresentationCase& c = GetParam();
+    ConnectAddin();
+    Open(MakeDeck(QStringLiteral("a.pptx"), c.versionTag, c.connections));
+    for (const char* name : {"cmbSlideShowProperties", "cbrSlideShowProperties", "cmbSlideProperties", "cbrSlideProperties"})
+        EXPECT_TRUE(Ctl(QLatin1String(name)).Enabled()) << name;
+    for (const char* name : {"cmbRefreshDataNow", "cbrRefreshDataNow", "cmbDisplayType", "cbrDisplayPopup"})
+        EXPECT_EQ(Ctl(QLatin1String(name)).Enabled(), c.data) << name;
+    for (const char* name : {"cmbCreateOfflinePPT", "cbrCreateOfflinePPT"})
+        EXPECT_EQ(Ctl(QLatin1String(name)).Enabled(), c.offline) << name;
+}
+
+const PresentationCase PresentationCases[] = {
+    {"SystemWithConnections", true, true, true, true},
+    {"SystemWithoutConnections", true, false, false, true},
+    {"OtherWithConnections", false, true, true, false},
+};
+INSTANTIATE_TEST_SUITE_P(Presentations, PresentationMatrix, ::testing::ValuesIn(PresentationCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(CommandState, ClosingTheLastTrackedPresentationSwitchesThePresentationCommandsOff)
+{
+    ConnectAddin();
+    auto pres = Open(MakeDeck(QStringLiteral("a.pptx")));
+    pres->Close();
+    for (const char* name : {"cmbSlideShowProperties", "cmbSlideProperties", "cmbRefreshDataNow", "cmbCreateOfflinePPT"})
+        EXPECT_FALSE(Ctl(QLatin1String(name)).Enabled()) << name;
+}
+
+TEST_F(CommandState, SlideSorterSwitchesTheSlideCommandsOff)
+{
+    ConnectAddin();
+    auto pres = Open(MakeDeck(QStringLiteral("a.pptx")));
+    ASSERT_TRUE(Ctl(QStringLiteral("cmbSlideProperties")).Enabled());
+    app->ActiveWindow()->SetViewType(host::ppViewSlideSorter);
+    Select(pres, {QStringLiteral("Plain")});
+    EXPECT_FALSE(Ctl(QStringLiteral("cmbSlideProperties")).Enabled());
+    EXPECT_FALSE(Ctl(QStringLiteral("cbrSlideProperties")).Enabled());
+}
+
+TEST_F(CommandState, HiddenUserInterfaceLeavesNothingToSwitch)
+{
+    Setting(QStringLiteral("HideUserInterface"), QStringLiteral("1"));
+    ConnectAddin();
+    auto pres = Open(MakeDeck(QStringLiteral("a.pptx")));
+    Select(pres, {QStringLiteral("Field")});
+    Addin()->SetControlsPresentation();
+    for (const QString& name : Application::ControlNames())
+        EXPECT_TRUE(Ctl(name).IsNothing());
+}
+
+} // namespace
+} // namespace addintest
