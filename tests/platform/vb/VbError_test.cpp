@@ -72,6 +72,10 @@ TEST(MaskPasswords, HidesPasswordValuesOnly)
         // An unquoted value runs to the end of the line: masking too much beats leaking.
         {"Cannot open 'pwd = abc' for user\nnext", "Cannot open 'pwd = ***\nnext"},
         {"User ID=a; password={x;y}", "User ID=a; password=***"},
+        // Doubled closing characters inside a quoted or braced value belong to the value.
+        {"Driver={PG};PWD={a}}b;c};Server=h", "Driver={PG};PWD=***;Server=h"},
+        {"Password=\"a\"\"b;c'\";Server=h", "Password=***;Server=h"},
+        {"Pwd='it''s;x';UID=u", "Pwd=***;UID=u"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(vb::MaskPasswords(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
