@@ -102,7 +102,7 @@ public:
     // Save under a new name, which becomes the presentation's name.
     virtual void SaveAs(const QString& fileName) = 0;
     // Writes a copy; the presentation keeps its name and Saved state. A name without an
-    // extension gets ".pptx".
+    // extension gets ".ppt" (the default format's extension; the content is a .pptx package).
     virtual void SaveCopyAs(const QString& fileName, int fileFormat = 11, int embedTrueTypeFonts = -2) = 0;
     virtual void Close() = 0;
     // Brings every link of every slide up to date.

@@ -89,6 +89,9 @@ public:
     std::shared_ptr<host::Slide> Slide() override
     {
         auto pres = window_->Pres();
+        // The slide sorter shows all slides and has no current one.
+        if (window_->viewType == host::ppViewSlideSorter)
+            HostError(QStringLiteral("View.Slide"), QStringLiteral("The slide sorter view has no current slide."));
         const int count = int(pres->SlideList().size());
         if (count == 0)
             HostError(QStringLiteral("View.Slide"), QStringLiteral("The presentation has no slides."));

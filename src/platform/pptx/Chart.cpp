@@ -4,6 +4,7 @@
 #include "platform/pptx/Xml.h"
 #include "platform/vb/VbError.h"
 
+#include <QCryptographicHash>
 #include <QLocale>
 #include <cstring>
 
@@ -79,6 +80,35 @@ void AddCache(pugi::xml_node parent, const char* refName, const char* cacheName,
 
 QString XmlEscape(const QString& s) { return s.toHtmlEscaped(); }
 
+// The datasheet as a whole is kept in an extension of the chart part, because the caches cannot
+// hold all of it (the top-left cell, columns left out of the chart, texts in value columns). Other
+// programs skip extensions they do not know. The extension carries a checksum of the series as we
+// wrote them: when another program has rewritten the series since, the caches are read instead.
+const char* kSheetExtUri = "{6C0D7E43-2A9B-4F1E-8B35-9E4A1D2C7F60}";
+const char* kSheetNs = "http://schemas.kelbrin.com/grenlow/2003/datasheet";
+
+QByteArray SeriesChecksum(const pugi::xml_node& type)
+{
+    QByteArray all;
+    for (pugi::xml_node ser : Children(type, "ser")) {
+        struct Writer : pugi::xml_writer {
+            QByteArray* out;
+            void write(const void* data, size_t size) override { out->append(static_cast<const char*>(data), qsizetype(size)); }
+        } w;
+        w.out = &all;
+        ser.print(w, "", pugi::format_raw);
+    }
+    return QCryptographicHash::hash(all, QCryptographicHash::Sha1).toHex();
+}
+
+pugi::xml_node SheetExt(const pugi::xml_node& chartSpace)
+{
+    for (pugi::xml_node ext : Children(Child(chartSpace, "extLst"), "ext"))
+        if (AttrStr(ext, "uri") == QLatin1String(kSheetExtUri))
+            return ext;
+    return {};
+}
+
 } // namespace
 
 ChartData::ChartData(std::weak_ptr<PresentationImpl> pres, QString part) : pres_(std::move(pres)), part_(std::move(part)) {}
@@ -95,10 +125,31 @@ void ChartData::Load()
 {
     if (loaded_)
         return;
-    pugi::xml_node plotArea = Descendant(Root(Pres()->Pkg().Xml(part_)), "plotArea");
+    pugi::xml_node chartSpace = Root(Pres()->Pkg().Xml(part_));
+    pugi::xml_node plotArea = Descendant(chartSpace, "plotArea");
     pugi::xml_node type = ChartTypeNode(plotArea);
     if (!type)
         HostError(QStringLiteral("DataSheet"), QStringLiteral("The chart %1 has no plot.").arg(part_));
+    // The datasheet we kept, as long as the series are still those we wrote.
+    if (pugi::xml_node sheet = Child(SheetExt(chartSpace), "dataSheet");
+        sheet && AttrStr(sheet, "sum").toLatin1() == SeriesChecksum(type)) {
+        for (pugi::xml_node col : Children(sheet, "col")) {
+            Column& c = columns_[col.attribute("n").as_int()];
+            c.include = col.attribute("include").as_bool(true);
+            c.numberFormat = AttrStr(col, "fmt");
+        }
+        for (pugi::xml_node cell : Children(sheet, "c")) {
+            const QString text = Str(cell.text().get());
+            const std::pair<int, int> key{cell.attribute("r").as_int(), cell.attribute("c").as_int()};
+            if (key.first < 1 || key.second < 1)
+                continue;
+            bool ok = false;
+            const double d = QLocale::c().toDouble(text, &ok);
+            cells_[key] = AttrStr(cell, "t") == QLatin1String("n") && ok ? QVariant(d) : QVariant(text);
+        }
+        loaded_ = true;
+        return;
+    }
     int column = 2;
     bool categoriesRead = false;
     for (pugi::xml_node ser : Children(type, "ser")) {
@@ -149,10 +200,22 @@ QVariant ChartData::Cell(int row, int column)
 void ChartData::SetCell(int row, int column, const QVariant& value)
 {
     Load();
-    if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
-        cells_.erase({row, column});
-    else
-        cells_[{row, column}] = value;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        // A cell holds numbers as doubles, so that every number reaches the value caches.
+        cells_[{row, column}] = QVariant(value.toDouble());
+        break;
+    default:
+        if (value.isNull() || value.toString().isEmpty())
+            cells_.erase({row, column});
+        else
+            cells_[{row, column}] = QVariant(value.toString());
+    }
     Changed();
 }
 
@@ -299,9 +362,44 @@ void ChartData::Flush()
                  values, columns_[column].numberFormat.isEmpty() ? QStringLiteral("General") : columns_[column].numberFormat);
         ++k;
     }
+    WriteSheetExt(Root(pkg.Xml(part_)), type);
     pkg.Touch(part_);
     WriteWorkbook(rows, cols);
     dirty_ = false;
+}
+
+void ChartData::WriteSheetExt(pugi::xml_node chartSpace, pugi::xml_node type)
+{
+    pugi::xml_node ext = SheetExt(chartSpace);
+    if (ext) {
+        while (pugi::xml_node c = ext.first_child())
+            ext.remove_child(c);
+    } else {
+        pugi::xml_node list = Ensure(chartSpace, "c:extLst");
+        ext = list.append_child("c:ext");
+        ext.append_attribute("uri") = kSheetExtUri;
+    }
+    if (!ext.attribute("xmlns:kg"))
+        ext.append_attribute("xmlns:kg") = kSheetNs;
+    pugi::xml_node sheet = ext.append_child("kg:dataSheet");
+    sheet.append_attribute("sum") = SeriesChecksum(type).constData();
+    for (const auto& [n, column] : columns_) {
+        pugi::xml_node col = sheet.append_child("kg:col");
+        col.append_attribute("n") = n;
+        col.append_attribute("include") = column.include ? "1" : "0";
+        col.append_attribute("fmt") = Utf8(column.numberFormat).c_str();
+    }
+    for (const auto& [key, value] : cells_) {
+        pugi::xml_node cell = sheet.append_child("kg:c");
+        cell.append_attribute("r") = key.first;
+        cell.append_attribute("c") = key.second;
+        const bool number = IsNumber(value);
+        cell.append_attribute("t") = number ? "n" : "s";
+        // Numbers exactly, so that a cell reads back as the very value written.
+        const QString text = number ? QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest)
+                                    : value.toString();
+        cell.text().set(Utf8(text).c_str());
+    }
 }
 
 void ChartData::WriteWorkbook(int rows, int cols)

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <pugixml.hpp>
 #include <map>
 #include <memory>
 
@@ -41,6 +42,8 @@ private:
     void Changed();
     std::shared_ptr<PresentationImpl> Pres() const;
     void WriteWorkbook(int rows, int columns);
+    // Keeps the whole datasheet in the chart part (see Chart.cpp).
+    void WriteSheetExt(pugi::xml_node chartSpace, pugi::xml_node type);
 
     std::weak_ptr<PresentationImpl> pres_;
     QString part_;

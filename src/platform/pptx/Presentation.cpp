@@ -199,8 +199,10 @@ void PresentationImpl::SaveCopyAs(const QString& fileName, int, int)
 {
     CheckOpen();
     QString path = QFileInfo(fileName).absoluteFilePath();
+    // A name without an extension gets the default format's ".ppt", which callers rely on to open
+    // the copy again; the content is the same package whatever the name says.
     if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".pptx");
+        path += QStringLiteral(".ppt");
     Write(path);
 }
 

@@ -105,6 +105,82 @@ TEST(PptxChart, DatasheetWrittenWithoutUpdateReachesTheFileOnSave)
     EXPECT_EQ(std::vector<QString>{"7"}, CacheValues(pptx::Descendant(pptx::Child(ser, "val"), "numCache")));
 }
 
+// The whole datasheet as the chart filling compares it, with each column's settings.
+QStringList SheetText(const std::shared_ptr<host::DataSheet>& sheet, int rows, int columns)
+{
+    QStringList out;
+    for (int r = 1; r <= rows; ++r) {
+        QStringList line;
+        for (int c = 1; c <= columns; ++c) {
+            const QVariant v = sheet->Cells(r, c)->Value();
+            line << (v.isNull() ? QStringLiteral("<null>") : QStringLiteral("%1:%2").arg(v.typeName(), v.toString()));
+        }
+        out << line.join(QLatin1Char('\t'));
+    }
+    for (int c = 1; c <= columns; ++c)
+        out << QStringLiteral("col %1 include %2 format %3")
+                   .arg(c)
+                   .arg(sheet->Columns(c)->Include())
+                   .arg(sheet->Columns(c)->NumberFormat());
+    return out;
+}
+
+std::shared_ptr<host::DataSheet> SheetOf(const std::shared_ptr<host::Presentation>& pres)
+{
+    return pres->Slides()->Item(1)->Shapes()->Item(1)->OLEFormat()->Object()->Application()->DataSheet();
+}
+
+// Neither the top-left cell, nor a column left out of the chart, nor a text in a value column has
+// a place in the chart's caches; an unchanged chart must still read the same after a reopen, or the
+// chart filling rewrites it every time.
+TEST(PptxChart, DatasheetReadsTheSameAfterSaveAndReopen)
+{
+    ChartDeck d;
+    auto sheet = d.Sheet();
+    sheet->Cells()->ClearContents();
+    sheet->Cells(1, 1)->Paste(QStringLiteral("Month\tSales\tCost\tNote\r\nJan\t1.5\t3\tx\r\nFeb\t0.1\t4\t\r\n"));
+    sheet->Columns(3)->SetInclude(false);
+    sheet->Columns(2)->SetNumberFormat(QStringLiteral("0.00"));
+    sheet->Cells(3, 3)->SetValue(QVariant(7)); // a whole number given as an integer is a number
+    const QStringList before = SheetText(sheet, 4, 5);
+    const QString path = d.dir.file(QStringLiteral("keep.pptx"));
+    d.pres->SaveAs(path);
+
+    auto app = pptx::ApplicationImpl::Create();
+    auto pres = app->Presentations()->Open(path, false, false, true);
+    EXPECT_EQ(before, SheetText(SheetOf(pres), 4, 5));
+    EXPECT_EQ(QVariant(7.0), SheetOf(pres)->Cells(3, 3)->Value());
+    // Reading changes nothing, and a second save keeps it all.
+    EXPECT_TRUE(pres->Saved());
+    const QString again = d.dir.file(QStringLiteral("again.pptx"));
+    pres->SaveCopyAs(again);
+    EXPECT_EQ(FileBytes(path), FileBytes(again));
+}
+
+TEST(PptxChart, SeriesRewrittenByAnotherProgramAreReadFromTheCaches)
+{
+    ChartDeck d;
+    d.Sheet()->Cells()->ClearContents();
+    d.Sheet()->Cells(1, 1)->Paste(QStringLiteral("Month\tSales\r\nJan\t1\r\n"));
+    const QString path = d.dir.file(QStringLiteral("kept.pptx"));
+    d.pres->SaveAs(path);
+
+    // Another program changes a value in the cache and leaves the rest of the part alone.
+    auto pkg = pptx::Package::Load(FileBytes(path), path);
+    QByteArray chart = pkg->Read(QStringLiteral("ppt/charts/chart1.xml"));
+    ASSERT_TRUE(chart.contains("<c:v>1</c:v>"));
+    chart.replace("<c:v>1</c:v>", "<c:v>42</c:v>");
+    pkg->Write(QStringLiteral("ppt/charts/chart1.xml"), chart);
+    const QString edited = d.dir.file(QStringLiteral("edited.pptx"));
+    testsupport::WriteFile(edited, pkg->Save());
+
+    auto app = pptx::ApplicationImpl::Create();
+    auto sheet = SheetOf(app->Presentations()->Open(edited, false, false, true));
+    EXPECT_EQ(QVariant(42.0), sheet->Cells(2, 2)->Value());
+    EXPECT_EQ(QVariant(QStringLiteral("Jan")), sheet->Cells(2, 1)->Value());
+    EXPECT_TRUE(sheet->Cells(1, 1)->Value().isNull()); // the kept copy no longer counts
+}
+
 TEST(PptxChart, DuplicatedSlideGetsItsOwnChart)
 {
     ChartDeck d;

@@ -2,6 +2,7 @@
 #include "platform/vb/VbError.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <gtest/gtest.h>
 
 using namespace pptxtest;
@@ -50,6 +51,53 @@ TEST(PptxEvents, OpenRaisesOpenAndQueuesWindowActivation)
     EXPECT_EQ(0, h.app->Presentations()->Count());
     EXPECT_THROW(h.app->ActivePresentation(), vb::VbError);
     EXPECT_THROW(pres->FullName(), vb::VbError);
+}
+
+TEST(PptxWindow, SelectionOfShapesOfDifferentKindsKeepsThemAll)
+{
+    Host h;
+    const QString png = h.dir.file(QStringLiteral("p.png"));
+    QImage(4, 4, QImage::Format_RGB32).save(png);
+    auto pres = h.app->Presentations()->Open(h.Deck(2), false, false, true);
+    auto shapes = pres->Slides()->Item(2)->Shapes();
+    std::vector<std::shared_ptr<host::Shape>> picked{
+        shapes->AddPicture(png, true, false, 0, 0), shapes->Item(1),
+        shapes->AddOLEObject(0, 0, 50, 50, QStringLiteral("MSGraph.Chart.8")),
+        shapes->AddPicture(png, false, true, 0, 0)};
+    h.app->ActiveWindow()->SelectShapes(picked);
+    h.app->DoEvents();
+    EXPECT_EQ("Selection:2", h.log->events.last());
+
+    auto range = h.app->ActiveWindow()->Selection()->ShapeRange();
+    ASSERT_EQ(4, range->Count());
+    std::vector<int> types;
+    for (int i = 1; i <= range->Count(); ++i) {
+        EXPECT_EQ(picked[size_t(i - 1)], range->Item(i));
+        types.push_back(range->Item(i)->Type());
+    }
+    EXPECT_EQ((std::vector<int>{host::msoLinkedPicture, host::msoTextBox, host::msoEmbeddedOLEObject, host::msoPicture}),
+              types);
+    EXPECT_EQ(2, h.app->ActiveWindow()->View()->Slide()->SlideIndex());
+}
+
+// The slide sorter has no current slide: reading the view's slide fails there, as commands that
+// need one rely on.
+TEST(PptxWindow, ViewSlideFailsInTheSlideSorter)
+{
+    Host h;
+    auto pres = h.app->Presentations()->Open(h.Deck(3), false, false, true);
+    auto window = h.app->ActiveWindow();
+    window->View()->GotoSlide(3);
+    EXPECT_EQ(3, window->View()->Slide()->SlideIndex());
+
+    window->SetViewType(host::ppViewSlideSorter);
+    window->SelectSlides({pres->Slides()->Item(2)});
+    EXPECT_EQ(host::ppViewSlideSorter, window->ActivePane()->ViewType());
+    EXPECT_THROW(window->View()->Slide(), vb::VbError);
+    EXPECT_EQ(2, window->Selection()->SlideRange()->SlideIndex()); // the selection still names its slides
+
+    window->SetViewType(host::ppViewNormal);
+    EXPECT_EQ(2, window->View()->Slide()->SlideIndex());
 }
 
 TEST(PptxEvents, ErrorOfTheOpenHandlerReachesTheCaller)

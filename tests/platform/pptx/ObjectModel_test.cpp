@@ -241,6 +241,23 @@ TEST(PptxObjectModel, DuplicatedSlideHasItsOwnTagsAndDeletedSlideLeavesThePackag
     EXPECT_EQ(1, again.pres->Slides()->Item(1)->Tags()->Count());
 }
 
+// The off-line copy saves under a temporary name without an extension and opens that name with
+// ".ppt" again.
+TEST(PptxObjectModel, CopyUnderANameWithoutExtensionGetsPpt)
+{
+    TempDir dir;
+    Opened o(Impress());
+    o.Shape(1, 1)->TextFrame()->TextRange()->SetText(QStringLiteral("copied"));
+    const QString name = dir.file(QStringLiteral("TMP1A2B"));
+    o.pres->SaveCopyAs(name, host::ppSaveAsDefault, host::msoTriStateMixed);
+    EXPECT_FALSE(o.pres->Saved());
+    EXPECT_EQ(Impress(), o.pres->FullName());
+
+    auto copy = o.app->Presentations()->Open(name + QStringLiteral(".ppt"), false, false, true);
+    EXPECT_EQ(QStringLiteral("TMP1A2B.ppt"), copy->Name());
+    EXPECT_EQ(QStringLiteral("copied"), copy->Slides()->Item(1)->Shapes()->Item(1)->TextFrame()->TextRange()->Text());
+}
+
 TEST(PptxObjectModel, NewPresentationFromTheBlankPackage)
 {
     TempDir dir;

@@ -47,6 +47,52 @@ TEST(PptxPackage, ChangingOnePartLeavesTheOthersUntouched)
     EXPECT_TRUE(after.Text(QStringLiteral("ppt/slides/slide2.xml")).contains(QLatin1String("p14:dur=\"2000\"")));
 }
 
+// A deck our own host wrote, with tags, text and a filled chart, goes through further sessions
+// unchanged: saved unchanged it is the same file, and a change reaches only its own part.
+TEST(PptxPackage, DeckWrittenByTheHostStaysTheSameOverTwoSaves)
+{
+    TempDir dir;
+    auto app = pptx::ApplicationImpl::Create();
+    const QString first = dir.file(QStringLiteral("first.pptx"));
+    {
+        auto pres = app->Presentations()->Add(false);
+        auto slide = pres->Slides()->Add(1, host::ppLayoutBlank);
+        slide->Shapes()->AddTextbox(host::msoTextOrientationHorizontal, 1, 1, 50, 20)->TextFrame()->TextRange()->SetText(
+            QStringLiteral("text"));
+        auto sheet = slide->Shapes()
+                         ->AddOLEObject(1, 1, 50, 50, QStringLiteral("MSGraph.Chart.8"))
+                         ->OLEFormat()->Object()->Application()->DataSheet();
+        sheet->Cells(1, 1)->Paste(QStringLiteral("Month\tSales\r\nJan\t1.5\r\n"));
+        pres->Tags()->Add(QStringLiteral("KELBRIN VERSION"), QStringLiteral("1"));
+        pres->SaveAs(first);
+        pres->Close();
+    }
+    auto reopenAndCopy = [&](const QString& from, const QString& to) {
+        auto pres = app->Presentations()->Open(from, false, false, false);
+        pres->SaveCopyAs(to);
+        pres->Close();
+    };
+    const QString second = dir.file(QStringLiteral("second.pptx"));
+    reopenAndCopy(first, second);
+    EXPECT_EQ(FileBytes(first), FileBytes(second));
+
+    const QString third = dir.file(QStringLiteral("third.pptx"));
+    {
+        auto pres = app->Presentations()->Open(second, false, false, false);
+        pres->Slides()->Item(1)->Tags()->Add(QStringLiteral("KELBRIN SLIDE PROPERTIES"), QStringLiteral("1\t0\t"));
+        pres->SaveAs(third);
+        pres->Close();
+    }
+    SavedPackage before(second), after(third);
+    for (const QString& part : before.pkg->PartNames())
+        if (part != QLatin1String("ppt/slides/slide1.xml") && part != QLatin1String("ppt/slides/_rels/slide1.xml.rels") &&
+            part != QLatin1String("[Content_Types].xml"))
+            EXPECT_EQ(before.pkg->Read(part), after.pkg->Read(part)) << part.toStdString();
+    const QString fourth = dir.file(QStringLiteral("fourth.pptx"));
+    reopenAndCopy(third, fourth);
+    EXPECT_EQ(FileBytes(third), FileBytes(fourth));
+}
+
 // Each case: a file content and a text the error must name.
 struct BadDeck {
     const char* name;
