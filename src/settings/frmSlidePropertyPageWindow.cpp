@@ -1,0 +1,414 @@
+#include "settings/frmSlidePropertyPageWindow.h"
+
+#include "connections/clsConnection.h"
+#include "connections/dialogs/DialogSupport.h"
+#include "connections/dialogs/UpDownControl.h"
+#include "model/TagLayout.h"
+#include "model/clsPresentation.h"
+#include "model/clsshape.h"
+#include "platform/host/Constants.h"
+#include "platform/host/Presentation.h"
+#include "platform/host/Shape.h"
+#include "platform/host/Tags.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/Steps.h"
+#include "services/modGlobalFunctions.h"
+#include "services/modGraph.h"
+#include "settings/SettingsSupport.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <array>
+
+namespace grenlow {
+
+namespace {
+
+constexpr int TabGeneral = 1;
+constexpr int TabScrolling = 2;
+
+// The connection number as an index 0..999; -1 when it is none.
+int NumberIndex(const QString& number)
+{
+    bool ok = false;
+    const int n = number.trimmed().toInt(&ok);
+    return ok && n >= 0 && n <= MaxConnections ? n : -1;
+}
+
+vb::VbError NoConnectionSelected()
+{
+    return vb::VbError(9, QStringLiteral("frmSlidePropertyPage"), QStringLiteral("Subscript out of range"));
+}
+
+} // namespace
+
+frmSlidePropertyPageWindow::frmSlidePropertyPageWindow(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmSlidePropertyPage"));
+    MakeFixedDialog(*this);
+
+    TabStrip1_ = Named(new QTabBar(this), QStringLiteral("TabStrip1"));
+    TabStrip1_->addTab(QStringLiteral("General"));
+    TabStrip1_->addTab(QStringLiteral("Scrolling"));
+
+    chkHideWhenNoData_ = Named(new QCheckBox(this), QStringLiteral("chkHideWhenNoData"));
+    chkRefreshLinkedObjects_ = Named(new QCheckBox(this), QStringLiteral("chkRefreshLinkedObjects"));
+    ConnectionList_ = Named(new QListWidget(this), QStringLiteral("ConnectionList"));
+    ConnectionList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    chkScrollingEnabled_ = Named(new QCheckBox(this), QStringLiteral("chkScrollingEnabled"));
+    chkScrollingEnabled_->setEnabled(false);
+    frmScrollStep_ = Named(new QGroupBox(this), QStringLiteral("frmScrollStep"));
+    lblScrollStep_ = Named(new QLabel(frmScrollStep_), QStringLiteral("lblScrollStep"));
+    txtScrollStep_ = Named(new QLineEdit(frmScrollStep_), QStringLiteral("txtScrollStep"));
+    UpDown1_ = Named(new UpDownControl(frmScrollStep_), QStringLiteral("UpDown1"));
+    UpDown1_->SetRange(1, 9999);
+    lblScrollTime_ = Named(new QLabel(frmScrollStep_), QStringLiteral("lblScrollTime"));
+    txtScrollTime_ = Named(new QLineEdit(frmScrollStep_), QStringLiteral("txtScrollTime"));
+    UpDown2_ = Named(new UpDownControl(frmScrollStep_), QStringLiteral("UpDown2"));
+    UpDown2_->SetRange(100, 60000);
+    UpDown2_->SetIncrement(100);
+    lblRefreshRateUnits_ = Named(new QLabel(frmScrollStep_), QStringLiteral("lblRefreshRateUnits"));
+    for (QWidget* w : std::initializer_list<QWidget*>{lblScrollStep_, txtScrollStep_, UpDown1_, lblScrollTime_,
+                                                      txtScrollTime_, UpDown2_, lblRefreshRateUnits_})
+        w->setEnabled(false);
+    cmdClose_ = Named(new QPushButton(this), QStringLiteral("cmdClose"));
+    cmdClose_->setDefault(true);
+    cmdCancel_ = Named(new QPushButton(this), QStringLiteral("cmdCancel"));
+    cmdCancel_->setAutoDefault(false);
+
+    auto* grid = new QGridLayout(frmScrollStep_);
+    grid->addWidget(lblScrollStep_, 0, 0);
+    grid->addWidget(txtScrollStep_, 0, 1);
+    grid->addWidget(UpDown1_, 0, 2);
+    grid->addWidget(lblScrollTime_, 1, 0);
+    grid->addWidget(txtScrollTime_, 1, 1);
+    grid->addWidget(UpDown2_, 1, 2);
+    grid->addWidget(lblRefreshRateUnits_, 1, 3);
+
+    auto* scrollingRight = new QVBoxLayout;
+    scrollingRight->addWidget(chkScrollingEnabled_);
+    scrollingRight->addWidget(frmScrollStep_);
+    scrollingRight->addStretch();
+    auto* scrolling = new QHBoxLayout;
+    scrolling->addWidget(ConnectionList_, 1);
+    scrolling->addLayout(scrollingRight);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(cmdClose_);
+    bottom->addWidget(cmdCancel_);
+
+    auto* all = new QVBoxLayout(this);
+    all->addWidget(TabStrip1_);
+    all->addWidget(chkHideWhenNoData_);
+    all->addWidget(chkRefreshLinkedObjects_);
+    all->addLayout(scrolling, 1);
+    all->addStretch();
+    all->addLayout(bottom);
+
+    connect(TabStrip1_, &QTabBar::currentChanged, this, [this] { ShowTab(); });
+    connect(ConnectionList_, &QListWidget::currentRowChanged, this, [this] { ShowConnectionSettings(); });
+    connect(chkScrollingEnabled_, &QCheckBox::stateChanged, this, [this] { EnableScrollControls(); });
+    OnFocusLeft(chkHideWhenNoData_, [this] { StoreSettings(); });
+    OnFocusLeft(chkRefreshLinkedObjects_, [this] { StoreSettings(); });
+    OnFocusLeft(chkScrollingEnabled_, [this] {
+        StoreSettings();
+        EnableScrollControls();
+    });
+    connect(txtScrollStep_, &QLineEdit::textChanged, this, [this] { StoreSettings(); });
+    connect(txtScrollTime_, &QLineEdit::textChanged, this, [this] { StoreSettings(); });
+    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+}
+
+frmSlidePropertyPageWindow::~frmSlidePropertyPageWindow() = default;
+
+void frmSlidePropertyPageWindow::SetActivePresentation(std::shared_ptr<clsPresentation> presentation)
+{
+    presentation_ = std::move(presentation);
+}
+
+void frmSlidePropertyPageWindow::SetConnections(std::shared_ptr<ConnectionCollection> connections)
+{
+    connections_ = std::move(connections);
+}
+
+void frmSlidePropertyPageWindow::SetSlideIndex(double slideIndex)
+{
+    slideIndex_ = slideIndex;
+}
+
+std::shared_ptr<host::Slide> frmSlidePropertyPageWindow::Slide() const
+{
+    return presentation_->ActivePresentation()->Slides()->Item(static_cast<int>(vb::RoundHalfEven(slideIndex_)));
+}
+
+bool frmSlidePropertyPageWindow::ManualAdvance() const
+{
+    return presentation_->ActivePresentation()->SlideShowSettings()->AdvanceMode() == host::ppSlideShowManualAdvance;
+}
+
+void frmSlidePropertyPageWindow::Show(int style)
+{
+    Load();
+    Activate();
+    if (style == 1)
+        RunModal(*this);
+    else
+        show();
+}
+
+void frmSlidePropertyPageWindow::Load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    vb::Steps s;
+
+    setWindowTitle(QStringLiteral("Slide properties"));
+    TabStrip1_->setTabText(0, QStringLiteral("General"));
+    TabStrip1_->setTabText(1, QStringLiteral("Scrolling"));
+    chkHideWhenNoData_->setText(
+        QStringLiteral("Hide this slide when there is no information from the data connection(s)."));
+    chkRefreshLinkedObjects_->setText(
+        QStringLiteral("Refresh linked objects automatically when the source file is changed."));
+    chkScrollingEnabled_->setText(QStringLiteral("Enabled"));
+    frmScrollStep_->setTitle(QStringLiteral("Scrolling"));
+    lblScrollStep_->setText(QStringLiteral("Step size:"));
+    lblScrollTime_->setText(QStringLiteral("Step time:"));
+    lblRefreshRateUnits_->setText(QStringLiteral("milliseconds"));
+    cmdClose_->setText(QStringLiteral("OK"));
+    cmdCancel_->setText(QStringLiteral("Cancel"));
+    SetFixedTwipsSize(*this, 5775, 3690);
+    s([&] { CentreOnScreen(this); });
+
+    ShowTab();
+
+    slideProperties_ = clsSlide();
+    std::shared_ptr<host::Tags> tags;
+    s([&] { tags = Slide()->Tags(); });
+    for (int i = 1; tags && s.If([&] { return i <= tags->Count(); }); ++i) {
+        if (s.If([&] { return TagMatches(tags->Name(i), tagkey::SlideProperties); }))
+            s([&] { slideProperties_.SetTagString(tags->Value(i)); });
+    }
+
+    if (presentation_ && connections_ && slideIndex_ > -1) {
+        connectionsCopy_.clear();
+        for (const auto& [key, connection] : *connections_)
+            connectionsCopy_.push_back(connection);
+
+        defaultScrollStep_ = 1;
+        for (int i = 1; tags && s.If([&] { return i <= tags->Count(); }); ++i) {
+            QString name;
+            if (s([&] { name = tags->Name(i); }) && TagMatches(name, tagkey::ScrollStep))
+                s([&] { slideProperties_.AddScrollInfo(TagSuffix(name, tagkey::ScrollStep), tags->Value(i)); });
+        }
+
+        // The connections the slide's data shapes use, and the largest row a text field shows.
+        std::array<bool, MaxConnections + 1> used{};
+        std::shared_ptr<host::Shapes> shapes;
+        s([&] { shapes = Slide()->Shapes(); });
+        for (int j = 1; shapes && s.If([&] { return j <= shapes->Count(); }); ++j) {
+            clsshape wrapper;
+            if (!s([&] { wrapper.SetShapeItem(shapes->Item(j)); }))
+                continue;
+            const std::int32_t kind = wrapper.SourceType();
+            if (kind == LinkTextField && wrapper.Row() > defaultScrollStep_)
+                defaultScrollStep_ = wrapper.Row();
+            if (!wrapper.GrenlowEnabled())
+                continue;
+            const int n = NumberIndex(wrapper.ConnectionTagNumber());
+            if (n < 0)
+                continue;
+            if ((kind == LinkTextField || kind == LinkDataObject) && !wrapper.ColumnName().isEmpty()
+                && wrapper.Row() > 0)
+                used[static_cast<std::size_t>(n)] = true;
+            else if (kind == LinkGraph)
+                used[static_cast<std::size_t>(n)] = true;
+        }
+
+        listedConnections_.clear();
+        for (const auto& connection : connectionsCopy_) {
+            const int n = connection ? NumberIndex(connection->ConnectionTagNumber()) : -1;
+            if (n >= 0 && used[static_cast<std::size_t>(n)]) {
+                ConnectionList_->addItem(connection->ConnectionDescription());
+                listedConnections_.push_back(connection);
+            }
+        }
+        if (ConnectionList_->count() > 0)
+            ConnectionList_->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+
+        if (s.If([&] { return ManualAdvance(); })) {
+            lblScrollTime_->setEnabled(false);
+            txtScrollTime_->setEnabled(false);
+            UpDown2_->setEnabled(false);
+        }
+    }
+
+    UpDown1_->SetBuddy(txtScrollStep_);
+    UpDown2_->SetBuddy(txtScrollTime_);
+}
+
+void frmSlidePropertyPageWindow::Activate()
+{
+    ShowConnectionSettings();
+    EnableScrollControls();
+}
+
+void frmSlidePropertyPageWindow::ShowTab()
+{
+    const int tab = TabStrip1_->currentIndex() + 1;
+    chkHideWhenNoData_->setVisible(tab == TabGeneral);
+    chkRefreshLinkedObjects_->setVisible(tab == TabGeneral);
+    chkScrollingEnabled_->setVisible(tab == TabScrolling);
+    ConnectionList_->setVisible(tab == TabScrolling);
+    frmScrollStep_->setVisible(tab == TabScrolling);
+
+    if (!connections_ || connections_->Count() == 0) {
+        chkHideWhenNoData_->setEnabled(false);
+        ConnectionList_->setEnabled(false);
+        frmScrollStep_->setEnabled(false);
+    } else {
+        chkScrollingEnabled_->setEnabled(true);
+        chkHideWhenNoData_->setEnabled(true);
+        ConnectionList_->setEnabled(true);
+        frmScrollStep_->setEnabled(true);
+    }
+}
+
+QString frmSlidePropertyPageWindow::SelectedConnectionNumber() const
+{
+    const int row = ConnectionList_->currentRow();
+    const QListWidgetItem* item = ConnectionList_->currentItem();
+    if (row < 0 || !item || !item->isSelected() || row >= static_cast<int>(listedConnections_.size()))
+        throw NoConnectionSelected();
+    return listedConnections_[static_cast<std::size_t>(row)]->ConnectionTagNumber();
+}
+
+void frmSlidePropertyPageWindow::ShowConnectionSettings()
+{
+    showingSettings_ = true;
+    vb::Steps s;
+    QString number;
+    s([&] { number = SelectedConnectionNumber(); });
+    chkHideWhenNoData_->setChecked(slideProperties_.HideWhenNoData() != 0);
+    chkRefreshLinkedObjects_->setChecked(slideProperties_.RefreshLinkedObjects() != 0);
+    if (s.If([&] { return slideProperties_.ScrollEnabled(number); })) {
+        chkScrollingEnabled_->setChecked(true);
+        s([&] { txtScrollStep_->setText(QString::number(slideProperties_.ScrollStep(number))); });
+        s([&] { txtScrollTime_->setText(QString::number(slideProperties_.ScrollTime(number))); });
+    } else {
+        // Stored values of a connection that does not scroll are not shown.
+        chkScrollingEnabled_->setChecked(false);
+        txtScrollStep_->setText(vb::CStr(QVariant(defaultScrollStep_)));
+        txtScrollTime_->setText(QStringLiteral("3000"));
+    }
+    showingSettings_ = false;
+}
+
+void frmSlidePropertyPageWindow::EnableScrollControls()
+{
+    vb::Steps s;
+    const bool on = chkScrollingEnabled_->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{lblScrollStep_, txtScrollStep_, UpDown1_, lblRefreshRateUnits_})
+        w->setEnabled(on);
+    const bool time = on && s.If([&] { return !ManualAdvance(); });
+    for (QWidget* w : std::initializer_list<QWidget*>{lblScrollTime_, txtScrollTime_, UpDown2_})
+        w->setEnabled(time);
+}
+
+void frmSlidePropertyPageWindow::StoreSettings()
+{
+    if (showingSettings_)
+        return;
+    vb::Steps s;
+    QString number;
+    s([&] { number = SelectedConnectionNumber(); });
+    slideProperties_.SetHideWhenNoData(chkHideWhenNoData_->isChecked() ? 1 : 0);
+    slideProperties_.SetRefreshLinkedObjects(chkRefreshLinkedObjects_->isChecked() ? 1 : 0);
+    s([&] { slideProperties_.SetScrollEnabled(number, chkScrollingEnabled_->isChecked()); });
+    // Whether scrolling is on or off, and without a range check.
+    s([&] { slideProperties_.SetScrollStep(number, vb::CLng(QVariant(txtScrollStep_->text()))); });
+    s([&] { slideProperties_.SetScrollTime(number, vb::CLng(QVariant(txtScrollTime_->text()))); });
+}
+
+void frmSlidePropertyPageWindow::SaveSlideTags()
+{
+    vb::Steps s;
+    s([&] {
+        presentation_->SetSlideTags(slideProperties_, static_cast<std::int16_t>(vb::CInt(QVariant(slideIndex_))));
+    });
+}
+
+void frmSlidePropertyPageWindow::RefillGraphs()
+{
+    vb::Steps s;
+    std::shared_ptr<host::Slide> slide;
+    std::shared_ptr<host::Shapes> shapes;
+    s([&] {
+        slide = Slide();
+        shapes = slide->Shapes();
+    });
+    for (int j = 1; shapes && s.If([&] { return j <= shapes->Count(); }); ++j) {
+        std::shared_ptr<host::Shape> shape;
+        clsshape wrapper;
+        if (!s([&] {
+                shape = shapes->Item(j);
+                wrapper.SetShapeItem(shape);
+            }))
+            continue;
+        if (wrapper.SourceType() != LinkGraph)
+            continue;
+        const QString number = wrapper.ConnectionTagNumber();
+        if (!connections_ || !s.If([&] { return connections_->Exists(number); }))
+            continue;
+        s([&] {
+            const auto connection = connections_->Item(number);
+            if (SlideScrollEnabled(slide, number))
+                FillGraphDatasheetRow(shape, *connection, 1);
+            else
+                FillGraphDatasheet(shape, *connection);
+        });
+    }
+}
+
+void frmSlidePropertyPageWindow::cmdClose_Click()
+{
+    // A check box whose state changed reaches the settings when the focus leaves it; OK pressed
+    // with Enter leaves the focus where it is, so the change is taken here.
+    QWidget* focus = focusWidget();
+    if (focus == chkHideWhenNoData_ || focus == chkRefreshLinkedObjects_)
+        StoreSettings();
+    else if (focus == chkScrollingEnabled_) {
+        StoreSettings();
+        EnableScrollControls();
+    }
+    SaveSlideTags();
+    RefillGraphs();
+    done(QDialog::Accepted);
+}
+
+void frmSlidePropertyPageWindow::cmdCancel_Click()
+{
+    done(QDialog::Rejected);
+}
+
+void frmSlidePropertyPageWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cmdCancel_->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace grenlow

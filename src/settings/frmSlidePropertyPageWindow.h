@@ -1,0 +1,99 @@
+#pragma once
+// The slide property page: whether a slide hides while its connections deliver no data, whether
+// its linked objects follow changes of their files, and for each connection used on the slide
+// whether its shapes scroll, by how many rows and at what interval. The page edits a private
+// clsSlide read from the slide's tags; OK hands it to SetSlideTags and refills the slide's graphs,
+// Cancel drops it.
+#include "model/Neighbours.h"
+#include "model/clsSlide.h"
+
+#include <QDialog>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabBar;
+
+namespace host {
+class Slide;
+}
+
+namespace grenlow {
+
+class clsConnection;
+class UpDownControl;
+
+class frmSlidePropertyPageWindow : public QDialog, public frmSlidePropertyPage {
+    Q_OBJECT
+public:
+    explicit frmSlidePropertyPageWindow(QWidget* parent = nullptr);
+    ~frmSlidePropertyPageWindow() override;
+
+    // Set by the opener in this order, before Show.
+    void SetActivePresentation(std::shared_ptr<clsPresentation> presentation) override;
+    void SetConnections(std::shared_ptr<ConnectionCollection> connections) override;
+    void SetSlideIndex(double slideIndex) override;
+
+    // Loads the page (once) and activates it, then shows it modally (style 1) or not (0).
+    void Show(int style = 1) override;
+
+    // Load and activation, as showing runs them (tests may run them without showing).
+    void Load();
+    void Activate();
+
+    // The working settings of the slide.
+    const clsSlide& SlideProperties() const { return slideProperties_; }
+    // The connections shown in ConnectionList, in list order.
+    const std::vector<std::shared_ptr<clsConnection>>& ListedConnections() const { return listedConnections_; }
+    double DefaultScrollStep() const { return defaultScrollStep_; }
+
+    void cmdClose_Click();
+    void cmdCancel_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::shared_ptr<host::Slide> Slide() const;
+    bool ManualAdvance() const;
+    QString SelectedConnectionNumber() const;
+    void ShowTab();
+    void ShowConnectionSettings();
+    void EnableScrollControls();
+    void StoreSettings();
+    void SaveSlideTags();
+    void RefillGraphs();
+
+    bool loaded_ = false;
+    bool showingSettings_ = false;
+    std::shared_ptr<clsPresentation> presentation_;
+    std::shared_ptr<ConnectionCollection> connections_;
+    double slideIndex_ = 0;
+    clsSlide slideProperties_;
+    std::vector<std::shared_ptr<clsConnection>> connectionsCopy_;
+    std::vector<std::shared_ptr<clsConnection>> listedConnections_;
+    double defaultScrollStep_ = 0;
+
+    QTabBar* TabStrip1_ = nullptr;
+    QCheckBox* chkHideWhenNoData_ = nullptr;
+    QCheckBox* chkRefreshLinkedObjects_ = nullptr;
+    QListWidget* ConnectionList_ = nullptr;
+    QCheckBox* chkScrollingEnabled_ = nullptr;
+    QGroupBox* frmScrollStep_ = nullptr;
+    QLabel* lblScrollStep_ = nullptr;
+    QLineEdit* txtScrollStep_ = nullptr;
+    UpDownControl* UpDown1_ = nullptr;
+    QLabel* lblScrollTime_ = nullptr;
+    QLineEdit* txtScrollTime_ = nullptr;
+    UpDownControl* UpDown2_ = nullptr;
+    QLabel* lblRefreshRateUnits_ = nullptr;
+    QPushButton* cmdClose_ = nullptr;
+    QPushButton* cmdCancel_ = nullptr;
+};
+
+} // namespace grenlow
