@@ -4,6 +4,7 @@
 #include "platform/host/Shape.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Regional.h"
+#include "platform/vb/VbError.h"
 
 #include <optional>
 #include <vector>
@@ -24,6 +25,19 @@ bool IsGraphChart(host::Shape& shape)
 {
     return shape.Type() == host::msoEmbeddedOLEObject
         && shape.OLEFormat()->ProgID().startsWith(QStringLiteral("MSGraph.Chart"));
+}
+
+// The chart server of an embedded Graph chart, after making the shape visible; null for any other
+// shape. A missing shape is a failure like any other, raised to the caller.
+std::shared_ptr<host::GraphApplication> ChartServer(const std::shared_ptr<host::Shape>& shape)
+{
+    if (!shape)
+        throw vb::VbError(vb::err::ObjectRequired, QStringLiteral("modGlobalFunctions"), QStringLiteral("Object required"));
+    if (!IsGraphChart(*shape))
+        return nullptr;
+    if (!shape->Visible())
+        shape->SetVisible(true);
+    return shape->OLEFormat()->Object()->Application();
 }
 
 struct ColumnSettings {
@@ -85,11 +99,9 @@ QString CurrentDatasheetText(host::DataSheet& sheet, int rows, int columns)
 
 void FillGraphDatasheet(const std::shared_ptr<host::Shape>& shape, GraphDataSource& data, bool, bool)
 {
-    if (!IsGraphChart(*shape))
+    const std::shared_ptr<host::GraphApplication> app = ChartServer(shape);
+    if (!app)
         return;
-    if (!shape->Visible())
-        shape->SetVisible(true);
-    const std::shared_ptr<host::GraphApplication> app = shape->OLEFormat()->Object()->Application();
     const std::shared_ptr<host::DataSheet> sheet = app->DataSheet();
     const int records = static_cast<int>(data.RecordCount());
     const int columns = static_cast<int>(data.ColumnCount());
@@ -124,11 +136,9 @@ void FillGraphDatasheet(const std::shared_ptr<host::Shape>& shape, GraphDataSour
 void FillGraphDatasheetRow(const std::shared_ptr<host::Shape>& shape, GraphDataSource& data, std::int32_t row,
                            bool, bool)
 {
-    if (!IsGraphChart(*shape))
+    const std::shared_ptr<host::GraphApplication> app = ChartServer(shape);
+    if (!app)
         return;
-    if (!shape->Visible())
-        shape->SetVisible(true);
-    const std::shared_ptr<host::GraphApplication> app = shape->OLEFormat()->Object()->Application();
     const std::shared_ptr<host::DataSheet> sheet = app->DataSheet();
     const int columns = static_cast<int>(data.ColumnCount());
     std::vector<bool> include(columns);

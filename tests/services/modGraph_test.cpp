@@ -152,4 +152,16 @@ TEST(FillGraphDatasheet, FailuresReachTheCallerUnchanged)
         EXPECT_EQ(e.Number(), 5);
         EXPECT_EQ(e.Source(), "fake host");
     }
+
+    // No shape at all is an error for the caller, not a crash.
+    for (const auto& fill : std::initializer_list<std::function<void()>>{
+             [&] { FillGraphDatasheet(nullptr, sales); }, [&] { FillGraphDatasheetRow(nullptr, sales, 1); }}) {
+        try {
+            fill();
+            ADD_FAILURE() << "no error";
+        } catch (const vb::VbError& e) {
+            EXPECT_EQ(e.Number(), vb::err::ObjectRequired);
+        }
+    }
+    EXPECT_EQ(sales.reads, 0);
 }
