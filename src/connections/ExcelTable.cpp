@@ -11,13 +11,7 @@ namespace grenlow {
 
 QString ColumnLetters(int column)
 {
-    QString letters;
-    while (column > 0) {
-        const int rest = (column - 1) % 26;
-        letters.prepend(QChar(u'A' + rest));
-        column = (column - 1) / 26;
-    }
-    return letters;
+    return excel::ColumnLetters(column);
 }
 
 QString CellText(const excel::Cell& cell)

@@ -13,7 +13,7 @@ struct Cell;
 
 namespace grenlow {
 
-// Excel column letters of a column number: 1 "A", 27 "AA", 703 "AAA"; "" below 1.
+// Excel column letters of a column number: 1 "A", 27 "AA", 703 "AAA"; "" outside the sheet's columns.
 QString ColumnLetters(int column);
 
 // The text a cell shows: its displayed text, or, when that is empty, its value formatted by its number

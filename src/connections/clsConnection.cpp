@@ -170,6 +170,7 @@ QString clsConnection::BasePresentationName() const
 
 void clsConnection::OpenConnection()
 {
+    const auto self = weak_from_this().lock(); // alive across the host events run while waiting
     isOpen_ = false;
     const QString base = BasePresentationName();
     try {
@@ -272,6 +273,7 @@ void clsConnection::OpenExcelBody(const QString& base)
 
 void clsConnection::OpenRecordset()
 {
+    const auto self = weak_from_this().lock(); // alive across the host events run while waiting
     try {
         switch (connectionType_) {
         case TextFile: OpenDataFile(); break;
@@ -398,6 +400,7 @@ bool clsConnection::DatabaseDue() const
 
 void clsConnection::Requery(bool forced)
 {
+    const auto self = weak_from_this().lock(); // alive across the host events run while waiting
     Trace(2, QStringLiteral("Requery ") + connectionTagNumber_);
     Trace(1, QStringLiteral("Forced:") + Word(forced));
     if (reading_) {
@@ -530,6 +533,9 @@ QString clsConnection::GetValueObject(double row, const QString& column, const Q
                                       const QString& extension, std::int32_t dispType, bool includeWarnings,
                                       bool* eof)
 {
+    // Not open: nothing to make a file name of (and the caller's eof stays as it was).
+    if (!isOpen_)
+        return QString();
     bool localEof = eof ? *eof : false;
     QString value = GetValueDatabase(row, column, dispType, includeWarnings, &localEof);
     if (eof)

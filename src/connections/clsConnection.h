@@ -22,7 +22,9 @@ class Workbook;
 
 namespace grenlow {
 
-class clsConnection {
+// Held by shared ownership: a database wait lets host events run, and one of them may drop the last
+// outside reference; the object then keeps itself alive until the waiting call has returned.
+class clsConnection : public std::enable_shared_from_this<clsConnection> {
 public:
     // Connection types.
     static constexpr std::int32_t TextFile = 0;

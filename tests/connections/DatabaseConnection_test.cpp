@@ -208,3 +208,25 @@ TEST_F(DatabaseConnection, HostEventsDuringAReadCannotStartASecondOne)
         EXPECT_EQ(s, "apple"); // the records of the last complete read
     EXPECT_EQ(c->GetValueDatabase(1, "name", 1), "apricot");
 }
+
+TEST_F(DatabaseConnection, AHostEventThatDropsTheConnectionDuringAReadLeavesItAliveUntilTheReadReturns)
+{
+    const QString slow = "SELECT name, (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                         "WHERE i < 3000000) SELECT count(*) FROM n) AS c FROM items ORDER BY name";
+    auto c = Shop(slow, false);
+    clsConnection* raw = c.get();
+    const std::weak_ptr<clsConnection> watch = c;
+    raw->OpenConnection();
+    bool aliveAfterDrop = false;
+    SetDoEventsHook([&] {
+        if (!c)
+            return;
+        c.reset(); // the page or presentation that held it lets it go
+        aliveAfterDrop = !watch.expired();
+    });
+    raw->OpenRecordset();
+    SetDoEventsHook({});
+    ASSERT_FALSE(c);
+    EXPECT_TRUE(aliveAfterDrop);
+    EXPECT_TRUE(watch.expired()); // released once the read returned
+}

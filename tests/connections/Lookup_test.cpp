@@ -116,6 +116,10 @@ TEST(LookupNotOpen, AConnectionThatIsNotOpenAnswersEmptyAndCountsNothing)
     bool eof = false;
     EXPECT_EQ(c.GetValueDatabase(1, "x", 2, true, &eof), "");
     EXPECT_FALSE(eof);
+    // No file name is made of the missing value: no folder, no extension alone.
+    EXPECT_EQ(c.GetValueObject(1, "x", "/srv/pics", "jpg", 1, false, &eof), "");
+    EXPECT_FALSE(eof);
+    EXPECT_EQ(c.GetValueObject(1, "x", "C:\\Pics", "jpg", 1), "");
     EXPECT_EQ(c.RecordCount(), 0.0);
     EXPECT_EQ(c.ColumnCount(), 0.0);
     EXPECT_TRUE(c.Columns().isEmpty());

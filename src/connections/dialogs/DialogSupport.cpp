@@ -8,6 +8,8 @@
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -116,6 +118,24 @@ void CentreOnScreen(QWidget* window)
     const QRect area = screen->geometry();
     const QSize size = window->frameSize();
     window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+}
+
+void ConnectionDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!centred_) {
+        centred_ = true;
+        CentreOnScreen(this);
+    }
+}
+
+void ConnectionDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (cancelButton_ && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cancelButton_->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace grenlow

@@ -1,10 +1,14 @@
 #pragma once
 // Small helpers shared by the connection dialogs: the wait cursor, the file chooser behind the
 // Browse... buttons, "focus left" notifications and the product-titled message box.
+#include <QDialog>
 #include <QObject>
 #include <QString>
 #include <functional>
 
+class QKeyEvent;
+class QPushButton;
+class QShowEvent;
 class QWidget;
 
 namespace grenlow {
@@ -58,5 +62,29 @@ int ShowMessage(const QString& text, int style);
 
 // Centres a top-level window on its screen.
 void CentreOnScreen(QWidget* window);
+
+// Gives a control its name, by which the dialog's users and tests find it.
+template <typename W>
+W* Named(W* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+// What the connection dialogs share: centred on the screen when first shown, and the Escape key
+// answered by their Cancel button (so that Cancel's own handling runs).
+class ConnectionDialog : public QDialog {
+public:
+    explicit ConnectionDialog(QWidget* parent = nullptr) : QDialog(parent) {}
+
+protected:
+    void SetCancelButton(QPushButton* button) { cancelButton_ = button; }
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPushButton* cancelButton_ = nullptr;
+    bool centred_ = false;
+};
 
 } // namespace grenlow

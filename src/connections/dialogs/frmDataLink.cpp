@@ -84,13 +84,6 @@ ado::ConnectionString WithProvider(const ado::ConnectionString& cs, const QStrin
     return out;
 }
 
-template <typename W>
-W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 } // namespace
 
 DataLinkFields ParseDataLink(const QString& connectionString)

@@ -15,7 +15,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,16 +29,9 @@ namespace {
 
 const QString OpeningErrorTemplate = QStringLiteral("Error while opening database %1. \r\n%2");
 
-template <typename W>
-W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 } // namespace
 
-frmDatabaseConnection::frmDatabaseConnection(QWidget* parent) : QDialog(parent)
+frmDatabaseConnection::frmDatabaseConnection(QWidget* parent) : ConnectionDialog(parent)
 {
     setObjectName(QStringLiteral("frmDatabaseConnection"));
     setWindowTitle(QStringLiteral("Database connection"));
@@ -76,6 +68,7 @@ frmDatabaseConnection::frmDatabaseConnection(QWidget* parent) : QDialog(parent)
     cmdClose_->setDefault(true);
     cmdClose_->setEnabled(false);
     cmdCancel_ = Named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
+    SetCancelButton(cmdCancel_);
 
     // Layout, top to bottom; Edit... beside the string, Test beside the statement, OK and Cancel
     // at the bottom right.
@@ -212,23 +205,6 @@ QString frmDatabaseConnection::SQL() const
 
 // ---- window
 
-void frmDatabaseConnection::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!centred_) {
-        centred_ = true;
-        CentreOnScreen(this);
-    }
-}
-
-void frmDatabaseConnection::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        cmdCancel_->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 // ---- operations
 

@@ -4,8 +4,8 @@
 // accepts OK it proves that the source opens. It stores nothing itself: the caller sets the
 // properties, shows it modally, reads Cancelled() and, when accepted, reads the values back.
 #include "connections/dialogs/DataLinks.h"
+#include "connections/dialogs/DialogSupport.h"
 
-#include <QDialog>
 #include <memory>
 
 class QCheckBox;
@@ -25,7 +25,7 @@ namespace grenlow {
 
 class UpDownControl;
 
-class frmDatabaseConnection : public QDialog {
+class frmDatabaseConnection : public ConnectionDialog {
     Q_OBJECT
 public:
     explicit frmDatabaseConnection(QWidget* parent = nullptr);
@@ -58,10 +58,6 @@ public:
     // The prompt that "Edit..." opens (by default the one CreateDataLinks gives).
     void SetDataLinks(std::shared_ptr<DataLinks> dataLinks) { dataLinks_ = std::move(dataLinks); }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     enum class Mode { None, Table, Statement };
 
@@ -91,7 +87,6 @@ private:
     QString activePresentationName_;
     QString shownConnectionString_; // the real string behind the (masked) box
     std::shared_ptr<DataLinks> dataLinks_;
-    bool centred_ = false;
 
     QLabel* lblConnectionName_;
     QLineEdit* txtConnectionName_;

@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,13 +24,6 @@ const QString TraceSource = QStringLiteral("frmExcelConnection");
 const QString ReadingErrorTemplate = QStringLiteral("Error while reading sheets from excel file %1. \r\n%2");
 const QString InvalidRangeWarning =
     QStringLiteral("Invalid range specification. Enter A1:B2 for cells A1, A2, B1 and B2.");
-
-template <typename W>
-W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 void Trace(const QString& message)
 {
@@ -66,7 +58,7 @@ bool IsValidRangeText(const QString& text, QString* error)
     return true;
 }
 
-frmExcelConnection::frmExcelConnection(QWidget* parent) : QDialog(parent)
+frmExcelConnection::frmExcelConnection(QWidget* parent) : ConnectionDialog(parent)
 {
     setObjectName(QStringLiteral("frmExcelConnection"));
     setWindowTitle(QStringLiteral("Excel connection"));
@@ -91,6 +83,7 @@ frmExcelConnection::frmExcelConnection(QWidget* parent) : QDialog(parent)
     cmdClose_ = Named(new QPushButton(QStringLiteral("OK"), this), "cmdClose");
     cmdClose_->setDefault(true);
     cmdCancel_ = Named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
+    SetCancelButton(cmdCancel_);
 
     auto* grid = new QGridLayout;
     grid->addWidget(lblConnectionName_, 0, 0);
@@ -194,23 +187,6 @@ bool frmExcelConnection::FirstRowFieldNames() const
 
 // ---- window
 
-void frmExcelConnection::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!centred_) {
-        centred_ = true;
-        CentreOnScreen(this);
-    }
-}
-
-void frmExcelConnection::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        cmdCancel_->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 // ---- operations
 

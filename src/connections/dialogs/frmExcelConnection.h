@@ -4,7 +4,6 @@
 // workbook's worksheets and judges the range text; it writes nothing into the presentation.
 #include "connections/dialogs/DialogSupport.h"
 
-#include <QDialog>
 
 class QCheckBox;
 class QComboBox;
@@ -19,7 +18,7 @@ namespace grenlow {
 // is refused without a reason.
 bool IsValidRangeText(const QString& text, QString* error = nullptr);
 
-class frmExcelConnection : public QDialog {
+class frmExcelConnection : public ConnectionDialog {
     Q_OBJECT
 public:
     explicit frmExcelConnection(QWidget* parent = nullptr);
@@ -47,10 +46,6 @@ public:
     // The file dialog behind Browse... (by default DefaultFileChooser()).
     void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void EnableOK();
     bool ValidRange(const QString& text);
@@ -66,7 +61,6 @@ private:
     void txtRange_LostFocus();
 
     bool cancelled_ = true;
-    bool centred_ = false;
     QString activePresentationName_;
     FileChooser chooser_;
 

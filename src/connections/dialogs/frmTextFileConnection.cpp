@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,16 +14,9 @@ namespace grenlow {
 
 namespace {
 
-template <typename W>
-W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 } // namespace
 
-frmTextFileConnection::frmTextFileConnection(QWidget* parent) : QDialog(parent)
+frmTextFileConnection::frmTextFileConnection(QWidget* parent) : ConnectionDialog(parent)
 {
     setObjectName(QStringLiteral("frmTextFileConnection"));
     setWindowTitle(QStringLiteral("Text file connection"));
@@ -41,6 +33,7 @@ frmTextFileConnection::frmTextFileConnection(QWidget* parent) : QDialog(parent)
     cmdClose_ = Named(new QPushButton(QStringLiteral("OK"), this), "cmdClose");
     cmdClose_->setDefault(true);
     cmdCancel_ = Named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
+    SetCancelButton(cmdCancel_);
 
     auto* grid = new QGridLayout;
     grid->addWidget(lblConnectionName_, 0, 0);
@@ -99,23 +92,6 @@ bool frmTextFileConnection::FirstRowFieldNames() const
     return chkFirstRowFieldNames_->checkState() != Qt::Unchecked;
 }
 
-void frmTextFileConnection::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!centred_) {
-        centred_ = true;
-        CentreOnScreen(this);
-    }
-}
-
-void frmTextFileConnection::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        cmdCancel_->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 void frmTextFileConnection::EnableOK()
 {

@@ -4,7 +4,6 @@
 // checked; whether the file can be read is found out when the connection opens.
 #include "connections/dialogs/DialogSupport.h"
 
-#include <QDialog>
 
 class QCheckBox;
 class QLabel;
@@ -13,7 +12,7 @@ class QPushButton;
 
 namespace grenlow {
 
-class frmTextFileConnection : public QDialog {
+class frmTextFileConnection : public ConnectionDialog {
     Q_OBJECT
 public:
     explicit frmTextFileConnection(QWidget* parent = nullptr);
@@ -30,10 +29,6 @@ public:
     // The file dialog behind Browse... (by default DefaultFileChooser()).
     void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void EnableOK();
     void cmdClose_Click();
@@ -41,7 +36,6 @@ private:
     void cmdBrowseFileSystem_Click();
 
     bool cancelled_ = true;
-    bool centred_ = false;
     FileChooser chooser_;
 
     QLabel* lblConnectionName_;
