@@ -1,0 +1,623 @@
+#include "runtime/FrmRuntimeTimer.h"
+
+#include "connections/DoEvents.h"
+#include "connections/clsConnection.h"
+#include "connections/modPaths.h"
+#include "model/TagLayout.h"
+#include "model/clsPresentation.h"
+#include "platform/host/Application.h"
+#include "platform/vb/Clock.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/Steps.h"
+#include "platform/vb/VbError.h"
+#include "services/Globals.h"
+#include "services/modDebug.h"
+#include "services/modGlobalFunctions.h"
+#include "services/modGraph.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+namespace grenlow {
+
+namespace {
+const QString Source = QStringLiteral("frmRuntimeTimer");
+const QString RequeryTemplate = QStringLiteral("Error while requerying data. \r\n%1");
+constexpr int RequeryErrorNumber = 15;
+constexpr int RefreshErrorNumber = 16;
+
+void Trace(int level, const QString& text) { DebugLog(level, Source, text); }
+
+bool IsStopError(const vb::VbError& e)
+{
+    return e.Number() == vb::err::Unspecified || e.Number() == vb::OwnError(RefreshErrorNumber);
+}
+
+QString BoolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+
+QString NumberText(double value) { return vb::NumberText(value); }
+
+// A file's modification time as the regional general date text; "" when it cannot be read.
+QString FileTimeText(const QString& path)
+{
+    const QFileInfo info(LocalFilePath(path));
+    if (!info.exists())
+        return QString();
+    return vb::FormatNamed(info.lastModified(), QStringLiteral("General Date"));
+}
+} // namespace
+
+// Runs the statements of one tick under the ticks' error policy: a stop error switches the refresh
+// timers off and ends the tick; any other error is reported (unless the tick is silent) and the
+// tick goes on with the next statement.
+class TickRunner {
+public:
+    TickRunner(FrmRuntimeTimer& form, bool clockTimerToo, bool report)
+        : form_(form), clockTimerToo_(clockTimerToo), report_(report)
+    {
+    }
+
+    template <typename F>
+    bool operator()(F&& statement)
+    {
+        if (ended_)
+            return false;
+        try {
+            statement();
+            return true;
+        } catch (...) {
+            Handle(vb::CurrentError());
+            return false;
+        }
+    }
+
+    template <typename F>
+    bool If(F&& condition)
+    {
+        if (ended_)
+            return false;
+        try {
+            return static_cast<bool>(condition());
+        } catch (...) {
+            Handle(vb::CurrentError());
+            return false;
+        }
+    }
+
+    bool Ended() const { return ended_; }
+
+    void Handle(const vb::VbError& e)
+    {
+        vb::NoteLastError(e);
+        if (IsStopError(e)) {
+            vb::Steps s;
+            if (clockTimerToo_)
+                s([&] { form_.tmrClock_->SetEnabled(false); });
+            s([&] { form_.tmrConnections_->SetEnabled(false); });
+            s([&] { form_.tmrData_->SetEnabled(false); });
+            ended_ = true;
+            return;
+        }
+        if (!report_)
+            return;
+        const bool own = e.IsOwn();
+        const QString text = own ? e.Description() : vb::FillTemplate(RequeryTemplate, e.Description());
+        ReportError(text, own ? e.Number() : vb::OwnError(RequeryErrorNumber), e.Source(), 48);
+    }
+
+private:
+    FrmRuntimeTimer& form_;
+    bool clockTimerToo_;
+    bool report_;
+    bool ended_ = false;
+};
+
+FrmRuntimeTimer::FrmRuntimeTimer()
+{
+    setObjectName(QStringLiteral("FrmRuntimeTimer"));
+    tmrRefreshLinkedObjects_ = new RuntimeTimer(this, QStringLiteral("tmrRefreshLinkedObjects"), 2500, false);
+    tmrClock_ = new RuntimeTimer(this, QStringLiteral("tmrClock"), 50, false);
+    tmrData_ = new RuntimeTimer(this, QStringLiteral("tmrData"), 100, true);
+    tmrConnections_ = new RuntimeTimer(this, QStringLiteral("tmrConnections"), 100, false);
+    tmrData_->OnTick([this] { tmrData_Timer(); });
+    tmrConnections_->OnTick([this] { tmrConnections_Timer(); });
+    tmrClock_->OnTick([this] { tmrClock_Timer(); });
+    tmrRefreshLinkedObjects_->OnTick([this] { tmrRefreshLinkedObjects_Timer(); });
+    firstScrollRow_.fill(9999999);
+    lastScrollRow_.fill(0);
+}
+
+FrmRuntimeTimer::~FrmRuntimeTimer() { Unload(); }
+
+void FrmRuntimeTimer::Form_Load() { nextKeepSavedTime_ = vb::Now().addSecs(60 * 60); }
+
+void FrmRuntimeTimer::Unload()
+{
+    tmrConnections_->SetEnabled(false);
+    tmrData_->SetEnabled(false);
+    tmrClock_->SetEnabled(false);
+    tmrRefreshLinkedObjects_->SetEnabled(false);
+    window_.reset();
+    connections_.reset();
+}
+
+// ---- helpers -----------------------------------------------------------------------------------
+
+std::shared_ptr<host::Presentation> FrmRuntimeTimer::Shown() const
+{
+    if (!window_)
+        throw vb::VbError(91, Source, QStringLiteral("Object variable or With block variable not set"));
+    return window_->Presentation();
+}
+
+int FrmRuntimeTimer::ShownSlideIndex() const
+{
+    if (!window_)
+        throw vb::VbError(91, Source, QStringLiteral("Object variable or With block variable not set"));
+    const auto view = window_->View();
+    if (view->CurrentShowPosition() >= 1)
+        return view->Slide()->SlideIndex();
+    // The show has begun but shows no slide yet: it starts on the first slide that is not hidden.
+    const auto slides = Shown()->Slides();
+    for (int i = 1; i <= slides->Count(); ++i)
+        if (!slides->Item(i)->SlideShowTransition()->Hidden())
+            return i;
+    return 1;
+}
+
+std::shared_ptr<host::Slide> FrmRuntimeTimer::SlideAt(int index) const { return Shown()->Slides()->Item(index); }
+
+const ShapeInfoCollection* FrmRuntimeTimer::ShapesOf(int slideIndex) const
+{
+    if (slideIndex < 0 || slideIndex >= static_cast<int>(slideInfoShapes_.size()) || !slideInfoShapes_[slideIndex])
+        throw vb::VbError(vb::err::SubscriptOutOfRange, Source, QStringLiteral("Subscript out of range"));
+    return slideInfoShapes_[slideIndex].get();
+}
+
+// ---- hand-over -----------------------------------------------------------------------------------
+
+void FrmRuntimeTimer::SetActivePresentation(std::shared_ptr<host::SlideShowWindow> window)
+{
+    vb::Steps s;
+    window_ = std::move(window);
+    s([&] { showSlideCount_ = Shown()->Slides()->Count(); });
+    firstScrollRow_.fill(9999999);
+    lastScrollRow_.fill(0);
+    int count = 0;
+    s([&] { count = Shown()->Slides()->Count(); });
+    for (int k = 1; k <= count; ++k) {
+        if (k >= static_cast<int>(slideInfoShapes_.size()) || !slideInfoShapes_[k])
+            continue;
+        std::shared_ptr<host::Slide> slide;
+        s([&] { slide = SlideAt(k); });
+        const auto records = *slideInfoShapes_[k];
+        for (const auto& r : records) {
+            std::shared_ptr<host::Shape> shape;
+            s([&] { shape = slide->Shapes()->Item(static_cast<int>(r->ShapeNumber)); });
+            if (r->IsScrolling) {
+                s([&] {
+                    const int c = ConnectionIndex(r->ConnectionTagNumber);
+                    const auto row = static_cast<std::int32_t>(vb::RoundHalfEven(r->Row));
+                    if (r->Row < firstScrollRow_[c])
+                        firstScrollRow_[c] = row;
+                    if (r->Row > lastScrollRow_[c])
+                        lastScrollRow_[c] = row;
+                });
+            }
+            if (r->SourceType == LinkDataObject) {
+                s([&] { shape->LinkFormat()->SetAutoUpdate(host::ppUpdateOptionAutomatic); });
+            } else if (s.If([&] {
+                           const int type = shape->Type();
+                           return type == host::msoLinkedPicture || type == host::msoLinkedOLEObject;
+                       })) {
+                s([&] { shape->LinkFormat()->SetAutoUpdate(host::ppUpdateOptionAutomatic); });
+            }
+        }
+    }
+}
+
+void FrmRuntimeTimer::SetSlideInfoConnections(const ConnectionFlags& value)
+{
+    slideInfoConnections_ = value;
+    noDataSeen_.fill(false);
+    for (int i = 1; i < ConnectionSlots; ++i)
+        noDataSeen_[i] = !value[i];
+}
+
+void FrmRuntimeTimer::SetCurrentSlide(double value)
+{
+    vb::Steps s;
+    const bool connectionsOn = tmrConnections_->Enabled();
+    const bool dataOn = tmrData_->Enabled();
+    tmrConnections_->SetEnabled(false);
+    tmrData_->SetEnabled(false);
+    currentSlide_ = value + 1;
+    s([&] {
+        if (currentSlide_ > Shown()->Slides()->Count())
+            currentSlide_ = ShownSlideIndex();
+    });
+    s([&] {
+        for (const auto& r : *ShapesOf(static_cast<int>(currentSlide_)))
+            r->ScrollTotalWaited = 0;
+    });
+    tmrConnections_->SetEnabled(connectionsOn);
+    tmrData_->SetEnabled(dataOn);
+}
+
+void FrmRuntimeTimer::EnableTimer()
+{
+    tmrConnections_->SetEnabled(true);
+    tmrData_->SetEnabled(true);
+}
+
+void FrmRuntimeTimer::DisableTimer()
+{
+    tmrConnections_->SetEnabled(false);
+    tmrData_->SetEnabled(false);
+}
+
+void FrmRuntimeTimer::RefreshData() { tmrData_Timer(); }
+
+// ---- data refresh loop ---------------------------------------------------------------------------
+
+void FrmRuntimeTimer::tmrData_Timer()
+{
+    TickRunner tick(*this, true, true);
+    int next = 0;
+    tick([&] { currentSlide_ = ShownSlideIndex(); });
+    tick([&] { next = NextVisibleSlide(Shown(), static_cast<std::int16_t>(currentSlide_)); });
+    if (tick.If([&] { return currentSlide_ > showSlideCount_; }) || tick.Ended())
+        return;
+
+    if (!scrolling_) {
+        // Read again the connections used from the shown slide to the next visible one.
+        ConnectionFlags again{};
+        std::vector<int> range;
+        tick([&] {
+            const int current = static_cast<int>(currentSlide_);
+            if (current < next) {
+                for (int i = current; i <= next; ++i)
+                    range.push_back(i);
+            } else {
+                const int last = Shown()->Slides()->Count();
+                for (int i = current; i <= last; ++i)
+                    range.push_back(i);
+                for (int i = 1; i <= next; ++i)
+                    range.push_back(i);
+            }
+        });
+        const auto connections = connections_;
+        for (int i : range) {
+            if (!connections)
+                break;
+            for (const auto& entry : *connections) {
+                if (!entry.second)
+                    continue;
+                tick([&] {
+                    const int n = ConnectionIndex(entry.second->ConnectionTagNumber());
+                    if (slideInfoUsedConnections_.at(static_cast<std::size_t>(i))[n])
+                        again[n] = true;
+                });
+            }
+        }
+        for (int n = 1; n < ConnectionSlots && !tick.Ended(); ++n) {
+            if (!again[n])
+                continue;
+            tick([&] { connections->Item(ConnectionNumberText(n))->Requery(); });
+        }
+    }
+
+    tick([&] { RefreshSlide(static_cast<int>(currentSlide_)); });
+    if (tick.If([&] { return showSlideCount_ > 1 && currentSlide_ != next; })) {
+        tick([&] { ResetScrolling(next); });
+        tick([&] { RefreshSlide(next); });
+    }
+    if (tick.If([] { return SavedAtShowBegin; })) {
+        tick([&] { Shown()->SetSaved(true); });
+        tick([&] { KeepPresentationSaved(); });
+    }
+    tick([] { DoEvents(); });
+}
+
+void FrmRuntimeTimer::tmrConnections_Timer()
+{
+    TickRunner tick(*this, false, true);
+    tick([] { Trace(DebugVariable, QStringLiteral("Refresh connections")); });
+    RequeryConnections(tick);
+    if (tick.Ended())
+        return;
+    for (int i = 1; i < ConnectionSlots; ++i)
+        noDataSeen_[i] = true;
+    for (int i = 1; tick.If([&] { return i <= showSlideCount_; }); ++i) {
+        if (tick.If([&] { return SlideAt(i)->SlideShowTransition()->Hidden(); }))
+            tick([&] { RefreshSlide(i); });
+    }
+}
+
+// Reads every used connection again. A connection that fails is reported and the others are still
+// read; a number without a connection (its tag was removed) has nothing to read.
+void FrmRuntimeTimer::RequeryConnections(TickRunner& tick)
+{
+    const auto connections = connections_;
+    for (int i = 1; i < ConnectionSlots && !tick.Ended(); ++i) {
+        if (!slideInfoConnections_[i] || !connections)
+            continue;
+        const QString key = ConnectionNumberText(i);
+        if (!connections->Exists(key))
+            continue;
+        tick([&] {
+            try {
+                connections->Item(key)->Requery();
+            } catch (...) {
+                const vb::VbError e = vb::CurrentError();
+                vb::NoteLastError(e);
+                if (e.IsOwn())
+                    throw;
+                throw vb::VbError(vb::OwnError(RequeryErrorNumber), QString(),
+                                  vb::FillTemplate(RequeryTemplate, e.Description()));
+            }
+        });
+    }
+}
+
+void FrmRuntimeTimer::KeepPresentationSaved()
+{
+    vb::Steps s;
+    if (!SavedAtShowBegin)
+        return;
+    if (vb::Now() > nextKeepSavedTime_) {
+        MarkingSaved = true;
+        s([&] { Shown()->SetSaved(true); });
+        MarkingSaved = false;
+        nextKeepSavedTime_ = vb::Now().addSecs(60 * 60);
+    }
+}
+
+// ---- slide refresh, scrolling and hiding ------------------------------------------------------
+
+void FrmRuntimeTimer::RefreshSlide(int slideIndex)
+{
+    try {
+        RefreshSlideBody(slideIndex);
+    } catch (...) {
+        const vb::VbError e = vb::CurrentError();
+        vb::NoteLastError(e);
+        if (e.IsOwn())
+            throw e;
+        throw vb::VbError(vb::OwnError(RefreshErrorNumber), Source, e.Description());
+    }
+}
+
+void FrmRuntimeTimer::RefreshSlideBody(int n)
+{
+    Trace(DebugInformation, QStringLiteral("RefreshSlide:") + QString::number(n));
+    bool allDataAtEnd = true;
+    bool linkChanged = false;
+    bool eof = false; // end-of-data indicator of the last value lookup
+    const auto slide = SlideAt(n);
+    const auto shown = Shown();
+    if (n == currentSlide_) {
+        Trace(DebugInformation, QStringLiteral("start calc indexes"));
+        CalcScrollIndexes();
+        Trace(DebugInformation, QStringLiteral("end calc indexes"));
+    }
+    const ShapeInfoCollection records = *ShapesOf(n);
+    for (const auto& r : records) {
+        const auto connection = connections_ ? connections_->Item(ConnectionKey(r->ConnectionTagNumber))
+                                             : throw vb::VbError(91, Source, QStringLiteral("Object variable not set"));
+        const double row = r->IsScrolling ? r->ScrollRow : r->Row;
+        const auto shape = slide->Shapes()->Item(static_cast<int>(r->ShapeNumber));
+        const int type = shape->Type();
+        if (shape->HasTextFrame()) {
+            const auto range = shape->TextFrame()->TextRange();
+            if (row == 0) {
+                if (!range->Text().isEmpty())
+                    range->SetText(QString());
+            } else {
+                QString value = connection->GetValueDatabase(row, r->Column, 1, false, &eof);
+                if (value.isEmpty())
+                    value = QStringLiteral(" ");
+                if (value != range->Text()) {
+                    Trace(DebugVariable, QStringLiteral("Column:") + r->Column + QStringLiteral(":Rownbr:")
+                                             + NumberText(row) + QStringLiteral(":Value:") + value);
+                    range->SetText(value);
+                }
+                if (!eof)
+                    allDataAtEnd = false;
+            }
+        } else if (type == host::msoLinkedPicture || type == host::msoLinkedOLEObject || type == host::msoMedia) {
+            const int z = shape->ZOrderPosition();
+            if (row == 0) {
+                SetLinkedObjectSource(shown, shown->FullName(), n, z, QString(), true, false);
+            } else {
+                const QString current = shape->Visible() ? r->CurrentValue : QString();
+                const QString value = ResolveDataPath(
+                    connection->GetValueObject(row, r->Column, r->Folder, r->Extension, 1, false, &eof), shown->FullName());
+                if (value != current) {
+                    Trace(DebugVariable, QStringLiteral("Column:") + r->Column + QStringLiteral(":Rownbr:")
+                                             + NumberText(row) + QStringLiteral(":Value:") + value);
+                    linkChanged = true;
+                    r->ValidLinkedObject = SetLinkedObjectSource(shown, shown->FullName(), n, z, value, true, true);
+                    r->CurrentValue = value.toUpper();
+                }
+                if (!eof)
+                    allDataAtEnd = false;
+            }
+        } else if (r->SourceType == LinkGraph) {
+            if (r->IsScrolling)
+                FillGraphDatasheetRow(shape, *connection, static_cast<std::int32_t>(vb::RoundHalfEven(r->ScrollRow)),
+                                      InSlideShow, InSlideShow);
+            else
+                FillGraphDatasheet(shape, *connection, InSlideShow, InSlideShow);
+        }
+        const int c = ConnectionIndex(r->ConnectionTagNumber);
+        if (noDataSeen_[c] && !eof)
+            noDataSeen_[c] = false;
+        if (n == currentSlide_ && r->IsScrolling)
+            r->ScrollTotalWaited += tmrData_->Interval();
+    }
+    if (linkChanged) {
+        vb::Steps s;
+        for (const auto& r : records) {
+            if (r->SourceType != LinkDataObject)
+                continue;
+            s([&] { slide->Shapes()->Item(static_cast<int>(r->ShapeNumber))->SetVisible(r->ValidLinkedObject); });
+        }
+    }
+    const auto& info = slideInfo_.at(static_cast<std::size_t>(n));
+    if (info && info->HasDataDefinitions && info->AllDataEOF != allDataAtEnd) {
+        info->AllDataEOF = allDataAtEnd;
+        HideUnhideSlides(n);
+    }
+}
+
+void FrmRuntimeTimer::CalcScrollIndexes()
+{
+    const auto& records = *ShapesOf(static_cast<int>(currentSlide_));
+    bool noStep = true;
+    bool allPastEnd = true;
+    for (const auto& r : records) {
+        if (!r->IsScrolling)
+            continue;
+        const auto connection = connections_->Item(ConnectionKey(r->ConnectionTagNumber));
+        const int c = ConnectionIndex(r->ConnectionTagNumber);
+        if (r->ScrollTotalWaited < r->ScrollTime) {
+            allPastEnd = false;
+            continue;
+        }
+        noStep = false;
+        if (r->ScrollRow == -1) {
+            r->ScrollRow = r->Row;
+        } else {
+            r->ScrollRow += r->ScrollStep;
+            if (r->ScrollRow > connection->RecordCount()) {
+                if (r->ScrollStep == 1)
+                    r->ScrollRow = firstScrollRow_[c];
+            } else {
+                allPastEnd = false;
+            }
+        }
+        r->ScrollTotalWaited = 0;
+    }
+    if (allPastEnd) {
+        for (const auto& r : records)
+            if (r->IsScrolling && r->ScrollStep != 1)
+                r->ScrollRow = r->Row;
+    }
+    if (!noStep) {
+        for (const auto& r : records) {
+            if (!r->IsScrolling)
+                continue;
+            const auto connection = connections_->Item(ConnectionKey(r->ConnectionTagNumber));
+            if (lastScrollRow_[ConnectionIndex(r->ConnectionTagNumber)] >= connection->RecordCount())
+                r->ScrollRow = r->Row;
+        }
+    }
+}
+
+void FrmRuntimeTimer::ResetScrolling(int slideIndex)
+{
+    vb::Steps s;
+    s([&] {
+        for (const auto& r : *ShapesOf(slideIndex)) {
+            if (r->IsScrolling) {
+                r->ScrollTotalWaited = 0;
+                r->ScrollRow = r->Row;
+            }
+        }
+    });
+}
+
+void FrmRuntimeTimer::RefreshRange(int startSlide, int stopSlide)
+{
+    for (int i = startSlide; i <= stopSlide; ++i)
+        RefreshSlide(i);
+}
+
+void FrmRuntimeTimer::HideUnhideSlides(int slideIndex)
+{
+    vb::Steps s;
+    std::shared_ptr<clsRTSlideInfo> info;
+    s([&] { info = slideInfo_.at(static_cast<std::size_t>(slideIndex)); });
+    if (!info || !info->HideWhenNoData)
+        return;
+    s([&] {
+        Trace(DebugVariable, QStringLiteral("Set Hide of slide:") + QString::number(slideIndex) + QStringLiteral(":")
+                                 + BoolText(info->AllDataEOF));
+    });
+    if (info->AllDataEOF) {
+        s([&] { SlideAt(slideIndex)->SlideShowTransition()->SetHidden(true); });
+        if (s.If([&] { return slideIndex == ShownSlideIndex(); }))
+            s([&] { window_->View()->Next(); });
+    } else {
+        s([&] { SlideAt(slideIndex)->SlideShowTransition()->SetHidden(false); });
+    }
+}
+
+// ---- clocks and linked objects -------------------------------------------------------------------
+
+void FrmRuntimeTimer::RefreshClocks(const std::shared_ptr<host::Slide>& slide, int slideNr, const QDateTime& time)
+{
+    if (slideNr < 0 || slideNr >= static_cast<int>(slideInfoClocks_.size()) || !slideInfoClocks_[slideNr])
+        throw vb::VbError(vb::err::SubscriptOutOfRange, Source, QStringLiteral("Subscript out of range"));
+    const ClockInfoCollection clocks = *slideInfoClocks_[slideNr];
+    for (const auto& clock : clocks) {
+        const auto range = slide->Shapes()->Item(static_cast<int>(clock->ShapeNumber))->TextFrame()->TextRange();
+        const QString text = GetValueClock(clock->DateFormat, 1, time);
+        if (text != range->Text()) {
+            Trace(DebugVariable, QStringLiteral("RefreshClocks:") + text);
+            range->SetText(text);
+        }
+    }
+}
+
+void FrmRuntimeTimer::tmrClock_Timer()
+{
+    TickRunner tick(*this, true, false);
+    QDateTime now = vb::Now();
+    now = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    if (now == lastClockTime_)
+        return;
+    tick([&] { currentSlide_ = ShownSlideIndex(); });
+    if (tick.If([&] { return currentSlide_ > showSlideCount_; }) || tick.Ended())
+        return;
+    const int current = static_cast<int>(currentSlide_);
+    tick([&] { RefreshClocks(SlideAt(current), current, now); });
+    if (tick.If([&] { return showSlideCount_ > 1; })) {
+        int next = 0;
+        tick([&] { next = NextVisibleSlide(Shown(), static_cast<std::int16_t>(current)); });
+        if (tick.If([&] { return next != current; }))
+            tick([&] { RefreshClocks(SlideAt(next), next, now); });
+    }
+    if (!tick.Ended())
+        lastClockTime_ = now;
+}
+
+void FrmRuntimeTimer::tmrRefreshLinkedObjects_Timer()
+{
+    vb::Steps s;
+    s([] { Trace(DebugInformation, QStringLiteral("Start refresh linked objects")); });
+    bool changed = false;
+    QString lastElement;
+    for (int i = 1; i < linkedOLEObjects_.size(); ++i) {
+        s([&] {
+            const QString element = linkedOLEObjects_[i];
+            const int tab = element.indexOf(u'\t');
+            const QString path = tab >= 0 ? element.left(tab) : element;
+            const QString time = FileTimeText(path);
+            // A file whose time cannot be read records no time; it counts as changed when it
+            // disappears or comes back, not at every tick.
+            if (tab < 0 || element.mid(tab + 1) != time)
+                changed = true;
+            linkedOLEObjects_[i] = path + u'\t' + time;
+            lastElement = linkedOLEObjects_[i];
+        });
+    }
+    if (changed) {
+        s([&] { Trace(DebugInformation, QStringLiteral("Refresh linked object: ") + lastElement); });
+        s([&] { Shown()->UpdateLinks(); });
+    }
+    s([] { Trace(DebugInformation, QStringLiteral("Stop refresh linked objects")); });
+}
+
+} // namespace grenlow

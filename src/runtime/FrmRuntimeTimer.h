@@ -1,0 +1,129 @@
+#pragma once
+// The hidden timer form of a running slide show. It works only from the model the runtime built
+// (records shared by reference, the runtime's own connections) and the show window, and does all
+// its work in the ticks of four timers:
+//   tmrData                  the main loop: reads the data of the shown and the next visible slide
+//                            again (one-timer mode), refreshes both and keeps the deck marked saved;
+//                            in the two-timer mode it refreshes and scrolls only;
+//   tmrConnections           two-timer mode only: reads every used connection again and revisits
+//                            the hidden slides;
+//   tmrClock                 the clocks of the shown and the next visible slide, once a second;
+//   tmrRefreshLinkedObjects  updates the deck's links when a watched source file changed.
+// A tick never raises: a general host failure (E_FAIL) or a failed slide refresh (own error 16)
+// switches the refresh timers off for the rest of the show; other errors are reported and the tick
+// goes on. Slides are always reached through the show window's own presentation.
+#include "runtime/RuntimeRecords.h"
+#include "runtime/RuntimeTimer.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+namespace host {
+class Presentation;
+class Slide;
+class SlideShowWindow;
+} // namespace host
+
+namespace grenlow {
+
+class ConnectionCollection;
+
+class FrmRuntimeTimer : public QObject {
+public:
+    FrmRuntimeTimer();
+    ~FrmRuntimeTimer() override;
+
+    // The hand-over.
+    void SetActivePresentation(std::shared_ptr<host::SlideShowWindow> window);
+    void SetSlideInfo(const SlideInfoList& value) { slideInfo_ = value; }
+    void SetScrolling(bool scroll) { scrolling_ = scroll; }
+    void SetSlideInfoShapes(const ShapeInfoList& value) { slideInfoShapes_ = value; }
+    void SetSlideInfoClocks(const ClockInfoList& value) { slideInfoClocks_ = value; }
+    void SetSlideInfoUsedConnections(const SlideConnectionMatrix& value) { slideInfoUsedConnections_ = value; }
+    void SetSlideInfoConnections(const ConnectionFlags& value);
+    void SetConnections(std::shared_ptr<ConnectionCollection> value) { connections_ = std::move(value); }
+    void SetLinkedOLEObjects(const QStringList& value) { linkedOLEObjects_ = value; }
+    // The slide after the given one becomes current (the shown one when none follows); the waits
+    // of its scrolling records start again.
+    void SetCurrentSlide(double value);
+
+    void EnableTimer();
+    void DisableTimer();
+    // One tmrData tick.
+    void RefreshData();
+    // Writes the current values into the data shapes of one slide (advancing its scroll rows first
+    // when it is the current slide) and hides or unhides it. An own error is raised unchanged, any
+    // other as 0x80040000 + 16.
+    void RefreshSlide(int slideIndex);
+    void RefreshRange(int startSlide, int stopSlide);
+    void HideUnhideSlides(int slideIndex);
+    // Writes the clocks of one slide for the given time. Raises its first failure.
+    void RefreshClocks(const std::shared_ptr<host::Slide>& slide, int slideNr, const QDateTime& time);
+
+    // The index of the slide the show window's view shows (before the show reaches its first
+    // slide: the first slide that is not hidden).
+    int ShownSlideIndex() const;
+
+    // Load: NextKeepSavedTime one hour from now.
+    void Form_Load();
+    // Unload: switches every timer off and drops the window and the connections.
+    void Unload();
+
+    // The timers (tests fire their ticks directly).
+    RuntimeTimer& tmrData() { return *tmrData_; }
+    RuntimeTimer& tmrConnections() { return *tmrConnections_; }
+    RuntimeTimer& tmrClock() { return *tmrClock_; }
+    RuntimeTimer& tmrRefreshLinkedObjects() { return *tmrRefreshLinkedObjects_; }
+
+    // State (tests).
+    double CurrentSlide() const { return currentSlide_; }
+    double ShowSlideCount() const { return showSlideCount_; }
+    bool Scrolling() const { return scrolling_; }
+    const ConnectionNumbers& FirstScrollRow() const { return firstScrollRow_; }
+    const ConnectionNumbers& LastScrollRow() const { return lastScrollRow_; }
+    const ConnectionFlags& NoDataSeen() const { return noDataSeen_; }
+    const QStringList& LinkedOLEObjects() const { return linkedOLEObjects_; }
+    const QDateTime& NextKeepSavedTime() const { return nextKeepSavedTime_; }
+
+private:
+    void tmrData_Timer();
+    void tmrConnections_Timer();
+    void tmrClock_Timer();
+    void tmrRefreshLinkedObjects_Timer();
+    void RequeryConnections(class TickRunner& tick);
+    void KeepPresentationSaved();
+    void RefreshSlideBody(int slideIndex);
+    void CalcScrollIndexes();
+    void ResetScrolling(int slideIndex);
+
+    std::shared_ptr<host::Presentation> Shown() const;
+    std::shared_ptr<host::Slide> SlideAt(int index) const;
+    const ShapeInfoCollection* ShapesOf(int slideIndex) const;
+
+    std::shared_ptr<host::SlideShowWindow> window_;
+    SlideInfoList slideInfo_;
+    ShapeInfoList slideInfoShapes_;
+    ClockInfoList slideInfoClocks_;
+    ConnectionFlags slideInfoConnections_{};
+    SlideConnectionMatrix slideInfoUsedConnections_;
+    std::shared_ptr<ConnectionCollection> connections_;
+    QStringList linkedOLEObjects_;
+    bool scrolling_ = false;
+    double currentSlide_ = 0;
+    double showSlideCount_ = 0;
+    ConnectionNumbers firstScrollRow_{};
+    ConnectionNumbers lastScrollRow_{};
+    ConnectionFlags noDataSeen_{};
+    QDateTime nextKeepSavedTime_;
+    QDateTime lastClockTime_;
+
+    RuntimeTimer* tmrRefreshLinkedObjects_;
+    RuntimeTimer* tmrClock_;
+    RuntimeTimer* tmrData_;
+    RuntimeTimer* tmrConnections_;
+    friend class TickRunner;
+};
+
+} // namespace grenlow

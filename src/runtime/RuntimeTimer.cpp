@@ -1,0 +1,53 @@
+#include "runtime/RuntimeTimer.h"
+
+#include "platform/vb/Convert.h"
+#include "platform/vb/VbError.h"
+
+#include <limits>
+
+namespace grenlow {
+
+RuntimeTimer::RuntimeTimer(QObject* parent, const QString& name, int interval, bool enabled)
+    : QObject(parent), enabled_(enabled), interval_(interval)
+{
+    setObjectName(name);
+    connect(&timer_, &QTimer::timeout, this, [this] { Fire(); });
+    Apply();
+}
+
+void RuntimeTimer::SetEnabled(bool enabled)
+{
+    enabled_ = enabled;
+    Apply();
+}
+
+void RuntimeTimer::SetInterval(double milliseconds)
+{
+    const double whole = vb::RoundHalfEven(milliseconds);
+    if (!(whole >= 0) || whole > std::numeric_limits<int>::max())
+        throw vb::VbError(380, objectName(), QStringLiteral("Invalid property value"));
+    interval_ = static_cast<int>(whole);
+    Apply();
+}
+
+void RuntimeTimer::Fire()
+{
+    if (inTick_ || !handler_)
+        return;
+    inTick_ = true;
+    try {
+        handler_();
+    } catch (...) {
+    }
+    inTick_ = false;
+}
+
+void RuntimeTimer::Apply()
+{
+    if (enabled_ && interval_ > 0)
+        timer_.start(interval_);
+    else
+        timer_.stop();
+}
+
+} // namespace grenlow

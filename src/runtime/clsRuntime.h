@@ -1,0 +1,111 @@
+#pragma once
+// The slide-show runtime of one presentation. Assigning the presentation builds the runtime model
+// from its tags once (records, connections opened in run mode, scroll settings, the intervals of
+// the timers); StartTimers hands the model to the hidden timer form FrmRuntimeTimer, whose ticks
+// keep the show current. The off-line copy uses two runtimes of its own that never start timers:
+// SlideCount sizes its meter and CreateOfflinePPT converts the opened copy in place.
+#include "model/Neighbours.h"
+#include "runtime/RuntimeRecords.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace host {
+class Presentation;
+class Slide;
+class Shape;
+} // namespace host
+
+namespace grenlow {
+
+class ConnectionCollection;
+class FrmRuntimeTimer;
+
+// What the off-line conversion uses of the off-line meter.
+class OfflineMeter {
+public:
+    virtual ~OfflineMeter() = default;
+    virtual void SetStatusText(const QString& text) = 0;
+    virtual std::int32_t Steps() const = 0;
+    virtual void SetNewStepValue(std::int32_t value) = 0;
+    virtual std::int32_t StepValue() const = 0;
+};
+
+class clsRuntimeImpl : public clsRuntime {
+public:
+    clsRuntimeImpl();
+    ~clsRuntimeImpl() override;
+    clsRuntimeImpl(const clsRuntimeImpl&) = delete;
+    clsRuntimeImpl& operator=(const clsRuntimeImpl&) = delete;
+
+    // Builds the model (nothing without the version tag). An own error is raised unchanged, any
+    // other as 0x80040000 + 14 "Error while opening presentation. \r\n%1"; the error is also kept
+    // as the last error.
+    void SetActivePresentation(std::shared_ptr<host::Presentation> presentation) override;
+    std::shared_ptr<host::Presentation> ActivePresentation() const { return presentation_; }
+    // Creates the timer form, hands it the model and the show window and makes the first refresh.
+    // An own error is raised unchanged, any other as 0x80040000 + 25.
+    void StartTimers() override;
+    void SlideShowNextSlide(std::shared_ptr<host::SlideShowWindow> window) override;
+    void UnSetLinkedObjects() override;
+
+    // The number of slides the off-line copy will have; 0 when it cannot be counted.
+    std::int32_t SlideCount(bool includeScrollSteps);
+    // Converts the presentation in place: scroll steps become slides, values are written in,
+    // slides without data set to hide are deleted, links are frozen and every tag of the system is
+    // removed. Raises the first failure unchanged.
+    void CreateOfflinePPT(OfflineMeter& meter);
+
+    // The model (read-only views; ShapesInfo is a copy of the array).
+    ShapeInfoList ShapesInfo() const { return shapesInfo_; }
+    const SlideInfoList& SlidesInfo() const { return slidesInfo_; }
+    const ClockInfoList& ClocksInfo() const { return clocksInfo_; }
+    const ConnectionFlags& ConnectionUsed() const { return connectionUsed_; }
+    const SlideConnectionMatrix& SlideConnections() const { return slideConnections_; }
+    const QStringList& LinkedSources() const { return linkedSources_; }
+    std::shared_ptr<ConnectionCollection> RuntimeConnections() const { return runtimeConnections_; }
+    const ConnectionNumbers& MaxScrollRow() const { return maxScrollRow_; }
+    double MinRefreshRate() const { return minRefreshRate_; }
+    double MinScrollTime() const { return minScrollTime_; }
+    bool AnyClocks() const { return anyClocks_; }
+    bool AnyRefreshLinkedObjects() const { return anyRefreshLinkedObjects_; }
+    bool RuntimeReady() const { return runtimeReady_; }
+    std::shared_ptr<FrmRuntimeTimer> TimerForm() const { return timerForm_; }
+    std::shared_ptr<frmProgressMeterOpenPresentation> OpenProgressMeter() const { return openProgressMeter_; }
+
+private:
+    void Build();
+    void VisitShape(int slideIndex, const std::shared_ptr<host::Shape>& shape);
+    void AddDataRecord(int slideIndex, const std::shared_ptr<clsRTShapeInfo>& record);
+    void ReadScrollSettings(int slideIndex);
+    int StepCount(int slideIndex);
+    bool SlideHasRecords(int slideIndex);
+    void WriteValue(const clsRTShapeInfo& record, std::int32_t row, const std::shared_ptr<host::Shape>& shape,
+                    int slideIndex);
+    void EmbedLinkedPicture(const std::shared_ptr<host::Slide>& slide, const std::shared_ptr<host::Shape>& shape);
+
+    std::shared_ptr<host::Presentation> presentation_;
+    double minRefreshRate_ = 999999999;
+    double minScrollTime_ = 0;
+    bool anyClocks_ = false;
+    bool anyRefreshLinkedObjects_ = false;
+    std::int32_t connectionTagCount_ = 0;
+    std::shared_ptr<frmProgressMeterOpenPresentation> openProgressMeter_;
+    bool runtimeReady_ = false;
+    std::shared_ptr<FrmRuntimeTimer> timerForm_;
+
+    SlideInfoList slidesInfo_;
+    ShapeInfoList shapesInfo_;
+    ClockInfoList clocksInfo_;
+    ConnectionFlags connectionUsed_{};
+    SlideConnectionMatrix slideConnections_;
+    QStringList linkedSources_;
+    std::shared_ptr<ConnectionCollection> runtimeConnections_;
+    std::array<bool, ConnectionSlots> scrollEnabledByConnection_{};
+    ConnectionNumbers scrollStepByConnection_{};
+    ConnectionNumbers scrollTimeByConnection_{};
+    ConnectionNumbers maxScrollRow_{};
+};
+
+} // namespace grenlow

@@ -1,0 +1,63 @@
+#pragma once
+// The off-line meter: the shared meter window that also drives the off-line copy job. Setting the
+// presentation prepares the job (it counts the copy's slides on a throw-away runtime, sets the
+// process-wide CreatingOfflineCopy and starts the action timer); the first tick of tmrAction saves a
+// copy under a temporary name, opens it, builds a runtime on it, converts it and tells the user that
+// the copy is ready. With more than four steps the meter is shown modally and the assignment returns
+// when the job has ended. The converted copy stays open, unsaved, for the user.
+#include "model/Neighbours.h"
+#include "runtime/MeterWindow.h"
+#include "runtime/RuntimeTimer.h"
+#include "runtime/clsRuntime.h"
+
+#include <functional>
+#include <memory>
+
+namespace host {
+class Presentation;
+}
+
+namespace grenlow {
+
+class frmProgressMeterWindow : public MeterWindow, public frmProgressMeter, public OfflineMeter {
+public:
+    frmProgressMeterWindow();
+    ~frmProgressMeterWindow() override;
+
+    // Prepares and starts the job. A failure of the preparation unloads the meter and is raised
+    // with the caught number, source and description.
+    void SetActivePresentation(std::shared_ptr<host::Presentation> presentation) override;
+
+    void SetStatusText(const QString& text) override { MeterWindow::SetStatusText(text); }
+    std::int32_t Steps() const override { return MeterWindow::Steps(); }
+    void SetNewStepValue(std::int32_t value) override { MeterWindow::SetNewStepValue(value); }
+    std::int32_t StepValue() const override { return MeterWindow::StepValue(); }
+
+    // The action timer (100 ms once the job is set up); its first tick runs the job, once.
+    RuntimeTimer& tmrAction() { return *tmrAction_; }
+    // Switches both timers off and hides the meter.
+    void Unload();
+
+    // The copy the job opened (empty before step 5 and after the job); its file name.
+    std::shared_ptr<host::Presentation> Copy() const { return copy_; }
+    const QString& CopyFileName() const { return copyFileName_; }
+    bool JobDone() const { return jobDone_; }
+
+    // How the meter is shown modally: by default a local event loop that runs until the job has hidden
+    // the meter. Tests replace it (for instance to fire tmrAction directly).
+    static void SetModalRunner(std::function<void(frmProgressMeterWindow&)> runner);
+
+private:
+    void RunJob();
+    void ShowModal();
+
+    RuntimeTimer* tmrAction_;
+    std::shared_ptr<host::Presentation> source_;
+    std::shared_ptr<host::Presentation> copy_;
+    std::shared_ptr<clsRuntimeImpl> runtime_;
+    QString copyFileName_;
+    bool jobStarted_ = false;
+    bool jobDone_ = false;
+};
+
+} // namespace grenlow
