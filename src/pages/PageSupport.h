@@ -1,0 +1,78 @@
+#pragma once
+// Small pieces shared by the shape property pages: placing controls in twips, the row up-down,
+// the "focus left" notification, lists changed from code with their handler run once, and the
+// number conversions of the row box.
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QToolButton;
+
+namespace grenlow::pages {
+
+// Twips (1/1440 inch) to pixels at 96 dpi.
+int Twips(int twips);
+// Places a control at left, top, width, height given in twips inside its container.
+void Place(QWidget* widget, int left, int top, int width, int height);
+// Gives a control its name; tests and the pages find controls by it.
+template <class W>
+W* Named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// Calls the handler when the widget loses the focus to another control of its window.
+void OnFocusLeft(QWidget* widget, std::function<void()> handler);
+
+// Centres a top-level window on its screen.
+void CentreOnScreen(QWidget* window);
+
+// Adds an entry without changing the selection and without notification.
+void AddEntry(QComboBox* combo, const QString& text);
+// Empties the list without notification.
+void ClearEntries(QComboBox* combo);
+// Selects an entry (-1: none) from code and runs the handler once, as a change by the user would.
+void SelectEntry(QComboBox* combo, int index, const std::function<void()>& handler);
+void SelectEntry(QListWidget* list, int index, const std::function<void()>& handler);
+// The selected entry of a list, -1 for none.
+int SelectedEntry(const QListWidget* list);
+
+// The row box's text as a number by the regional settings; nothing when it is no number.
+std::optional<double> RowNumber(const QString& text);
+// A row as the row box shows it (regional number format).
+QString RowText(double row);
+
+// The up-down of the row box: its arrows step the number in the buddy within the range, write the
+// new number into the buddy (its Change runs) and then notify Changed.
+class RowUpDown : public QWidget {
+    Q_OBJECT
+public:
+    explicit RowUpDown(QWidget* parent = nullptr);
+    void SetBuddy(QLineEdit* buddy) { buddy_ = buddy; }
+    void SetRange(int minimum, int maximum);
+    int Value() const { return value_; }
+    int Minimum() const { return minimum_; }
+    int Maximum() const { return maximum_; }
+    void StepUp() { Step(+1); }
+    void StepDown() { Step(-1); }
+
+signals:
+    void Changed();
+
+private:
+    void Step(int direction);
+
+    QLineEdit* buddy_ = nullptr;
+    QToolButton* up_ = nullptr;
+    QToolButton* down_ = nullptr;
+    int minimum_ = 1;
+    int maximum_ = 999999999;
+    int value_ = 1;
+};
+
+} // namespace grenlow::pages

@@ -1,0 +1,159 @@
+#include "pages/ShapePage.h"
+
+#include "model/clsPresentation.h"
+#include "model/clsshape.h"
+#include "pages/PageSupport.h"
+#include "platform/host/Application.h"
+#include "platform/vb/Steps.h"
+#include "services/Globals.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace grenlow::pages {
+
+ShapePage::ShapePage(QWidget* parent) : QDialog(parent)
+{
+    // A fixed dialog: no resizing, no minimise or maximise, not in the task bar.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+}
+
+ShapePage::~ShapePage() = default;
+
+void ShapePage::ShowPage(int style)
+{
+    CentreOnScreen(this);
+    if (style == 1)
+        exec();
+    else
+        show();
+}
+
+void ShapePage::TakeSelection(std::shared_ptr<clsPresentation> presentation,
+                              const std::function<void(clsshape&)>& prepare)
+{
+    vb::Steps s;
+    ownerPresentation_ = std::move(presentation);
+    s([&] { hostSelection_ = ownerPresentation_->ActivePresentation()->Application()->ActiveWindow()->Selection(); });
+    shapeWrappers_.clear();
+    std::shared_ptr<host::ShapeRange> range;
+    s([&] { range = hostSelection_->ShapeRange(); });
+    if (!range)
+        return;
+    const int count = s.Value([&] { return range->Count(); }, 0);
+    for (int i = 1; i <= count; ++i) {
+        auto wrapper = std::make_shared<clsshape>();
+        s([&] { wrapper->SetShapeItem(range->Item(i)); });
+        s([&] { prepare(*wrapper); });
+        shapeWrappers_.push_back(wrapper);
+    }
+}
+
+int ShapePage::CountSelected(const std::function<bool(host::Shape&)>& test) const
+{
+    vb::Steps s;
+    std::shared_ptr<host::ShapeRange> range;
+    s([&] { range = hostSelection_->ShapeRange(); });
+    if (!range)
+        return 0;
+    const int count = s.Value([&] { return range->Count(); }, 0);
+    int found = 0;
+    for (int i = 1; i <= count && found < 2; ++i) {
+        try {
+            if (test(*range->Item(i)))
+                ++found;
+        } catch (...) {
+            ++found;
+        }
+    }
+    return found;
+}
+
+int ShapePage::SelectedCount() const
+{
+    vb::Steps s;
+    return s.Value([&] { return hostSelection_->ShapeRange()->Count(); }, 0);
+}
+
+void ShapePage::CreateButtons()
+{
+    cmdClear_ = Named(new QPushButton(QStringLiteral("Clear"), this), "cmdClear");
+    cmdClose_ = Named(new QPushButton(QStringLiteral("Close"), this), "cmdClose");
+    cmdCancel_ = Named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
+    cmdClose_->setEnabled(false);
+    cmdClose_->setDefault(true);
+    cmdClose_->setAutoDefault(true);
+    cmdCancel_->setAutoDefault(false);
+    cmdClear_->setAutoDefault(false);
+    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdClear_, &QPushButton::clicked, this, [this] { cmdClear_Click(); });
+}
+
+void ShapePage::CreatePreview(bool withText)
+{
+    frmPreview_ = Named(new QGroupBox(QStringLiteral("Preview"), this), "frmPreview");
+    frmPreview_->setEnabled(false);
+    if (withText) {
+        txtPreview_ = Named(new QPlainTextEdit(frmPreview_), "txtPreview");
+        txtPreview_->setReadOnly(true);
+        txtPreview_->setFrameShape(QFrame::NoFrame);
+        QPalette palette = txtPreview_->palette();
+        palette.setColor(QPalette::Text, QColor(0, 0, 255));
+        palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+        txtPreview_->setPalette(palette);
+    }
+    chkNoPreview_ = Named(new QCheckBox(QStringLiteral("No preview"), this), "chkNoPreview");
+    connect(chkNoPreview_, &QCheckBox::toggled, this, [this] { chkNoPreview_Click(); });
+}
+
+void ShapePage::ApplyNoPreviewChoice()
+{
+    {
+        const QSignalBlocker block(chkNoPreview_);
+        chkNoPreview_->setChecked(NoPreview);
+    }
+    chkNoPreview_Click();
+}
+
+void ShapePage::StoreNoPreviewChoice()
+{
+    if (chkNoPreview_)
+        NoPreview = chkNoPreview_->isChecked();
+}
+
+bool ShapePage::PreviewOff() const
+{
+    return chkNoPreview_ && chkNoPreview_->checkState() != Qt::Unchecked;
+}
+
+void ShapePage::SetPreviewText(const QString& text)
+{
+    if (txtPreview_)
+        txtPreview_->setPlainText(text);
+}
+
+void ShapePage::cmdCancel_Click()
+{
+    // Nothing was written: the pending values go with the page.
+    done(QDialog::Rejected);
+}
+
+void ShapePage::chkNoPreview_Click()
+{
+    if (PreviewOff()) {
+        frmPreview_->setEnabled(false);
+        SetPreviewText(QString());
+    } else {
+        frmPreview_->setEnabled(true);
+        GetPreview();
+    }
+}
+
+} // namespace grenlow::pages

@@ -1,0 +1,86 @@
+#pragma once
+// The frame every shape property page shares: the presentation object that opened it, the host's
+// selection and one clsshape wrapper per selected shape (the wrappers collect the author's choices
+// as pending values; nothing is written before OK), the OK, Cancel and Clear buttons, the "No
+// preview" box with the preview it switches, and the modal showing. OK and Cancel only hide the
+// page; the opener releases it.
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QGroupBox;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace host {
+class Selection;
+class Shape;
+} // namespace host
+
+namespace grenlow {
+
+class clsPresentation;
+class clsshape;
+
+namespace pages {
+
+class ShapePage : public QDialog {
+    Q_OBJECT
+public:
+    explicit ShapePage(QWidget* parent = nullptr);
+    ~ShapePage() override;
+
+    // Centres the page and shows it; style 1 shows it modally and returns when it is hidden.
+    void ShowPage(int style);
+
+    // The preview of the current choices; does nothing while "No preview" is ticked.
+    virtual void GetPreview() {}
+
+    const std::vector<std::shared_ptr<clsshape>>& ShapeWrappers() const { return shapeWrappers_; }
+
+protected:
+    // Esc and the window's close button are Cancel.
+    void reject() override { cmdCancel_Click(); }
+
+    // Keeps the presentation and the selection of its application's active window, then wraps each
+    // selected shape; `prepare` gives each new wrapper its pending link kind and first values.
+    // A failing step is skipped: a selection without shapes wraps none.
+    void TakeSelection(std::shared_ptr<clsPresentation> presentation, const std::function<void(clsshape&)>& prepare);
+    // Number of selected shapes for which the test holds (a shape whose test fails counts too);
+    // counting stops at two.
+    int CountSelected(const std::function<bool(host::Shape&)>& test) const;
+    // Number of shapes in the selection; 0 when it holds none or cannot be read.
+    int SelectedCount() const;
+
+    // Creates the buttons; their handlers call the page's own Click members.
+    void CreateButtons();
+    // Creates "No preview", the "Preview" frame and (unless the page has its own) the preview text.
+    void CreatePreview(bool withText = true);
+    // Sets the box from the shared choice and applies it as a click would.
+    void ApplyNoPreviewChoice();
+    // Stores the box in the shared choice (OK only).
+    void StoreNoPreviewChoice();
+    bool PreviewOff() const;
+    void SetPreviewText(const QString& text);
+
+    virtual void cmdClose_Click() = 0;
+    virtual void cmdClear_Click() = 0;
+    virtual void cmdCancel_Click();
+    virtual void chkNoPreview_Click();
+
+    std::shared_ptr<clsPresentation> ownerPresentation_;
+    std::shared_ptr<host::Selection> hostSelection_;
+    std::vector<std::shared_ptr<clsshape>> shapeWrappers_;
+
+    QPushButton* cmdClose_ = nullptr;
+    QPushButton* cmdCancel_ = nullptr;
+    QPushButton* cmdClear_ = nullptr;
+    QCheckBox* chkNoPreview_ = nullptr;
+    QGroupBox* frmPreview_ = nullptr;
+    QPlainTextEdit* txtPreview_ = nullptr;
+};
+
+} // namespace pages
+} // namespace grenlow

@@ -1,0 +1,155 @@
+#include "pages/frmClockPropertyPageWindow.h"
+
+#include "model/clsPresentation.h"
+#include "model/clsshape.h"
+#include "pages/PageSupport.h"
+#include "platform/host/Application.h"
+#include "platform/vb/Clock.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/Steps.h"
+#include "services/Globals.h"
+#include "services/modGlobalFunctions.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace grenlow {
+
+using namespace pages;
+
+namespace {
+constexpr int ClockKind = 1;
+}
+
+QStringList frmClockPropertyPageWindow::DateFormatNames()
+{
+    return {QStringLiteral("General Date"), QStringLiteral("Long Date"), QStringLiteral("Short Date"),
+            QStringLiteral("Long Time"), QStringLiteral("Short Time")};
+}
+
+frmClockPropertyPageWindow::frmClockPropertyPageWindow(QWidget* parent) : ShapePage(parent)
+{
+    setObjectName(QStringLiteral("frmClockPropertyPage"));
+    setFixedSize(Twips(5295), Twips(4995));
+    frmClock_ = Named(new QGroupBox(QStringLiteral("Date and Time"), this), "frmClock");
+    lblDateTimeFormats_ = Named(new QLabel(QStringLiteral("Available formats:"), frmClock_), "lblDateTimeFormats");
+    lstDatetimeFormats_ = Named(new QListWidget(frmClock_), "lstDatetimeFormats");
+    lstDatetimeFormats_->setSelectionMode(QAbstractItemView::SingleSelection);
+    CreatePreview();
+    CreateButtons();
+    Place(frmClock_, 120, 120, 5055, 2595);
+    Place(lblDateTimeFormats_, 300, 300, 3435, 315);
+    Place(lstDatetimeFormats_, 240, 540, 3435, 1815);
+    Place(frmPreview_, 120, 2820, 5055, 1215);
+    Place(txtPreview_, 180, 300, 4695, 765);
+    Place(chkNoPreview_, 120, 4140, 4995, 255);
+    Place(cmdClear_, 120, 4560, 1095, 315);
+    Place(cmdClose_, 2880, 4560, 1095, 315);
+    Place(cmdCancel_, 4080, 4560, 1095, 315);
+    connect(lstDatetimeFormats_, &QListWidget::currentRowChanged, this, [this] { lstDatetimeFormats_Click(); });
+
+    // The samples are made once, from one reading of the clock, and not renewed while the page is open.
+    formatNames_ = DateFormatNames();
+    const QDateTime now = vb::Now();
+    for (const QString& name : formatNames_)
+        lstDatetimeFormats_->addItem(vb::FormatNamed(now, name));
+    SelectEntry(lstDatetimeFormats_, 0, [this] { lstDatetimeFormats_Click(); });
+
+    setWindowTitle(QStringLiteral("Clock shape property page"));
+    cmdClose_->setText(QStringLiteral("OK"));
+    ApplyNoPreviewChoice();
+}
+
+void frmClockPropertyPageWindow::SetActivePresentation(std::shared_ptr<clsPresentation> presentation)
+{
+    const int selected = SelectedEntry(lstDatetimeFormats_);
+    const QString initial = selected >= 0 ? formatNames_.at(selected) : QStringLiteral("-1");
+    TakeSelection(std::move(presentation), [&](clsshape& w) {
+        w.SetSourceType(ClockKind);
+        w.SetNewDateFormat(initial);
+    });
+
+    // The shapes' common format is shown whether or not the presentation has connections: a clock
+    // needs none, and its format must not fall back to the first one just by opening the page.
+    if (!shapeWrappers_.empty()) {
+        QString candidate = shapeWrappers_.front()->DateFormat();
+        for (const auto& w : shapeWrappers_)
+            if (w->DateFormat() != candidate) {
+                candidate.clear();
+                break;
+            }
+        const int index = candidate.isEmpty() ? -1 : formatNames_.indexOf(candidate);
+        if (index >= 0)
+            SelectEntry(lstDatetimeFormats_, index, [this] { lstDatetimeFormats_Click(); });
+    }
+    vb::Steps s;
+    s([&] { EnableOK(); });
+    s([&] { GetPreview(); });
+}
+
+void frmClockPropertyPageWindow::EnableOK()
+{
+    if (hostSelection_)
+        cmdClose_->setEnabled(true);
+}
+
+void frmClockPropertyPageWindow::lstDatetimeFormats_Click()
+{
+    vb::Steps s;
+    const int selected = SelectedEntry(lstDatetimeFormats_);
+    if (selected >= 0)
+        for (const auto& w : shapeWrappers_)
+            s([&] { w->SetNewDateFormat(formatNames_.at(selected)); });
+    s([&] { EnableOK(); });
+    s([&] { GetPreview(); });
+}
+
+void frmClockPropertyPageWindow::GetPreview()
+{
+    if (PreviewOff())
+        return;
+    const int selected = SelectedEntry(lstDatetimeFormats_);
+    if (selected < 0)
+        return;
+    vb::Steps s;
+    s([&] { SetPreviewText(GetValueClock(formatNames_.at(selected), 1)); });
+}
+
+void frmClockPropertyPageWindow::cmdClear_Click()
+{
+    SelectEntry(lstDatetimeFormats_, -1, [this] { lstDatetimeFormats_Click(); });
+    for (const auto& w : shapeWrappers_) {
+        w->SetNewDateFormat(QStringLiteral("-1"));
+        w->SetSourceType(0);
+    }
+    cmdClose_->setEnabled(true);
+}
+
+void frmClockPropertyPageWindow::cmdClose_Click()
+{
+    vb::Steps s;
+    StoreNoPreviewChoice();
+    bool refill = false;
+    for (const auto& w : shapeWrappers_) {
+        s([&] { w->SetShapeTags(); });
+        const auto shape = w->ShapeItem();
+        if (!s.If([&] { return shape->HasTextFrame(); }))
+            continue;
+        if (w->DateFormat().isEmpty()) {
+            s([&] { shape->TextFrame()->TextRange()->SetText(QString()); });
+            refill = true;
+        } else {
+            // A clock text that cannot be made leaves the shape's text as it was.
+            s([&] { shape->TextFrame()->TextRange()->SetText(GetValueClock(w->DateFormat(), CurrentDisplayType)); });
+        }
+    }
+    if (refill)
+        s([&] { ownerPresentation_->FillValues(false); });
+    done(QDialog::Accepted);
+}
+
+} // namespace grenlow

@@ -1,0 +1,40 @@
+#pragma once
+// The clock page: turns the selected shapes into clocks showing one of five named date and time
+// formats. OK writes their tags and sets the clock texts; Cancel changes nothing.
+#include "model/Neighbours.h"
+#include "pages/ShapePage.h"
+
+#include <QStringList>
+
+class QGroupBox;
+class QLabel;
+class QListWidget;
+
+namespace grenlow {
+
+class frmClockPropertyPageWindow : public pages::ShapePage, public frmClockPropertyPage {
+    Q_OBJECT
+public:
+    explicit frmClockPropertyPageWindow(QWidget* parent = nullptr);
+
+    void SetActivePresentation(std::shared_ptr<clsPresentation> presentation) override;
+    void Show(int style = 1) override { ShowPage(style); }
+    void GetPreview() override;
+
+    // The format names behind the list entries, in list order.
+    static QStringList DateFormatNames();
+
+protected:
+    void EnableOK();
+    void lstDatetimeFormats_Click();
+    void cmdClose_Click() override;
+    void cmdClear_Click() override;
+
+private:
+    QStringList formatNames_;
+    QGroupBox* frmClock_ = nullptr;
+    QLabel* lblDateTimeFormats_ = nullptr;
+    QListWidget* lstDatetimeFormats_ = nullptr;
+};
+
+} // namespace grenlow

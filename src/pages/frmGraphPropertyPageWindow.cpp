@@ -1,0 +1,151 @@
+#include "pages/frmGraphPropertyPageWindow.h"
+
+#include "connections/clsConnection.h"
+#include "model/clsPresentation.h"
+#include "model/clsshape.h"
+#include "pages/PageSupport.h"
+#include "platform/host/Application.h"
+#include "platform/host/Constants.h"
+#include "platform/vb/Steps.h"
+#include "services/modGlobalFunctions.h"
+#include "services/modGraph.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace grenlow {
+
+using namespace pages;
+
+namespace {
+constexpr int GraphKind = 4;
+}
+
+frmGraphPropertyPageWindow::frmGraphPropertyPageWindow(QWidget* parent) : ShapePage(parent)
+{
+    setObjectName(QStringLiteral("frmGraphPropertyPage"));
+    lblAvailableConnections_ =
+        Named(new QLabel(QStringLiteral("Available connections:"), this), "lblAvailableConnections");
+    lstConnectionList_ = Named(new QListWidget(this), "lstConnectionList");
+    lstConnectionList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    CreateButtons();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblAvailableConnections_);
+    layout->addWidget(lstConnectionList_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdClear_);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdClose_);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdCancel_);
+    layout->addLayout(buttons);
+    setFixedSize(Twips(4500), Twips(3600));
+
+    connect(lstConnectionList_, &QListWidget::currentRowChanged, this, [this] { lstConnectionList_Click(); });
+    setWindowTitle(QStringLiteral("Graph property page"));
+    cmdClose_->setText(QStringLiteral("OK"));
+}
+
+void frmGraphPropertyPageWindow::SetConnections(std::shared_ptr<ConnectionCollection> connections)
+{
+    connections_ = std::move(connections);
+}
+
+void frmGraphPropertyPageWindow::SetActivePresentation(std::shared_ptr<clsPresentation> presentation)
+{
+    vb::Steps s;
+    {
+        const QSignalBlocker block(lstConnectionList_);
+        lstConnectionList_->clear();
+        if (connections_)
+            for (const auto& [key, connection] : *connections_)
+                s([&] { lstConnectionList_->addItem(connection->ConnectionDescription()); });
+        lstConnectionList_->setCurrentRow(-1);
+        lstConnectionList_->clearSelection();
+    }
+    TakeSelection(std::move(presentation), [](clsshape& w) { w.SetSourceType(GraphKind); });
+
+    auto presentationConnections = ownerPresentation_ ? ownerPresentation_->Connections() : nullptr;
+    if (presentationConnections && presentationConnections->Count() > 0 && !shapeWrappers_.empty()) {
+        QString common = shapeWrappers_.front()->ConnectionTagNumber();
+        for (const auto& w : shapeWrappers_)
+            if (w->ConnectionTagNumber() != common) {
+                common.clear();
+                break;
+            }
+        if (!common.isEmpty() && connections_) {
+            for (int position = 1; position <= lstConnectionList_->count(); ++position) {
+                if (s.If([&] { return connections_->Item(position)->ConnectionTagNumber() == common; })) {
+                    SelectEntry(lstConnectionList_, position - 1, [this] { lstConnectionList_Click(); });
+                    break;
+                }
+            }
+        }
+    }
+    s([&] { EnableOK(); });
+}
+
+void frmGraphPropertyPageWindow::EnableOK()
+{
+    if (hostSelection_)
+        cmdClose_->setEnabled(SelectedEntry(lstConnectionList_) >= 0);
+}
+
+void frmGraphPropertyPageWindow::lstConnectionList_Click()
+{
+    vb::Steps s;
+    const int selected = SelectedEntry(lstConnectionList_);
+    if (selected >= 0 && connections_)
+        s([&] {
+            const QString number = connections_->Item(selected + 1)->ConnectionTagNumber();
+            for (const auto& w : shapeWrappers_)
+                w->SetNewConnectionTagNumber(number);
+        });
+    s([&] { EnableOK(); });
+}
+
+void frmGraphPropertyPageWindow::cmdClear_Click()
+{
+    SelectEntry(lstConnectionList_, -1, [] {});
+    for (const auto& w : shapeWrappers_) {
+        w->SetNewConnectionTagNumber(QStringLiteral("-1"));
+        w->SetSourceType(0);
+    }
+    cmdClose_->setEnabled(true);
+}
+
+void frmGraphPropertyPageWindow::cmdClose_Click()
+{
+    vb::Steps s;
+    for (const auto& w : shapeWrappers_) {
+        s([&] { w->SetShapeTags(); });
+        const auto shape = w->ShapeItem();
+        const bool chart = s.If([&] {
+            return shape->Type() == host::msoEmbeddedOLEObject &&
+                   shape->OLEFormat()->ProgID().startsWith(QLatin1String("MSGraph.Chart"));
+        });
+        if (!chart)
+            continue;
+        const QString number = w->ConnectionTagNumber();
+        if (number.isEmpty()) {
+            s([&] { shape->OLEFormat()->Object()->Application()->DataSheet()->Cells()->ClearContents(); });
+            continue;
+        }
+        // A chart always receives the values themselves, whatever the display type.
+        s([&] {
+            auto connection = ownerPresentation_->Connections()->Item(number);
+            auto slide = ownerPresentation_->ActivePresentation()->Slides()->Item(shape->Parent()->SlideIndex());
+            if (SlideScrollEnabled(slide, number))
+                FillGraphDatasheetRow(shape, *connection, 1, false, false);
+            else
+                FillGraphDatasheet(shape, *connection, false, false);
+        });
+    }
+    done(QDialog::Accepted);
+}
+
+} // namespace grenlow

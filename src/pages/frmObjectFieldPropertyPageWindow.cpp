@@ -1,0 +1,340 @@
+#include "pages/frmObjectFieldPropertyPageWindow.h"
+
+#include "connections/clsConnection.h"
+#include "connections/modPaths.h"
+#include "model/clsPresentation.h"
+#include "model/clsshape.h"
+#include "pages/PageSupport.h"
+#include "platform/host/Application.h"
+#include "platform/host/Constants.h"
+#include "platform/vb/Steps.h"
+#include "services/BrowseDialogs.h"
+#include "services/modGlobalFunctions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace grenlow {
+
+using namespace pages;
+
+namespace {
+constexpr int ObjectKind = 3;
+
+bool IsLinkedObjectType(int type)
+{
+    return type == host::msoLinkedPicture || type == host::msoLinkedOLEObject || type == host::msoMedia;
+}
+} // namespace
+
+frmObjectFieldPropertyPageWindow::frmObjectFieldPropertyPageWindow(QWidget* parent)
+    : DataFieldPage(ObjectKind, parent), chooser_(&BrowseForFolder)
+{
+    setObjectName(QStringLiteral("frmObjectFieldPropertyPage"));
+    setFixedSize(Twips(9675), Twips(5400));
+    CreateDataConnectionFrame(this);
+    Place(frmDataConnection_, 120, 120, 5055, 1755);
+
+    frmFile_ = Named(new QGroupBox(QStringLiteral("Linked object reference"), this), "frmFile");
+    Place(frmFile_, 120, 1980, 5055, 2760);
+    lblReferenceIntro_ =
+        Named(new QLabel(QStringLiteral("The data of the selected column contains:"), frmFile_), "lblReferenceIntro");
+    Place(lblReferenceIntro_, 240, 300, 4575, 255);
+    optFolderFilenameExtension_ = Named(
+        new QRadioButton(QStringLiteral("Folder, filename and extension"), frmFile_), "optFolderFilenameExtension");
+    optFolderFilename_ = Named(new QRadioButton(QStringLiteral("Folder and filename"), frmFile_), "optFolderFilename");
+    optFilenameExtension_ =
+        Named(new QRadioButton(QStringLiteral("Filename and extension"), frmFile_), "optFilenameExtension");
+    optFilename_ = Named(new QRadioButton(QStringLiteral("Filename only"), frmFile_), "optFilename");
+    int top = 600;
+    for (auto* option : {optFolderFilenameExtension_, optFolderFilename_, optFilenameExtension_, optFilename_}) {
+        Place(option, 360, top, 4455, 285);
+        top += 300;
+    }
+    optFolderFilenameExtension_->setChecked(true);
+    lblFolder_ = Named(new QLabel(QStringLiteral("Folder:"), frmFile_), "lblFolder");
+    txtFolder_ = Named(new QLineEdit(frmFile_), "txtFolder");
+    cmdBrowseFolder_ = Named(new QPushButton(QStringLiteral("..."), frmFile_), "cmdBrowseFolder");
+    cmdBrowseFolder_->setAutoDefault(false);
+    lblExtension_ = Named(new QLabel(QStringLiteral("Extension:"), frmFile_), "lblExtension");
+    txtExtension_ = Named(new QLineEdit(frmFile_), "txtExtension");
+    Place(lblFolder_, 240, 1860, 900, 255);
+    Place(txtFolder_, 1200, 1800, 3135, 315);
+    Place(cmdBrowseFolder_, 4395, 1800, 420, 315);
+    Place(lblExtension_, 240, 2280, 900, 255);
+    Place(txtExtension_, 1200, 2220, 1095, 315);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblFolder_, txtFolder_, cmdBrowseFolder_, lblExtension_, txtExtension_})
+        w->setEnabled(false);
+
+    CreatePreview(false);
+    Place(frmPreview_, 5340, 120, 4215, 4140);
+    lblPreview_ = Named(new QLabel(frmPreview_), "lblPreview");
+    lblPreview_->setWordWrap(true);
+    lblPreview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Place(lblPreview_, 180, 300, 3855, 615);
+    olePreview_ = Named(new QLabel(frmPreview_), "olePreview");
+    olePreview_->setAlignment(Qt::AlignCenter);
+    olePreview_->setWordWrap(true);
+    Place(olePreview_, 180, 960, 3855, 3015);
+    Place(chkNoPreview_, 5340, 4380, 4215, 255);
+
+    CreateButtons();
+    Place(cmdClear_, 120, 4920, 1095, 315);
+    Place(cmdClose_, 7260, 4920, 1095, 315);
+    Place(cmdCancel_, 8460, 4920, 1095, 315);
+
+    for (auto* option : {optFolderFilenameExtension_, optFolderFilename_, optFilenameExtension_, optFilename_})
+        connect(option, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                Option_Click();
+        });
+    connect(txtFolder_, &QLineEdit::textChanged, this, [this] { folderChanged_ = true; });
+    connect(txtExtension_, &QLineEdit::textChanged, this, [this] { extensionChanged_ = true; });
+    OnFocusLeft(txtFolder_, [this] { txtFolder_Validate(); });
+    OnFocusLeft(txtExtension_, [this] { txtExtension_Validate(); });
+    connect(cmdBrowseFolder_, &QPushButton::clicked, this, [this] { cmdBrowseFolder_Click(); });
+
+    setWindowTitle(QStringLiteral("Linked object property page"));
+    cmdClose_->setText(QStringLiteral("OK"));
+    ApplyNoPreviewChoice();
+}
+
+void frmObjectFieldPropertyPageWindow::SetActivePresentation(std::shared_ptr<clsPresentation> presentation)
+{
+    vb::Steps s;
+    s([&] { presentationPath_ = presentation->ActivePresentation()->FullName(); });
+    TakeSelection(std::move(presentation), [](clsshape& w) { w.SetSourceType(ObjectKind); });
+    FillDataConnection();
+
+    auto common = [this](const QString& (clsshape::*value)() const) {
+        if (shapeWrappers_.empty())
+            return QString();
+        const QString candidate = ((*shapeWrappers_.front()).*value)();
+        for (const auto& w : shapeWrappers_)
+            if (((*w).*value)() != candidate)
+                return QString();
+        return candidate;
+    };
+    const QString folder = common(&clsshape::ObjectFolder);
+    const QString extension = common(&clsshape::ObjectExtension);
+    if (!folder.isEmpty())
+        txtFolder_->setText(folder);
+    if (!extension.isEmpty())
+        txtExtension_->setText(extension);
+    // The option follows what the common values say the data lacks.
+    QRadioButton* option = optFolderFilenameExtension_;
+    if (!folder.isEmpty() && !extension.isEmpty())
+        option = optFilename_;
+    else if (!folder.isEmpty())
+        option = optFilenameExtension_;
+    else if (!extension.isEmpty())
+        option = optFolderFilename_;
+    option->setChecked(true);
+
+    s([&] { EnableOK(); });
+    s([&] { GetPreview(); });
+}
+
+QString frmObjectFieldPropertyPageWindow::OptionFolder() const
+{
+    return optFilenameExtension_->isChecked() || optFilename_->isChecked() ? txtFolder_->text() : QString();
+}
+
+QString frmObjectFieldPropertyPageWindow::OptionExtension() const
+{
+    return optFolderFilename_->isChecked() || optFilename_->isChecked() ? txtExtension_->text() : QString();
+}
+
+void frmObjectFieldPropertyPageWindow::Option_Click()
+{
+    const bool folderOpen = optFilenameExtension_->isChecked() || optFilename_->isChecked();
+    const bool extensionOpen = optFolderFilename_->isChecked() || optFilename_->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{lblFolder_, txtFolder_, cmdBrowseFolder_})
+        w->setEnabled(folderOpen);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblExtension_, txtExtension_})
+        w->setEnabled(extensionOpen);
+    folderChanged_ = true;
+    extensionChanged_ = true;
+    ApplyReferenceOption();
+}
+
+void frmObjectFieldPropertyPageWindow::ApplyReferenceOption()
+{
+    vb::Steps s;
+    const QString folder = OptionFolder();
+    const QString extension = OptionExtension();
+    for (const auto& w : shapeWrappers_) {
+        s([&] { w->SetNewObjectFolder(folder); });
+        s([&] { w->SetNewObjectExtension(extension); });
+    }
+    s([&] { EnableOK(); });
+    s([&] { GetPreview(); });
+}
+
+void frmObjectFieldPropertyPageWindow::txtFolder_Validate()
+{
+    if (!folderChanged_)
+        return;
+    ApplyReferenceOption();
+    folderChanged_ = false;
+}
+
+void frmObjectFieldPropertyPageWindow::txtExtension_Validate()
+{
+    if (!extensionChanged_)
+        return;
+    ApplyReferenceOption();
+    extensionChanged_ = false;
+}
+
+void frmObjectFieldPropertyPageWindow::cmdBrowseFolder_Click()
+{
+    const QString folder = chooser_ ? chooser_(this, QStringLiteral("Select a folder where the file can be found.")) : QString();
+    if (folder.isEmpty())
+        return;
+    txtFolder_->setText(folder);
+    folderChanged_ = true;
+    txtFolder_Validate();
+    GetPreview();
+}
+
+void frmObjectFieldPropertyPageWindow::EnableOK()
+{
+    if (!hostSelection_)
+        return;
+    const int linked = CountSelected([](host::Shape& shape) { return IsLinkedObjectType(shape.Type()); });
+    if (linked == 1)
+        cmdClose_->setEnabled(DataChoiceComplete());
+    else if (linked >= 2)
+        cmdClose_->setEnabled(true);
+}
+
+void frmObjectFieldPropertyPageWindow::chkNoPreview_Click()
+{
+    const bool off = PreviewOff();
+    frmPreview_->setEnabled(!off);
+    lblPreview_->setVisible(!off);
+    olePreview_->setVisible(!off);
+    if (!off)
+        GetPreview();
+}
+
+void frmObjectFieldPropertyPageWindow::LoadPreviewFile(const QString& path)
+{
+    previewFile_ = path;
+    olePreview_->clear();
+    if (path.isEmpty())
+        return;
+    const QString local = LocalFilePath(path);
+    QImageReader reader(local);
+    const QImage image = reader.canRead() ? reader.read() : QImage();
+    if (!image.isNull()) {
+        olePreview_->setPixmap(QPixmap::fromImage(image).scaled(olePreview_->size(), Qt::KeepAspectRatio,
+                                                                Qt::SmoothTransformation));
+    } else {
+        olePreview_->setText(QFileInfo(local).fileName());
+    }
+}
+
+void frmObjectFieldPropertyPageWindow::GetPreview()
+{
+    if (!hostSelection_)
+        return;
+    // A media clip (or a shape whose type cannot be read) keeps the file out of the preview.
+    const bool fileAllowed = CountSelected([](host::Shape& shape) { return shape.Type() == host::msoMedia; }) == 0;
+    const QString folder = OptionFolder();
+    const QString extension = OptionExtension();
+    if (PreviewOff())
+        return;
+    if (!DataChoiceComplete()) {
+        olePreview_->hide();
+        return;
+    }
+    vb::Steps s;
+    std::shared_ptr<clsConnection> connection;
+    s([&] { connection = ownerPresentation_->Connections()->Item(connectionNumbers_.at(cmbActiveConnection_->currentIndex())); });
+    const double row = *RowValue();
+    const QString column = cmbColumns_->currentText();
+    s([&] {
+        lblPreview_->setText(ResolveDataPath(
+            connection->GetValueObject(row, column, folder, extension, clsConnection::DisplayValue, true),
+            presentationPath_));
+    });
+    if (fileAllowed)
+        s([&] {
+            LoadPreviewFile(ResolveDataPath(
+                connection->GetValueObject(row, column, folder, extension, clsConnection::DisplayValue, false),
+                presentationPath_));
+        });
+    olePreview_->show();
+}
+
+void frmObjectFieldPropertyPageWindow::cmdClear_Click()
+{
+    vb::Steps s;
+    s([&] { SelectEntry(cmbActiveConnection_, -1, [this] { cmbActiveConnection_Click(); }); });
+    s([&] { SelectEntry(cmbColumns_, -1, [this] { cmbColumns_Click(); }); });
+    s([&] { txtRowIndex_->setText(QStringLiteral("0")); });
+    for (const auto& w : shapeWrappers_) {
+        w->SetNewConnectionTagNumber(QStringLiteral("-1"));
+        w->SetNewColumnName(QStringLiteral("-1"));
+        w->SetNewObjectFolder(QStringLiteral("-1"));
+        w->SetNewObjectExtension(QStringLiteral("-1"));
+        w->SetNewRow(-1);
+        w->SetSourceType(0);
+    }
+    cmdClose_->setEnabled(true);
+}
+
+void frmObjectFieldPropertyPageWindow::cmdClose_Click()
+{
+    vb::Steps s;
+    // One trailing backslash of the folder and one leading point of the extension are dropped; a
+    // folder that is only the backslash (the root) keeps it.
+    const QString folder = txtFolder_->text();
+    if (folder.size() > 1 && folder.endsWith(u'\\')) {
+        txtFolder_->setText(folder.left(folder.size() - 1));
+        txtFolder_Validate();
+    }
+    const QString extension = txtExtension_->text();
+    if (!extension.isEmpty() && extension.startsWith(u'.')) {
+        txtExtension_->setText(extension.mid(1));
+        txtExtension_Validate();
+    }
+    StoreNoPreviewChoice();
+
+    std::shared_ptr<host::Presentation> presentation;
+    s([&] { presentation = ownerPresentation_->ActivePresentation(); });
+    for (const auto& w : shapeWrappers_) {
+        s([&] { w->SetShapeTags(); });
+        const auto shape = w->ShapeItem();
+        const int type = s.Value([&] { return shape->Type(); }, 0);
+        if (!IsLinkedObjectType(type))
+            continue;
+        if (w->ConnectionTagNumber().isEmpty() || w->ColumnName().isEmpty() || !(w->Row() > 0))
+            continue;
+        // The file the value names, whatever the display type.
+        s([&] {
+            auto connection = ownerPresentation_->Connections()->Item(w->ConnectionTagNumber());
+            const QString value = connection->GetValueObject(w->Row(), w->ColumnName(), w->ObjectFolder(),
+                                                             w->ObjectExtension(), clsConnection::DisplayValue, false);
+            SetLinkedObjectSource(presentation, presentationPath_, shape->Parent()->SlideIndex(),
+                                  shape->ZOrderPosition(), value, false, false);
+            if (type != host::msoMedia) {
+                s([&] { shape->LinkFormat()->SetAutoUpdate(host::ppUpdateOptionManual); });
+                s([&] { shape->LinkFormat()->Update(); });
+            }
+        });
+    }
+    done(QDialog::Accepted);
+}
+
+} // namespace grenlow

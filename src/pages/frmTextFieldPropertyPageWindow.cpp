@@ -1,0 +1,130 @@
+#include "pages/frmTextFieldPropertyPageWindow.h"
+
+#include "connections/clsConnection.h"
+#include "model/clsPresentation.h"
+#include "model/clsshape.h"
+#include "pages/PageSupport.h"
+#include "platform/host/Application.h"
+#include "platform/vb/Steps.h"
+#include "services/Globals.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace grenlow {
+
+using namespace pages;
+
+namespace {
+constexpr int TextFieldKind = 2;
+}
+
+frmTextFieldPropertyPageWindow::frmTextFieldPropertyPageWindow(QWidget* parent)
+    : DataFieldPage(TextFieldKind, parent)
+{
+    setObjectName(QStringLiteral("frmTextFieldPropertyPage"));
+    setFixedSize(Twips(5295), Twips(4155));
+    CreateDataConnectionFrame(this);
+    CreatePreview();
+    CreateButtons();
+    Place(frmDataConnection_, 120, 120, 5055, 1755);
+    Place(frmPreview_, 120, 1980, 5055, 1215);
+    Place(txtPreview_, 180, 300, 4695, 765);
+    Place(chkNoPreview_, 120, 3300, 4995, 255);
+    Place(cmdClear_, 120, 3720, 1095, 315);
+    Place(cmdClose_, 2880, 3720, 1095, 315);
+    Place(cmdCancel_, 4080, 3720, 1095, 315);
+
+    ApplyNoPreviewChoice();
+    setWindowTitle(QStringLiteral("Text shape property page"));
+    cmdClose_->setText(QStringLiteral("OK"));
+}
+
+void frmTextFieldPropertyPageWindow::SetActivePresentation(std::shared_ptr<clsPresentation> presentation)
+{
+    TakeSelection(std::move(presentation), [](clsshape& w) { w.SetSourceType(TextFieldKind); });
+    FillDataConnection();
+    vb::Steps s;
+    s([&] { EnableOK(); });
+    s([&] { GetPreview(); });
+}
+
+void frmTextFieldPropertyPageWindow::EnableOK()
+{
+    if (!hostSelection_)
+        return;
+    const int withText = CountSelected([](host::Shape& shape) { return shape.HasTextFrame(); });
+    if (withText == 1)
+        cmdClose_->setEnabled(DataChoiceComplete());
+    else if (withText >= 2)
+        cmdClose_->setEnabled(true);
+}
+
+void frmTextFieldPropertyPageWindow::GetPreview()
+{
+    if (PreviewOff())
+        return;
+    SetPreviewText(QStringLiteral("Retrieving value from data..."));
+    if (!DataChoiceComplete()) {
+        SetPreviewText(QString());
+        return;
+    }
+    // A lookup that fails leaves the "Retrieving" text standing.
+    vb::Steps s;
+    s([&] {
+        auto connection = ownerPresentation_->Connections()->Item(connectionNumbers_.at(cmbActiveConnection_->currentIndex()));
+        SetPreviewText(connection->GetValueDatabase(*RowValue(), cmbColumns_->currentText(), clsConnection::DisplayValue, false));
+    });
+}
+
+void frmTextFieldPropertyPageWindow::cmdClear_Click()
+{
+    vb::Steps s;
+    s([&] { SelectEntry(cmbActiveConnection_, -1, [this] { cmbActiveConnection_Click(); }); });
+    s([&] { SelectEntry(cmbColumns_, -1, [this] { cmbColumns_Click(); }); });
+    s([&] { txtRowIndex_->setText(QStringLiteral("0")); });
+    for (const auto& w : shapeWrappers_) {
+        w->SetNewConnectionTagNumber(QStringLiteral("-1"));
+        w->SetNewColumnName(QStringLiteral("-1"));
+        w->SetNewRow(-1);
+        w->SetSourceType(0);
+    }
+    cmdClose_->setEnabled(true);
+}
+
+void frmTextFieldPropertyPageWindow::cmdClose_Click()
+{
+    vb::Steps s;
+    StoreNoPreviewChoice();
+    for (const auto& w : shapeWrappers_) {
+        s([&] { w->SetShapeTags(); });
+        const auto shape = w->ShapeItem();
+        if (!s.If([&] { return shape->HasTextFrame(); }))
+            continue;
+        // Each shape's text comes from its own stored values only.
+        const QString number = w->ConnectionTagNumber();
+        const QString column = w->ColumnName();
+        const double row = w->Row();
+        if (number.isEmpty() && column.isEmpty() && row == 0) {
+            s([&] { shape->TextFrame()->TextRange()->SetText(QString()); });
+        } else if (!number.isEmpty() && !column.isEmpty() && row > 0) {
+            QString text;
+            try {
+                text = ownerPresentation_->Connections()->Item(number)->GetValueDatabase(row, column, CurrentDisplayType, false);
+            } catch (...) {
+                text.clear();
+            }
+            if (text.isEmpty())
+                text = QStringLiteral(" ");
+            s([&] { shape->TextFrame()->TextRange()->SetText(text); });
+        }
+    }
+    s([&] { ownerPresentation_->FillValues(false); });
+    done(QDialog::Accepted);
+}
+
+} // namespace grenlow
