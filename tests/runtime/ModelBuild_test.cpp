@@ -1,0 +1,134 @@
+// The runtime model built from a deck's tags: records, flags, opened connections and the timers'
+// intervals, and the errors that end a build.
+#include "RuntimeTestSupport.h"
+
+#include "connections/clsConnection.h"
+#include "model/clsPresentation.h"
+#include "platform/vb/VbError.h"
+
+using namespace rttest;
+
+TEST(RuntimeModel, RecordsAndFlagsFollowTheTags)
+{
+    Deck d(2);
+    d.Data("a.txt", Column(Rows(3)));
+    d.Data("unused.txt", Column(Rows(1)));
+    d.Connection("001", "a.txt");
+    d.Connection("005", "unused.txt"); // no shape uses it: not opened
+    d.SlideTag(1, "KELBRIN SLIDE PROPERTIES", "1\t1\t");
+    d.AddText(1, TextField("001", "Name", 2));           // z 1
+    d.AddText(1, TextField("001", "Name", 0));           // z 2: row 0, no record
+    d.AddText(1, Clock("Long Time"));                    // z 3
+    d.AddText(1, Clock(""));                             // z 4: empty format, no record
+    d.Slide(2)->Shapes()->AddOLEObject(10, 10, 100, 100, QStringLiteral("MSGraph.Chart"))->Tags()->Add(
+        QStringLiteral("KELBRIN COLUMN TYPE"), QStringLiteral("4"));
+    d.Slide(2)->Shapes()->Item(1)->Tags()->Add(QStringLiteral("KELBRIN COLUMN TAG"), QStringLiteral("002"));
+    d.AddText(2, TextField("001", "Name", 3));
+    const auto pic = d.AddLinkedPicture(1, "p.png");
+
+    grenlow::clsRuntimeImpl rt;
+    rt.SetActivePresentation(d.pres);
+    ASSERT_TRUE(rt.RuntimeReady());
+
+    const auto& slides = rt.SlidesInfo();
+    ASSERT_EQ(slides.size(), 3u);
+    EXPECT_FALSE(slides[0]);
+    EXPECT_TRUE(slides[1]->HideWhenNoData && slides[1]->RefreshLinkedObjects && slides[1]->HasClocks);
+    EXPECT_TRUE(slides[1]->HasDataDefinitions);
+    EXPECT_FALSE(slides[2]->HideWhenNoData || slides[2]->HasClocks);
+
+    const auto shapes = rt.ShapesInfo();
+    ASSERT_EQ(shapes[1]->size(), 1u);
+    EXPECT_EQ((*shapes[1])[0]->Row, 2);
+    EXPECT_EQ((*shapes[1])[0]->ScrollRow, 2);
+    // Slide 2: the text (z 2) stands before the graph (z 1).
+    ASSERT_EQ(shapes[2]->size(), 2u);
+    EXPECT_EQ((*shapes[2])[0]->SourceType, 2);
+    const auto& graph = *(*shapes[2])[1];
+    EXPECT_EQ(graph.SourceType, 4);
+    EXPECT_EQ(graph.Row, 1);
+    EXPECT_TRUE(graph.Column.isEmpty());
+    EXPECT_FALSE(graph.HasTextFrame);
+
+    ASSERT_EQ(rt.ClocksInfo()[1]->size(), 1u);
+    EXPECT_EQ((*rt.ClocksInfo()[1])[0]->DateFormat, QStringLiteral("Long Time"));
+    EXPECT_TRUE(rt.AnyClocks());
+
+    EXPECT_TRUE(rt.ConnectionUsed()[1] && rt.ConnectionUsed()[2]);
+    EXPECT_FALSE(rt.ConnectionUsed()[5]);
+    EXPECT_TRUE(rt.SlideConnections()[2][2]);
+    EXPECT_FALSE(rt.SlideConnections()[1][2]);
+    // Only "001" is opened: "002" has no tag, "005" is unused.
+    EXPECT_EQ(rt.RuntimeConnections()->Keys(), QStringList{QStringLiteral("001")});
+    EXPECT_EQ(rt.MaxScrollRow()[1], 3);
+    EXPECT_EQ(rt.MinRefreshRate(), 1000);
+    EXPECT_EQ(rt.MinScrollTime(), -1);
+
+    // The plain linked picture of a slide that refreshes linked objects is watched.
+    EXPECT_EQ(rt.LinkedSources(), (QStringList{QString(), d.dir.file("p.png")}));
+    EXPECT_EQ(pic->LinkFormat()->AutoUpdate(), host::ppUpdateOptionManual);
+}
+
+TEST(RuntimeModel, WithoutTheVersionTagNothingIsBuilt)
+{
+    Deck d(1);
+    d.pres->Tags()->Delete(QStringLiteral("KELBRIN VERSION"));
+    d.AddText(1, TextField("001", "Name", 1));
+    grenlow::clsRuntimeImpl rt;
+    rt.SetActivePresentation(d.pres);
+    EXPECT_FALSE(rt.RuntimeReady());
+    EXPECT_TRUE(rt.SlidesInfo().empty());
+}
+
+TEST(RuntimeModel, ScrollSettingsGiveTheSmallestScrollTime)
+{
+    Deck d(2);
+    d.Data("a.txt", Column(Rows(3)));
+    d.Connection("001", "a.txt");
+    d.AddText(1, TextField("001", "Name", 1));
+    d.AddText(2, TextField("001", "Name", 1));
+    d.Scroll(1, 1, 1, 3000);
+    d.Scroll(2, 1, 5, 2000);
+    grenlow::clsRuntimeImpl rt;
+    rt.SetActivePresentation(d.pres);
+    EXPECT_EQ(rt.MinScrollTime(), 2000);
+    const auto shapes = rt.ShapesInfo();
+    EXPECT_TRUE((*shapes[1])[0]->IsScrolling);
+    EXPECT_EQ((*shapes[1])[0]->ScrollStep, 1);
+    EXPECT_EQ((*shapes[2])[0]->ScrollStep, 5);
+    EXPECT_EQ((*shapes[2])[0]->ScrollTime, 2000);
+}
+
+TEST(RuntimeModel, BuildErrorsKeepOwnNumbersAndWrapForeignOnes)
+{
+    struct Case {
+        const char* name;
+        const char* connectionNumber; // of the connection tag
+        const char* shapeNumber;      // of the text field
+        const char* file;             // written when not empty
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"connection number 1000", "1000", "001", "a.txt", vb::OwnError(14)},
+        {"shape connection not a number", "001", "abc", "a.txt", vb::OwnError(14)},
+        {"missing text file", "001", "001", "", vb::OwnError(3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Deck d(1);
+        if (*c.file)
+            d.Data(c.file, Column(Rows(1)));
+        d.Connection(QLatin1String(c.connectionNumber), "a.txt");
+        d.AddText(1, TextField(QLatin1String(c.shapeNumber), "Name", 1));
+        grenlow::clsRuntimeImpl rt;
+        try {
+            rt.SetActivePresentation(d.pres);
+            ADD_FAILURE() << "no error";
+        } catch (const vb::VbError& e) {
+            EXPECT_EQ(e.Number(), c.expected);
+            if (c.expected == vb::OwnError(14))
+                EXPECT_TRUE(e.Description().startsWith(QStringLiteral("Error while opening presentation. \r\n")));
+        }
+        EXPECT_FALSE(rt.RuntimeReady());
+    }
+}
