@@ -309,6 +309,9 @@ void frmObjectFieldPropertyPageWindow::cmdClose_Click()
         txtExtension_->setText(extension.mid(1));
         txtExtension_Validate();
     }
+    // A box typed into without leaving it (Enter on the default button) still counts.
+    txtFolder_Validate();
+    txtExtension_Validate();
     StoreNoPreviewChoice();
 
     std::shared_ptr<host::Presentation> presentation;
