@@ -496,8 +496,6 @@ void clsRuntimeImpl::CreateOfflinePPT(OfflineMeter& meter)
         const int slideNumber = static_cast<int>(info->SlideNumber);
         ReadScrollSettings(slideNumber + inserted);
         const int steps = StepCount(static_cast<int>(k));
-        if (steps <= 1)
-            continue;
         const ShapeInfoCollection records = *shapesInfo_[k];
         // The slide keeps its place; every duplicate goes directly behind it, so the duplicates end
         // in ascending step order.
@@ -526,6 +524,8 @@ void clsRuntimeImpl::CreateOfflinePPT(OfflineMeter& meter)
             meter.SetNewStepValue(meter.StepValue() + 1);
             DoEvents();
         }
+        // Every slide with data gets its values written in, scrolled or not: the copy then shows
+        // values whatever the display type the source was shown with.
         const auto self = slides->Item(own);
         for (const auto& r : records) {
             WriteValue(*r, static_cast<std::int32_t>(vb::RoundHalfEven(r->ScrollRow)),

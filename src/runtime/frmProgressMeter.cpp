@@ -11,6 +11,7 @@
 #include "services/modGlobalFunctions.h"
 
 #include <QEventLoop>
+#include <QFile>
 
 namespace grenlow {
 
@@ -106,9 +107,11 @@ void frmProgressMeterWindow::RunJob()
                               QStringLiteral("No temporary file could be created."));
         const QString tempName = tempFile.left(tempFile.size() - 4);
         Start();
-        // The host writes the copy as the temporary name with its own extension.
+        // The host writes the copy as the temporary name with the extension ".ppt".
         source_->SaveCopyAs(tempName, host::ppSaveAsDefault, host::msoTriStateMixed);
-        copyFileName_ = tempName + QStringLiteral(".pptx");
+        copyFileName_ = tempName + QStringLiteral(".ppt");
+        if (!QFile::exists(copyFileName_) && QFile::exists(tempName + QStringLiteral(".pptx")))
+            copyFileName_ = tempName + QStringLiteral(".pptx");
         SetNewStepValue(StepValue() + 1);
         DoEvents();
         copy_ = source_->Application()->Presentations()->Open(copyFileName_, false, false, true);
