@@ -96,11 +96,8 @@ frmSlideShowPropertyPageWindow::frmSlideShowPropertyPageWindow(QWidget* parent) 
     all->addSpacing(8);
     all->addLayout(bottom);
 
-    connect(TabStrip1_, &QTabBar::tabBarClicked, this, [this](int index) {
-        // The click selects the tab first, then the page follows it.
-        TabStrip1_->setCurrentIndex(index);
-        TabStrip1_Click();
-    });
+    // A tab chosen by mouse or keyboard: the page follows it.
+    connect(TabStrip1_, &QTabBar::currentChanged, this, [this] { TabStrip1_Click(); });
     connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(cmdCancel_, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 

@@ -405,7 +405,6 @@ TEST_F(SlideShowPage, TabsSwitchTheVisibleFrame)
     auto* tabs = Control<QTabBar>(page, "TabStrip1");
     EXPECT_EQ(tabs->tabText(2), "Excel");
     tabs->setCurrentIndex(2);
-    page.TabStrip1_Click();
     EXPECT_EQ(page.CurrentTab(), 3);
     EXPECT_TRUE(frame(3)->isVisible());
     EXPECT_FALSE(frame(1)->isVisible());
