@@ -59,6 +59,12 @@ const SelectionCase SelectionCases[] = {
     {"PlainTextWithConnections", {QStringLiteral("Plain")}, true, "1100", "1100"},
     {"PlainTextWithoutConnections", {QStringLiteral("Plain")}, false, "1000", "1000"},
     {"Nothing", {}, true, "0000", "0000"},
+    // Two shapes: the selection event reads a text field beside a plain text box as text fields. The
+    // command state scans with one wrapper, which keeps the link kind of a shape bound before: a plain
+    // shape after the text field counts as a text field, one before it makes the selection mixed,
+    // which leaves only the clock commands on.
+    {"LinkedThenPlainText", {QStringLiteral("Field"), QStringLiteral("Plain")}, true, "0100", "1100"},
+    {"PlainThenLinkedText", {QStringLiteral("Plain"), QStringLiteral("Field")}, true, "0100", "1000"},
 };
 INSTANTIATE_TEST_SUITE_P(Selections, SelectionMatrix, ::testing::ValuesIn(SelectionCases),
                          [](const auto& i) { return std::string(i.param.name); });

@@ -116,6 +116,29 @@ const PageCase PageCases[] = {
 INSTANTIATE_TEST_SUITE_P(Controls, PageCommands, ::testing::ValuesIn(PageCases),
                          [](const auto& i) { return std::string(i.param.control); });
 
+class SlideCommandsWithoutCurrentSlide : public Commands, public ::testing::WithParamInterface<const char*> {};
+
+// The slide sorter has no current slide: no page opens, but the command state is still brought up
+// to date, which in that view switches the slide commands off.
+TEST_P(SlideCommandsWithoutCurrentSlide, OpenNoPageButUpdateTheCommandState)
+{
+    OpenDeck();
+    ASSERT_TRUE(Ctl(QStringLiteral("cmbSlideProperties")).Enabled());
+    app->ActiveWindow()->SetViewType(host::ppViewSlideSorter);
+    host::CommandBarControl handle = Ctl(QLatin1String(GetParam()));
+    handle.SetEnabled(true);
+    handle.Execute();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(Ctl(QStringLiteral("cmbSlideProperties")).Enabled());
+    EXPECT_FALSE(Ctl(QStringLiteral("cbrSlideProperties")).Enabled());
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, SlideCommandsWithoutCurrentSlide,
+                         ::testing::Values("cbrSlideProperties", "cmbSlideProperties", "cbrShapesPopupSlideProperties",
+                                           "cbrPicturePopupSlideProperties"),
+                         [](const auto& i) { return std::string(i.param); });
+
 TEST_F(Commands, PresentationCommandsDoNothingForAnUntrackedPresentation)
 {
     StartHost();
