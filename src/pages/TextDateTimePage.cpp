@@ -1,0 +1,309 @@
+#include "pages/TextDateTimePage.h"
+
+#include "connections/clsConnection.h"
+#include "model/clsPresentation.h"
+#include "model/clsshape.h"
+#include "pages/PageSupport.h"
+#include "pages/frmClockPropertyPageWindow.h"
+#include "platform/host/Application.h"
+#include "platform/vb/Clock.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/Steps.h"
+#include "services/Globals.h"
+#include "services/modGlobalFunctions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace grenlow::pages {
+
+namespace {
+constexpr int ClockKind = 1;
+constexpr int TextFieldKind = 2;
+} // namespace
+
+TextDateTimePage::TextDateTimePage(const char* name, QWidget* parent) : DataFieldPage(TextFieldKind, parent)
+{
+    setObjectName(QString::fromLatin1(name));
+    setWindowTitle(QStringLiteral("Text field property page"));
+    setFixedSize(Twips(5295), Twips(6210));
+
+    frmType_ = Named(new QGroupBox(QStringLiteral("Choose type"), this), "frmType");
+    optDataField_ = Named(new QRadioButton(QStringLiteral("Data connection"), frmType_), "optDataField");
+    optDateTime_ = Named(new QRadioButton(QStringLiteral("Date and Time"), frmType_), "optDateTime");
+    CreateDataConnectionFrame(this);
+    frmClock_ = Named(new QGroupBox(QStringLiteral("Date and Time"), this), "frmClock");
+    lblDateTimeFormats_ = Named(new QLabel(QStringLiteral("Available formats:"), frmClock_), "lblDateTimeFormats");
+    lstDatetimeFormats_ = Named(new QListWidget(frmClock_), "lstDatetimeFormats");
+    lstDatetimeFormats_->setSelectionMode(QAbstractItemView::SingleSelection);
+    CreatePreview();
+    CreateButtons();
+
+    Place(frmType_, 120, 120, 5055, 1095);
+    Place(optDataField_, 240, 300, 1750, 315);
+    Place(optDateTime_, 240, 660, 1750, 315);
+    // Both type frames take the same rectangle; only the chosen one shows.
+    Place(frmDataConnection_, 120, 1320, 5055, 2595);
+    Place(frmClock_, 120, 1320, 5055, 2595);
+    Place(lblDateTimeFormats_, 300, 300, 3435, 315);
+    Place(lstDatetimeFormats_, 240, 540, 3435, 1815);
+    Place(frmPreview_, 120, 4020, 5055, 1215);
+    Place(txtPreview_, 180, 300, 4695, 765);
+    Place(chkNoPreview_, 120, 5340, 4995, 255);
+    Place(cmdClear_, 120, 5760, 1350, 315);
+    Place(cmdClose_, 2880, 5760, 1095, 315);
+    Place(cmdCancel_, 4080, 5760, 1095, 315);
+
+    connect(optDataField_, &QRadioButton::toggled, this, [this](bool on) { if (on) optDataField_Click(); });
+    connect(optDateTime_, &QRadioButton::toggled, this, [this](bool on) { if (on) optDateTime_Click(); });
+    connect(lstDatetimeFormats_, &QListWidget::currentRowChanged, this, [this] { lstDatetimeFormats_Click(); });
+
+    // The samples show the moment of creation and are not renewed while the page is open.
+    formatNames_ = frmClockPropertyPageWindow::DateFormatNames();
+    const QDateTime now = vb::Now();
+    for (const QString& format : formatNames_)
+        lstDatetimeFormats_->addItem(vb::FormatNamed(now, format));
+    SelectEntry(lstDatetimeFormats_, 0, [this] { lstDatetimeFormats_Click(); });
+
+    // Load: the data-connection type is chosen and its frame shown.
+    frmClock_->hide();
+    frmDataConnection_->show();
+    {
+        const QSignalBlocker block(optDataField_);
+        optDataField_->setChecked(true);
+    }
+    ApplyNoPreviewChoice();
+}
+
+void TextDateTimePage::SetActivePresentation(std::shared_ptr<clsPresentation> presentation)
+{
+    vb::Steps s;
+    // No pending link kind here: the option pair gives it.
+    TakeSelection(std::move(presentation), [](clsshape&) {});
+    opened_ = true;
+
+    auto connections = ownerPresentation_ ? ownerPresentation_->Connections() : nullptr;
+    if (connections && connections->Count() > 0) {
+        // The common link kind and date format; only linked shapes can blank them.
+        auto common = [this](auto value, auto blank) {
+            if (shapeWrappers_.empty())
+                return blank;
+            auto candidate = value(*shapeWrappers_.front());
+            for (const auto& w : shapeWrappers_)
+                if (w->GrenlowEnabled() && value(*w) != candidate)
+                    return blank;
+            return candidate;
+        };
+        const int kind = common([](const clsshape& w) { return w.SourceType(); }, 0);
+        if (kind == ClockKind)
+            s([&] { ChooseOption(optDateTime_); });
+        else if (kind == 0 || kind == TextFieldKind)
+            // Run also when already chosen, so every shape carries the data-field kind from the start
+            // and receives the connection, column and row chosen below.
+            s([&] { ChooseOption(optDataField_); });
+
+        const QString format = common([](const clsshape& w) { return w.DateFormat(); }, QString());
+        const int index = format.isEmpty() ? -1 : formatNames_.indexOf(format);
+        if (index >= 0)
+            s([&] { SelectEntry(lstDatetimeFormats_, index, [this] { lstDatetimeFormats_Click(); }); });
+    }
+
+    s([&] { FillDataConnection(); });
+    s([&] { ShowTypeFrame(); });
+    s([&] { GetPreview(); });
+}
+
+bool TextDateTimePage::TakesPartInCommonValues(const clsshape& wrapper) const
+{
+    return wrapper.GrenlowEnabled();
+}
+
+void TextDateTimePage::ChooseOption(QRadioButton* option)
+{
+    if (option->isChecked()) {
+        if (option == optDataField_)
+            optDataField_Click();
+        else
+            optDateTime_Click();
+    } else {
+        option->setChecked(true);  // its toggled handler runs
+    }
+}
+
+QString TextDateTimePage::SelectedFormat() const
+{
+    const int selected = SelectedEntry(lstDatetimeFormats_);
+    return selected >= 0 && selected < formatNames_.size() ? formatNames_.at(selected) : QString();
+}
+
+void TextDateTimePage::optDataField_Click()
+{
+    if (!opened_)
+        return;
+    vb::Steps s;
+    for (const auto& w : shapeWrappers_)
+        s([&] { w->SetSourceType(TextFieldKind); });
+    kindChosen_ = true;
+    s([&] { ShowTypeFrame(); });
+    s([&] { GetPreview(); });
+}
+
+void TextDateTimePage::optDateTime_Click()
+{
+    if (!opened_)
+        return;
+    vb::Steps s;
+    const QString format = SelectedFormat();
+    for (const auto& w : shapeWrappers_) {
+        s([&] { w->SetSourceType(ClockKind); });
+        if (!format.isEmpty())
+            s([&] { w->SetNewDateFormat(format); });
+    }
+    kindChosen_ = true;
+    s([&] { ShowTypeFrame(); });
+    s([&] { GetPreview(); });
+}
+
+void TextDateTimePage::lstDatetimeFormats_Click()
+{
+    if (!opened_)
+        return;
+    vb::Steps s;
+    const QString format = SelectedFormat();
+    if (!format.isEmpty())
+        for (const auto& w : shapeWrappers_)
+            s([&] { w->SetNewDateFormat(format); });
+    s([&] { ShowTypeFrame(); });
+    s([&] { GetPreview(); });
+}
+
+void TextDateTimePage::ShowTypeFrame()
+{
+    if (!opened_)
+        return;
+    if (optDataField_->isChecked()) {
+        frmDataConnection_->show();
+        frmClock_->hide();
+        const int withText = CountSelected([](host::Shape& shape) { return shape.HasTextFrame(); });
+        if (withText == 1)
+            cmdClose_->setEnabled(DataChoiceComplete());
+        else if (withText >= 2)
+            cmdClose_->setEnabled(true);
+    }
+    if (optDateTime_->isChecked()) {
+        frmDataConnection_->hide();
+        frmClock_->show();
+        cmdClose_->setEnabled(true);
+    }
+}
+
+void TextDateTimePage::GetPreview()
+{
+    if (PreviewOff())
+        return;
+    vb::Steps s;
+    bool shown = false;
+    if (optDataField_->isChecked()) {
+        SetPreviewText(QStringLiteral("Retrieving value from data..."));
+        if (DataChoiceComplete()) {
+            // A lookup that fails leaves the "Retrieving" text standing.
+            shown = true;
+            s([&] {
+                const auto connection =
+                    ownerPresentation_->Connections()->Item(connectionNumbers_.at(cmbActiveConnection_->currentIndex()));
+                SetPreviewText(connection->GetValueDatabase(*RowValue(), cmbColumns_->currentText(),
+                                                            clsConnection::DisplayValue, false));
+            });
+        }
+    } else if (optDateTime_->isChecked()) {
+        const QString format = SelectedFormat();
+        if (!format.isEmpty()) {
+            shown = true;
+            s([&] { SetPreviewText(GetValueClock(format, 1)); });
+        }
+    }
+    if (!shown)
+        SetPreviewText(QString());
+}
+
+void TextDateTimePage::cmdClear_Click()
+{
+    vb::Steps s;
+    s([&] { SelectEntry(cmbActiveConnection_, -1, [this] { cmbActiveConnection_Click(); }); });
+    s([&] { SelectEntry(cmbColumns_, -1, [this] { cmbColumns_Click(); }); });
+    s([&] { txtRowIndex_->setText(QStringLiteral("0")); });
+    s([&] { SelectEntry(lstDatetimeFormats_, -1, [this] { lstDatetimeFormats_Click(); }); });
+    // The pending values go; the link kind the chosen option gave stays.
+    for (const auto& w : shapeWrappers_) {
+        w->SetNewConnectionTagNumber(QStringLiteral("-1"));
+        w->SetNewColumnName(QStringLiteral("-1"));
+        w->SetNewDateFormat(QStringLiteral("-1"));
+        w->SetNewRow(-1);
+    }
+    cmdClose_->setEnabled(true);
+}
+
+bool TextDateTimePage::RefreshText(clsshape& wrapper)
+{
+    vb::Steps s;
+    const auto shape = wrapper.ShapeItem();
+    auto setText = [&](const QString& text) { shape->TextFrame()->TextRange()->SetText(text); };
+    bool made = false;
+    if (wrapper.ConnectionTagNumber().isEmpty() && wrapper.ColumnName().isEmpty() && wrapper.DateFormat().isEmpty()
+        && wrapper.Row() == 0)
+        made = s([&] { setText(QString()); });
+
+    switch (wrapper.SourceType()) {
+    case ClockKind:
+        if (!wrapper.DateFormat().isEmpty())
+            made = s([&] { setText(GetValueClock(wrapper.DateFormat(), CurrentDisplayType)); });
+        return made;
+    case TextFieldKind:
+        if (wrapper.Row() > 0 && !wrapper.ConnectionTagNumber().isEmpty() && !wrapper.ColumnName().isEmpty())
+            // The value exactly as read, an empty one too.
+            made = s([&] {
+                setText(ownerPresentation_->Connections()->Item(wrapper.ConnectionTagNumber())
+                            ->GetValueDatabase(wrapper.Row(), wrapper.ColumnName(), CurrentDisplayType, false));
+            });
+        return made;
+    default:
+        return false;
+    }
+}
+
+void TextDateTimePage::cmdClose_Click()
+{
+    vb::Steps s;
+    StoreNoPreviewChoice();
+    bool refill = false;
+    for (const auto& w : shapeWrappers_) {
+        // A shape no option reached keeps its own link kind, so OK without a choice unlinks
+        // nothing; its tags then still hold its values, and the refill shows them.
+        const bool kept = !kindChosen_ && w->SourceType() != 0;
+        if (kept)
+            s([&] { w->SetSourceType(w->SourceType()); });
+        s([&] { w->SetShapeTags(); });
+        if (!w->GrenlowEnabled() || !s.If([&] { return w->ShapeItem()->HasTextFrame(); }))
+            continue;
+        if (kept) {
+            refill = true;
+            continue;
+        }
+        // A text the page cannot make from the shape's own values (some of them kept in its tags
+        // only, or not readable) comes from the refill.
+        if (!RefreshText(*w))
+            refill = true;
+    }
+    if (refill)
+        s([&] { ownerPresentation_->FillValues(false); });
+    done(QDialog::Accepted);
+}
+
+} // namespace grenlow::pages
