@@ -7,6 +7,8 @@
 #include "platform/vb/VbError.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 
 namespace frontend {
@@ -258,6 +260,168 @@ int Open(const QStringList& arguments, QTextStream& out, QTextStream& err)
     return status;
 }
 
+// Prints the linked shapes of one slide as the show has them now.
+void PrintSlide(host::Presentation& pres, int index, QTextStream& out)
+{
+    const auto slide = pres.Slides()->Item(index);
+    const auto shapes = slide->Shapes();
+    for (int j = 1; j <= shapes->Count(); ++j) {
+        const auto shape = shapes->Item(j);
+        const QString kind = shape->Tags()->Item(grenlow::tagkey::ColumnType);
+        if (kind.isEmpty() || kind == QStringLiteral("0"))
+            continue;
+        QString shown;
+        try {
+            if (kind == QStringLiteral("4"))
+                shown = ChartText(*shape);
+            else if (shape->HasTextFrame())
+                shown = shape->TextFrame()->TextRange()->Text();
+            else
+                shown = shape->LinkFormat()->SourceFullName();
+        } catch (const vb::VbError& e) {
+            shown = QStringLiteral("<") + e.Description() + u'>';
+        }
+        out << index << '\t' << OneLine(shape->Name()) << '\t' << kind << '\t' << OneLine(shown) << '\n';
+    }
+    out.flush();
+}
+
+// Prints the slide shown at every change of slide during a show.
+class ShowPrinter : public host::ApplicationEvents {
+public:
+    ShowPrinter(QTextStream& out, bool eachSlide) : out_(out), eachSlide_(eachSlide) {}
+    void SlideShowNextSlide(const std::shared_ptr<host::SlideShowWindow>& window) override
+    {
+        if (!eachSlide_)
+            return;
+        try {
+            const int index = window->View()->Slide()->SlideIndex();
+            out_ << "slide " << index << '\n';
+            PrintSlide(*window->Presentation(), index, out_);
+        } catch (const vb::VbError&) {
+        }
+    }
+    void SlideShowEnd(const std::shared_ptr<host::Presentation>&) override { ended = true; }
+    bool ended = false;
+
+private:
+    QTextStream& out_;
+    bool eachSlide_;
+};
+
+// Opens a deck in a host with the registered add-ins loaded; nullptr (and a message) on failure.
+std::shared_ptr<host::Presentation> OpenDeck(const std::shared_ptr<pptx::ApplicationImpl>& app, const QString& deck,
+                                             QTextStream& err)
+{
+    app->StartAddins(host::AddinList());
+    try {
+        auto pres = app->Presentations()->Open(QFileInfo(deck).absoluteFilePath());
+        app->DoEvents();
+        return pres;
+    } catch (const vb::VbError& e) {
+        err << "grenlow: cannot open " << deck << ": " << ErrorText(e) << "\n";
+        return nullptr;
+    }
+}
+
+int Show(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    const Options o = Parse(arguments, {QStringLiteral("--seconds")}, {QStringLiteral("--print-each-slide")});
+    if (!o.problem.isEmpty() || o.plain.size() != 1) {
+        err << "grenlow: " << (o.problem.isEmpty() ? QStringLiteral("show takes one deck") : o.problem) << "\n" << Usage();
+        return 2;
+    }
+    double seconds = 60;
+    if (o.Has(QStringLiteral("--seconds"))) {
+        bool ok = false;
+        seconds = o.Value(QStringLiteral("--seconds")).toDouble(&ok);
+        if (!ok || seconds <= 0) {
+            err << "grenlow: --seconds takes a positive number\n";
+            return 2;
+        }
+    }
+    auto app = pptx::ApplicationImpl::Create();
+    const auto pres = OpenDeck(app, o.plain.first(), err);
+    if (!pres) {
+        app->Quit();
+        return 1;
+    }
+    auto printer = std::make_shared<ShowPrinter>(out, o.Has(QStringLiteral("--print-each-slide")));
+    app->Subscribe(printer);
+    int status = 0;
+    try {
+        const auto window = pres->SlideShowSettings()->Run();
+        QElapsedTimer clock;
+        clock.start();
+        // The show advances by the slides' timings; the add-in's timers keep it current meanwhile.
+        while (!printer->ended && clock.elapsed() < static_cast<qint64>(seconds * 1000))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (!printer->ended)
+            window->View()->Exit();
+        app->DoEvents();
+        out << "show ended\n";
+        if (!o.Has(QStringLiteral("--print-each-slide")))
+            PrintLinkedShapes(*pres, out);
+    } catch (const vb::VbError& e) {
+        err << "grenlow: the show failed: " << ErrorText(e) << "\n";
+        status = 1;
+    }
+    app->Unsubscribe(printer);
+    app->Quit();
+    return status;
+}
+
+int Offline(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    const Options o = Parse(arguments, {QStringLiteral("--out")}, {});
+    if (!o.problem.isEmpty() || o.plain.size() != 1 || o.Value(QStringLiteral("--out")).isEmpty()) {
+        err << "grenlow: " << (o.problem.isEmpty() ? QStringLiteral("offline takes one deck and --out FILE") : o.problem)
+            << "\n" << Usage();
+        return 2;
+    }
+    auto app = pptx::ApplicationImpl::Create();
+    const auto pres = OpenDeck(app, o.plain.first(), err);
+    if (!pres) {
+        app->Quit();
+        return 1;
+    }
+    const int before = app->Presentations()->Count();
+    host::CommandBarControl control = app->CommandBars().FindControl(QStringLiteral("cbrCreateOfflinePPT"));
+    bool clicked = false;
+    try {
+        clicked = !control.IsNothing() && control.Click();
+    } catch (const vb::VbError& e) {
+        err << "grenlow: cbrCreateOfflinePPT failed: " << ErrorText(e) << "\n";
+    }
+    if (!clicked) {
+        err << "grenlow: the off-line command is not there or cannot be clicked now (is the add-in registered?)\n";
+        app->Quit();
+        return 3;
+    }
+    // A small deck's copy is made on the first tick of the meter's timer, after the click returned.
+    QElapsedTimer clock;
+    clock.start();
+    while (app->Presentations()->Count() == before && clock.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    app->DoEvents();
+    if (app->Presentations()->Count() == before) {
+        err << "grenlow: no off-line copy was made\n";
+        app->Quit();
+        return 1;
+    }
+    int status = 0;
+    const auto copy = app->Presentations()->Item(app->Presentations()->Count());
+    try {
+        copy->SaveCopyAs(QFileInfo(o.Value(QStringLiteral("--out"))).absoluteFilePath());
+        out << "Off-line copy saved as " << QFileInfo(o.Value(QStringLiteral("--out"))).absoluteFilePath() << "\n";
+    } catch (const vb::VbError& e) {
+        err << "grenlow: cannot save the off-line copy: " << ErrorText(e) << "\n";
+        status = 1;
+    }
+    app->Quit();
+    return status;
+}
+
 } // namespace
 
 bool FindBuild(const QString& year, Build* build)
@@ -279,6 +443,8 @@ QString Usage()
         "  grenlow unregister [--build 2003|2002|2000]\n"
         "  grenlow open DECK [--host-version V] [--display-type N] [--click CONTROL]... [--print]\n"
         "                    [--save | --save-as FILE]\n"
+        "  grenlow show DECK [--seconds N] [--print-each-slide]\n"
+        "  grenlow offline DECK --out FILE\n"
         "Every command takes --config-dir DIR: the folder of the add-in list and the per-user settings\n"
         "(default: the user's configuration folder).\n");
 }
@@ -297,6 +463,10 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return Unregister(rest, out, err);
     if (command == QStringLiteral("open"))
         return Open(rest, out, err);
+    if (command == QStringLiteral("show"))
+        return Show(rest, out, err);
+    if (command == QStringLiteral("offline"))
+        return Offline(rest, out, err);
     err << "grenlow: unknown command " << command << "\n" << Usage();
     return 2;
 }

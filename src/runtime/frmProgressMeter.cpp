@@ -12,6 +12,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 
 namespace grenlow {
 
@@ -77,8 +78,22 @@ void frmProgressMeterWindow::SetActivePresentation(std::shared_ptr<host::Present
         ClearOfflineState();
         throw e;
     }
-    if (steps > 4)
+    if (steps > 4) {
         ShowModal();
+        return;
+    }
+    try {
+        self_ = shared_from_this();
+    } catch (const std::bad_weak_ptr&) {
+        // Not held by a shared pointer: its owner keeps it.
+    }
+}
+
+void frmProgressMeterWindow::ReleaseSelf()
+{
+    // Released once the current tick has returned, never inside it.
+    if (auto keep = std::move(self_))
+        QTimer::singleShot(0, [keep] {});
 }
 
 void frmProgressMeterWindow::ShowModal()
@@ -133,6 +148,7 @@ void frmProgressMeterWindow::RunJob()
         tmrAction_->SetEnabled(false);
         SetRemainingTimerEnabled(false);
         jobDone_ = true;
+        ReleaseSelf();
         if (shell::GetSetting(ProductTitle(), QStringLiteral("Info"), QStringLiteral("HideMsgBoxOfflineGeneration"))
             != QStringLiteral("1"))
             shell::MsgBox(QStringLiteral("Off-line presentation is ready."), shell::vbInformation, ProductTitle());
@@ -147,6 +163,7 @@ void frmProgressMeterWindow::RunJob()
         copy_.reset();
         Unload();
         jobDone_ = true;
+        ReleaseSelf();
         s([&] {
             shell::MsgBox(vb::FillTemplate(QStringLiteral("Error while creating off-line presentation. \r\n%1"),
                                            e.Description()),

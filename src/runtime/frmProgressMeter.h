@@ -19,7 +19,10 @@ class Presentation;
 
 namespace grenlow {
 
-class frmProgressMeterWindow : public MeterWindow, public frmProgressMeter, public OfflineMeter {
+class frmProgressMeterWindow : public MeterWindow,
+                               public frmProgressMeter,
+                               public OfflineMeter,
+                               public std::enable_shared_from_this<frmProgressMeterWindow> {
 public:
     frmProgressMeterWindow();
     ~frmProgressMeterWindow() override;
@@ -50,12 +53,15 @@ public:
 private:
     void RunJob();
     void ShowModal();
+    void ReleaseSelf();
 
     RuntimeTimer* tmrAction_;
     std::shared_ptr<host::Presentation> source_;
     std::shared_ptr<host::Presentation> copy_;
     std::shared_ptr<clsRuntimeImpl> runtime_;
     QString copyFileName_;
+    // A meter whose job waits for its timer stays loaded after its creator dropped it.
+    std::shared_ptr<frmProgressMeterWindow> self_;
     bool jobStarted_ = false;
     bool jobDone_ = false;
 };
