@@ -2,11 +2,14 @@
 
 #include "addin/AddinState.h"
 #include "addin/Application.h"
+#include "pages/InstallPages.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Steps.h"
+#include "runtime/InstallRuntime.h"
 #include "services/Globals.h"
 #include "services/Product.h"
 #include "services/modDebug.h"
+#include "settings/InstallSettings.h"
 
 #include <QFileInfo>
 #include <dlfcn.h>
@@ -64,6 +67,11 @@ host::IExtensibility* CreateConnect(const BuildProfile& profile, const void* ent
     Dl_info info{};
     if (entryPoint && dladdr(entryPoint, &info) && info.dli_fname)
         SetAddinLibraryPath(QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath());
+    // The real windows and the slide-show runtime of this library; registered once per load, so
+    // that tests driving Application directly keep the scripted ones they install.
+    InstallRuntime();
+    InstallPages();
+    InstallSettings();
     return new Connect();
 }
 

@@ -12,6 +12,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace grenlow {
@@ -91,9 +92,13 @@ void frmProgressMeterWindow::SetActivePresentation(std::shared_ptr<host::Present
 
 void frmProgressMeterWindow::ReleaseSelf()
 {
-    // Released once the current tick has returned, never inside it.
-    if (auto keep = std::move(self_))
-        QTimer::singleShot(0, [keep] {});
+    // Released once the current tick has returned, never inside it. The queued call owns nothing:
+    // if the application ends before it runs, the window is simply left to the process exit
+    // (destroying a widget while Qt clears its posted events would deadlock).
+    if (self_ && QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(), [raw = this] { auto keep = std::move(raw->self_); });
+    else
+        self_.reset();
 }
 
 void frmProgressMeterWindow::ShowModal()

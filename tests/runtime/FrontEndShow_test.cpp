@@ -55,8 +55,6 @@ TEST(FrontEndRuntime, ShowPrintsEachSlideAndOfflineSavesTheCopy)
 
     const QString out = d.dir.file("offline.pptx");
     const Outcome offline = Grenlow(config, {QStringLiteral("offline"), deck, QStringLiteral("--out"), out});
-    if (offline.err.contains(QStringLiteral("no off-line copy was made")))
-        GTEST_SKIP() << "the add-in build does not install the runtime (InstallRuntime) yet";
     ASSERT_EQ(offline.status, 0) << offline.err.toStdString();
     auto app = pptx::ApplicationImpl::Create();
     const auto copy = app->Presentations()->Open(out);
