@@ -9,10 +9,6 @@ namespace grenlow {
 std::shared_ptr<host::Application> PowerPointApp;
 bool StartupFailure = false;
 
-QString ProductEditionTitle() { return ProductTitle() + QStringLiteral(" - Corlent Edition"); }
-
-QString AddinVersion() { return QStringLiteral(KG_ADDIN_VERSION); }
-
 QString WebSiteAddress() { return QStringLiteral("https://www.kelbrin.example/grenlow"); }
 
 QString InfoSetting(const QString& key) { return shell::GetSetting(ProductTitle(), QStringLiteral("Info"), key); }

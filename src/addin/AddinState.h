@@ -15,10 +15,6 @@ extern std::shared_ptr<host::Application> PowerPointApp;
 // True from the start of the installation check until it passes.
 extern bool StartupFailure;
 
-// "Kelbrin Grenlow 2003 - Corlent Edition" (the build's year).
-QString ProductEditionTitle();
-// The add-in's version: major, minor and revision joined by ".".
-QString AddinVersion();
 // The maker's web site that the web command opens.
 QString WebSiteAddress();
 

@@ -38,6 +38,10 @@ void SetCurrentBuild(const BuildProfile& profile) { Current() = profile; }
 
 QString ProductTitle() { return QStringLiteral("Kelbrin Grenlow ") + CurrentBuild().year; }
 
+QString ProductEditionTitle() { return ProductTitle() + QStringLiteral(" - Corlent Edition"); }
+
+QString AddinVersion() { return QStringLiteral(KG_VERSION); }
+
 void SetAddinLibraryPath(const QString& path) { LibraryPath() = path; }
 
 QString AddinLibraryPath()

@@ -21,6 +21,10 @@ void SetCurrentBuild(const BuildProfile& profile);
 
 // "Kelbrin Grenlow 2003": message-box titles and the application name of the per-user settings.
 QString ProductTitle();
+// "Kelbrin Grenlow 2003 - Corlent Edition" (the build's year).
+QString ProductEditionTitle();
+// The add-in's version: major, minor and revision joined by ".".
+QString AddinVersion();
 
 // Full path of the add-in's own library file; when never set, the file this code was loaded from.
 void SetAddinLibraryPath(const QString& path);

@@ -81,7 +81,7 @@ ScopedPrinterChoice::~ScopedPrinterChoice()
 
 FileVersion AddinFileVersion()
 {
-    const QStringList parts = QStringLiteral(KG_SETTINGS_FILE_VERSION).split(u'.');
+    const QStringList parts = AddinVersion().split(u'.');
     FileVersion v;
     v.major = parts.value(0).toInt();
     v.minor = parts.value(1).toInt();
@@ -96,7 +96,7 @@ QString VersionText(const FileVersion& version)
 
 QString EditionTitle()
 {
-    return ProductTitle() + QStringLiteral(" - Corlent Edition");
+    return ProductEditionTitle();
 }
 
 QString MakerNotice()
