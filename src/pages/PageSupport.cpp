@@ -1,16 +1,13 @@
 #include "pages/PageSupport.h"
 
+#include "connections/dialogs/UpDownControl.h"
 #include "platform/vb/Convert.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -24,45 +21,6 @@ int Twips(int twips)
 void Place(QWidget* widget, int left, int top, int width, int height)
 {
     widget->setGeometry(Twips(left), Twips(top), Twips(width), Twips(height));
-}
-
-namespace {
-
-class FocusLeftFilter : public QObject {
-public:
-    FocusLeftFilter(QWidget* widget, std::function<void()> handler) : QObject(widget), handler_(std::move(handler)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusOut) {
-            // Focus lost to another window (a message box, a popup) is no validation.
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                handler_();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> handler_;
-};
-
-} // namespace
-
-void OnFocusLeft(QWidget* widget, std::function<void()> handler)
-{
-    widget->installEventFilter(new FocusLeftFilter(widget, std::move(handler)));
-}
-
-void CentreOnScreen(QWidget* window)
-{
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    const QSize size = window->frameSize();
-    window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
 }
 
 void AddEntry(QComboBox* combo, const QString& text)
@@ -126,22 +84,11 @@ QString RowText(double row)
 
 RowUpDown::RowUpDown(QWidget* parent) : QWidget(parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    up_ = new QToolButton(this);
-    up_->setObjectName(QStringLiteral("up"));
-    up_->setArrowType(Qt::UpArrow);
-    up_->setAutoRepeat(true);
-    down_ = new QToolButton(this);
-    down_->setObjectName(QStringLiteral("down"));
-    down_->setArrowType(Qt::DownArrow);
-    down_->setAutoRepeat(true);
-    for (auto* b : {up_, down_}) {
-        b->setFocusPolicy(Qt::NoFocus);
+    const UpDownArrows arrows = AddUpDownArrows(this);
+    up_ = arrows.up;
+    down_ = arrows.down;
+    for (auto* b : {up_, down_})
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        layout->addWidget(b);
-    }
     connect(up_, &QToolButton::clicked, this, [this] { StepUp(); });
     connect(down_, &QToolButton::clicked, this, [this] { StepDown(); });
 }

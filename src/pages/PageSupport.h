@@ -1,7 +1,8 @@
 #pragma once
 // Small pieces shared by the shape property pages: placing controls in twips, the row up-down,
-// the "focus left" notification, lists changed from code with their handler run once, and the
-// number conversions of the row box.
+// lists changed from code with their handler run once, and the number conversions of the row box.
+#include "connections/dialogs/DialogSupport.h"
+
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -18,19 +19,11 @@ namespace grenlow::pages {
 int Twips(int twips);
 // Places a control at left, top, width, height given in twips inside its container.
 void Place(QWidget* widget, int left, int top, int width, int height);
-// Gives a control its name; tests and the pages find controls by it.
-template <class W>
-W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-// Calls the handler when the widget loses the focus to another control of its window.
-void OnFocusLeft(QWidget* widget, std::function<void()> handler);
-
-// Centres a top-level window on its screen.
-void CentreOnScreen(QWidget* window);
+// Naming controls, the "focus left" notification and centring a window work as in the connection
+// dialogs.
+using grenlow::CentreOnScreen;
+using grenlow::Named;
+using grenlow::OnFocusLeft;
 
 // Adds an entry without changing the selection and without notification.
 void AddEntry(QComboBox* combo, const QString& text);

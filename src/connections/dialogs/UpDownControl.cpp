@@ -7,24 +7,33 @@
 
 namespace grenlow {
 
-UpDownControl::UpDownControl(QWidget* parent) : QWidget(parent)
+UpDownArrows AddUpDownArrows(QWidget* owner)
 {
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(owner);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    up_ = new QToolButton(this);
-    up_->setObjectName(QStringLiteral("up"));
-    up_->setArrowType(Qt::UpArrow);
-    up_->setAutoRepeat(true);
-    down_ = new QToolButton(this);
-    down_->setObjectName(QStringLiteral("down"));
-    down_->setArrowType(Qt::DownArrow);
-    down_->setAutoRepeat(true);
-    for (auto* b : {up_, down_}) {
+    const auto arrow = [&](const char* name, Qt::ArrowType type) {
+        auto* b = new QToolButton(owner);
+        b->setObjectName(QLatin1String(name));
+        b->setArrowType(type);
+        b->setAutoRepeat(true);
         b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedHeight(12);
         layout->addWidget(b);
-    }
+        return b;
+    };
+    UpDownArrows arrows;
+    arrows.up = arrow("up", Qt::UpArrow);
+    arrows.down = arrow("down", Qt::DownArrow);
+    return arrows;
+}
+
+UpDownControl::UpDownControl(QWidget* parent) : QWidget(parent)
+{
+    const UpDownArrows arrows = AddUpDownArrows(this);
+    up_ = arrows.up;
+    down_ = arrows.down;
+    for (auto* b : {up_, down_})
+        b->setFixedHeight(12);
     connect(up_, &QToolButton::clicked, this, [this] { StepUp(); });
     connect(down_, &QToolButton::clicked, this, [this] { StepDown(); });
 }

@@ -8,6 +8,14 @@ class QToolButton;
 
 namespace grenlow {
 
+// The arrow pair of an up-down: "up" above "down" in a layout filling `owner`, both repeating while
+// held and taking no focus. The caller sizes them and connects their clicks.
+struct UpDownArrows {
+    QToolButton* up;
+    QToolButton* down;
+};
+UpDownArrows AddUpDownArrows(QWidget* owner);
+
 class UpDownControl : public QWidget {
     Q_OBJECT
 public:
