@@ -96,6 +96,18 @@ void TraceMissingWindow(const char* window)
     DebugLog(DebugInformation, Source, QStringLiteral("%1 is not available").arg(QLatin1String(window)));
 }
 
+// A window from its factory (a failing factory is skipped as a failing statement); when there is
+// none, the trace says so and the caller gives up.
+template <class Window>
+std::shared_ptr<Window> NewWindow(vb::Steps& s, std::shared_ptr<Window> (*factory)(), const char* name)
+{
+    std::shared_ptr<Window> window;
+    s([&] { window = factory(); });
+    if (!window)
+        TraceMissingWindow(name);
+    return window;
+}
+
 std::shared_ptr<host::TextRange> TextOf(const std::shared_ptr<host::Shape>& shape)
 {
     return shape->TextFrame()->TextRange();
@@ -667,12 +679,9 @@ bool clsPresentation::SelectionHoldsShapes() const
 void clsPresentation::ShowSlideShowProperties()
 {
     vb::Steps s;
-    std::shared_ptr<frmSlideShowPropertyPage> page;
-    s([&] { page = Neighbours::NewSlideShowPropertyPage(); });
-    if (!page) {
-        TraceMissingWindow("frmSlideShowPropertyPage");
+    const auto page = NewWindow(s, &Neighbours::NewSlideShowPropertyPage, "frmSlideShowPropertyPage");
+    if (!page)
         return;
-    }
     s([&] { page->SetActivePresentation(shared_from_this()); });
     s([&] { page->Show(1); });
 }
@@ -680,12 +689,9 @@ void clsPresentation::ShowSlideShowProperties()
 void clsPresentation::ShowSlideProperties(double slideIndex)
 {
     vb::Steps s;
-    std::shared_ptr<frmSlidePropertyPage> page;
-    s([&] { page = Neighbours::NewSlidePropertyPage(); });
-    if (!page) {
-        TraceMissingWindow("frmSlidePropertyPage");
+    const auto page = NewWindow(s, &Neighbours::NewSlidePropertyPage, "frmSlidePropertyPage");
+    if (!page)
         return;
-    }
     s([&] { page->SetActivePresentation(shared_from_this()); });
     s([&] { page->SetConnections(connections_); });
     s([&] { page->SetSlideIndex(slideIndex); });
@@ -695,12 +701,9 @@ void clsPresentation::ShowSlideProperties(double slideIndex)
 void clsPresentation::ShowClockProperties()
 {
     vb::Steps s;
-    std::shared_ptr<frmClockPropertyPage> page;
-    s([&] { page = Neighbours::NewClockPropertyPage(); });
-    if (!page) {
-        TraceMissingWindow("frmClockPropertyPage");
+    const auto page = NewWindow(s, &Neighbours::NewClockPropertyPage, "frmClockPropertyPage");
+    if (!page)
         return;
-    }
     s([&] { page->SetActivePresentation(shared_from_this()); });
     s([&] { page->Show(1); });
     // Closed with OK or Cancel: the presentation is one of ours from now on.
@@ -711,12 +714,9 @@ void clsPresentation::ShowClockProperties()
 void clsPresentation::ShowDataFieldProperties()
 {
     vb::Steps s;
-    std::shared_ptr<frmTextFieldPropertyPage> page;
-    s([&] { page = Neighbours::NewTextFieldPropertyPage(); });
-    if (!page) {
-        TraceMissingWindow("frmTextFieldPropertyPage");
+    const auto page = NewWindow(s, &Neighbours::NewTextFieldPropertyPage, "frmTextFieldPropertyPage");
+    if (!page)
         return;
-    }
     s([&] { page->SetActivePresentation(shared_from_this()); });
     s([&] { page->Show(1); });
 }
@@ -726,12 +726,9 @@ void clsPresentation::ShowDataObjectProperties()
     if (!SelectionHoldsShapes())
         return;
     vb::Steps s;
-    std::shared_ptr<frmObjectFieldPropertyPage> page;
-    s([&] { page = Neighbours::NewObjectFieldPropertyPage(); });
-    if (!page) {
-        TraceMissingWindow("frmObjectFieldPropertyPage");
+    const auto page = NewWindow(s, &Neighbours::NewObjectFieldPropertyPage, "frmObjectFieldPropertyPage");
+    if (!page)
         return;
-    }
     s([&] { page->SetActivePresentation(shared_from_this()); });
     s([&] { page->Show(1); });
 }
@@ -741,12 +738,9 @@ void clsPresentation::ShowGraphProperties()
     if (!SelectionHoldsShapes())
         return;
     vb::Steps s;
-    std::shared_ptr<frmGraphPropertyPage> page;
-    s([&] { page = Neighbours::NewGraphPropertyPage(); });
-    if (!page) {
-        TraceMissingWindow("frmGraphPropertyPage");
+    const auto page = NewWindow(s, &Neighbours::NewGraphPropertyPage, "frmGraphPropertyPage");
+    if (!page)
         return;
-    }
     s([&] { page->SetConnections(connections_); });
     s([&] { page->SetActivePresentation(shared_from_this()); });
     s([&] { page->Show(1); });
@@ -755,12 +749,9 @@ void clsPresentation::ShowGraphProperties()
 void clsPresentation::SetDistributionList()
 {
     vb::Steps s;
-    std::shared_ptr<frmDistribution> page;
-    s([&] { page = Neighbours::NewDistribution(); });
-    if (!page) {
-        TraceMissingWindow("frmDistribution");
+    const auto page = NewWindow(s, &Neighbours::NewDistribution, "frmDistribution");
+    if (!page)
         return;
-    }
     s([&] { page->SetActivePresentation(shared_from_this()); });
     s([&] { page->Show(1); });
 }
