@@ -26,57 +26,54 @@ public:
 
     void NewPresentation(const std::shared_ptr<host::Presentation>& pres) override
     {
-        if (auto a = owner_.lock())
-            a->gppApp_NewPresentation(pres);
+        Forward(&Application::gppApp_NewPresentation, pres);
     }
     void PresentationOpen(const std::shared_ptr<host::Presentation>& pres) override
     {
-        if (auto a = owner_.lock())
-            a->gppApp_PresentationOpen(pres);
+        Forward(&Application::gppApp_PresentationOpen, pres);
     }
     void PresentationClose(const std::shared_ptr<host::Presentation>& pres) override
     {
-        if (auto a = owner_.lock())
-            a->gppApp_PresentationClose(pres);
+        Forward(&Application::gppApp_PresentationClose, pres);
     }
     void PresentationSave(const std::shared_ptr<host::Presentation>& pres) override
     {
-        if (auto a = owner_.lock())
-            a->gppApp_PresentationSave(pres);
+        Forward(&Application::gppApp_PresentationSave, pres);
     }
     void PresentationPrint(const std::shared_ptr<host::Presentation>& pres) override
     {
-        if (auto a = owner_.lock())
-            a->gppApp_PresentationPrint(pres);
+        Forward(&Application::gppApp_PresentationPrint, pres);
     }
     void SlideShowBegin(const std::shared_ptr<host::SlideShowWindow>& window) override
     {
-        if (auto a = owner_.lock())
-            a->gppApp_SlideShowBegin(window);
+        Forward(&Application::gppApp_SlideShowBegin, window);
     }
     void SlideShowNextSlide(const std::shared_ptr<host::SlideShowWindow>& window) override
     {
-        if (auto a = owner_.lock())
-            a->gppApp_SlideShowNextSlide(window);
+        Forward(&Application::gppApp_SlideShowNextSlide, window);
     }
     void SlideShowEnd(const std::shared_ptr<host::Presentation>& pres) override
     {
-        if (auto a = owner_.lock())
-            a->gppApp_SlideShowEnd(pres);
+        Forward(&Application::gppApp_SlideShowEnd, pres);
     }
     void WindowActivate(const std::shared_ptr<host::Presentation>& pres,
                         const std::shared_ptr<host::DocumentWindow>& window) override
     {
-        if (auto a = owner_.lock())
-            a->gppApp_WindowActivate(pres, window);
+        Forward(&Application::gppApp_WindowActivate, pres, window);
     }
     void WindowSelectionChange(const std::shared_ptr<host::Selection>& selection) override
     {
-        if (auto a = owner_.lock())
-            a->gppApp_WindowSelectionChange(selection);
+        Forward(&Application::gppApp_WindowSelectionChange, selection);
     }
 
 private:
+    template <class Handler, class... Args>
+    void Forward(Handler handler, const Args&... args)
+    {
+        if (auto a = owner_.lock())
+            ((*a).*handler)(args...);
+    }
+
     std::weak_ptr<Application> owner_;
 };
 
