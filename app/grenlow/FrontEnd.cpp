@@ -158,30 +158,36 @@ QString ChartText(host::Shape& shape)
     return rows.join(QStringLiteral("; "));
 }
 
+// Prints the linked shapes of a slide, one line each: the slide's number, the shape's name, its
+// kind and what it shows.
+void PrintSlideShapes(host::Shapes& shapes, int number, QTextStream& out)
+{
+    for (int j = 1; j <= shapes.Count(); ++j) {
+        const auto shape = shapes.Item(j);
+        const QString kind = shape->Tags()->Item(grenlow::tagkey::ColumnType);
+        if (kind.isEmpty() || kind == QStringLiteral("0"))
+            continue;
+        QString shown;
+        try {
+            if (kind == QStringLiteral("4"))
+                shown = ChartText(*shape);
+            else if (shape->HasTextFrame())
+                shown = shape->TextFrame()->TextRange()->Text();
+            else
+                shown = shape->LinkFormat()->SourceFullName();
+        } catch (const vb::VbError& e) {
+            shown = QStringLiteral("<") + e.Description() + u'>';
+        }
+        out << number << '\t' << OneLine(shape->Name()) << '\t' << kind << '\t' << OneLine(shown) << '\n';
+    }
+}
+
 void PrintLinkedShapes(host::Presentation& pres, QTextStream& out)
 {
     const auto slides = pres.Slides();
     for (int i = 1; i <= slides->Count(); ++i) {
         const auto slide = slides->Item(i);
-        const auto shapes = slide->Shapes();
-        for (int j = 1; j <= shapes->Count(); ++j) {
-            const auto shape = shapes->Item(j);
-            const QString kind = shape->Tags()->Item(grenlow::tagkey::ColumnType);
-            if (kind.isEmpty() || kind == QStringLiteral("0"))
-                continue;
-            QString shown;
-            try {
-                if (kind == QStringLiteral("4"))
-                    shown = ChartText(*shape);
-                else if (shape->HasTextFrame())
-                    shown = shape->TextFrame()->TextRange()->Text();
-                else
-                    shown = shape->LinkFormat()->SourceFullName();
-            } catch (const vb::VbError& e) {
-                shown = QStringLiteral("<") + e.Description() + u'>';
-            }
-            out << slide->SlideIndex() << '\t' << OneLine(shape->Name()) << '\t' << kind << '\t' << OneLine(shown) << '\n';
-        }
+        PrintSlideShapes(*slide->Shapes(), slide->SlideIndex(), out);
     }
 }
 
@@ -263,26 +269,7 @@ int Open(const QStringList& arguments, QTextStream& out, QTextStream& err)
 // Prints the linked shapes of one slide as the show has them now.
 void PrintSlide(host::Presentation& pres, int index, QTextStream& out)
 {
-    const auto slide = pres.Slides()->Item(index);
-    const auto shapes = slide->Shapes();
-    for (int j = 1; j <= shapes->Count(); ++j) {
-        const auto shape = shapes->Item(j);
-        const QString kind = shape->Tags()->Item(grenlow::tagkey::ColumnType);
-        if (kind.isEmpty() || kind == QStringLiteral("0"))
-            continue;
-        QString shown;
-        try {
-            if (kind == QStringLiteral("4"))
-                shown = ChartText(*shape);
-            else if (shape->HasTextFrame())
-                shown = shape->TextFrame()->TextRange()->Text();
-            else
-                shown = shape->LinkFormat()->SourceFullName();
-        } catch (const vb::VbError& e) {
-            shown = QStringLiteral("<") + e.Description() + u'>';
-        }
-        out << index << '\t' << OneLine(shape->Name()) << '\t' << kind << '\t' << OneLine(shown) << '\n';
-    }
+    PrintSlideShapes(*pres.Slides()->Item(index)->Shapes(), index, out);
     out.flush();
 }
 
