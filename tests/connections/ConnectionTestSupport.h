@@ -3,12 +3,10 @@
 #include "connections/clsConnection.h"
 #include "platform/vb/VbError.h"
 
+#include "support/SqlSupport.h"
 #include "support/TestSupport.h"
 #include <QDateTime>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -58,21 +56,6 @@ inline void Touch(const QString& path, const QDateTime& time)
     ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
 }
 
-// Creates (or changes) a SQLite database file by running statements.
-inline void RunSql(const QString& path, const QStringList& statements)
-{
-    static int counter = 0;
-    const QString name = QStringLiteral("connectiontest%1").arg(++counter);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-        QSqlQuery q(db);
-        for (const QString& s : statements)
-            ASSERT_TRUE(q.exec(s)) << s.toStdString() << ": " << q.lastError().text().toStdString();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
+using testsupport::RunSql;
 
 } // namespace connectiontest

@@ -9,6 +9,7 @@
 #include "services/Globals.h"
 #include "services/modDebug.h"
 
+#include "support/DeckSupport.h"
 #include "support/TestSupport.h"
 #include <QDateTime>
 #include <QFile>
@@ -20,15 +21,14 @@
 
 namespace rttest {
 
-using Tags = std::vector<std::pair<QString, QString>>;
+using testsupport::Clock;
+using testsupport::Graph;
+using testsupport::Tags;
 
 inline Tags TextField(const QString& connection, const QString& column, int row)
 {
-    return {{"KELBRIN COLUMN TYPE", "2"}, {"KELBRIN COLUMN TAG", connection},
-            {"KELBRIN COLUMN COLUMNNAME", column}, {"KELBRIN COLUMN ROW", QString::number(row)}};
+    return testsupport::TextField(connection, column, QString::number(row));
 }
-inline Tags Graph(const QString& connection) { return {{"KELBRIN COLUMN TYPE", "4"}, {"KELBRIN COLUMN TAG", connection}}; }
-inline Tags Clock(const QString& format) { return {{"KELBRIN COLUMN TYPE", "1"}, {"KELBRIN COLUMN DATE FORMAT", format}}; }
 
 // A text connection tag value: the file's first row holds the field names.
 inline QString TextConnection(const QString& file) { return QStringLiteral("0\t") + file + u'\t' + file + QStringLiteral("\t-1\t"); }
@@ -50,15 +50,12 @@ inline QStringList Rows(int n)
     return out;
 }
 
-class Deck {
+class Deck : public testsupport::DeckBase {
 public:
-    explicit Deck(int slides)
+    explicit Deck(int slides) : DeckBase(slides)
     {
-        pres = app->Presentations()->Add(true);
-        for (int i = 1; i <= slides; ++i)
-            pres->Slides()->Add(i, host::ppLayoutBlank);
         pres->Tags()->Add(QStringLiteral("KELBRIN VERSION"), QStringLiteral("1"));
-        pres->SaveAs(dir.file("deck.pptx"));
+        Save();
     }
     ~Deck()
     {
@@ -69,7 +66,6 @@ public:
         grenlow::SavedAtShowBegin = false;
     }
 
-    std::shared_ptr<host::Slide> Slide(int i) { return pres->Slides()->Item(i); }
     void Data(const QString& file, const QByteArray& bytes) { testsupport::WriteFile(dir.file(file), bytes); }
     // A connection tag of a text file.
     void Connection(const QString& number, const QString& file)
@@ -84,11 +80,7 @@ public:
     }
     std::shared_ptr<host::Shape> AddText(int slide, const Tags& tags, const QString& text = QStringLiteral("-"))
     {
-        auto shape = Slide(slide)->Shapes()->AddTextbox(host::msoTextOrientationHorizontal, 10, 10, 200, 40);
-        shape->TextFrame()->TextRange()->SetText(text);
-        for (const auto& [name, value] : tags)
-            shape->Tags()->Add(name, value);
-        return shape;
+        return NewText(slide, text, tags);
     }
     std::shared_ptr<host::Shape> AddLinkedPicture(int slide, const QString& file)
     {
@@ -110,9 +102,6 @@ public:
     }
     grenlow::FrmRuntimeTimer& Form() { return *runtime->TimerForm(); }
 
-    testsupport::TempDir dir;
-    std::shared_ptr<pptx::ApplicationImpl> app = pptx::ApplicationImpl::Create();
-    std::shared_ptr<host::Presentation> pres;
     std::shared_ptr<host::SlideShowWindow> window;
     std::shared_ptr<grenlow::clsRuntimeImpl> runtime;
 };

@@ -12,24 +12,27 @@
 #include "services/modDebug.h"
 #include "settings/SettingsSupport.h"
 
+#include "support/DeckSupport.h"
+#include "support/SqlSupport.h"
 #include "support/TestSupport.h"
+#include "support/WidgetSupport.h"
 #include <QDialog>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QWidget>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
-#include <map>
 #include <memory>
-#include <utility>
-#include <vector>
 
 namespace settingstest {
 
-using Tags = std::vector<std::pair<QString, QString>>;
+using testsupport::Control;
+using testsupport::Graph;
+using testsupport::RunSql;
+using testsupport::TagMap;
+using testsupport::Tags;
+using testsupport::TextField;
+using testsupport::TextOf;
 
 // Text connection over prices.txt: Item, Price; two records.
 inline QString PricesTag(const QString& name = QStringLiteral("Prices"))
@@ -38,27 +41,10 @@ inline QString PricesTag(const QString& name = QStringLiteral("Prices"))
 }
 inline const QString PricesText = QStringLiteral("Item\tPrice\r\nA17\t1,50\r\nB2\t2,25\r\n");
 
-inline Tags TextField(const QString& connection, const QString& column, const QString& row)
-{
-    return {{"KELBRIN COLUMN TYPE", "2"}, {"KELBRIN COLUMN TAG", connection},
-            {"KELBRIN COLUMN COLUMNNAME", column}, {"KELBRIN COLUMN ROW", row}};
-}
-inline Tags Graph(const QString& connection)
-{
-    return {{"KELBRIN COLUMN TYPE", "4"}, {"KELBRIN COLUMN TAG", connection}};
-}
 inline Tags Clock(const QString& connection)
 {
     return {{"KELBRIN COLUMN TYPE", "1"}, {"KELBRIN COLUMN DATE FORMAT", "Long Time"},
             {"KELBRIN COLUMN TAG", connection}};
-}
-
-inline std::map<QString, QString> TagMap(host::Tags& tags)
-{
-    std::map<QString, QString> out;
-    for (int i = 1; i <= tags.Count(); ++i)
-        out[tags.Name(i)] = tags.Value(i);
-    return out;
 }
 
 // Tags whose name begins with the prefix, in order, as "NAME=value".
@@ -71,52 +57,22 @@ inline QStringList TagsWith(host::Tags& tags, const QString& prefix)
     return out;
 }
 
-inline void RunSql(const QString& path, const QStringList& statements)
-{
-    static int counter = 0;
-    const QString name = QStringLiteral("settingstest%1").arg(++counter);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-        QSqlQuery q(db);
-        for (const QString& s : statements)
-            ASSERT_TRUE(q.exec(s)) << s.toStdString() << ": " << q.lastError().text().toStdString();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
 // A deck saved as deck.pptx in a private folder, with prices.txt beside it.
-class Deck {
+class Deck : public testsupport::DeckBase {
 public:
-    explicit Deck(int slides = 1)
+    explicit Deck(int slides = 1) : DeckBase(slides)
     {
         testsupport::WriteFile(dir.file("prices.txt"), PricesText.toUtf8());
-        pres = app->Presentations()->Add(true);
-        for (int i = 1; i <= slides; ++i)
-            pres->Slides()->Add(i, host::ppLayoutBlank);
-        pres->SaveAs(dir.file("deck.pptx"));
+        Save();
     }
 
-    std::shared_ptr<host::Slide> Slide(int index) { return pres->Slides()->Item(index); }
     void Tag(const QString& name, const QString& value) { pres->Tags()->Add(name, value); }
 
     std::shared_ptr<host::Shape> AddText(int slide, const Tags& tags = {}, const QString& text = QString())
     {
-        auto shape = Slide(slide)->Shapes()->AddTextbox(host::msoTextOrientationHorizontal, 10, 10, 200, 40);
-        shape->TextFrame()->TextRange()->SetText(text);
-        for (const auto& [name, value] : tags)
-            shape->Tags()->Add(name, value);
-        return shape;
+        return NewText(slide, text, tags);
     }
-    std::shared_ptr<host::Shape> AddChart(int slide, const Tags& tags = {})
-    {
-        auto shape = Slide(slide)->Shapes()->AddOLEObject(10, 120, 200, 150, QStringLiteral("MSGraph.Chart"));
-        for (const auto& [name, value] : tags)
-            shape->Tags()->Add(name, value);
-        return shape;
-    }
+    std::shared_ptr<host::Shape> AddChart(int slide, const Tags& tags = {}) { return NewChart(slide, tags); }
     // shop.db: items(name, price) with three rows; returns a tag value of a database connection.
     QString MakeShop(const QString& name = QStringLiteral("Shop"))
     {
@@ -126,31 +82,7 @@ public:
                                      "INSERT INTO items VALUES ('Plum', 1.25)"});
         return QStringLiteral("1\t%1\tProvider=SQLite;Data Source=shop.db\titems\t*\t0\t").arg(name);
     }
-
-    std::shared_ptr<grenlow::clsPresentation> Bind()
-    {
-        auto p = std::make_shared<grenlow::clsPresentation>();
-        p->SetActivePresentation(pres);
-        return p;
-    }
-
-    testsupport::TempDir dir;
-    std::shared_ptr<pptx::ApplicationImpl> app = pptx::ApplicationImpl::Create();
-    std::shared_ptr<host::Presentation> pres;
 };
-
-inline QString TextOf(const std::shared_ptr<host::Shape>& shape)
-{
-    return shape->TextFrame()->TextRange()->Text();
-}
-
-template <typename T>
-T* Control(QWidget& w, const QString& name)
-{
-    auto* c = w.findChild<T*>(name);
-    EXPECT_TRUE(c) << name.toStdString();
-    return c;
-}
 
 // Answers modal dialogs from a queue of scripts, in the order they are shown; a dialog shown with
 // no script left is recorded and left unanswered (it stays cancelled).

@@ -204,9 +204,7 @@ TEST_F(SlidePage, ACheckBoxChangeCountsWhenTheFocusLeavesItOrOkIsPressedWithEnte
         EXPECT_FALSE(Enabled(*page, "chkScrollingEnabled"));
         ASSERT_TRUE(Enabled(*page, "chkRefreshLinkedObjects"));
 
-        page->show();
-        page->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        ASSERT_TRUE(testsupport::ShowActive(*page));
         auto* refresh = Control<QCheckBox>(*page, "chkRefreshLinkedObjects");
         refresh->setFocus();
         QTest::keyClick(refresh, Qt::Key_Space);

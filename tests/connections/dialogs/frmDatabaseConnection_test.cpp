@@ -5,18 +5,16 @@
 #include "platform/vb/Regional.h"
 #include "services/Product.h"
 
+#include "support/SqlSupport.h"
 #include "support/TestSupport.h"
+#include "support/WidgetSupport.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
-#include <QUuid>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -24,29 +22,9 @@ using namespace grenlow;
 
 namespace {
 
-// A real SQLite database file with the given statements run in it.
-void MakeDatabase(const QString& path, const QStringList& statements)
-{
-    const QString name = QUuid::createUuid().toString();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-        db.setDatabaseName(path);
-        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-        QSqlQuery q(db);
-        for (const QString& s : statements)
-            ASSERT_TRUE(q.exec(s)) << s.toStdString() << ": " << q.lastError().text().toStdString();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
-template <typename T>
-T* Control(QWidget& w, const char* name)
-{
-    auto* c = w.findChild<T*>(name);
-    EXPECT_TRUE(c) << name;
-    return c;
-}
+using testsupport::Control;
+using testsupport::Retype;
+using testsupport::ShowActive;
 
 // Answers the "Edit..." prompts from a script and records what they were given.
 class ScriptedDataLinks : public DataLinks {
@@ -85,11 +63,11 @@ class DatabaseDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MakeDatabase(dir.file("sales.db"),
+        testsupport::RunSql(dir.file("sales.db"),
                      {"CREATE TABLE Orders (id INTEGER, amount REAL)", "INSERT INTO Orders VALUES (1, 9.5)",
                       "CREATE TABLE Customers (id INTEGER, name TEXT)",
                       "CREATE VIEW BigOrders AS SELECT * FROM Orders WHERE amount > 5"});
-        MakeDatabase(dir.file("stock.db"), {"CREATE TABLE Stock (item TEXT)"});
+        testsupport::RunSql(dir.file("stock.db"), {"CREATE TABLE Stock (item TEXT)"});
         presentation = dir.file("talk.pptx");
     }
 
@@ -357,16 +335,12 @@ TEST_F(DatabaseDialog, LeavingTheStringBoxListsTheOtherDatabase)
 {
     frmDatabaseConnection dlg;
     Edit(dlg, SalesString(), "Orders");
-    dlg.show();
-    dlg.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    ASSERT_TRUE(ShowActive(dlg));
     auto* box = Control<QPlainTextEdit>(dlg, "txtConnectionString");
     auto* name = Control<QLineEdit>(dlg, "txtConnectionName");
     auto* list = Control<QComboBox>(dlg, "cmbDataObject");
 
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, "Provider=SQLite;Data Source=" + dir.file("stock.db"));
+    Retype(box, "Provider=SQLite;Data Source=" + dir.file("stock.db"));
     EXPECT_EQ(list->count(), 3); // nothing happens while typing
     name->setFocus();
     ASSERT_EQ(list->count(), 1);
@@ -379,9 +353,7 @@ TEST_F(DatabaseDialog, LeavingTheStringBoxListsTheOtherDatabase)
     EXPECT_TRUE(Control<QPushButton>(dlg, "cmdClose")->isEnabled());
 
     // A string that cannot be opened: the opening message, and the focus moves on.
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, "Provider=Nobody");
+    Retype(box, "Provider=Nobody");
     name->setFocus();
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(boxes.Last().text.startsWith("Error while opening database . \r\n"));

@@ -5,6 +5,7 @@
 #include "services/Product.h"
 
 #include "support/TestSupport.h"
+#include "support/WidgetSupport.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,13 +18,9 @@ using namespace grenlow;
 
 namespace {
 
-template <typename T>
-T* Control(QWidget& w, const char* name)
-{
-    auto* c = w.findChild<T*>(name);
-    EXPECT_TRUE(c) << name;
-    return c;
-}
+using testsupport::Control;
+using testsupport::Retype;
+using testsupport::ShowActive;
 
 QString Fixture(const char* name)
 {
@@ -206,25 +203,19 @@ TEST_F(ExcelDialog, LeavingTheFileBoxListsAgainAndKeepsTheSheetByName)
 {
     frmExcelConnection dlg;
     Edit(dlg, "sheets.xlsx", "Alpha");
-    dlg.show();
-    dlg.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    ASSERT_TRUE(ShowActive(dlg));
     auto* file = Control<QLineEdit>(dlg, "txtFilename");
     auto* name = Control<QLineEdit>(dlg, "txtConnectionName");
     auto* ok = Control<QPushButton>(dlg, "cmdClose");
 
-    file->setFocus();
-    file->selectAll();
-    QTest::keyClicks(file, "reordered.xlsx");
+    Retype(file, "reordered.xlsx");
     name->setFocus();
     EXPECT_EQ(Entries(Control<QComboBox>(dlg, "cmbSheet")), QStringList({"Gamma", "Beta", "Alpha"}));
     EXPECT_EQ(dlg.ExcelSheet(), "Alpha");
     EXPECT_TRUE(ok->isEnabled());
 
     // A workbook without that sheet: nothing is chosen in its place.
-    file->setFocus();
-    file->selectAll();
-    QTest::keyClicks(file, "chartonly.xlsx");
+    Retype(file, "chartonly.xlsx");
     name->setFocus();
     EXPECT_EQ(dlg.ExcelSheet(), "");
     EXPECT_FALSE(ok->isEnabled());
@@ -235,15 +226,11 @@ TEST_F(ExcelDialog, LeavingAnInvalidRangeWarnsAndMovesOn)
 {
     frmExcelConnection dlg;
     Edit(dlg, "sheets.xlsx", "Alpha");
-    dlg.show();
-    dlg.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    ASSERT_TRUE(ShowActive(dlg));
     auto* range = Control<QLineEdit>(dlg, "txtRange");
     auto* check = Control<QCheckBox>(dlg, "chkFirstRowFieldNames");
 
-    range->setFocus();
-    range->selectAll();
-    QTest::keyClicks(range, "B2");
+    Retype(range, "B2");
     check->setFocus();
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, "Invalid range specification. Enter A1:B2 for cells A1, A2, B1 and B2.");

@@ -1,6 +1,7 @@
 #include "connections/dialogs/frmTextFileConnection.h"
 
 #include "support/TestSupport.h"
+#include "support/WidgetSupport.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -12,13 +13,7 @@ using namespace grenlow;
 
 namespace {
 
-template <typename T>
-T* Control(QWidget& w, const char* name)
-{
-    auto* c = w.findChild<T*>(name);
-    EXPECT_TRUE(c) << name;
-    return c;
-}
+using testsupport::Control;
 
 } // namespace
 

@@ -12,55 +12,27 @@
 #include "services/Product.h"
 #include "services/modDebug.h"
 
+#include "support/DeckSupport.h"
+#include "support/SqlSupport.h"
 #include "support/TestSupport.h"
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QImage>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <gtest/gtest.h>
-#include <map>
 #include <memory>
-#include <utility>
-#include <vector>
 
 namespace prestest {
 
-using Tags = std::vector<std::pair<QString, QString>>;
+using testsupport::Clock;
+using testsupport::Graph;
+using testsupport::RunSql;
+using testsupport::SetTags;
+using testsupport::TagMap;
+using testsupport::Tags;
+using testsupport::TextField;
+using testsupport::TextOf;
 
 // The text connection "001" reads prices.txt: Item, Price; row 2 has no price.
 inline const QString PricesTag = QStringLiteral("0\tPrices\tprices.txt\t-1\t");
 inline const QString PricesText = QStringLiteral("Item\tPrice\r\nA17\t1,50\r\nB2\t\r\n");
-
-// Link tags of a text field, a linked data object, a graph and a clock.
-inline Tags TextField(const QString& connection, const QString& column, const QString& row)
-{
-    return {{"KELBRIN COLUMN TYPE", "2"}, {"KELBRIN COLUMN TAG", connection},
-            {"KELBRIN COLUMN COLUMNNAME", column}, {"KELBRIN COLUMN ROW", row}};
-}
-inline Tags DataObject(const QString& connection, const QString& column, const QString& row,
-                       const QString& folder = QString(), const QString& extension = QString())
-{
-    return {{"KELBRIN COLUMN TYPE", "3"}, {"KELBRIN COLUMN TAG", connection}, {"KELBRIN COLUMN COLUMNNAME", column},
-            {"KELBRIN COLUMN ROW", row}, {"KELBRIN COLUMN OBJECT FOLDER", folder},
-            {"KELBRIN COLUMN OBJECT EXTESION", extension}};
-}
-inline Tags Graph(const QString& connection)
-{
-    return {{"KELBRIN COLUMN TYPE", "4"}, {"KELBRIN COLUMN TAG", connection}};
-}
-inline Tags Clock(const QString& format)
-{
-    return {{"KELBRIN COLUMN TYPE", "1"}, {"KELBRIN COLUMN DATE FORMAT", format}};
-}
-
-inline void SetTags(host::Tags& tags, const Tags& values)
-{
-    for (const auto& [name, value] : values)
-        tags.Add(name, value);
-}
 
 inline Tags AllTags(host::Tags& tags)
 {
@@ -70,76 +42,36 @@ inline Tags AllTags(host::Tags& tags)
     return out;
 }
 
-inline std::map<QString, QString> TagMap(host::Tags& tags)
+// Link tags of a linked data object.
+inline Tags DataObject(const QString& connection, const QString& column, const QString& row,
+                       const QString& folder = QString(), const QString& extension = QString())
 {
-    std::map<QString, QString> out;
-    for (int i = 1; i <= tags.Count(); ++i)
-        out[tags.Name(i)] = tags.Value(i);
-    return out;
-}
-
-// Creates (or changes) a SQLite database file by running statements.
-inline void RunSql(const QString& path, const QStringList& statements)
-{
-    static int counter = 0;
-    const QString name = QStringLiteral("prestest%1").arg(++counter);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-        QSqlQuery q(db);
-        for (const QString& s : statements)
-            ASSERT_TRUE(q.exec(s)) << s.toStdString() << ": " << q.lastError().text().toStdString();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    return {{"KELBRIN COLUMN TYPE", "3"}, {"KELBRIN COLUMN TAG", connection}, {"KELBRIN COLUMN COLUMNNAME", column},
+            {"KELBRIN COLUMN ROW", row}, {"KELBRIN COLUMN OBJECT FOLDER", folder},
+            {"KELBRIN COLUMN OBJECT EXTESION", extension}};
 }
 
 // A deck saved as deck.pptx in a private folder, open in a host with a window.
-class Deck {
+class Deck : public testsupport::DeckBase {
 public:
-    explicit Deck(int slides = 1)
+    explicit Deck(int slides = 1) : DeckBase(slides)
     {
         testsupport::WriteFile(dir.file("prices.txt"), PricesText.toUtf8());
-        pres = app->Presentations()->Add(true);
-        for (int i = 1; i <= slides; ++i)
-            pres->Slides()->Add(i, host::ppLayoutBlank);
-        pres->SaveAs(dir.file("deck.pptx"));
+        Save();
     }
 
-    std::shared_ptr<host::Slide> Slide(int index) { return pres->Slides()->Item(index); }
     void Tag(const QString& name, const QString& value) { pres->Tags()->Add(name, value); }
 
     std::shared_ptr<host::Shape> AddText(int slide, const QString& text, const Tags& tags = {})
     {
-        auto shape = Slide(slide)->Shapes()->AddTextbox(host::msoTextOrientationHorizontal, 10, 10, 200, 40);
-        shape->TextFrame()->TextRange()->SetText(text);
-        SetTags(*shape->Tags(), tags);
-        return shape;
+        return NewText(slide, text, tags);
     }
     // A picture linked to a file of the folder (created when missing).
     std::shared_ptr<host::Shape> AddLinkedPicture(int slide, const QString& file, const Tags& tags = {})
     {
-        MakePicture(file);
-        auto shape = Slide(slide)->Shapes()->AddPicture(dir.file(file), true, false, 10, 60, 40, 40);
-        SetTags(*shape->Tags(), tags);
-        return shape;
+        return NewLinkedPicture(slide, file, tags);
     }
-    std::shared_ptr<host::Shape> AddChart(int slide, const Tags& tags = {})
-    {
-        auto shape = Slide(slide)->Shapes()->AddOLEObject(10, 120, 200, 150, QStringLiteral("MSGraph.Chart"));
-        SetTags(*shape->Tags(), tags);
-        return shape;
-    }
-    void MakePicture(const QString& file)
-    {
-        if (QFile::exists(dir.file(file)))
-            return;
-        QDir().mkpath(QFileInfo(dir.file(file)).absolutePath());
-        QImage image(4, 4, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        ASSERT_TRUE(image.save(dir.file(file), "PNG"));
-    }
+    std::shared_ptr<host::Shape> AddChart(int slide, const Tags& tags = {}) { return NewChart(slide, tags); }
     // shop.db: items(name, price, pic) with three rows.
     QString MakeShop()
     {
@@ -150,25 +82,7 @@ public:
                       "INSERT INTO items VALUES ('Plum', 1.25, 'Plum')"});
         return QStringLiteral("1\tShop\tProvider=SQLite;Data Source=shop.db\titems\t*\t0\t");
     }
-
-    // Binds a new presentation object to the deck.
-    std::shared_ptr<grenlow::clsPresentation> Bind(bool showProgressMeter = false)
-    {
-        auto p = std::make_shared<grenlow::clsPresentation>();
-        p->ShowProgressMeter = showProgressMeter;
-        p->SetActivePresentation(pres);
-        return p;
-    }
-
-    testsupport::TempDir dir;
-    std::shared_ptr<pptx::ApplicationImpl> app = pptx::ApplicationImpl::Create();
-    std::shared_ptr<host::Presentation> pres;
 };
-
-inline QString TextOf(const std::shared_ptr<host::Shape>& shape)
-{
-    return shape->TextFrame()->TextRange()->Text();
-}
 
 // Resets the process-wide state the presentation object reads, scripts the message boxes and sends
 // the error log to a private folder.
