@@ -48,13 +48,7 @@ inline vb::VbError ExpectOwnError(const std::function<void()>& f, int ownNumber,
     return vb::VbError();
 }
 
-// Sets a file's modification time, so that a test decides what counts as a change.
-inline void Touch(const QString& path, const QDateTime& time)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
-}
+using testsupport::Touch;
 
 using testsupport::RunSql;
 

@@ -109,9 +109,7 @@ public:
 // Moves a file's modification time on, so a requery sees it as changed.
 inline void Touch(const QString& path, int seconds)
 {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(seconds), QFileDevice::FileModificationTime));
+    testsupport::Touch(path, QDateTime::currentDateTime().addSecs(seconds));
 }
 
 } // namespace rttest

@@ -13,6 +13,7 @@
 #include "settings/SettingsSupport.h"
 
 #include "support/DeckSupport.h"
+#include "support/LogSupport.h"
 #include "support/SqlSupport.h"
 #include "support/TestSupport.h"
 #include "support/WidgetSupport.h"
@@ -135,15 +136,7 @@ protected:
     }
     void TearDown() override { grenlow::SetCurrentBuild(grenlow::Build2003()); }
 
-    QStringList ErrorLogLines() const
-    {
-        QFile f(grenlow::ErrorLogPath());
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
-        lines.removeAll(QString());
-        return lines;
-    }
+    QStringList ErrorLogLines() const { return testsupport::ErrorLogLines(); }
 
     testsupport::TempDir logDir;
     shell::ScriptedMessageBoxes boxes;

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the tests: a private temporary folder per test and file writing.
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -20,6 +21,10 @@ private:
 // Writes bytes to a file, creating folders as needed; throws std::runtime_error on failure.
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
+
+// Sets a file's modification time, so that a test decides what counts as a change; failing to do so
+// fails the test.
+void Touch(const QString& path, const QDateTime& time);
 
 // Path of a fixture below tests/.
 QString FixturePath(const QString& relative);

@@ -13,6 +13,7 @@
 #include "services/modDebug.h"
 
 #include "support/DeckSupport.h"
+#include "support/LogSupport.h"
 #include "support/SqlSupport.h"
 #include "support/TestSupport.h"
 #include <QFile>
@@ -105,15 +106,7 @@ protected:
         grenlow::InSlideShow = false;
     }
 
-    QStringList ErrorLogLines() const
-    {
-        QFile f(grenlow::ErrorLogPath());
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
-        lines.removeAll(QString());
-        return lines;
-    }
+    QStringList ErrorLogLines() const { return testsupport::ErrorLogLines(); }
     QStringList BoxTexts() const
     {
         QStringList texts;
