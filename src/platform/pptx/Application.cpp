@@ -31,9 +31,7 @@ public:
     int Count() const override { return int(shapes_.size()); }
     std::shared_ptr<host::Shape> Item(int index) override
     {
-        if (index < 1 || index > Count())
-            HostError(QStringLiteral("ShapeRange.Item"), QStringLiteral("Shape %1 is not in the range.").arg(index),
-                      vb::err::SubscriptOutOfRange);
+        CheckIndex(index, Count(), QStringLiteral("ShapeRange.Item"), QStringLiteral("Shape %1 is not in the range."));
         return shapes_[size_t(index - 1)];
     }
 
@@ -47,9 +45,7 @@ public:
     int Count() const override { return int(slides_.size()); }
     std::shared_ptr<host::Slide> Item(int index) override
     {
-        if (index < 1 || index > Count())
-            HostError(QStringLiteral("SlideRange.Item"), QStringLiteral("Slide %1 is not in the range.").arg(index),
-                      vb::err::SubscriptOutOfRange);
+        CheckIndex(index, Count(), QStringLiteral("SlideRange.Item"), QStringLiteral("Slide %1 is not in the range."));
         return slides_[size_t(index - 1)];
     }
     int SlideIndex() const override { return slides_.front()->SlideIndex(); }
@@ -100,9 +96,8 @@ public:
     void GotoSlide(int index) override
     {
         auto pres = window_->Pres();
-        if (index < 1 || index > int(pres->SlideList().size()))
-            HostError(QStringLiteral("View.GotoSlide"), QStringLiteral("Slide %1 does not exist.").arg(index),
-                      vb::err::SubscriptOutOfRange);
+        CheckIndex(index, int(pres->SlideList().size()), QStringLiteral("View.GotoSlide"),
+                   QStringLiteral("Slide %1 does not exist."));
         window_->viewSlide = index;
     }
 
@@ -116,9 +111,7 @@ public:
     int Count() const override { return int(windows_.size()); }
     std::shared_ptr<host::DocumentWindow> Item(int index) override
     {
-        if (index < 1 || index > Count())
-            HostError(QStringLiteral("Windows.Item"), QStringLiteral("Window %1 does not exist.").arg(index),
-                      vb::err::SubscriptOutOfRange);
+        CheckIndex(index, Count(), QStringLiteral("Windows.Item"), QStringLiteral("Window %1 does not exist."));
         return windows_[size_t(index - 1)];
     }
 

@@ -26,6 +26,9 @@ class ChartData;
 class SlideShowWindowImpl;
 
 [[noreturn]] void HostError(const QString& source, const QString& text, std::int32_t number = 0);
+// Raises "subscript out of range" from `source` unless 1 <= index <= count; `missing` is the
+// message with %1 for the index.
+void CheckIndex(int index, int count, const QString& source, const QString& missing);
 
 // ---------------------------------------------------------------------------------------------
 // Tags kept in a tags part referenced from a p:custDataLst.

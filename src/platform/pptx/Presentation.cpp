@@ -373,9 +373,8 @@ std::shared_ptr<host::Slide> SlidesImpl::Item(int index)
     if (!p)
         HostError(QStringLiteral("Slides"), QStringLiteral("The presentation has been closed."));
     p->CheckOpen();
-    if (index < 1 || index > int(p->SlideList().size()))
-        HostError(QStringLiteral("Slides.Item"), QStringLiteral("Slide %1 does not exist.").arg(index),
-                  vb::err::SubscriptOutOfRange);
+    CheckIndex(index, int(p->SlideList().size()), QStringLiteral("Slides.Item"),
+               QStringLiteral("Slide %1 does not exist."));
     return p->SlideList()[size_t(index - 1)];
 }
 
@@ -385,9 +384,8 @@ std::shared_ptr<host::Slide> SlidesImpl::Add(int index, int layout)
     if (!p)
         HostError(QStringLiteral("Slides"), QStringLiteral("The presentation has been closed."));
     p->CheckOpen();
-    if (index < 1 || index > int(p->SlideList().size()) + 1)
-        HostError(QStringLiteral("Slides.Add"), QStringLiteral("Index %1 is out of range.").arg(index),
-                  vb::err::SubscriptOutOfRange);
+    CheckIndex(index, int(p->SlideList().size()) + 1, QStringLiteral("Slides.Add"),
+               QStringLiteral("Index %1 is out of range."));
     Package& pkg = p->Pkg();
     // The layout: the first of the first master whose type suits, else its first layout.
     QString layoutPart, firstLayout;
@@ -431,9 +429,8 @@ int PresentationsImpl::Count() const { return int(App()->PresentationList().size
 std::shared_ptr<host::Presentation> PresentationsImpl::Item(int index)
 {
     auto app = App();
-    if (index < 1 || index > int(app->PresentationList().size()))
-        HostError(QStringLiteral("Presentations.Item"), QStringLiteral("Presentation %1 does not exist.").arg(index),
-                  vb::err::SubscriptOutOfRange);
+    CheckIndex(index, int(app->PresentationList().size()), QStringLiteral("Presentations.Item"),
+               QStringLiteral("Presentation %1 does not exist."));
     return app->PresentationList()[size_t(index - 1)];
 }
 
@@ -601,9 +598,8 @@ void SlideShowWindowImpl::GotoSlide(int index)
     auto pres = Pres();
     if (!Running())
         HostError(QStringLiteral("SlideShowView.GotoSlide"), QStringLiteral("The slide show has ended."));
-    if (index < 1 || index > int(pres->SlideList().size()))
-        HostError(QStringLiteral("SlideShowView.GotoSlide"), QStringLiteral("Slide %1 does not exist.").arg(index),
-                  vb::err::SubscriptOutOfRange);
+    CheckIndex(index, int(pres->SlideList().size()), QStringLiteral("SlideShowView.GotoSlide"),
+               QStringLiteral("Slide %1 does not exist."));
     Show(index);
 }
 

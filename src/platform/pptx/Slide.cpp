@@ -316,9 +316,7 @@ std::shared_ptr<host::Shape> ShapesImpl::Item(int index)
 {
     auto slide = Slide();
     std::vector<pugi::xml_node> nodes = slide->ShapeNodes();
-    if (index < 1 || index > int(nodes.size()))
-        HostError(QStringLiteral("Shapes.Item"), QStringLiteral("Shape %1 does not exist.").arg(index),
-                  vb::err::SubscriptOutOfRange);
+    CheckIndex(index, int(nodes.size()), QStringLiteral("Shapes.Item"), QStringLiteral("Shape %1 does not exist."));
     return slide->ShapeFor(nodes[size_t(index - 1)]);
 }
 

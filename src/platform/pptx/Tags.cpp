@@ -9,6 +9,12 @@ namespace pptx {
     throw vb::VbError(number ? number : vb::err::Unspecified, source, text);
 }
 
+void CheckIndex(int index, int count, const QString& source, const QString& missing)
+{
+    if (index < 1 || index > count)
+        HostError(source, missing.arg(index), vb::err::SubscriptOutOfRange);
+}
+
 TagsImpl::TagsImpl(std::weak_ptr<PresentationImpl> pres, QString ownerPart, std::function<pugi::xml_node()> owner,
                    std::vector<const char*> before)
     : pres_(std::move(pres)), ownerPart_(std::move(ownerPart)), owner_(std::move(owner)), before_(std::move(before))
