@@ -197,6 +197,14 @@ void DataFieldPage::txtRowIndex_Validate()
             s([&] { w->SetNewRow(*row); });
 }
 
+void DataFieldPage::ClearDataChoice()
+{
+    vb::Steps s;
+    s([&] { SelectEntry(cmbActiveConnection_, -1, [this] { cmbActiveConnection_Click(); }); });
+    s([&] { SelectEntry(cmbColumns_, -1, [this] { cmbColumns_Click(); }); });
+    s([&] { txtRowIndex_->setText(QStringLiteral("0")); });
+}
+
 void DataFieldPage::udRow_Change()
 {
     vb::Steps s;

@@ -45,6 +45,10 @@ protected:
     std::shared_ptr<clsConnection> SelectedConnection() const;
     std::optional<double> RowValue() const;
 
+    // What the Clear button does to the frame: no connection and no column chosen (their handlers
+    // run) and the row box at 0.
+    void ClearDataChoice();
+
     void cmbActiveConnection_Click();
     void cmbColumns_Click();
     void txtRowIndex_Change();

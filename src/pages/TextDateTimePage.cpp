@@ -235,10 +235,8 @@ void TextDateTimePage::GetPreview()
 
 void TextDateTimePage::cmdClear_Click()
 {
+    ClearDataChoice();
     vb::Steps s;
-    s([&] { SelectEntry(cmbActiveConnection_, -1, [this] { cmbActiveConnection_Click(); }); });
-    s([&] { SelectEntry(cmbColumns_, -1, [this] { cmbColumns_Click(); }); });
-    s([&] { txtRowIndex_->setText(QStringLiteral("0")); });
     s([&] { SelectEntry(lstDatetimeFormats_, -1, [this] { lstDatetimeFormats_Click(); }); });
     // The pending values go; the link kind the chosen option gave stays.
     for (const auto& w : shapeWrappers_) {

@@ -83,10 +83,7 @@ void frmTextFieldPropertyPageWindow::GetPreview()
 
 void frmTextFieldPropertyPageWindow::cmdClear_Click()
 {
-    vb::Steps s;
-    s([&] { SelectEntry(cmbActiveConnection_, -1, [this] { cmbActiveConnection_Click(); }); });
-    s([&] { SelectEntry(cmbColumns_, -1, [this] { cmbColumns_Click(); }); });
-    s([&] { txtRowIndex_->setText(QStringLiteral("0")); });
+    ClearDataChoice();
     for (const auto& w : shapeWrappers_) {
         w->SetNewConnectionTagNumber(QStringLiteral("-1"));
         w->SetNewColumnName(QStringLiteral("-1"));
