@@ -271,20 +271,20 @@ void Application::BuildContextPopup(const QString& barName, const QString& popup
 void Application::BuildToolbarControls()
 {
     vb::Steps s;
-    for (const auto& spec : ToolbarControls) {
-        const QString name = QLatin1String(spec.name);
+    for (const auto& item : ToolbarControls) {
+        const QString name = QLatin1String(item.name);
         host::CommandBarControl control;
-        s([&] { control = cbrToolbar_.Controls().Add(spec.type, 0, spec.temporary); });
+        s([&] { control = cbrToolbar_.Controls().Add(item.type, 0, item.temporary); });
         if (control.IsNothing())
             continue;
         Bind(name, control);
         s([&] { control.SetVisible(true); });
-        s([&] { control.SetCaption(QString::fromUtf8(spec.caption)); });
-        s([&] { control.SetTooltipText(QString::fromUtf8(spec.tooltip)); });
-        s([&] { control.SetEnabled(spec.enabled); });
-        s([&] { control.SetBeginGroup(spec.beginGroup); });
-        s([&] { control.SetHelpContextId(spec.helpContext); });
-        if (spec.type == host::msoControlComboBox) {
+        s([&] { control.SetCaption(QString::fromUtf8(item.caption)); });
+        s([&] { control.SetTooltipText(QString::fromUtf8(item.tooltip)); });
+        s([&] { control.SetEnabled(item.enabled); });
+        s([&] { control.SetBeginGroup(item.beginGroup); });
+        s([&] { control.SetHelpContextId(item.helpContext); });
+        if (item.type == host::msoControlComboBox) {
             for (const char* entry : DisplayTypeNames)
                 s([&] { control.AddItem(QString::fromUtf8(entry)); });
             s([&] { control.SetListIndex(1); });
@@ -311,21 +311,21 @@ void Application::BuildMenuPopup()
     s([&] { menu.SetEnabled(false); });
     s([&] { menu.SetHelpContextId(48); });
 
-    auto addButton = [&](const MenuControl& spec) {
+    auto addButton = [&](const MenuControl& item) {
         host::CommandBarControl button;
         s([&] { button = menu.Controls().Add(host::msoControlButton, 0, true); });
         if (button.IsNothing())
             return;
-        Bind(QLatin1String(spec.name), button);
-        s([&] { button.SetCaption(QString::fromUtf8(spec.caption)); });
+        Bind(QLatin1String(item.name), button);
+        s([&] { button.SetCaption(QString::fromUtf8(item.caption)); });
         s([&] { button.SetTooltipText(QString()); });
-        s([&] { button.SetEnabled(spec.enabled); });
-        s([&] { button.SetBeginGroup(spec.beginGroup); });
-        s([&] { button.SetHelpContextId(spec.helpContext); });
+        s([&] { button.SetEnabled(item.enabled); });
+        s([&] { button.SetBeginGroup(item.beginGroup); });
+        s([&] { button.SetHelpContextId(item.helpContext); });
     };
 
-    for (const auto& spec : MenuControlsBefore)
-        addButton(spec);
+    for (const auto& item : MenuControlsBefore)
+        addButton(item);
 
     host::CommandBarControl display;
     s([&] { display = menu.Controls().Add(host::msoControlPopup, 0, true); });
@@ -347,8 +347,8 @@ void Application::BuildMenuPopup()
         s([&] { button.SetState(i == 0 ? host::msoButtonDown : host::msoButtonUp); });
     }
 
-    for (const auto& spec : MenuControlsAfter)
-        addButton(spec);
+    for (const auto& item : MenuControlsAfter)
+        addButton(item);
 }
 
 void Application::SetFaces()
