@@ -4,6 +4,8 @@
 #include "platform/vb/Convert.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -118,6 +120,18 @@ void RowUpDown::Step(int direction)
     if (buddy_)
         buddy_->setText(text);
     emit Changed();
+}
+
+DateTimeFrame CreateDateTimeFrame(QWidget* parent)
+{
+    DateTimeFrame f;
+    f.frame = Named(new QGroupBox(QStringLiteral("Date and Time"), parent), "frmClock");
+    f.label = Named(new QLabel(QStringLiteral("Available formats:"), f.frame), "lblDateTimeFormats");
+    f.list = Named(new QListWidget(f.frame), "lstDatetimeFormats");
+    f.list->setSelectionMode(QAbstractItemView::SingleSelection);
+    Place(f.label, 300, 300, 3435, 315);
+    Place(f.list, 240, 540, 3435, 1815);
+    return f;
 }
 
 } // namespace grenlow::pages

@@ -9,6 +9,8 @@
 #include <optional>
 
 class QComboBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QToolButton;
@@ -34,6 +36,15 @@ void SelectEntry(QComboBox* combo, int index, const std::function<void()>& handl
 void SelectEntry(QListWidget* list, int index, const std::function<void()>& handler);
 // The selected entry of a list, -1 for none.
 int SelectedEntry(const QListWidget* list);
+
+// The "Date and Time" frame of the clock page and the combined text page: the frame, its label
+// and the single-choice list of formats, placed inside the frame; the caller places the frame.
+struct DateTimeFrame {
+    QGroupBox* frame = nullptr;
+    QLabel* label = nullptr;
+    QListWidget* list = nullptr;
+};
+DateTimeFrame CreateDateTimeFrame(QWidget* parent);
 
 // The row box's text as a number by the regional settings; nothing when it is no number.
 std::optional<double> RowNumber(const QString& text);

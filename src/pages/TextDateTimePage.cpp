@@ -39,10 +39,10 @@ TextDateTimePage::TextDateTimePage(const char* name, QWidget* parent) : DataFiel
     optDataField_ = Named(new QRadioButton(QStringLiteral("Data connection"), frmType_), "optDataField");
     optDateTime_ = Named(new QRadioButton(QStringLiteral("Date and Time"), frmType_), "optDateTime");
     CreateDataConnectionFrame(this);
-    frmClock_ = Named(new QGroupBox(QStringLiteral("Date and Time"), this), "frmClock");
-    lblDateTimeFormats_ = Named(new QLabel(QStringLiteral("Available formats:"), frmClock_), "lblDateTimeFormats");
-    lstDatetimeFormats_ = Named(new QListWidget(frmClock_), "lstDatetimeFormats");
-    lstDatetimeFormats_->setSelectionMode(QAbstractItemView::SingleSelection);
+    const DateTimeFrame dateTime = CreateDateTimeFrame(this);
+    frmClock_ = dateTime.frame;
+    lblDateTimeFormats_ = dateTime.label;
+    lstDatetimeFormats_ = dateTime.list;
     CreatePreview();
     CreateButtons();
 
@@ -52,8 +52,6 @@ TextDateTimePage::TextDateTimePage(const char* name, QWidget* parent) : DataFiel
     // Both type frames take the same rectangle; only the chosen one shows.
     Place(frmDataConnection_, 120, 1320, 5055, 2595);
     Place(frmClock_, 120, 1320, 5055, 2595);
-    Place(lblDateTimeFormats_, 300, 300, 3435, 315);
-    Place(lstDatetimeFormats_, 240, 540, 3435, 1815);
     Place(frmPreview_, 120, 4020, 5055, 1215);
     Place(txtPreview_, 180, 300, 4695, 765);
     Place(chkNoPreview_, 120, 5340, 4995, 255);

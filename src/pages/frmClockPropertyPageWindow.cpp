@@ -35,15 +35,13 @@ frmClockPropertyPageWindow::frmClockPropertyPageWindow(QWidget* parent) : ShapeP
 {
     setObjectName(QStringLiteral("frmClockPropertyPage"));
     setFixedSize(Twips(5295), Twips(4995));
-    frmClock_ = Named(new QGroupBox(QStringLiteral("Date and Time"), this), "frmClock");
-    lblDateTimeFormats_ = Named(new QLabel(QStringLiteral("Available formats:"), frmClock_), "lblDateTimeFormats");
-    lstDatetimeFormats_ = Named(new QListWidget(frmClock_), "lstDatetimeFormats");
-    lstDatetimeFormats_->setSelectionMode(QAbstractItemView::SingleSelection);
+    const DateTimeFrame dateTime = CreateDateTimeFrame(this);
+    frmClock_ = dateTime.frame;
+    lblDateTimeFormats_ = dateTime.label;
+    lstDatetimeFormats_ = dateTime.list;
     CreatePreview();
     CreateButtons();
     Place(frmClock_, 120, 120, 5055, 2595);
-    Place(lblDateTimeFormats_, 300, 300, 3435, 315);
-    Place(lstDatetimeFormats_, 240, 540, 3435, 1815);
     Place(frmPreview_, 120, 2820, 5055, 1215);
     Place(txtPreview_, 180, 300, 4695, 765);
     Place(chkNoPreview_, 120, 4140, 4995, 255);
