@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, then configures and builds.
 # Safe to run again: installs only what is missing and rebuilds incrementally.
-#   scripts/setup.sh [BUILD_DIR]     (default: build)
+#   scripts/setup.sh [BUILD_DIR [TARGET...]]     (default: build, every target)
+# KG_CMAKE_ARGS adds options to the configure step (e.g. -DKG_SANITIZE=ON).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
+shift $(($# > 0 ? 1 : 0))
+targets=("$@")
 
 packages=(
   g++ cmake ninja-build pkg-config
@@ -26,5 +29,12 @@ if ((${#missing[@]})); then
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)"
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+# shellcheck disable=SC2086
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" ${KG_CMAKE_ARGS:-} >/dev/null
+if ((${#targets[@]})); then
+  cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+else
+  cmake --build "$build" -j"$(nproc)"
+fi
