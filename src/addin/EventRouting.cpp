@@ -9,6 +9,7 @@
 #include "platform/shell/MessageBox.h"
 #include "platform/vb/Steps.h"
 #include "services/Globals.h"
+#include "services/ReleaseLate.h"
 #include "services/Product.h"
 #include "services/modDebug.h"
 #include "services/modGlobalFunctions.h"
@@ -164,6 +165,7 @@ void Application::gppApp_SlideShowBegin(const std::shared_ptr<host::SlideShowWin
         if (pres->SlideShowSettings()->ShowType() == host::ppShowTypeKiosk)
             window->View()->SetPointerType(host::ppSlideShowPointerAlwaysHidden);
         SavedAtShowBegin = pres->Saved();
+        ReleaseLate(std::move(runtime_));
         runtime_ = Neighbours::NewRuntime();
         const auto runtime = runtime_;
         if (!runtime) {
@@ -173,6 +175,9 @@ void Application::gppApp_SlideShowBegin(const std::shared_ptr<host::SlideShowWin
         if (InfoSetting(QStringLiteral("HideProgressMeterOpen")) != QStringLiteral("1"))
             runtime->ShowProgressMeter = true;
         runtime->SetActivePresentation(pres);
+        // The build lets pending events run: a show that ended meanwhile gets no timers.
+        if (runtime_ != runtime)
+            return;
         runtime->StartTimers();
     } catch (...) {
         LogHandlerError();
@@ -220,7 +225,9 @@ void Application::gppApp_SlideShowEnd(const std::shared_ptr<host::Presentation>&
         });
         s([&] { pres->SetSaved(SavedAtShowBegin); });
     }
-    runtime_.reset();
+    // The show can end inside one of the runtime's own ticks (or its build): the runtime goes once
+    // the current event has been handled, never under its own code.
+    ReleaseLate(std::move(runtime_));
     if (!ErrorsOccurred)
         return;
     if (InfoSetting(QStringLiteral("HideMsgBoxErrorsDuringPresentation")) == QStringLiteral("1"))

@@ -60,7 +60,7 @@ public:
     template <typename F>
     bool operator()(F&& statement)
     {
-        if (ended_)
+        if (EndedNow())
             return false;
         try {
             statement();
@@ -74,7 +74,7 @@ public:
     template <typename F>
     bool If(F&& condition)
     {
-        if (ended_)
+        if (EndedNow())
             return false;
         try {
             return static_cast<bool>(condition());
@@ -85,6 +85,13 @@ public:
     }
 
     bool Ended() const { return ended_; }
+    // A tick ends quietly once the show has ended under it (inside a pump of the event loop).
+    bool EndedNow()
+    {
+        if (!ended_ && form_.ShowEnded())
+            ended_ = true;
+        return ended_;
+    }
 
     void Handle(const vb::VbError& e)
     {
@@ -123,6 +130,8 @@ FrmRuntimeTimer::FrmRuntimeTimer()
     tmrConnections_->OnTick([this] { tmrConnections_Timer(); });
     tmrClock_->OnTick([this] { tmrClock_Timer(); });
     tmrRefreshLinkedObjects_->OnTick([this] { tmrRefreshLinkedObjects_Timer(); });
+    for (RuntimeTimer* timer : {tmrRefreshLinkedObjects_, tmrClock_, tmrData_, tmrConnections_})
+        timer->KeepOwnerAlive([this] { return std::shared_ptr<void>(weak_from_this().lock()); });
     firstScrollRow_.fill(9999999);
     lastScrollRow_.fill(0);
 }
@@ -133,12 +142,22 @@ void FrmRuntimeTimer::Form_Load() { nextKeepSavedTime_ = vb::Now().addSecs(60 * 
 
 void FrmRuntimeTimer::Unload()
 {
+    unloaded_ = true;
     tmrConnections_->SetEnabled(false);
     tmrData_->SetEnabled(false);
     tmrClock_->SetEnabled(false);
     tmrRefreshLinkedObjects_->SetEnabled(false);
-    window_.reset();
-    connections_.reset();
+}
+
+bool FrmRuntimeTimer::ShowEnded() const
+{
+    if (unloaded_ || !window_)
+        return true;
+    try {
+        return window_->View()->State() == host::ppSlideShowDone;
+    } catch (...) {
+        return true;
+    }
 }
 
 // ---- helpers -----------------------------------------------------------------------------------
@@ -377,6 +396,8 @@ void FrmRuntimeTimer::KeepPresentationSaved()
 
 void FrmRuntimeTimer::RefreshSlide(int slideIndex)
 {
+    if (ShowEnded())
+        return;
     try {
         RefreshSlideBody(slideIndex);
     } catch (...) {
@@ -455,6 +476,9 @@ void FrmRuntimeTimer::RefreshSlideBody(int n)
             noDataSeen_[c] = false;
         if (n == currentSlide_ && r->IsScrolling)
             r->ScrollTotalWaited += tmrData_->Interval();
+        // A value lookup may have let pending events run, and the show may have ended meanwhile.
+        if (ShowEnded())
+            return;
     }
     if (linkChanged) {
         vb::Steps s;
@@ -530,7 +554,7 @@ void FrmRuntimeTimer::ResetScrolling(int slideIndex)
 
 void FrmRuntimeTimer::RefreshRange(int startSlide, int stopSlide)
 {
-    for (int i = startSlide; i <= stopSlide; ++i)
+    for (int i = startSlide; i <= stopSlide && !ShowEnded(); ++i)
         RefreshSlide(i);
 }
 
@@ -596,6 +620,8 @@ void FrmRuntimeTimer::tmrClock_Timer()
 void FrmRuntimeTimer::tmrRefreshLinkedObjects_Timer()
 {
     vb::Steps s;
+    if (ShowEnded())
+        return;
     s([] { Trace(DebugInformation, QStringLiteral("Start refresh linked objects")); });
     bool changed = false;
     QString lastElement;

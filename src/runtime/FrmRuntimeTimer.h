@@ -12,6 +12,9 @@
 // A tick never raises: a general host failure (E_FAIL) or a failed slide refresh (own error 16)
 // switches the refresh timers off for the rest of the show; other errors are reported and the tick
 // goes on. Slides are always reached through the show window's own presentation.
+// A tick may let pending events run, and the show may end meanwhile (a host event, or the tick's own
+// hiding of the last visible slide): each tick holds the form alive until it has returned and ends,
+// writing nothing more, as soon as it finds the show ended or the form unloaded.
 #include "runtime/RuntimeRecords.h"
 #include "runtime/RuntimeTimer.h"
 
@@ -30,7 +33,7 @@ namespace grenlow {
 
 class ConnectionCollection;
 
-class FrmRuntimeTimer : public QObject {
+class FrmRuntimeTimer : public QObject, public std::enable_shared_from_this<FrmRuntimeTimer> {
 public:
     FrmRuntimeTimer();
     ~FrmRuntimeTimer() override;
@@ -68,8 +71,12 @@ public:
 
     // Load: NextKeepSavedTime one hour from now.
     void Form_Load();
-    // Unload: switches every timer off and drops the window and the connections.
+    // Unload: switches every timer off; a tick still on the stack ends at its next step. The window
+    // and the connections are dropped when the form goes.
     void Unload();
+    bool Unloaded() const { return unloaded_; }
+    // The form was unloaded, or the show window's show has ended.
+    bool ShowEnded() const;
 
     // The timers (tests fire their ticks directly).
     RuntimeTimer& tmrData() { return *tmrData_; }
@@ -118,6 +125,7 @@ private:
     ConnectionFlags noDataSeen_{};
     QDateTime nextKeepSavedTime_;
     QDateTime lastClockTime_;
+    bool unloaded_ = false;
 
     RuntimeTimer* tmrRefreshLinkedObjects_;
     RuntimeTimer* tmrClock_;

@@ -2,6 +2,7 @@
 
 #include "platform/vb/Convert.h"
 #include "platform/vb/VbError.h"
+#include "services/ReleaseLate.h"
 
 #include <limits>
 
@@ -34,12 +35,14 @@ void RuntimeTimer::Fire()
 {
     if (inTick_ || !handler_)
         return;
+    std::shared_ptr<void> owner = keepAlive_ ? keepAlive_() : nullptr;
     inTick_ = true;
     try {
         handler_();
     } catch (...) {
     }
     inTick_ = false;
+    ReleaseLate(std::move(owner));
 }
 
 void RuntimeTimer::Apply()

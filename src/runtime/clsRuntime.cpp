@@ -16,6 +16,7 @@
 #include "services/modDebug.h"
 #include "services/modGlobalFunctions.h"
 #include "services/modGraph.h"
+#include "services/ReleaseLate.h"
 
 #include <QCoreApplication>
 #include <cmath>
@@ -64,7 +65,7 @@ clsRuntimeImpl::~clsRuntimeImpl()
         s([&] { timerForm_->tmrClock().SetEnabled(false); });
         s([&] { timerForm_->tmrRefreshLinkedObjects().SetEnabled(false); });
         s([&] { timerForm_->Unload(); });
-        timerForm_.reset();
+        ReleaseLate(std::move(timerForm_));
     }
     presentation_.reset();
     runtimeConnections_.reset();
@@ -75,6 +76,7 @@ clsRuntimeImpl::~clsRuntimeImpl()
 
 void clsRuntimeImpl::SetActivePresentation(std::shared_ptr<host::Presentation> presentation)
 {
+    KeepAlive<clsRuntimeImpl> keep(this);
     presentation_ = std::move(presentation);
     minScrollTime_ = -1;
     try {
@@ -320,6 +322,7 @@ void clsRuntimeImpl::ReadScrollSettings(int slideIndex)
 
 void clsRuntimeImpl::StartTimers()
 {
+    KeepAlive<clsRuntimeImpl> keep(this);
     try {
         auto form = std::make_shared<FrmRuntimeTimer>();
         timerForm_ = form;
@@ -353,8 +356,11 @@ void clsRuntimeImpl::StartTimers()
         form->Form_Load();
         form->SetCurrentSlide(form->ShownSlideIndex());
         form->RefreshClocks(presentation_->Slides()->Item(1), 1, vb::Now());
-        form->RefreshSlide(form->ShownSlideIndex());
-        form->RefreshRange(1, presentation_->Slides()->Count());
+        // A first refresh can end the show (hiding the only slide with data); the rest then stops.
+        if (!form->ShowEnded())
+            form->RefreshSlide(form->ShownSlideIndex());
+        if (!form->ShowEnded())
+            form->RefreshRange(1, presentation_->Slides()->Count());
     } catch (...) {
         const vb::VbError e = vb::CurrentError();
         vb::NoteLastError(e);
@@ -462,6 +468,7 @@ std::int32_t clsRuntimeImpl::SlideCount(bool includeScrollSteps)
 
 void clsRuntimeImpl::CreateOfflinePPT(OfflineMeter& meter)
 {
+    KeepAlive<clsRuntimeImpl> keep(this);
     const auto slides = presentation_->Slides();
     int position = 0;
     int inserted = 0;

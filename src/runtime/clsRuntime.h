@@ -4,6 +4,9 @@
 // the timers); StartTimers hands the model to the hidden timer form FrmRuntimeTimer, whose ticks
 // keep the show current. The off-line copy uses two runtimes of its own that never start timers:
 // SlideCount sizes its meter and CreateOfflinePPT converts the opened copy in place.
+// The build, StartTimers and the conversion let pending events run; while one of them is on the stack
+// the runtime holds itself, so that a show ended meanwhile never frees it under them, and its timer
+// form is released late (after the current event) when the runtime goes.
 #include "model/Neighbours.h"
 #include "runtime/RuntimeRecords.h"
 
@@ -32,7 +35,7 @@ public:
     virtual std::int32_t StepValue() const = 0;
 };
 
-class clsRuntimeImpl : public clsRuntime {
+class clsRuntimeImpl : public clsRuntime, public std::enable_shared_from_this<clsRuntimeImpl> {
 public:
     clsRuntimeImpl();
     ~clsRuntimeImpl() override;

@@ -1,6 +1,8 @@
 // The host's application events as the add-in handles them.
 #include "AddinFixture.h"
 
+#include <QCoreApplication>
+
 #include "platform/shell/Shell.h"
 
 namespace addintest {
@@ -212,6 +214,9 @@ TEST_F(Show, RuntimeRunsTheShowAndTheDeckIsRestoredAfterIt)
 
         EXPECT_FALSE(InSlideShow);
         EXPECT_FALSE(Addin()->SlideShowRuntime());
+        // Released late, once the event that ended the show has been handled.
+        EXPECT_NE(calls.back(), QStringLiteral("released"));
+        QCoreApplication::processEvents();
         EXPECT_EQ(calls.back(), QStringLiteral("released"));
         EXPECT_NE(std::find(calls.begin(), calls.end(), QStringLiteral("UnSetLinkedObjects")), calls.end());
         EXPECT_FALSE(HiddenSlide(pres, 3));
