@@ -77,7 +77,9 @@ TEST_P(ShowEndsInsideATick, TheTickEndsQuietlyAndTheFormGoesAfterIt)
         auto window = d.window;
         QTimer::singleShot(0, [window] { window->View()->Exit(); });
     }
-    form.lock()->tmrData().Fire();
+    // Fired as its timer fires it: nothing outside the tick holds the form.
+    grenlow::FrmRuntimeTimer* raw = d.runtime->TimerForm().get();
+    raw->tmrData().Fire();
 
     EXPECT_EQ(sink->ends, 1);
     EXPECT_TRUE(runtime.expired());
