@@ -1,7 +1,7 @@
 #pragma once
-// Workbooks read in-process in place of an Excel instance: .xlsx by our own reader, .xls through
-// freexl. A workbook is opened read-only; nothing is ever written to the file, and external links are
-// never followed.
+// Workbooks read in-process in place of an Excel instance: .xlsx and .xls by our own readers. A
+// workbook is opened read-only; nothing is ever written to the file, and external links are never
+// followed.
 #include <QString>
 #include <QStringList>
 #include <QVariant>

@@ -280,24 +280,6 @@ TEST_F(WorkbookTest, ReadsWhatOtherWritersEmit)
     EXPECT_EQ(At(cells, 2, 4).value, QVariant(QString("Tok yo")));
 }
 
-TEST_F(WorkbookTest, ReadsXlsThroughFreexl)
-{
-    const auto wb = excel::Workbook::Open(Fixture("types.xls"));
-    QStringList names;
-    for (const auto& s : wb->Sheets())
-        names << s.name;
-    EXPECT_EQ(names, QStringList({"Data", "Dates", "Hidden"}));
-    const auto cells = wb->Range("Data", "A1:C3");
-    EXPECT_EQ(At(cells, 2, 1).value, QVariant(QString("Alpha")));
-    EXPECT_EQ(At(cells, 2, 2).value, QVariant(1234.5));
-    EXPECT_EQ(At(cells, 2, 2).text, "1234.5"); // .xls formats are out of reach: General
-    EXPECT_EQ(At(cells, 2, 3).value, QVariant(QDateTime(QDate(2005, 3, 14), QTime(0, 0))));
-    EXPECT_EQ(At(cells, 2, 3).text, "3/14/2005");
-    EXPECT_EQ(At(cells, 3, 3).value, QVariant(QDateTime(QDate(2006, 12, 1), QTime(13, 45, 30))));
-    EXPECT_EQ(wb->Range("Data", "A5")[0].value, QVariant(QString("Line one\nLine two")));
-    EXPECT_EQ(wb->Range("data", "A:A").size(), 7u);
-}
-
 TEST(WorkbookErrors, NameTheFileAndTheProblemAndWriteNothing)
 {
     TempDir dir;
@@ -316,12 +298,10 @@ TEST(WorkbookErrors, NameTheFileAndTheProblemAndWriteNothing)
     WriteFile(dir.file("broken.xls"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, 'x'));
     WritePackage(dir.file("noworkbook.xlsx"), noWorkbook);
     WritePackage(dir.file("badxml.xlsx"), badWorkbook);
-    QFile::copy(Fixture("types_chart.xls"), dir.file("chart.xls"));
     const Case cases[] = {
         {"missing.xlsx", "does not exist"},         {"text.xlsx", "not an Excel workbook"},
-        {"empty.xls", "not an Excel workbook"},     {"broken.xls", "Excel 97-2003"},
+        {"empty.xls", "not an Excel workbook"},     {"broken.xls", "damaged"},
         {"noworkbook.xlsx", "no workbook part"},    {"badxml.xlsx", "not well-formed XML"},
-        {"chart.xls", "chart sheets"},
     };
     for (const Case& c : cases) {
         const QString path = dir.file(c.file);

@@ -6,9 +6,14 @@ fixture is touched up the way Excel itself would have written it: strings of the
 into a shared-strings part (one of them as rich-text runs), one string stays inline, and the formula
 cell gets its cached result.
 
-The .xls fixtures are converted by LibreOffice (installed by hand, not by the set-up script) when
-the script is run with --xls: types.xls from the workbook without its chart sheet, and
-types_chart.xls from the whole workbook (freexl cannot read a workbook with a chart sheet).
+The .xls fixtures are written by LibreOffice (installed by hand, not by the set-up script) when the
+script is run with --xls. Each is made from one workbook that is saved by LibreOffice both as .xlsx
+and as .xls, so that the two readers can be compared cell by cell on what one program wrote:
+- formats: numbers under percent, currency, fixed-decimal, date, time and text formats, booleans,
+  errors, formula results, a chart sheet, a hidden sheet, defined names, and a sheet of many
+  strings (Latin and Greek, one very long) so that the shared strings run over CONTINUE records;
+- mac: a workbook in the 1904 date system.
+LibreOffice no longer writes Excel 95 files: the tests build those, and damaged files, themselves.
 """
 import datetime
 import os
@@ -124,17 +129,110 @@ def date1904_workbook(path):
     wb.save(path)
 
 
+def formats_workbook(path):
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.title = "Formats"
+    rows = [
+        ("Label", "Value", "Format"),
+        ("percent", 0.256, "0%"),
+        ("percent 2", -0.12345, "0.00%"),
+        ("dollars", 1234.5, '"$"#,##0.00'),
+        ("dollars negative", -1234.5, '"$"#,##0.00_);[Red]\\("$"#,##0.00\\)'),
+        ("euros", 99.999, '#,##0.00 [$\u20ac-407]'),
+        ("fixed 3", 3.14159265, "0.000"),
+        ("fixed 0", 2.5, "0"),
+        ("thousands", 1234567.891, "#,##0"),
+        ("scientific", 123456789.0, "0.00E+00"),
+        ("date", datetime.datetime(2005, 3, 14), "d-mmm-yy"),
+        ("iso date", datetime.datetime(2024, 2, 29), "yyyy-mm-dd"),
+        ("date time", datetime.datetime(2006, 12, 1, 13, 45, 30), "yyyy-mm-dd hh:mm:ss"),
+        ("time", datetime.time(15, 7, 9), "h:mm AM/PM"),
+        ("long date", datetime.datetime(2005, 3, 4), "dddd, mmmm d, yyyy"),
+        ("text format", "00123", "@"),
+        ("number as text", 42, "@"),
+        ("general", 0.1 + 0.2, "General"),
+        ("integer", 65536, "General"),
+        ("big", 12345678901234, "General"),
+        ("fraction", 1.75, "# ?/?"),
+        ("custom", 42, '"No. "000'),
+        ("true", True, "General"),
+        ("false", False, "General"),
+        ("accents", "Caf\u00e9 na\u00efve \u00fc\u00df", "General"),
+        ("greek", "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u20ac", "General"),
+        ("line break", "one\ntwo", "General"),
+    ]
+    for r, (label, value, fmt) in enumerate(rows, start=1):
+        ws.cell(r, 1, label)
+        if r > 1:
+            ws.cell(r, 2, value).number_format = fmt
+            ws.cell(r, 3, fmt)
+    n = len(rows)
+    ws.cell(n + 1, 1, "formula number")
+    ws.cell(n + 1, 2, "=B2*100").number_format = "0.0"
+    ws.cell(n + 2, 1, "formula text")
+    ws.cell(n + 2, 2, '=A2&" text"')
+    ws.cell(n + 3, 1, "formula empty")
+    ws.cell(n + 3, 2, '=""')
+    ws.cell(n + 4, 1, "formula bool")
+    ws.cell(n + 4, 2, "=B2>0")
+    ws.cell(n + 5, 1, "formula error")
+    ws.cell(n + 5, 2, "=1/0")
+    ws.cell(n + 6, 1, "formula date")
+    ws.cell(n + 6, 2, "=B11+1").number_format = "yyyy-mm-dd"
+    ws.cell(n + 8, 5, "far")  # a gap row and a cell beyond the others
+
+    chart = wb.create_chartsheet("Chart")
+    bars = BarChart()
+    bars.add_data(Reference(ws, min_col=2, min_row=2, max_row=9), titles_from_data=False)
+    chart.add_chart(bars)
+
+    strings = wb.create_sheet("Strings")
+    for i in range(1, 601):
+        strings.cell(i, 1, "String number %d" % i)
+        strings.cell(i, 2, ("\u0394\u03ad\u03bb\u03c4\u03b1 %d" % i) if i % 3 == 0 else ("caf\u00e9 %d" % i))
+    strings.cell(1, 3, "".join("Long text %05d; " % i for i in range(400)))
+    strings.cell(2, 3, "".join("\u039c\u03b1\u03ba\u03c1\u03cd %05d; " % i for i in range(400)))
+
+    hidden = wb.create_sheet("Hidden")
+    hidden["A1"] = "secret"
+    hidden.sheet_state = "hidden"
+
+    wb.defined_names.append(DefinedName("Percents", attr_text="Formats!$A$2:$B$3"))
+    wb.defined_names.append(DefinedName("FirstString", attr_text="Strings!$A$1"))
+    wb.save(path)
+
+
+def mac_workbook(path):
+    wb = openpyxl.Workbook()
+    wb.epoch = openpyxl.utils.datetime.CALENDAR_MAC_1904
+    ws = wb.active
+    ws.title = "Mac"
+    ws["A1"] = datetime.datetime(2005, 3, 14, 6, 0)
+    ws["A1"].number_format = "yyyy-mm-dd hh:mm"
+    ws["A2"] = 1.5
+    ws["A3"] = datetime.datetime(1904, 1, 2)
+    ws["A3"].number_format = "d mmmm yyyy"
+    ws["A4"] = datetime.datetime(2100, 12, 31, 23, 59, 59)
+    ws["A4"].number_format = "yyyy-mm-dd hh:mm:ss"
+    wb.save(path)
+
+
+def soffice(work, source, target_format, outdir):
+    subprocess.run(["soffice", "-env:UserInstallation=file://" + os.path.join(work, "profile"), "--headless",
+                    "--convert-to", target_format, "--outdir", outdir, source], check=True)
+
+
 def xls_workbooks():
     work = tempfile.mkdtemp()
     try:
-        whole = os.path.join(work, "types_chart.xlsx")
-        types_workbook(whole)
-        plain = openpyxl.load_workbook(whole)
-        del plain["Chart"]
-        plain.save(os.path.join(work, "types.xlsx"))
-        for name in ("types.xlsx", "types_chart.xlsx"):
-            subprocess.run(["soffice", "--headless", "--convert-to", "xls", "--outdir", HERE,
-                            os.path.join(work, name)], check=True)
+        for name, make in (("formats", formats_workbook), ("mac", mac_workbook)):
+            source_dir = os.path.join(work, "source")
+            os.makedirs(source_dir, exist_ok=True)
+            source = os.path.join(source_dir, name + ".xlsx")
+            make(source)
+            soffice(work, source, "xlsx", HERE)
+            soffice(work, source, "xls", HERE)
     finally:
         shutil.rmtree(work)
 
