@@ -218,23 +218,33 @@ QByteArray Biff(const QByteArray& globals, const std::vector<Sheet>& sheets, int
     return bof(5) + globals + list + Rec(0x0A, {}) + bodies;
 }
 
-// A version 3 compound file holding one stream: sector 0 is the allocation table, sector 1 the
-// directory, the stream follows from sector 2 (padded to the size that keeps it out of the mini stream).
+// A version 3 compound file holding one stream: the allocation table's sectors first (listed by the
+// header and, past 109 of them, by DIFAT sectors that follow), then the directory, then the stream
+// (padded to the size that keeps it out of the mini stream).
 struct Compound {
     QByteArray bytes;
-    static constexpr int Fat = 512, Directory = 1024, Stream = 1536;
-    void SetFat(int sector, quint32 next) { qToLittleEndian<quint32>(next, bytes.data() + Fat + 4 * sector); }
-    void SetEntry(int entry, int offset, quint32 v) { qToLittleEndian<quint32>(v, bytes.data() + Directory + 128 * entry + offset); }
+    int fatSectors = 1, difatSectors = 0;
+    int SectorAt(int sector) const { return 512 * (sector + 1); }
+    int DirectorySector() const { return fatSectors + difatSectors; }
+    void SetFat(int sector, quint32 next) { qToLittleEndian<quint32>(next, bytes.data() + SectorAt(sector / 128) + 4 * (sector % 128)); }
+    void SetEntry(int entry, int offset, quint32 v)
+    {
+        qToLittleEndian<quint32>(v, bytes.data() + SectorAt(DirectorySector()) + 128 * entry + offset);
+    }
 };
 
-Compound MakeCompound(QByteArray stream, const QString& streamName = QStringLiteral("Workbook"))
+Compound MakeCompound(QByteArray stream, const QString& streamName = QStringLiteral("Workbook"), int fatSectors = 1)
 {
     if (stream.size() < 4096)
         stream.append(QByteArray(4096 - stream.size(), 0));
     const quint32 streamSize = static_cast<quint32>(stream.size());
     const int sectors = static_cast<int>((stream.size() + 511) / 512);
     stream.append(QByteArray(sectors * 512 - stream.size(), 0));
-    Q_ASSERT(sectors + 2 <= 128);
+    Compound c;
+    c.fatSectors = fatSectors;
+    c.difatSectors = fatSectors > 109 ? (fatSectors - 109 + 126) / 127 : 0;
+    const int dirSector = c.DirectorySector(), first = dirSector + 1;
+    Q_ASSERT(first + sectors <= 128 * fatSectors);
 
     QByteArray header(512, 0);
     std::memcpy(header.data(), "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
@@ -243,26 +253,37 @@ Compound MakeCompound(QByteArray stream, const QString& streamName = QStringLite
     qToLittleEndian<quint16>(0xFFFE, header.data() + 28);
     qToLittleEndian<quint16>(9, header.data() + 30);
     qToLittleEndian<quint16>(6, header.data() + 32);
-    qToLittleEndian<quint32>(1, header.data() + 44);          // one FAT sector
-    qToLittleEndian<quint32>(1, header.data() + 48);          // directory at sector 1
+    qToLittleEndian<quint32>(fatSectors, header.data() + 44);
+    qToLittleEndian<quint32>(dirSector, header.data() + 48);
     qToLittleEndian<quint32>(4096, header.data() + 56);       // mini stream cutoff
     qToLittleEndian<quint32>(0xFFFFFFFE, header.data() + 60); // no mini FAT
-    qToLittleEndian<quint32>(0xFFFFFFFE, header.data() + 68); // no DIFAT sectors
+    qToLittleEndian<quint32>(c.difatSectors ? fatSectors : 0xFFFFFFFE, header.data() + 68);
+    qToLittleEndian<quint32>(c.difatSectors, header.data() + 72);
     for (int i = 0; i < 109; ++i)
-        qToLittleEndian<quint32>(i == 0 ? 0 : 0xFFFFFFFF, header.data() + 76 + 4 * i);
+        qToLittleEndian<quint32>(i < fatSectors ? i : 0xFFFFFFFF, header.data() + 76 + 4 * i);
 
-    QByteArray fat(512, '\xFF');
-    qToLittleEndian<quint32>(0xFFFFFFFD, fat.data());
-    qToLittleEndian<quint32>(0xFFFFFFFE, fat.data() + 4);
+    QByteArray difat(512 * c.difatSectors, '\xFF');
+    for (int i = 109; i < fatSectors; ++i)
+        qToLittleEndian<quint32>(i, difat.data() + 512 * ((i - 109) / 127) + 4 * ((i - 109) % 127));
+    for (int d = 0; d < c.difatSectors; ++d)
+        qToLittleEndian<quint32>(d + 1 < c.difatSectors ? fatSectors + d + 1 : 0xFFFFFFFE, difat.data() + 512 * d + 508);
+
+    QByteArray fat(512 * fatSectors, '\xFF');
+    auto setFat = [&](int sector, quint32 next) { qToLittleEndian<quint32>(next, fat.data() + 4 * sector); };
+    for (int i = 0; i < fatSectors; ++i)
+        setFat(i, 0xFFFFFFFD);
+    for (int d = 0; d < c.difatSectors; ++d)
+        setFat(fatSectors + d, 0xFFFFFFFC);
+    setFat(dirSector, 0xFFFFFFFE);
     for (int s = 0; s < sectors; ++s)
-        qToLittleEndian<quint32>(s + 1 < sectors ? s + 3 : 0xFFFFFFFE, fat.data() + 4 * (s + 2));
+        setFat(first + s, s + 1 < sectors ? first + s + 1 : 0xFFFFFFFE);
 
     QByteArray dir(512, 0);
     auto entry = [&](int i, const QString& name, int type, quint32 child, quint32 start, quint32 size) {
         char* e = dir.data() + 128 * i;
-        for (int c = 0; c < name.size(); ++c)
-            qToLittleEndian<quint16>(name[c].unicode(), e + 2 * c);
-        qToLittleEndian<quint16>(static_cast<quint16>(2 * (name.size() + 1)), e + 64);
+        for (int k = 0; k < name.size(); ++k)
+            qToLittleEndian<quint16>(name[k].unicode(), e + 2 * k);
+        qToLittleEndian<quint16>(static_cast<quint16>(name.isEmpty() ? 0 : 2 * (name.size() + 1)), e + 64);
         e[66] = static_cast<char>(type);
         qToLittleEndian<quint32>(0xFFFFFFFF, e + 68);
         qToLittleEndian<quint32>(0xFFFFFFFF, e + 72);
@@ -271,11 +292,11 @@ Compound MakeCompound(QByteArray stream, const QString& streamName = QStringLite
         qToLittleEndian<quint32>(size, e + 120);
     };
     entry(0, QStringLiteral("Root Entry"), 5, 1, 0xFFFFFFFE, 0);
-    entry(1, streamName, 2, 0xFFFFFFFF, 2, streamSize);
-    for (int i = 2; i < 4; ++i)
-        qToLittleEndian<quint32>(0xFFFFFFFF, dir.data() + 128 * i + 68), qToLittleEndian<quint32>(0xFFFFFFFF, dir.data() + 128 * i + 72),
-            qToLittleEndian<quint32>(0xFFFFFFFF, dir.data() + 128 * i + 76);
-    return Compound{header + fat + dir + stream};
+    entry(1, streamName, 2, 0xFFFFFFFF, first, streamSize);
+    entry(2, QString(), 0, 0xFFFFFFFF, 0, 0);
+    entry(3, QString(), 0, 0xFFFFFFFF, 0, 0);
+    c.bytes = header + fat + difat + dir + stream;
+    return c;
 }
 
 // Number formats of the built workbooks: XF 0 General, 1 the built-in date 14, 2 "0.0%", 3 "@".
@@ -450,6 +471,10 @@ TEST(XlsErrors, DamagedFilesAreRefusedNamingTheFileAndLeftAsTheyAre)
         {"cut", [&] { return MakeCompound(good).bytes.left(5000); }, "past the end of the file"},
         {"cutmore", [&] { return MakeCompound(good).bytes.left(3000); }, "more bytes than the file"},
         {"header", [&] { return MakeCompound(good).bytes.left(300); }, "header"},
+        {"difatloop", [&] { auto c = MakeCompound(good, "Workbook", 240); qToLittleEndian<quint32>(240, c.bytes.data() + c.SectorAt(240) + 508); return c.bytes; },
+         "list loops"},
+        {"difatshort", [&] { auto c = MakeCompound(good, "Workbook", 240); qToLittleEndian<quint32>(0xFFFFFFFE, c.bytes.data() + c.SectorAt(240) + 508); return c.bytes; },
+         "list ends early"},
         {"nofat", [&] { auto c = MakeCompound(good); qToLittleEndian<quint32>(0, c.bytes.data() + 44); return c.bytes; }, "allocation"},
         {"version", [&] { auto c = MakeCompound(good); c.bytes[26] = 7; return c.bytes; }, "version"},
         {"nobook", [&] { return MakeCompound(good, "Contents").bytes; }, "holds no Excel workbook"},
@@ -463,6 +488,11 @@ TEST(XlsErrors, DamagedFilesAreRefusedNamingTheFileAndLeftAsTheyAre)
         {"short", [&] { return MakeCompound(Biff(Rec(0x0042, {}), {})).bytes; }, "shorter than its fields"},
     };
     TempDir dir;
+    // Undamaged, the same workbook opens, also when its allocation table is long enough to need DIFAT sectors.
+    for (const int fatSectors : {1, 240}) {
+        const QString path = WriteBook(dir, QString("good%1.xls").arg(fatSectors), MakeCompound(good, "Workbook", fatSectors).bytes);
+        EXPECT_EQ(excel::Workbook::Open(path)->Range("S", "A1")[0].value, QVariant(QString("one"))) << fatSectors;
+    }
     for (const Case& c : cases) {
         const QString path = WriteBook(dir, QString(c.name) + ".xls", c.bytes());
         const QByteArray before = ReadFile(path);
