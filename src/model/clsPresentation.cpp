@@ -42,9 +42,9 @@ const QString FillErrorTemplate = QStringLiteral("Error while filling values. \r
 constexpr int ConnectionTagsErrorNumber = 20;
 const QString ConnectionTagsErrorTemplate = QStringLiteral("Error while saving connection tags. \r\n%1");
 constexpr int DistributionErrorNumber = 19;
-const QString DistributionErrorText = QStringLiteral("Error while saving distribution list tags.");
+const QString DistributionErrorTemplate = QStringLiteral("Error while saving distribution list tags. \r\n%1");
 constexpr int SlideTagsErrorNumber = 21;
-const QString SlideTagsErrorText = QStringLiteral("Error while saving scroll step information.");
+const QString SlideTagsErrorTemplate = QStringLiteral("Error while saving scroll step information. \r\n%1");
 constexpr int OfflineErrorNumber = 24;
 const QString OfflineErrorTemplate = QStringLiteral("Error while creating off-line presentation. \r\n%1");
 
@@ -70,17 +70,6 @@ public:
 private:
     bool active_ = false;
 };
-
-// An error that is always written to the error log: an own one as it is, a foreign one as the
-// given text with the own number and the caught source.
-void LogAlways(const vb::VbError& e, int ownNumber, const QString& foreignText)
-{
-    vb::NoteLastError(e);
-    if (e.IsOwn())
-        LogError(vb::LogText(e.Description(), e.Number(), e.Source()));
-    else
-        LogError(vb::LogText(foreignText, vb::OwnError(ownNumber), e.Source()));
-}
 
 // Reports a failure of a user command once: a message box outside a show (own errors with their
 // description, foreign ones with the filled template), a log line during one.
@@ -482,7 +471,8 @@ void clsPresentation::DeleteConnectionTags()
     });
 }
 
-void clsPresentation::SetConnectionTags(const ConnectionCollection& newList)
+void clsPresentation::SetConnectionTags(const ConnectionCollection& newList,
+                                        const std::map<QString, QString>& storedValues)
 {
     // A copy: the caller may hand over the very collection that is emptied below.
     const ConnectionCollection value = newList;
@@ -505,7 +495,10 @@ void clsPresentation::SetConnectionTags(const ConnectionCollection& newList)
         if (!connection)
             continue;
         writing([&] {
-            presentation_->Tags()->Add(tagkey::Connection + connection->ConnectionTagNumber(), connection->TagString());
+            // A connection nobody changed goes back exactly as it was read.
+            const auto stored = storedValues.find(key);
+            presentation_->Tags()->Add(tagkey::Connection + connection->ConnectionTagNumber(),
+                                       stored != storedValues.end() ? stored->second : connection->TagString());
         });
         writing([&] { connections_->Add(connection->ConnectionTagNumber(), connection); });
         // A source that cannot be read now is still the presentation's connection.
@@ -550,7 +543,7 @@ void clsPresentation::DeleteSlideTags(std::int16_t slideIndex)
     });
 }
 
-void clsPresentation::SetSlideTags(const clsSlide& slideProp, std::int16_t slideIndex)
+bool clsPresentation::SetSlideTags(const clsSlide& slideProp, std::int16_t slideIndex)
 {
     vb::Steps s;
     if (s.If([&] { return !HasVersionTag(presentation_); }))
@@ -582,9 +575,9 @@ void clsPresentation::SetSlideTags(const clsSlide& slideProp, std::int16_t slide
         DeleteTagsWithKeys(*tags, {tagkey::SlideProperties, tagkey::ScrollStep});
         for (const TagEntry& e : fresh)
             tags->Add(e.name, e.value);
+        return true;
     } catch (...) {
         const vb::VbError e = vb::CurrentError();
-        LogAlways(e, SlideTagsErrorNumber, SlideTagsErrorText);
         if (deleting && tags) {
             // Put the old settings back as well as the host lets us.
             vb::Steps restore;
@@ -592,6 +585,8 @@ void clsPresentation::SetSlideTags(const clsSlide& slideProp, std::int16_t slide
             for (const TagEntry& t : old)
                 restore([&] { tags->Add(t.name, t.value); });
         }
+        ReportCommandError(e, SlideTagsErrorNumber, SlideTagsErrorTemplate);
+        return false;
     }
 }
 
@@ -604,24 +599,42 @@ void clsPresentation::DeleteDistributionListTags()
     });
 }
 
-void clsPresentation::SetDistributionListTags(const QDateTime& timeStart, const QDateTime& timeStop,
+bool clsPresentation::SetDistributionListTags(const QDateTime& timeStart, const QDateTime& timeStop,
                                               const QStringList& value)
 {
     vb::Steps s;
     if (s.If([&] { return !HasVersionTag(presentation_); }))
         s([&] { SetVersionTag(); });
+    const QStringList keys = {tagkey::DistributionStart, tagkey::DistributionStop, tagkey::DistributionComputer};
+    std::shared_ptr<host::Tags> tags;
+    std::vector<TagEntry> old;
+    bool deleting = false;
     try {
         const QString start = vb::CStr(QVariant(timeStart));
         const QString stop = vb::CStr(QVariant(timeStop));
         const QString computers = DistributionComputerValue(value);
-        const auto tags = presentation_->Tags();
-        DeleteTagsWithKeys(*tags, {tagkey::DistributionStart, tagkey::DistributionStop, tagkey::DistributionComputer});
+        tags = presentation_->Tags();
+        for (const QString& key : keys)
+            for (const TagEntry& e : TagsWithKey(*tags, key))
+                old.push_back(e);
+        deleting = true;
+        DeleteTagsWithKeys(*tags, keys);
         tags->Add(tagkey::DistributionStart, start);
         tags->Add(tagkey::DistributionStop, stop);
         if (!computers.isEmpty())
             tags->Add(tagkey::DistributionComputer, computers);
+        return true;
     } catch (...) {
-        LogAlways(vb::CurrentError(), DistributionErrorNumber, DistributionErrorText);
+        const vb::VbError e = vb::CurrentError();
+        if (deleting && tags) {
+            // Put the old list back as well as the host lets us.
+            vb::Steps restore;
+            restore([&] { DeleteTagsWithKeys(*tags, keys); });
+            for (const TagEntry& t : old)
+                restore([&] { tags->Add(t.name, t.value); });
+        }
+        ReportCommandError(e, DistributionErrorNumber, DistributionErrorTemplate);
+        return false;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -81,9 +82,14 @@ public:
     // Tag writers.
     void SetVersionTag();
     void SetDisplayType();
-    void SetConnectionTags(const ConnectionCollection& value);
-    void SetSlideTags(const clsSlide& slideProp, std::int16_t slideIndex);
-    void SetDistributionListTags(const QDateTime& timeStart, const QDateTime& timeStop, const QStringList& value);
+    // Rewrites the connection tags from the collection, in its order. A connection whose number is a
+    // key of storedValues is written with that value as it stands instead of its TagString (an entry
+    // read from the deck and never edited goes back byte for byte).
+    void SetConnectionTags(const ConnectionCollection& value, const std::map<QString, QString>& storedValues = {});
+    // The two writers below report a failure (a message box outside a show, the error log during
+    // one), leave the old tags in place as well as the host allows, and return false.
+    bool SetSlideTags(const clsSlide& slideProp, std::int16_t slideIndex);
+    bool SetDistributionListTags(const QDateTime& timeStart, const QDateTime& timeStop, const QStringList& value);
 
     // Blanks linked texts and hides linked pictures, objects and charts before a save.
     void PrepareSave();

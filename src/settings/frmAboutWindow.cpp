@@ -118,10 +118,14 @@ void frmAboutWindow::cmdPrint_Click()
 
 void frmAboutWindow::keyPressEvent(QKeyEvent* event)
 {
-    // OK is the default and the cancel button: Enter and Esc both close the window.
-    if ((event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && event->modifiers() == Qt::NoModifier) {
-        cmdClose_->click();
+    // OK is the default and the cancel button: Enter and Esc close the window, except that Enter on
+    // a focused Print button prints.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if ((event->key() == Qt::Key_Escape || enter) && event->modifiers() == Qt::NoModifier) {
+        if (enter && cmdPrint_->hasFocus())
+            cmdPrint_->click();
+        else
+            cmdClose_->click();
         return;
     }
     QDialog::keyPressEvent(event);

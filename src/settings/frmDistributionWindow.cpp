@@ -225,17 +225,19 @@ void frmDistributionWindow::cmdClose_Click()
     }
     if (!valid)
         return;
-    SaveDistributionList();
+    // A failed save has been reported; the dialog stays open with the author's values.
+    if (!SaveDistributionList())
+        return;
     done(QDialog::Accepted);
 }
 
-void frmDistributionWindow::SaveDistributionList()
+bool frmDistributionWindow::SaveDistributionList()
 {
-    vb::Steps s;
     QStringList names;
     for (int i = 0; i < DistributionList_->count(); ++i)
         names << DistributionList_->item(i)->text();
-    s([&] { presentation_->SetDistributionListTags(StartValue(), StopValue(), names); });
+    // SetDistributionListTags reports its own failures.
+    return presentation_->SetDistributionListTags(StartValue(), StopValue(), names);
 }
 
 void frmDistributionWindow::cmdCancel_Click()

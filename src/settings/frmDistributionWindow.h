@@ -1,7 +1,8 @@
 #pragma once
 // The dialog "Set distribution list": the computers a presentation is to be shown on and the period
 // (start and stop date and time) of showing it, kept in the presentation's distribution tags. OK
-// checks the period and hands it with the names to SetDistributionListTags.
+// checks the period and hands it with the names to SetDistributionListTags; when that fails (it
+// reports why) the dialog stays open.
 #include "model/Neighbours.h"
 
 #include <QDateTime>
@@ -49,7 +50,7 @@ protected:
 private:
     void EnableButtons();
     void ShowDateTime(QDateEdit* date, QTimeEdit* time, const QDateTime& value);
-    void SaveDistributionList();
+    bool SaveDistributionList();
 
     std::shared_ptr<clsPresentation> presentation_;
     ComputerBrowser browser_;

@@ -10,12 +10,15 @@
 #include "platform/host/Presentation.h"
 #include "platform/host/Shape.h"
 #include "platform/host/Tags.h"
+#include "platform/shell/MessageBox.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Steps.h"
+#include "services/modDebug.h"
 #include "services/modGlobalFunctions.h"
 #include "services/modGraph.h"
 #include "settings/SettingsSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,6 +31,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <array>
+#include <optional>
 
 namespace grenlow {
 
@@ -47,6 +51,19 @@ int NumberIndex(const QString& number)
 vb::VbError NoConnectionSelected()
 {
     return vb::VbError(9, QStringLiteral("frmSlidePropertyPage"), QStringLiteral("Subscript out of range"));
+}
+
+// The whole number a step box holds (regional settings, halves to the even one), when it is one
+// within the range.
+std::optional<std::int32_t> BoxValue(const QLineEdit* box, int minimum, int maximum)
+{
+    try {
+        const std::int32_t value = vb::CLng(QVariant(box->text()));
+        if (value >= minimum && value <= maximum)
+            return value;
+    } catch (...) {
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -118,14 +135,22 @@ frmSlidePropertyPageWindow::frmSlidePropertyPageWindow(QWidget* parent) : QDialo
     connect(TabStrip1_, &QTabBar::currentChanged, this, [this] { ShowTab(); });
     connect(ConnectionList_, &QListWidget::currentRowChanged, this, [this] { ShowConnectionSettings(); });
     connect(chkScrollingEnabled_, &QCheckBox::stateChanged, this, [this] { EnableScrollControls(); });
-    OnFocusLeft(chkHideWhenNoData_, [this] { StoreSettings(); });
-    OnFocusLeft(chkRefreshLinkedObjects_, [this] { StoreSettings(); });
-    OnFocusLeft(chkScrollingEnabled_, [this] {
-        StoreSettings();
-        EnableScrollControls();
-    });
-    connect(txtScrollStep_, &QLineEdit::textChanged, this, [this] { StoreSettings(); });
-    connect(txtScrollTime_, &QLineEdit::textChanged, this, [this] { StoreSettings(); });
+    OnFocusLeft(chkHideWhenNoData_, [this] { StoreFlags(); });
+    OnFocusLeft(chkRefreshLinkedObjects_, [this] { StoreFlags(); });
+    // Scrolling switched on or off by the author is that connection's setting at once.
+    connect(chkScrollingEnabled_, &QCheckBox::toggled, this, [this] { StoreConnectionSettings(); });
+    OnFocusLeft(chkScrollingEnabled_, [this] { EnableScrollControls(); });
+    connect(txtScrollStep_, &QLineEdit::textChanged, this, [this] { StoreConnectionSettings(); });
+    connect(txtScrollTime_, &QLineEdit::textChanged, this, [this] { StoreConnectionSettings(); });
+    // Leaving a box checks it, unless the focus goes to OK (which checks it itself) or to Cancel, or
+    // the box was hidden by a tab switch (OK checks it then).
+    for (QLineEdit* box : {txtScrollStep_, txtScrollTime_}) {
+        OnFocusLeft(box, [this, box] {
+            QWidget* next = QApplication::focusWidget();
+            if (next != cmdClose_ && next != cmdCancel_ && box->isVisibleTo(this))
+                RefuseBox(box);
+        });
+    }
     connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(cmdCancel_, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 }
@@ -326,27 +351,69 @@ void frmSlidePropertyPageWindow::EnableScrollControls()
         w->setEnabled(time);
 }
 
-void frmSlidePropertyPageWindow::StoreSettings()
+void frmSlidePropertyPageWindow::StoreFlags()
+{
+    if (showingSettings_)
+        return;
+    slideProperties_.SetHideWhenNoData(chkHideWhenNoData_->isChecked() ? 1 : 0);
+    slideProperties_.SetRefreshLinkedObjects(chkRefreshLinkedObjects_->isChecked() ? 1 : 0);
+}
+
+void frmSlidePropertyPageWindow::StoreConnectionSettings()
 {
     if (showingSettings_)
         return;
     vb::Steps s;
     QString number;
-    s([&] { number = SelectedConnectionNumber(); });
-    slideProperties_.SetHideWhenNoData(chkHideWhenNoData_->isChecked() ? 1 : 0);
-    slideProperties_.SetRefreshLinkedObjects(chkRefreshLinkedObjects_->isChecked() ? 1 : 0);
+    if (!s([&] { number = SelectedConnectionNumber(); }))
+        return;
     s([&] { slideProperties_.SetScrollEnabled(number, chkScrollingEnabled_->isChecked()); });
-    // Whether scrolling is on or off, and without a range check.
-    s([&] { slideProperties_.SetScrollStep(number, vb::CLng(QVariant(txtScrollStep_->text()))); });
-    s([&] { slideProperties_.SetScrollTime(number, vb::CLng(QVariant(txtScrollTime_->text()))); });
+    // Whether scrolling is on or off. A box that holds no number in range (yet: the author may be
+    // typing) leaves the stored value as it was.
+    if (const auto step = BoxValue(txtScrollStep_, MinScrollStep, MaxScrollStep))
+        s([&] { slideProperties_.SetScrollStep(number, *step); });
+    if (const auto time = BoxValue(txtScrollTime_, MinScrollTime, MaxScrollTime))
+        s([&] { slideProperties_.SetScrollTime(number, *time); });
 }
 
-void frmSlidePropertyPageWindow::SaveSlideTags()
+bool frmSlidePropertyPageWindow::RefuseBox(QLineEdit* box)
 {
-    vb::Steps s;
-    s([&] {
-        presentation_->SetSlideTags(slideProperties_, static_cast<std::int16_t>(vb::CInt(QVariant(slideIndex_))));
-    });
+    // A disabled box is not the author's to fix (scrolling off, or timed by the show's own advance).
+    if (!box->isEnabled())
+        return false;
+    const bool step = box == txtScrollStep_;
+    if (step ? BoxValue(box, MinScrollStep, MaxScrollStep) : BoxValue(box, MinScrollTime, MaxScrollTime))
+        return false;
+    ShowMessage(step ? QStringLiteral("Please enter a step size from %1 to %2 rows.").arg(MinScrollStep).arg(MaxScrollStep)
+                     : QStringLiteral("Please enter a step time from %1 to %2 milliseconds.")
+                           .arg(MinScrollTime)
+                           .arg(MaxScrollTime),
+                shell::vbExclamation);
+    if (TabStrip1_->currentIndex() + 1 != TabScrolling)
+        TabStrip1_->setCurrentIndex(TabScrolling - 1);
+    // Back to the box once the focus change that got here has finished.
+    QMetaObject::invokeMethod(
+        box,
+        [box] {
+            box->setFocus(Qt::OtherFocusReason);
+            box->selectAll();
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+bool frmSlidePropertyPageWindow::SaveSlideTags()
+{
+    try {
+        // SetSlideTags reports its own failures.
+        return presentation_->SetSlideTags(slideProperties_,
+                                           static_cast<std::int16_t>(vb::CInt(QVariant(slideIndex_))));
+    } catch (...) {
+        const vb::VbError e = vb::CurrentError();
+        vb::NoteLastError(e);
+        ReportError(e.Description(), e.Number(), e.Source());
+        return false;
+    }
 }
 
 void frmSlidePropertyPageWindow::RefillGraphs()
@@ -387,12 +454,13 @@ void frmSlidePropertyPageWindow::cmdClose_Click()
     // with Enter leaves the focus where it is, so the change is taken here.
     QWidget* focus = focusWidget();
     if (focus == chkHideWhenNoData_ || focus == chkRefreshLinkedObjects_)
-        StoreSettings();
-    else if (focus == chkScrollingEnabled_) {
-        StoreSettings();
-        EnableScrollControls();
-    }
-    SaveSlideTags();
+        StoreFlags();
+    // A value out of range is not taken: the page stays open at the box.
+    if (RefuseBox(txtScrollStep_) || RefuseBox(txtScrollTime_))
+        return;
+    // A failed save has been reported; the page stays open with the author's values.
+    if (!SaveSlideTags())
+        return;
     RefillGraphs();
     done(QDialog::Accepted);
 }

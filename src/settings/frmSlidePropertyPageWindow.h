@@ -3,7 +3,9 @@
 // its linked objects follow changes of their files, and for each connection used on the slide
 // whether its shapes scroll, by how many rows and at what interval. The page edits a private
 // clsSlide read from the slide's tags; OK hands it to SetSlideTags and refills the slide's graphs,
-// Cancel drops it.
+// Cancel drops it. The General tab's boxes store only the two flags; a connection's stored step and
+// time change only through that connection's own controls, and only to values in range (step 1 to
+// 9999 rows, time 100 to 60000 ms), which leaving a box and OK check.
 #include "model/Neighbours.h"
 #include "model/clsSlide.h"
 
@@ -55,6 +57,12 @@ public:
     void cmdClose_Click();
     void cmdCancel_Click();
 
+    // The ranges the step boxes accept.
+    static constexpr int MinScrollStep = 1;
+    static constexpr int MaxScrollStep = 9999;
+    static constexpr int MinScrollTime = 100;
+    static constexpr int MaxScrollTime = 60000;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -65,8 +73,11 @@ private:
     void ShowTab();
     void ShowConnectionSettings();
     void EnableScrollControls();
-    void StoreSettings();
-    void SaveSlideTags();
+    void StoreFlags();
+    void StoreConnectionSettings();
+    // Whether an enabled step box holds a value out of range; if so says so and returns to the box.
+    bool RefuseBox(QLineEdit* box);
+    bool SaveSlideTags();
     void RefillGraphs();
 
     bool loaded_ = false;

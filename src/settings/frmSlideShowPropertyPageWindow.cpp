@@ -9,6 +9,7 @@
 #include "model/TagLayout.h"
 #include "model/clsPresentation.h"
 #include "platform/host/Presentation.h"
+#include "platform/host/Shape.h"
 #include "platform/host/Tags.h"
 #include "platform/shell/MessageBox.h"
 #include "platform/vb/Steps.h"
@@ -36,6 +37,14 @@ QString Indexed(const char* name, int index)
 QString FullNameOf(const std::shared_ptr<clsPresentation>& presentation)
 {
     return presentation->ActivePresentation()->FullName();
+}
+
+// A connection number read from its last three characters; -1 when they are no number.
+int NumberValue(const QString& number)
+{
+    bool ok = false;
+    const int value = number.right(3).toInt(&ok);
+    return ok ? value : -1;
 }
 
 } // namespace
@@ -154,16 +163,23 @@ void frmSlideShowPropertyPageWindow::SetActivePresentation(std::shared_ptr<clsPr
         auto connection = std::make_shared<clsConnection>();
         connection->SetActivePresentationName(fullName);
         connection->SetConnectionTagNumber(TagSuffix(name, tagkey::Connection));
-        // A value that does not parse still gives an entry with the fields read before the failure.
-        s([&] { connection->SetTagString(tags->Value(i)); });
+        // A value that does not parse still gives an entry with the fields read before the failure;
+        // the value itself is what OK writes back unless the entry is edited.
+        QString value;
+        const bool read = s([&] { value = tags->Value(i); });
+        if (read)
+            s([&] { connection->SetTagString(value); });
         connection->SetDesignMode(true);
         const int type = connection->ConnectionType();
         if (type >= clsConnection::TextFile && type <= clsConnection::ExcelRange) {
-            ConnectionList_[type + 1]->addItem(connection->ConnectionDescription());
+            ConnectionList_[type + 1]->addItem(ListName(*connection));
             TagList_[type + 1]->addItem(connection->ConnectionTagNumber());
         }
+        if (read)
+            storedValues_[connection.get()] = value;
         workingSet_.push_back(connection);
     }
+    ReadShapeNumbers();
 
     for (int t = TabTextFiles; t <= TabExcel; ++t)
         Select(t, ConnectionList_[t]->count() > 0 ? 0 : -1);
@@ -187,7 +203,8 @@ int frmSlideShowPropertyPageWindow::ListedTotal() const
 
 void frmSlideShowPropertyPageWindow::EnableButtons(int tab)
 {
-    const bool roomForMore = ListedTotal() < MaxConnections;
+    // Also none while every number is taken (deleted numbers are not handed out again).
+    const bool roomForMore = ListedTotal() < MaxConnections && !NewConnectionTagNumber().isEmpty();
     for (int t = TabTextFiles; t <= TabExcel; ++t)
         cmdNew_[t]->setEnabled(roomForMore);
     const bool selected = SelectedPosition(tab) >= 0;
@@ -215,24 +232,56 @@ QString frmSlideShowPropertyPageWindow::NewConnectionName(int tab) const
 
 QString frmSlideShowPropertyPageWindow::NewConnectionTagNumber() const
 {
-    QStringList numbers;
-    for (const auto& c : workingSet_)
-        numbers << c->ConnectionTagNumber();
-    const QString next = NextConnectionNumber(numbers);
-    if (next.toInt() <= MaxConnections)
-        return next;
-    // Numbers run to "999" only: past the highest one, take the lowest number no entry holds.
-    std::set<int> used;
-    for (const QString& n : numbers) {
-        bool ok = false;
-        const int value = n.right(3).toInt(&ok);
-        if (ok)
-            used.insert(value);
+    // Shapes of a deleted connection keep its number until OK unlinks them, and shapes may name a
+    // number no tag defines: a new connection taking such a number would silently feed them.
+    std::set<int> taken = deletedNumbers_;
+    taken.insert(shapeNumbers_.begin(), shapeNumbers_.end());
+    for (const auto& c : workingSet_) {
+        const int value = NumberValue(c->ConnectionTagNumber());
+        if (value >= 0)
+            taken.insert(value);
     }
+    const int highest = taken.empty() ? 0 : *taken.rbegin();
+    if (highest < MaxConnections)
+        return ConnectionNumberText(highest + 1);
+    // Numbers run to "999" only: past the highest one, take the lowest number nothing holds.
     for (int candidate = 1; candidate <= MaxConnections; ++candidate)
-        if (!used.count(candidate))
+        if (!taken.count(candidate))
             return ConnectionNumberText(candidate);
     return QString();
+}
+
+void frmSlideShowPropertyPageWindow::ReadShapeNumbers()
+{
+    vb::Steps s;
+    shapeNumbers_.clear();
+    std::shared_ptr<host::Slides> slides;
+    s([&] { slides = presentation_->ActivePresentation()->Slides(); });
+    for (int i = 1; slides && s.If([&] { return i <= slides->Count(); }); ++i) {
+        std::shared_ptr<host::Shapes> shapes;
+        s([&] { shapes = slides->Item(i)->Shapes(); });
+        for (int j = 1; shapes && s.If([&] { return j <= shapes->Count(); }); ++j) {
+            std::shared_ptr<host::Tags> tags;
+            s([&] { tags = shapes->Item(j)->Tags(); });
+            for (int k = 1; tags && s.If([&] { return k <= tags->Count(); }); ++k) {
+                s([&] {
+                    if (TagMatches(tags->Name(k), tagkey::ColumnTag)) {
+                        const int value = NumberValue(tags->Value(k).trimmed());
+                        if (value >= 0)
+                            shapeNumbers_.insert(value);
+                    }
+                });
+            }
+        }
+    }
+}
+
+QString frmSlideShowPropertyPageWindow::ListName(const clsConnection& connection)
+{
+    // An entry without a name (one whose type could not be read, say) shows its number, so that it
+    // can be found, edited and deleted.
+    return connection.ConnectionDescription().isEmpty() ? connection.ConnectionTagNumber()
+                                                        : connection.ConnectionDescription();
 }
 
 int frmSlideShowPropertyPageWindow::SelectedPosition(int tab) const
@@ -323,7 +372,7 @@ void frmSlideShowPropertyPageWindow::cmdNew_Click(int tab)
     if (added) {
         connection->SetDesignMode(true);
         workingSet_.push_back(connection);
-        ConnectionList_[tab]->addItem(connection->ConnectionDescription());
+        ConnectionList_[tab]->addItem(ListName(*connection));
         TagList_[tab]->addItem(connection->ConnectionTagNumber());
         Select(tab, ConnectionList_[tab]->count() - 1);
     }
@@ -348,7 +397,9 @@ void frmSlideShowPropertyPageWindow::EditConnection(int tab)
         const int at = p >= 0 ? FindInWorkingSet(TagList_[tab]->item(p)->text()) : -1;
         if (at >= 0) {
             clsConnection& c = *workingSet_[static_cast<std::size_t>(at)];
-            auto showName = [&](const QString& name) { ConnectionList_[tab]->item(p)->setText(name); };
+            // From the first value copied back the entry is written in its rebuilt form.
+            auto edited = [&] { storedValues_.erase(&c); };
+            auto showName = [&] { ConnectionList_[tab]->item(p)->setText(ListName(c)); };
             if (tab == TabTextFiles) {
                 frmTextFileConnection dialog;
                 dialog.SetConnectionName(c.ConnectionDescription());
@@ -356,10 +407,11 @@ void frmSlideShowPropertyPageWindow::EditConnection(int tab)
                 dialog.SetFirstRowFieldNames(c.ConnectionFirstRowFieldNames());
                 RunModal(dialog);
                 if (!dialog.Cancelled()) {
+                    edited();
                     c.SetConnectionDescription(dialog.ConnectionName());
                     c.SetConnectionFileString(dialog.TextFileString());
                     c.SetConnectionFirstRowFieldNames(dialog.FirstRowFieldNames());
-                    showName(dialog.ConnectionName());
+                    showName();
                 }
             } else if (tab == TabDatabases) {
                 frmDatabaseConnection dialog;
@@ -370,11 +422,12 @@ void frmSlideShowPropertyPageWindow::EditConnection(int tab)
                 dialog.SetSQL(c.RecordsetSQL());
                 RunModal(dialog);
                 if (!dialog.Cancelled()) {
+                    edited();
                     c.SetConnectionDescription(dialog.ConnectionName());
                     c.SetConnectionString(dialog.ConnectionString());
                     c.SetRecordsetRefreshRate(dialog.RefreshRate());
                     c.SetRecordsetSQL(dialog.SQL());
-                    showName(dialog.ConnectionName());
+                    showName();
                     c.OpenConnection();
                     c.OpenRecordset();
                 }
@@ -388,12 +441,13 @@ void frmSlideShowPropertyPageWindow::EditConnection(int tab)
                 dialog.SetFirstRowFieldNames(c.ConnectionFirstRowFieldNames());
                 RunModal(dialog);
                 if (!dialog.Cancelled()) {
+                    edited();
                     c.SetConnectionDescription(dialog.ConnectionName());
                     c.SetConnectionFileString(dialog.ExcelFileString());
                     c.SetConnectionSheet(dialog.ExcelSheet());
                     c.SetConnectionRange(dialog.ExcelRange());
                     c.SetConnectionFirstRowFieldNames(dialog.FirstRowFieldNames());
-                    showName(dialog.ConnectionName());
+                    showName();
                 }
             }
         }
@@ -413,6 +467,10 @@ void frmSlideShowPropertyPageWindow::cmdDelete_Click(int tab)
     if (p >= 0) {
         const int at = FindInWorkingSet(TagList_[tab]->item(p)->text());
         if (at >= 0) {
+            const int number = NumberValue(workingSet_[static_cast<std::size_t>(at)]->ConnectionTagNumber());
+            if (number >= 0)
+                deletedNumbers_.insert(number);
+            storedValues_.erase(workingSet_[static_cast<std::size_t>(at)].get());
             workingSet_.erase(workingSet_.begin() + at);
             delete ConnectionList_[tab]->takeItem(p);
             delete TagList_[tab]->takeItem(p);
@@ -437,9 +495,14 @@ void frmSlideShowPropertyPageWindow::SaveConnections()
 {
     vb::Steps s;
     ConnectionCollection list;
-    for (const auto& c : workingSet_)
+    std::map<QString, QString> unedited;
+    for (const auto& c : workingSet_) {
         s([&] { list.Add(c->ConnectionTagNumber(), c); });
-    s([&] { presentation_->SetConnectionTags(list); });
+        const auto stored = storedValues_.find(c.get());
+        if (stored != storedValues_.end())
+            unedited[c->ConnectionTagNumber()] = stored->second;
+    }
+    s([&] { presentation_->SetConnectionTags(list, unedited); });
 }
 
 void frmSlideShowPropertyPageWindow::cmdClose_Click()

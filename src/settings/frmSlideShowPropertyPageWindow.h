@@ -3,12 +3,15 @@
 // three tabs. The page works on connection objects of its own, read from the connection tags when
 // the presentation is handed over; Add, Edit and Delete change only them (through the three
 // connection dialogs), OK hands the whole working set in its order to SetConnectionTags and Cancel
-// drops it.
+// drops it. An entry the author did not edit is written back exactly as it was read, whatever its
+// form; a new connection never receives a number deleted in this display or named by a shape.
 #include "model/Neighbours.h"
 
 #include <QDialog>
 #include <array>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class QFrame;
@@ -36,8 +39,9 @@ public:
     // Shows the page modally (style 1) or not (0).
     void Show(int style = 1) override;
 
-    // The next connection number of the working set: one more than the highest ("001" when empty).
-    // Past "999" the lowest free number; "" when none is free.
+    // The next connection number: one more than the highest of the working set, of the numbers
+    // deleted in this display and of the numbers the deck's shapes name ("001" when there are none).
+    // Past "999" the lowest number none of them holds; "" when none is free.
     QString NewConnectionTagNumber() const;
 
     // The working set, in order (tests and callers that inspect the page).
@@ -66,11 +70,19 @@ private:
     int FindInWorkingSet(const QString& number) const;
     int ListedTotal() const;
     void EditConnection(int tab);
+    void ReadShapeNumbers();
+    static QString ListName(const clsConnection& connection);
+
 
     bool loaded_ = false;
     int currentTab_ = TabTextFiles;
     std::shared_ptr<clsPresentation> presentation_;
     std::vector<std::shared_ptr<clsConnection>> workingSet_;
+    // The tag values of the entries read from the deck that have not been edited since.
+    std::map<const clsConnection*, QString> storedValues_;
+    // Numbers that a new connection must not take: deleted in this display, or named by a shape.
+    std::set<int> deletedNumbers_;
+    std::set<int> shapeNumbers_;
 
     QTabBar* TabStrip1_ = nullptr;
     // Index 1..3 by tab; element 0 unused.

@@ -40,8 +40,9 @@ frmSplash::frmSplash(const FileVersion& version, QWidget* parent) : QWidget(pare
     lblWarning_ = Label(Picture1_, QStringLiteral("lblWarning"), QStringLiteral("Small Fonts"), 6.75, false);
     lblWarning_->setWordWrap(true);
     Image1_ = Named(new QLabel(Picture1_), QStringLiteral("Image1"));
+    // The title and the version keep clear of the picture at the top right.
     lblProduct_->setGeometry(16, 16, size.width() - Twips(900) - 40, 40);
-    lblVersion_->setGeometry(16, 60, size.width() - 32, 20);
+    lblVersion_->setGeometry(16, 60, size.width() - Twips(900) - 40, 20);
     lblWarning_->setGeometry(16, size.height() - 60, size.width() - 32, 48);
     Image1_->setGeometry(size.width() - Twips(900) - 12, 12, Twips(900), Twips(930));
 

@@ -4,6 +4,7 @@
 #include "settings/frmAboutWindow.h"
 #include "settings/frmSplash.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
@@ -76,13 +77,34 @@ TEST_F(About, PrintSendsTheNoteToTheChosenPrinterAndACancelledChoicePrintsNothin
     }
 }
 
-TEST_F(About, EnterAndEscapeCloseTheWindow)
+TEST_F(About, EnterAndEscapeCloseTheWindowButEnterOnPrintPrints)
 {
-    for (const auto key : {Qt::Key_Return, Qt::Key_Escape}) {
+    struct Case {
+        Qt::Key key;
+        const char* focus;
+        bool printed;
+        bool open;
+    };
+    const Case cases[] = {
+        {Qt::Key_Return, "cmdClose", false, false},
+        {Qt::Key_Enter, "cmdClose", false, false},
+        {Qt::Key_Escape, "cmdClose", false, false},
+        {Qt::Key_Return, "cmdPrint", true, true},
+        {Qt::Key_Enter, "cmdPrint", true, true},
+        {Qt::Key_Escape, "cmdPrint", false, false},
+    };
+    for (const auto& c : cases) {
+        int printed = 0;
+        ScopedPrinterChoice choice([&](QPrinter&, QWidget*) {
+            ++printed;
+            return false;
+        });
         frmAboutWindow about;
-        about.show();
-        QTest::keyClick(&about, key);
-        EXPECT_FALSE(about.isVisible()) << key;
+        ASSERT_TRUE(testsupport::ShowActive(about));
+        Control<QPushButton>(about, c.focus)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        EXPECT_EQ(printed, c.printed ? 1 : 0) << c.key << " " << c.focus;
+        EXPECT_EQ(about.isVisible(), c.open) << c.key << " " << c.focus;
     }
 }
 

@@ -207,3 +207,27 @@ TEST_F(Distribution, OkKeepsTheNamesInListOrderAndCancelWritesNothing)
             EXPECT_TRUE(TagsWith(*deck.pres->Tags(), "KELBRIN").isEmpty());
     }
 }
+
+TEST_F(Distribution, AFailedSaveIsReportedAndTheDialogStaysOpenWithItsValues)
+{
+    Deck deck;
+    deck.Tag("KELBRIN DISTRIBUTION COMPUTER", "HALL\t");
+    auto pres = deck.Bind();
+    frmDistributionWindow dialog;
+    dialog.SetActivePresentation(pres);
+    dialog.SetComputerBrowser([](QWidget*, const QString&) { return QStringLiteral("STAGE"); });
+    dialog.cmdNew_Click();
+    SetPeriod(dialog, At(2024, 6, 1, 9, 0), At(2024, 6, 1, 11, 0));
+    dialog.show();
+    deck.pres->Close();
+    Control<QPushButton>(dialog, "cmdClose")->click();
+
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().text.startsWith("Error while saving distribution list tags. \r\n"))
+        << boxes.Last().text.toStdString();
+    EXPECT_EQ(boxes.Last().style, shell::vbExclamation);
+    EXPECT_EQ(Entries(dialog), QStringList({"HALL", "STAGE"}));
+    EXPECT_EQ(dialog.StartValue(), At(2024, 6, 1, 9, 0));
+    EXPECT_EQ(dialog.StopValue(), At(2024, 6, 1, 11, 0));
+}

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 
 using namespace grenlow;
@@ -144,34 +145,138 @@ TEST_F(SlidePage, StoredScrollingShowsAndOkWritesBackWhatWasNotEdited)
     }
 }
 
-TEST_F(SlidePage, TypedStepsAreStoredAndAStepTimeOfZeroWritesNoTag)
+TEST_F(SlidePage, TypedStepsInRangeAreStoredAndOthersAreRefusedOnOk)
 {
+    const QString stepMessage = "Please enter a step size from 1 to 9999 rows.";
+    const QString timeMessage = "Please enter a step time from 100 to 60000 milliseconds.";
     struct Case {
         const char* step;
         const char* time;
-        QStringList scrollTags;
+        const char* written; // the scroll-step tag; nullptr: refused, the page stays open
+        QString message;
     };
     const Case cases[] = {
-        {"7", "1500", {"KELBRIN SCROLLSTEP1=True\t7\t1500"}},
-        {"2,5", "1000", {"KELBRIN SCROLLSTEP1=True\t2\t1000"}}, // regional decimal sign, half to even
-        {"3", "0", {}},
-        {"x", "1200", {"KELBRIN SCROLLSTEP1=True\t4\t1200"}},   // no number: the earlier step stays
+        {"7", "1500", "True\t7\t1500", {}},
+        {"2,5", "1000", "True\t2\t1000", {}}, // regional decimal sign, half to even
+        {"1", "100", "True\t1\t100", {}},
+        {"9999", "60000", "True\t9999\t60000", {}},
+        {"0", "1500", nullptr, stepMessage},
+        {"10000", "1500", nullptr, stepMessage},
+        {"x", "1500", nullptr, stepMessage},
+        {"", "1500", nullptr, stepMessage},
+        {"-3", "1500", nullptr, stepMessage},
+        {"3", "0", nullptr, timeMessage},
+        {"3", "99", nullptr, timeMessage},
+        {"3", "60001", nullptr, timeMessage},
     };
     vb::ScopedLocale german("de_DE");
     for (const auto& c : cases) {
         Deck deck;
         deck.Tag("KELBRIN CONNECTION001", PricesTag("A"));
         deck.AddText(1, TextField("001", "Item", "1"));
+        deck.Slide(1)->Tags()->Add("KELBRIN SCROLLSTEP1", "True\t4\t2000");
         auto pres = deck.Bind();
         auto page = OpenPage(pres);
-        Control<QCheckBox>(*page, "chkScrollingEnabled")->setChecked(true);
-        EXPECT_TRUE(Enabled(*page, "txtScrollStep"));
-        Control<QLineEdit>(*page, "txtScrollStep")->setText("4");
+        page->show();
+        ASSERT_TRUE(Enabled(*page, "txtScrollStep"));
         Control<QLineEdit>(*page, "txtScrollStep")->setText(c.step);
         Control<QLineEdit>(*page, "txtScrollTime")->setText(c.time);
+        const int boxesBefore = boxes.Count();
         Control<QPushButton>(*page, "cmdClose")->click();
-        EXPECT_EQ(TagsWith(*deck.Slide(1)->Tags(), "KELBRIN SCROLLSTEP"), c.scrollTags) << c.step << " " << c.time;
+        const QStringList tags = TagsWith(*deck.Slide(1)->Tags(), "KELBRIN SCROLLSTEP");
+        if (c.written) {
+            EXPECT_FALSE(page->isVisible()) << c.step << " " << c.time;
+            EXPECT_EQ(boxes.Count(), boxesBefore);
+            EXPECT_EQ(tags, QStringList{QStringLiteral("KELBRIN SCROLLSTEP1=") + c.written}) << c.step << " " << c.time;
+        } else {
+            EXPECT_TRUE(page->isVisible()) << c.step << " " << c.time;
+            ASSERT_EQ(boxes.Count(), boxesBefore + 1);
+            EXPECT_EQ(boxes.Last().text, c.message);
+            EXPECT_EQ(boxes.Last().style, shell::vbExclamation);
+            EXPECT_EQ(tags, QStringList{"KELBRIN SCROLLSTEP1=True\t4\t2000"}); // nothing written
+            // The value refused never reached the settings.
+            EXPECT_TRUE(page->SlideProperties().ScrollStep("001") >= 1 && page->SlideProperties().ScrollStep("001") <= 9999);
+            EXPECT_TRUE(page->SlideProperties().ScrollTime("001") >= 100);
+        }
     }
+}
+
+TEST_F(SlidePage, LeavingABoxWithAValueOutOfRangeSaysSoAndReturnsToIt)
+{
+    Deck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesTag("A"));
+    deck.AddText(1, TextField("001", "Item", "1"));
+    deck.Slide(1)->Tags()->Add("KELBRIN SCROLLSTEP1", "True\t4\t2000");
+    auto page = OpenPage(deck.Bind());
+    ASSERT_TRUE(testsupport::ShowActive(*page));
+    Control<QTabBar>(*page, "TabStrip1")->setCurrentIndex(1);
+    auto* time = Control<QLineEdit>(*page, "txtScrollTime");
+    auto* list = Control<QListWidget>(*page, "ConnectionList");
+
+    testsupport::Retype(time, "50");
+    list->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "Please enter a step time from 100 to 60000 milliseconds.");
+    EXPECT_EQ(QApplication::focusWidget(), time);
+    EXPECT_EQ(page->SlideProperties().ScrollTime("001"), 2000);
+
+    // A value in range passes; leaving for Cancel checks nothing.
+    testsupport::Retype(time, "2500");
+    list->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(page->SlideProperties().ScrollTime("001"), 2500);
+    testsupport::Retype(time, "7");
+    Control<QPushButton>(*page, "cmdCancel")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.Count(), 1);
+}
+
+TEST_F(SlidePage, TheGeneralBoxesStoreOnlyTheirFlags)
+{
+    Deck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesTag("A"));
+    deck.Tag("KELBRIN CONNECTION002", PricesTag("B"));
+    deck.AddText(1, TextField("001", "Item", "1"));
+    deck.AddText(1, TextField("002", "Item", "2"));
+    deck.Slide(1)->Tags()->Add("KELBRIN SCROLLSTEP1", "False\t3\t5000");
+    auto page = OpenPage(deck.Bind());
+    ASSERT_TRUE(testsupport::ShowActive(*page));
+
+    // With each connection selected in turn, one of the boxes is ticked and the focus moves on.
+    auto* hide = Control<QCheckBox>(*page, "chkHideWhenNoData");
+    auto* refresh = Control<QCheckBox>(*page, "chkRefreshLinkedObjects");
+    for (const int row : {0, 1}) {
+        Control<QListWidget>(*page, "ConnectionList")->setCurrentRow(row);
+        QCheckBox* box = row == 0 ? hide : refresh;
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+        (row == 0 ? refresh : hide)->setFocus();
+    }
+    EXPECT_FALSE(page->SlideProperties().ScrollEnabled("002"));
+    EXPECT_EQ(page->SlideProperties().ScrollTime("002"), 0);
+    Control<QPushButton>(*page, "cmdClose")->click();
+    EXPECT_EQ(TagsWith(*deck.Slide(1)->Tags(), "KELBRIN"),
+              QStringList({"KELBRIN SLIDE PROPERTIES=1\t1\t", "KELBRIN SCROLLSTEP1=False\t3\t5000"}));
+}
+
+TEST_F(SlidePage, SwitchingScrollingOnStoresWhatTheConnectionShows)
+{
+    Deck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesTag("A"));
+    deck.Tag("KELBRIN CONNECTION002", PricesTag("B"));
+    deck.AddText(1, TextField("001", "Item", "1"));
+    deck.AddText(1, TextField("002", "Item", "2"));
+    auto page = OpenPage(deck.Bind());
+    ASSERT_TRUE(testsupport::ShowActive(*page));
+    Control<QTabBar>(*page, "TabStrip1")->setCurrentIndex(1);
+    Control<QListWidget>(*page, "ConnectionList")->setCurrentRow(1);
+    auto* enabled = Control<QCheckBox>(*page, "chkScrollingEnabled");
+    enabled->setFocus();
+    QTest::keyClick(enabled, Qt::Key_Space);
+    Control<QPushButton>(*page, "cmdClose")->click();
+    EXPECT_EQ(TagsWith(*deck.Slide(1)->Tags(), "KELBRIN SCROLLSTEP"), QStringList{"KELBRIN SCROLLSTEP2=True\t2\t3000"});
 }
 
 TEST_F(SlidePage, ManualAdvanceKeepsTheStepTimeDisabled)
@@ -245,19 +350,41 @@ TEST_F(SlidePage, OkRefillsOnlyLinkedGraphsWithOneRecordWhileTheyScroll)
     }
 }
 
-TEST_F(SlidePage, ASlideIndexOfMinusOneListsNothingAndOkLogsTheFailure)
+TEST_F(SlidePage, AFailedSaveIsReportedAndThePageStaysOpenWithItsValues)
 {
-    Deck deck;
+    {
+        Deck deck;
+        deck.Tag("KELBRIN CONNECTION001", PricesTag("A"));
+        deck.AddText(1, TextField("001", "Item", "1"));
+        auto page = OpenPage(deck.Bind(), -1);
+        EXPECT_TRUE(Listed(*page).isEmpty());
+        EXPECT_EQ(Text(*page, "txtScrollStep"), "0");
+        page->show();
+        Control<QPushButton>(*page, "cmdClose")->click();
+        EXPECT_TRUE(page->isVisible());
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_TRUE(boxes.Last().text.startsWith("Error while saving scroll step information. \r\n"))
+            << boxes.Last().text.toStdString();
+        EXPECT_EQ(boxes.Last().title, "Kelbrin Grenlow 2003");
+        EXPECT_TRUE(TagsWith(*deck.Slide(1)->Tags(), "KELBRIN").isEmpty());
+    }
+
+    // The slide went away while the page was open.
+    Deck deck(2);
     deck.Tag("KELBRIN CONNECTION001", PricesTag("A"));
-    deck.AddText(1, TextField("001", "Item", "1"));
-    auto page = OpenPage(deck.Bind(), -1);
-    EXPECT_TRUE(Listed(*page).isEmpty());
-    EXPECT_EQ(Text(*page, "txtScrollStep"), "0");
+    deck.AddText(2, TextField("001", "Item", "1"));
+    auto page = OpenPage(deck.Bind(), 2);
+    page->show();
+    Control<QCheckBox>(*page, "chkScrollingEnabled")->setChecked(true);
+    Control<QLineEdit>(*page, "txtScrollStep")->setText("6");
+    deck.Slide(2)->Delete();
     Control<QPushButton>(*page, "cmdClose")->click();
-    EXPECT_FALSE(page->isVisible());
-    EXPECT_EQ(ErrorLogLines().size(), 1);
-    EXPECT_EQ(boxes.Count(), 0);
-    EXPECT_TRUE(TagsWith(*deck.Slide(1)->Tags(), "KELBRIN").isEmpty());
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_TRUE(Checked(*page, "chkScrollingEnabled"));
+    EXPECT_EQ(Text(*page, "txtScrollStep"), "6");
+    EXPECT_EQ(page->SlideProperties().ScrollStep("001"), 6);
+    EXPECT_TRUE(ErrorLogLines().isEmpty());
 }
 
 TEST_F(SlidePage, CancelWritesNothing)

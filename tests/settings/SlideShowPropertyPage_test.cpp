@@ -205,21 +205,19 @@ TEST_F(SlideShowPage, DeletingSelectsTheFollowingEntryOrTheNewLastOne)
     EXPECT_TRUE(page.WorkingSet().empty());
 }
 
-TEST_F(SlideShowPage, ANumberFreedAtTheTopIsReusedAndItsShapesStayLinked)
+TEST_F(SlideShowPage, ADeletedNumberIsNeverHandedOutAgainAndItsShapesAreUnlinked)
 {
     struct Case {
-        int deleted;            // position on the Text files tab
-        const char* newNumber;  // what the next connection gets
-        bool shapeKeepsLink;    // the shape of the deleted connection after OK
+        int deleted;           // position on the Text files tab
+        const char* number;    // the deleted connection's number
     };
-    const Case cases[] = {{2, "003", true}, {1, "004", false}};
+    const Case cases[] = {{2, "003"}, {1, "002"}};
     for (const auto& c : cases) {
         Deck deck;
         deck.Tag("KELBRIN CONNECTION001", PricesTag("A"));
         deck.Tag("KELBRIN CONNECTION002", PricesTag("B"));
         deck.Tag("KELBRIN CONNECTION003", PricesTag("C"));
-        const QString number = c.deleted == 2 ? "003" : "002";
-        auto shape = deck.AddText(1, TextField(number, "Item", "1"));
+        auto shape = deck.AddText(1, TextField(c.number, "Item", "1"));
         auto pres = deck.Bind();
         ASSERT_EQ(TextOf(shape), "A17");
 
@@ -229,19 +227,94 @@ TEST_F(SlideShowPage, ANumberFreedAtTheTopIsReusedAndItsShapesStayLinked)
         Button(page, "cmdDelete", 1)->click();
         ModalScript script;
         script.Then(TextOk("D", "prices.txt"));
+        script.Then(TextOk("E", "prices.txt"));
         Button(page, "cmdNew", 1)->click();
-        EXPECT_EQ(page.WorkingSet().back()->ConnectionTagNumber(), c.newNumber);
+        Button(page, "cmdNew", 1)->click();
+        EXPECT_EQ(Numbers(page).mid(2), QStringList({"004", "005"})) << c.number;
         Control<QPushButton>(page, "cmdClose")->click();
 
-        const auto tags = TagMap(*shape->Tags());
-        EXPECT_EQ(tags.count("KELBRIN COLUMN TAG") == 1, c.shapeKeepsLink) << c.deleted;
-        if (c.shapeKeepsLink) {
-            EXPECT_EQ(tags.at("KELBRIN COLUMN TAG"), "003");
-            pres->FillValues();
-            EXPECT_EQ(TextOf(shape), "A17"); // now from connection "D"
-        } else {
-            EXPECT_EQ(TextOf(shape), "");
+        // The shapes of the deleted connection do not silently show another connection's data.
+        EXPECT_EQ(TagMap(*shape->Tags()).count("KELBRIN COLUMN TAG"), 0u) << c.number;
+        EXPECT_EQ(TextOf(shape), "");
+    }
+}
+
+TEST_F(SlideShowPage, ANumberAShapeStillNamesIsNotGivenToANewConnection)
+{
+    Deck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesTag("A"));
+    deck.AddText(1, TextField("012", "Item", "1")); // its connection's tag is gone
+    deck.AddText(1, Graph("7"));
+    frmSlideShowPropertyPageWindow page;
+    page.SetActivePresentation(deck.Bind());
+    EXPECT_EQ(page.NewConnectionTagNumber(), "013");
+}
+
+TEST_F(SlideShowPage, UneditedEntriesGoBackByteForByteWhateverTheirForm)
+{
+    struct Entry {
+        const char* number;
+        const char* value;
+        int tab;            // 0: listed nowhere
+        const char* listed; // the line shown
+    };
+    const Entry entries[] = {
+        {"001", "x\tNo type\tfile.txt\t-1\t", 1, "001"},                                     // type unreadable
+        {"002", "0\tShort", 1, "Short"},                                                       // fields missing
+        {"003", "1\tRate\tProvider=SQLite;Data Source=shop.db\titems\t*\tfast\t", 2, "Rate"}, // rate no number
+        {"004", "0\tExtra\tprices.txt\t-1\tmore\t", 1, "Extra"},                             // a field too many
+        {"005", "7\tForeign\tone\ttwo\t", 0, ""},                                             // foreign type
+        {"006", "2\tSheet\tbook.xlsx\tData\t0\tA1:B3\t", 3, "Sheet"},
+        {"007", "0\tPlain\tprices.txt\t-1\t", 1, "Plain"},
+    };
+    // Nothing edited, one entry edited, the unreadable one edited, an edit cancelled.
+    struct Case {
+        int edited;            // position on the Text files tab; -1 none
+        bool cancelled;
+        const char* number;    // the edited entry
+        const char* rebuilt;   // its value after OK
+    };
+    const Case cases[] = {
+        {-1, false, "", ""},
+        {1, false, "002", "0\tShort 2\tprices.txt\t-1\t"},
+        {0, false, "001", "0\tShort 2\tprices.txt\t-1\t"},
+        {1, true, "", ""},
+    };
+    for (const auto& c : cases) {
+        Deck deck;
+        deck.Tag("KELBRIN VERSION", "1");
+        QStringList expected;
+        for (const auto& e : entries) {
+            deck.Tag(QStringLiteral("KELBRIN CONNECTION") + e.number, e.value);
+            expected << QStringLiteral("KELBRIN CONNECTION%1=%2").arg(e.number, e.value);
         }
+        frmSlideShowPropertyPageWindow page;
+        page.SetActivePresentation(deck.Bind());
+        for (int t = 1; t <= 3; ++t) {
+            QStringList listed;
+            for (const auto& e : entries)
+                if (e.tab == t)
+                    listed << e.listed;
+            EXPECT_EQ(Names(page, t), listed) << t;
+        }
+
+        if (c.edited >= 0) {
+            ModalScript script;
+            if (c.cancelled)
+                script.Then([](QDialog& d) { Click(d, "cmdCancel"); });
+            else
+                script.Then(TextOk("Short 2", "prices.txt"));
+            List(page, 1)->setCurrentRow(c.edited);
+            Button(page, "cmdEdit", 1)->click();
+            EXPECT_TRUE(script.Done());
+            if (!c.cancelled) {
+                EXPECT_EQ(List(page, 1)->item(c.edited)->text(), "Short 2");
+                const int at = QString("001 002 003 004 005 006 007").split(' ').indexOf(c.number);
+                expected[at] = QStringLiteral("KELBRIN CONNECTION%1=%2").arg(c.number, c.rebuilt);
+            }
+        }
+        Control<QPushButton>(page, "cmdClose")->click();
+        EXPECT_EQ(TagsWith(*deck.pres->Tags(), "KELBRIN CONNECTION"), expected) << c.edited << c.cancelled;
     }
 }
 
@@ -385,12 +458,33 @@ TEST_F(SlideShowPage, AddStopsAt999ListedConnectionsAndNumbersStayBelow1000)
         EXPECT_FALSE(Button(page, "cmdNew", t)->isEnabled()) << t;
     EXPECT_EQ(page.NewConnectionTagNumber(), "");
 
+    // A deleted number is not handed out again: with every other one taken, Add stays off.
     List(page, 1)->setCurrentRow(41);
     Button(page, "cmdDelete", 1)->click();
+    EXPECT_EQ(page.NewConnectionTagNumber(), "");
     for (int t = 1; t <= 3; ++t)
-        EXPECT_TRUE(Button(page, "cmdNew", t)->isEnabled()) << t;
-    // "999" is taken: the free number "042" is used instead of "1000".
-    EXPECT_EQ(page.NewConnectionTagNumber(), "042");
+        EXPECT_FALSE(Button(page, "cmdNew", t)->isEnabled()) << t;
+}
+
+TEST_F(SlideShowPage, PastTheTopNumberTheLowestFreeOneIsUsed)
+{
+    Deck deck;
+    for (int n = 2; n <= 999; ++n)
+        deck.Tag(QStringLiteral("KELBRIN CONNECTION%1").arg(n, 3, 10, QChar('0')), PricesTag("C"));
+    frmSlideShowPropertyPageWindow page;
+    page.SetActivePresentation(deck.Bind());
+    EXPECT_TRUE(Button(page, "cmdNew", 1)->isEnabled());
+    EXPECT_EQ(page.NewConnectionTagNumber(), "001"); // not "1000"
+
+    List(page, 1)->setCurrentRow(498);
+    Button(page, "cmdDelete", 1)->click();
+    ModalScript script;
+    script.Then(TextOk("New", "prices.txt"));
+    Button(page, "cmdNew", 1)->click();
+    EXPECT_EQ(page.WorkingSet().back()->ConnectionTagNumber(), "001");
+    // "500" was deleted in this display and every other number is taken.
+    EXPECT_EQ(page.NewConnectionTagNumber(), "");
+    EXPECT_FALSE(Button(page, "cmdNew", 2)->isEnabled());
 }
 
 TEST_F(SlideShowPage, TabsSwitchTheVisibleFrame)

@@ -134,34 +134,89 @@ TEST_F(TagWriters, SlideTagsHoldTheSettingsAndScrollStepsWithATime)
     EXPECT_EQ(TagMap(*deck.pres->Tags())["KELBRIN VERSION"], "1");
 }
 
-TEST_F(TagWriters, AFailedSlideWriteIsLoggedAndKeepsTheOldSettings)
+TEST_F(TagWriters, AFailedSlideWriteIsReportedAndKeepsTheOldSettings)
+{
+    // Outside a show the author sees the failure; during one it goes to the error log.
+    for (const bool inShow : {false, true}) {
+        InSlideShow = inShow;
+        ResetLogFiles();
+        const int boxesBefore = static_cast<int>(boxes.Boxes().size());
+        auto pres = std::make_shared<fake::Presentation>();
+        auto slide = pres->AddSlide();
+        auto tags = std::make_shared<RefusingTags>();
+        tags->Add("KELBRIN SLIDE PROPERTIES", "1\t1\t");
+        tags->Add("KELBRIN SCROLLSTEP2", "True\t1\t500");
+        tags->refused = "KELBRIN SCROLLSTEP1";
+        slide->tags = tags;
+        auto p = std::make_shared<clsPresentation>();
+        p->SetActivePresentation(pres);
+
+        clsSlide settings;
+        settings.SetScrollTime("001", 1000);
+        EXPECT_FALSE(p->SetSlideTags(settings, 1));
+
+        EXPECT_EQ(tags->Map(), (std::map<QString, QString>{{"KELBRIN SLIDE PROPERTIES", "1\t1\t"},
+                                                            {"KELBRIN SCROLLSTEP2", "True\t1\t500"}}));
+        const QString text = "Error while saving scroll step information. \r\nPermission denied";
+        if (inShow) {
+            EXPECT_EQ(static_cast<int>(boxes.Boxes().size()), boxesBefore);
+            // One entry, over two lines of the log.
+            const QString log = ErrorLogLines().join("\r\n");
+            EXPECT_TRUE(log.endsWith(QStringLiteral("%1 (%2-fake host)").arg(text).arg(vb::OwnError(21))))
+                << log.toStdString();
+            EXPECT_EQ(log.count("Error while saving"), 1);
+        } else {
+            ASSERT_EQ(static_cast<int>(boxes.Boxes().size()), boxesBefore + 1);
+            EXPECT_EQ(boxes.Boxes().back().text, text);
+            EXPECT_EQ(boxes.Boxes().back().style, 48);
+            EXPECT_TRUE(ErrorLogLines().isEmpty());
+        }
+
+        // A slide that is not there fails too, touching nothing.
+        EXPECT_FALSE(p->SetSlideTags(settings, 7));
+        EXPECT_TRUE(p->SetSlideTags(clsSlide(), 1));
+    }
+    InSlideShow = false;
+}
+
+TEST_F(TagWriters, AFailedDistributionWriteIsReportedAndKeepsTheOldList)
 {
     auto pres = std::make_shared<fake::Presentation>();
-    auto slide = pres->AddSlide();
     auto tags = std::make_shared<RefusingTags>();
-    tags->Add("KELBRIN SLIDE PROPERTIES", "1\t1\t");
-    tags->Add("KELBRIN SCROLLSTEP2", "True\t1\t500");
-    tags->refused = "KELBRIN SCROLLSTEP1";
-    slide->tags = tags;
+    tags->Add("KELBRIN VERSION", "1");
+    tags->Add("KELBRIN DISTRIBUTION START", "01.05.2024 08:00:00");
+    tags->Add("KELBRIN DISTRIBUTION COMPUTER", "hall\t");
+    tags->refused = "KELBRIN DISTRIBUTION STOP";
+    pres->tags = tags;
     auto p = std::make_shared<clsPresentation>();
     p->SetActivePresentation(pres);
+    const auto before = tags->Map();
 
-    clsSlide settings;
-    settings.SetScrollTime("001", 1000);
-    p->SetSlideTags(settings, 1);
+    const QDateTime start(QDate(2024, 6, 1), QTime(9, 0));
+    EXPECT_FALSE(p->SetDistributionListTags(start, start.addDays(1), {"stage"}));
+    EXPECT_EQ(tags->Map(), before);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Error while saving distribution list tags. \r\nPermission denied");
 
-    EXPECT_EQ(tags->Map(), (std::map<QString, QString>{{"KELBRIN SLIDE PROPERTIES", "1\t1\t"},
-                                                        {"KELBRIN SCROLLSTEP2", "True\t1\t500"}}));
-    EXPECT_TRUE(boxes.Boxes().empty());
-    const QStringList lines = ErrorLogLines();
-    ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("Error while saving scroll step information. (%1-fake host)")
-                                      .arg(vb::OwnError(21))))
-        << lines[0].toStdString();
+    tags->refused.clear();
+    EXPECT_TRUE(p->SetDistributionListTags(start, start.addDays(1), {"stage"}));
+    EXPECT_EQ(tags->Map().at("KELBRIN DISTRIBUTION COMPUTER"), "stage\t");
+}
 
-    // A slide that is not there: logged too, nothing else touched.
-    p->SetSlideTags(settings, 7);
-    EXPECT_EQ(ErrorLogLines().size(), 2);
+TEST_F(TagWriters, ConnectionsWithAStoredValueAreWrittenWithItAsItStands)
+{
+    Deck deck;
+    auto p = deck.Bind();
+    ConnectionCollection list;
+    list.Add("001", Connection("001", PricesTag, deck.pres->FullName()));
+    auto odd = std::make_shared<clsConnection>();
+    odd->SetConnectionTagNumber("002");
+    list.Add("002", odd);
+    p->SetConnectionTags(list, {{"002", "x\tNo type\tfile.txt\t-1\t"}});
+    const auto tags = TagMap(*deck.pres->Tags());
+    EXPECT_EQ(tags.at("KELBRIN CONNECTION001"), PricesTag);
+    EXPECT_EQ(tags.at("KELBRIN CONNECTION002"), "x\tNo type\tfile.txt\t-1\t");
+    EXPECT_EQ(p->Connections()->Keys(), QStringList({"001", "002"}));
 }
 
 TEST_F(TagWriters, DistributionTagsAreRewrittenTogether)
