@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include <sys/resource.h>
+
 namespace {
 
 const char* Rels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -45,6 +47,47 @@ QString MakeWorkbook(const QString& folder, int rows)
     zip_close(zip);
     return path;
 }
+
+// The process's peak resident memory so far, in MB.
+double PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// A stored range written far wider than the sheet ("A1:XFD600" on 600 rows of four columns) read as
+// a connection reads it, beside the same sheet read by its used range. Registered first, so that the
+// peak memory counter of the process shows what the wide read needed.
+void BM_ReadRangeWiderThanTheSheet(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = MakeWorkbook(dir.path(), 600);
+    std::size_t cells = 0;
+    for (auto _ : state) {
+        const auto wb = excel::Workbook::Open(path);
+        cells = wb->Range("S", "A1:XFD600").size();
+        benchmark::DoNotOptimize(cells);
+    }
+    state.counters["cells"] = static_cast<double>(cells);
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_ReadRangeWiderThanTheSheet)->Unit(benchmark::kMillisecond);
+
+void BM_ReadUsedRangeReference(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = MakeWorkbook(dir.path(), 600);
+    std::size_t cells = 0;
+    for (auto _ : state) {
+        const auto wb = excel::Workbook::Open(path);
+        cells = wb->Range("S", "A1:D600").size();
+        benchmark::DoNotOptimize(cells);
+    }
+    state.counters["cells"] = static_cast<double>(cells);
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_ReadUsedRangeReference)->Unit(benchmark::kMillisecond);
 
 void BM_ReadSheet(benchmark::State& state)
 {

@@ -57,13 +57,60 @@ QString UniqueName(const ado::Recordset& rs, const QString& wanted)
 QString DecodeTextFile(const QByteArray& bytes)
 {
     QByteArrayView data(bytes);
+    // A spreadsheet's "Unicode text" is UTF-16 with a byte order mark.
+    if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF")) {
+        const bool little = data.startsWith("\xFF\xFE");
+        QStringDecoder utf16(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
+        return utf16.decode(data.sliced(2));
+    }
     if (data.startsWith("\xEF\xBB\xBF"))
         data = data.sliced(3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(data);
-    if (!utf8.hasError())
-        return text;
-    return DecodeCp1252(data);
+
+    // Valid UTF-8 sequences are read as UTF-8 and every byte that starts none as Windows-1252. A file
+    // with more stray bytes than UTF-8 characters is taken for a Windows-1252 file as a whole.
+    QString text;
+    text.reserve(data.size());
+    qsizetype multiByte = 0;
+    qsizetype stray = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(data.data());
+    const qsizetype n = data.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            text += QChar(b);
+            ++i;
+            continue;
+        }
+        int length = 0;
+        char32_t code = 0;
+        char32_t least = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2, code = b & 0x1F, least = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3, code = b & 0x0F, least = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4, code = b & 0x07, least = 0x10000;
+        }
+        bool valid = length > 0 && i + length <= n;
+        for (int k = 1; valid && k < length; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                valid = false;
+            else
+                code = (code << 6) | (p[i + k] & 0x3F);
+        }
+        if (valid && code >= least && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
+            text += QString::fromUcs4(&code, 1);
+            ++multiByte;
+            i += length;
+        } else {
+            text += DecodeCp1252(data.sliced(i, 1));
+            ++stray;
+            ++i;
+        }
+    }
+    if (stray > multiByte)
+        return DecodeCp1252(data);
+    return text;
 }
 
 QStringList SplitLines(const QString& text)

@@ -15,8 +15,9 @@ namespace grenlow {
 // Longest value kept; longer values are cut.
 constexpr int MaxValueLength = 4000;
 
-// A file's text: a UTF-8 byte order mark is skipped; bytes that are valid UTF-8 are read as UTF-8,
-// any others as Windows-1252.
+// A file's text. A UTF-16 (LE or BE) byte order mark selects UTF-16; a UTF-8 one is skipped. Otherwise
+// valid UTF-8 sequences are read as UTF-8 and a stray byte among them as Windows-1252; a file with
+// more stray bytes than UTF-8 characters is read as Windows-1252 throughout.
 QString DecodeTextFile(const QByteArray& bytes);
 
 // The lines of a text: CR LF, LF and CR each end a line. A last line without an end counts when it is

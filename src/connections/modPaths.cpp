@@ -1,13 +1,17 @@
 #include "connections/modPaths.h"
 
+#include "platform/ado/ConnectionString.h"
 #include "platform/excel/Workbook.h"
 #include "platform/vb/Steps.h"
 #include "platform/vb/VbError.h"
 #include "services/Product.h"
 #include "services/modDebug.h"
 
+#include <QList>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace grenlow {
 
@@ -21,21 +25,107 @@ bool StartsWithUpper(const QString& text, const QString& upperPrefix)
     return text.left(upperPrefix.size()).toUpper() == upperPrefix;
 }
 
-// ODBC strings name a driver or data source, never a file path of their own.
-bool IsDriverString(const QString& text)
+// One "key=value" part of a connection string as written: its text, its key (trimmed) and its value
+// (trimmed, without the quotes or braces that hold it).
+struct StringPart {
+    QString text;
+    QString key;
+    QString value;
+};
+
+// Splits a connection string at every ";" that is not inside a quoted or braced value. A part
+// without "=" has an empty key.
+QList<StringPart> SplitConnectionString(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*(DSN|DRIVER|FILEDSN)\s*=)"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re.match(text).hasMatch();
+    QList<StringPart> parts;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    for (;;) {
+        const qsizetype start = i;
+        StringPart part;
+        while (i < n && text[i] != u';' && text[i] != u'=')
+            ++i;
+        if (i < n && text[i] == u'=') {
+            part.key = text.mid(start, i - start).trimmed();
+            ++i;
+            while (i < n && text[i].isSpace())
+                ++i;
+            if (i < n && (text[i] == u'"' || text[i] == u'\'' || text[i] == u'{')) {
+                const QChar close = text[i] == u'{' ? QChar(u'}') : text[i];
+                ++i;
+                while (i < n) {
+                    if (text[i] == close) {
+                        if (i + 1 < n && text[i + 1] == close) {
+                            part.value += close;
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    part.value += text[i++];
+                }
+            }
+            const qsizetype rest = i;
+            while (i < n && text[i] != u';')
+                ++i;
+            if (part.value.isEmpty())
+                part.value = text.mid(rest, i - rest).trimmed();
+        }
+        part.text = text.mid(start, i - start);
+        parts.append(part);
+        if (i >= n)
+            break;
+        ++i; // the ";"
+    }
+    return parts;
 }
 
-// Provider strings whose data source is a file that may be stored relative to the presentation:
-// Jet OLE DB, SQLite, and a bare data source (the data layer opens a database file from it).
-bool IsFileProviderString(const QString& text)
+bool KeyIs(const StringPart& part, const char* key)
 {
-    return StartsWithUpper(text, QStringLiteral("PROVIDER=MICROSOFT.JET.OLEDB"))
-        || StartsWithUpper(text, QStringLiteral("PROVIDER=SQLITE"))
-        || StartsWithUpper(text, QStringLiteral("DATA SOURCE="));
+    return part.key.compare(QLatin1String(key), Qt::CaseInsensitive) == 0;
+}
+
+bool HasKey(const QList<StringPart>& parts, const char* key)
+{
+    return std::any_of(parts.begin(), parts.end(), [&](const StringPart& p) { return KeyIs(p, key); });
+}
+
+QString ValueOf(const QList<StringPart>& parts, const char* key)
+{
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it)
+        if (KeyIs(*it, key))
+            return it->value;
+    return QString();
+}
+
+// A connection string rather than a path: one of its keys is one that names a database.
+bool IsConnectionString(const QList<StringPart>& parts)
+{
+    for (const char* key : {"Provider", "Data Source", "DataSource", "DSN", "Driver", "FILEDSN"})
+        if (HasKey(parts, key))
+            return true;
+    return false;
+}
+
+// Strings whose data source is a file that may be stored relative to the presentation: Jet or ACE
+// OLE DB, SQLite, and a data source without a provider (the data layer opens a database file from
+// it). ODBC strings (DSN, DRIVER or FILEDSN without a provider) name a driver or data source instead.
+bool IsFileProviderString(const QList<StringPart>& parts)
+{
+    if (!HasKey(parts, "Provider"))
+        return !HasKey(parts, "DSN") && !HasKey(parts, "Driver") && !HasKey(parts, "FILEDSN")
+            && (HasKey(parts, "Data Source") || HasKey(parts, "DataSource"));
+    const QString provider = ValueOf(parts, "Provider").toUpper();
+    return provider.startsWith(u"MICROSOFT.JET.OLEDB") || provider.startsWith(u"MICROSOFT.ACE.OLEDB")
+        || provider.startsWith(u"SQLITE");
+}
+
+// A data source that names a file relative to the presentation (not a SQLite memory database or URI).
+bool IsRelativeFile(const QString& value)
+{
+    return !value.isEmpty() && !IsAbsolutePath(value) && value != u":memory:"
+        && !value.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
 }
 
 bool IsRoot(const QString& part)
@@ -157,25 +247,27 @@ QString ResolveDataPath(const QString& storedValue, const QString& presentationN
         for (const char* scheme : {"HTTP://", "HTTPS://", "FTP://", "FILE://"})
             if (StartsWithUpper(storedValue, QString::fromLatin1(scheme)))
                 return;
-        if (IsDriverString(storedValue))
-            return;
-
-        const bool fileProvider = IsFileProviderString(storedValue);
-        const bool provider = StartsWithUpper(storedValue, QStringLiteral("PROVIDER="));
-        if (!fileProvider && !provider && !IsAbsolutePath(storedValue)) {
-            result = ResolveRelativePath(storedValue, presentationName);
+        const QList<StringPart> parts = SplitConnectionString(storedValue);
+        if (!IsConnectionString(parts)) {
+            if (!IsAbsolutePath(storedValue))
+                result = ResolveRelativePath(storedValue, presentationName);
             return;
         }
-        if (!fileProvider)
+        if (!IsFileProviderString(parts))
             return;
-        // Rebuild the string part by part; a relative data source resolves against the presentation.
-        const QString key = QStringLiteral("DATA SOURCE=");
+        // Rebuild the string part by part; a relative data source resolves against the presentation
+        // (never against the working folder), whatever its key's case, blanks or quotes.
+        const bool sqlite = ValueOf(parts, "Provider").startsWith(QLatin1String("SQLite"), Qt::CaseInsensitive);
+        const bool hasDataSource = HasKey(parts, "Data Source") || HasKey(parts, "DataSource");
         QString rebuilt;
-        for (const QString& part : storedValue.split(u';')) {
-            if (StartsWithUpper(part, key) && !IsAbsolutePath(part.mid(key.size())))
-                rebuilt += key + ResolveRelativePath(part.mid(key.size()), presentationName) + u';';
+        for (const StringPart& part : parts) {
+            const bool dataSource = KeyIs(part, "Data Source") || KeyIs(part, "DataSource")
+                || (sqlite && !hasDataSource && KeyIs(part, "Database"));
+            if (dataSource && IsRelativeFile(part.value))
+                rebuilt += part.key.toUpper() + u'='
+                    + ado::ConnectionString::QuoteValue(ResolveRelativePath(part.value, presentationName)) + u';';
             else
-                rebuilt += part + u';';
+                rebuilt += part.text + u';';
         }
         result = rebuilt;
     });

@@ -14,9 +14,10 @@ namespace grenlow {
 
 // Turns a stored path or connection string into the one to use: "[GRENLOWFOLDER]" (or its lower-case
 // form) becomes the add-in's folder; web and file URLs stay; connection strings without a provider
-// (DSN=, DRIVER=, FILEDSN=) stay; a relative path resolves against the presentation's folder; a
-// file-based provider string (Jet OLE DB, SQLite, or a bare "Data Source=") gets its relative
-// data source resolved; anything else comes back unchanged. Never throws.
+// that hold DSN, DRIVER or FILEDSN anywhere stay; a relative path resolves against the presentation's
+// folder; a file-based provider string (Jet or ACE OLE DB, SQLite, or a data source without provider)
+// gets its relative data source resolved, its keys found in any case and with blanks around "=" and
+// ";", a quoted value read without its quotes; anything else comes back unchanged. Never throws.
 QString ResolveDataPath(const QString& storedValue, const QString& presentationName);
 
 // Resolves a relative path ("\" and "/" both separate) against the folder of a presentation's full

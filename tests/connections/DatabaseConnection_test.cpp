@@ -50,6 +50,10 @@ TEST_F(DatabaseConnection, StatementsAndTableNamesAreReadIntoMemory)
         {"SELECT\nname FROM items ORDER BY name", "name", "apple"}, // any white space after the keyword
         {"items", "price", "1.5"},
         {"odd name", "x", "42"}, // a name is quoted, never pasted into the statement
+        {"WITH cheap AS (SELECT * FROM items WHERE price < 2) SELECT name FROM cheap", "name", "apple"},
+        {"(SELECT name FROM items ORDER BY name DESC)", "name", "pear"},
+        {"-- the fruit\nSELECT name FROM items ORDER BY name", "name", "apple"},
+        {"/* fruit */ SELECT name FROM items ORDER BY name;", "name", "apple"},
     };
     for (const auto& k : cases) {
         auto c = Shop(QString::fromUtf8(k.sql));
@@ -229,4 +233,32 @@ TEST_F(DatabaseConnection, AHostEventThatDropsTheConnectionDuringAReadLeavesItAl
     ASSERT_FALSE(c);
     EXPECT_TRUE(aliveAfterDrop);
     EXPECT_TRUE(watch.expired()); // released once the read returned
+}
+
+TEST_F(DatabaseConnection, ARelativeDatabaseFileIsFoundNextToTheDeckWhateverTheWorkingFolder)
+{
+    TempDir elsewhere;
+    testsupport::RunSql(elsewhere.file("shop.db"), {"CREATE TABLE items (name TEXT)", "INSERT INTO items VALUES ('decoy')"});
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    for (const char* cs : {"Provider=SQLite; Data Source=shop.db", "provider = SQLite ; data source = 'shop.db'",
+                           "Data Source = shop.db"}) {
+        auto c = Make(QStringLiteral("1\tShop\t%1\tSELECT name FROM items ORDER BY name\t*\t0\t").arg(cs), presentation);
+        OpenAndRead(*c);
+        EXPECT_EQ(c->GetValueDatabase(1, "name", 1), "apple") << cs;
+    }
+    QDir::setCurrent(before);
+}
+
+TEST_F(DatabaseConnection, ABatchInTheStoredStatementIsRefusedAndNothingIsWritten)
+{
+    for (const char* sql : {"SELECT name FROM items; DROP TABLE items", "WITH x AS (SELECT 1) DELETE FROM items"}) {
+        auto c = Shop(QString::fromUtf8(sql));
+        c->OpenConnection();
+        ExpectOwnError([&] { c->OpenRecordset(); }, 6, {"Error while reading database Shop. \r\n"});
+        c->CloseConnection();
+    }
+    auto c = Shop("items");
+    OpenAndRead(*c);
+    EXPECT_EQ(c->RecordCount(), 2.0);
 }

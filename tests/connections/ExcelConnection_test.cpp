@@ -73,7 +73,7 @@ TEST_F(ExcelConnection, ShapesOfRanges)
         int records;
     } cases[] = {
         {"Header only", "A1:B1", true, 2, 0},
-        {"Empty", "A1:C3", false, 3, 0}, // all blank: every record removed
+        {"Empty", "A1:C3", false, 1, 0}, // nothing used: only the first column stays, and no record
         {"Prices", "A2", false, 1, 1},
     };
     for (const auto& k : cases) {

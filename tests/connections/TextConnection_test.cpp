@@ -150,3 +150,20 @@ TEST_F(TextConnection, LinesEndingsAndEncodingsOfRealFiles)
     EXPECT_EQ(c->GetValueDatabase(1, "City", 1), QString::fromUtf8("Köln"));
     EXPECT_EQ(c->GetValueDatabase(2, "Name", 1), "Anna");
 }
+
+TEST_F(TextConnection, UnicodeTextOfASpreadsheetIsRead)
+{
+    // UTF-16 LE with its mark and CR LF line ends; the NUL bytes belong to the encoding.
+    const QString text = QString::fromUtf8("Name\tCity\r\nJürgen\tKöln\r\n");
+    QByteArray bytes("\xFF\xFE", 2);
+    for (const QChar ch : text) {
+        bytes.append(static_cast<char>(ch.unicode() & 0xFF));
+        bytes.append(static_cast<char>(ch.unicode() >> 8));
+    }
+    WriteFile(dir.file("unicode.txt"), bytes);
+    auto c = Make("0\tPeople\tunicode.txt\t-1\t", presentation);
+    OpenAndRead(*c);
+    ASSERT_EQ(c->RecordCount(), 1.0);
+    EXPECT_EQ(c->GetValueDatabase(1, "City", 1), QString::fromUtf8("Köln"));
+    EXPECT_EQ(c->GetValueDatabase(1, "Name", 1), QString::fromUtf8("Jürgen"));
+}

@@ -6,7 +6,7 @@
 
 using namespace grenlow;
 
-TEST(DecodeTextFile, ReadsUtf8WithOrWithoutBomAndFallsBackToWindows1252)
+TEST(DecodeTextFile, ReadsUtf16AndUtf8ByTheirMarksAndFallsBackToWindows1252ByteByByte)
 {
     struct Case {
         QByteArray bytes;
@@ -17,6 +17,13 @@ TEST(DecodeTextFile, ReadsUtf8WithOrWithoutBomAndFallsBackToWindows1252)
         // Not valid UTF-8: every byte is a Windows-1252 character, including the 0x80..0x9F block.
         {QByteArray("Gr\xFC\xDF" "e \x80 \x93q\x94"), QString::fromUtf8("Grüße € “q”")},
         {QByteArray(), QString()},
+        // UTF-16 with its byte order mark, as a spreadsheet's "Unicode text" export writes it.
+        {QByteArray("\xFF\xFE" "K\0\xF6\0l\0n\0\t\0\xAC\x20", 14), QString::fromUtf8("Köln\t€")},
+        {QByteArray("\xFE\xFF" "\0K\0\xF6\0l\0n\0\t\x20\xAC", 14), QString::fromUtf8("Köln\t€")},
+        // UTF-8 with one stray byte: only that byte falls back.
+        {QByteArray("Gr\xC3\xBC\xC3\x9F" "e \x80 Stra\xC3\x9F" "e"), QString::fromUtf8("Grüße € Straße")},
+        // Overlong and surrogate encodings are not UTF-8.
+        {QByteArray("\xC3\xA4\xC3\xA4\xC0\xAF"), QString::fromUtf8("ääÀ¯")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DecodeTextFile(c.bytes), c.expected) << c.bytes.toHex().toStdString();

@@ -60,9 +60,25 @@ TEST(ResolveDataPath, ResolvesPlaceholdersUrlsRelativePathsAndProviderStrings)
         {"Driver={PostgreSQL Unicode};Server=db;Database=shop", "/home/u/q1.pptx",
          "Driver={PostgreSQL Unicode};Server=db;Database=shop"},
         {"FILEDSN=x.dsn", "/home/u/q1.pptx", "FILEDSN=x.dsn"},
+        // Keys in any case, with blanks around ";" and "=", quoted values, anywhere in the string.
+        {"Provider=SQLite; Data Source=shop.db", "/home/u/talks/q1.pptx",
+         "Provider=SQLite;DATA SOURCE=/home/u/talks/shop.db;"},
+        {"provider = sqlite ;  data source = 'my shop.db' ; Mode=Read", "/home/u/talks/q1.pptx",
+         "provider = sqlite ;DATA SOURCE=/home/u/talks/my shop.db; Mode=Read;"},
+        {"Data Source=\"a;b.db\";Provider=SQLite", "/home/u/talks/q1.pptx",
+         "DATA SOURCE=\"/home/u/talks/a;b.db\";Provider=SQLite;"},
+        {"Provider=SQLite;Database=shop.db", "/home/u/talks/q1.pptx", "Provider=SQLite;DATABASE=/home/u/talks/shop.db;"},
+        {"Provider=Microsoft.ACE.OLEDB.12.0;Data Source=sales.accdb", "C:\\Talks\\q1.ppt",
+         "Provider=Microsoft.ACE.OLEDB.12.0;DATA SOURCE=C:\\Talks\\sales.accdb;"},
+        {"Provider=SQLite;Data Source=:memory:", "/home/u/q1.pptx", "Provider=SQLite;Data Source=:memory:;"},
+        // An ODBC string names its driver or data source anywhere, not only first.
+        {"UID=ann;DSN=Sales", "C:\\Talks\\q1.ppt", "UID=ann;DSN=Sales"},
+        {"Database=shop; driver = {SQLite3}", "/home/u/q1.pptx", "Database=shop; driver = {SQLite3}"},
+        {"PWD=x;FileDSN=x.dsn", "/home/u/q1.pptx", "PWD=x;FileDSN=x.dsn"},
         // Another provider's string stays as it is.
         {"Provider=SQLOLEDB;Data Source=srv;Initial Catalog=x", "C:\\Talks\\q1.ppt",
          "Provider=SQLOLEDB;Data Source=srv;Initial Catalog=x"},
+        {"Data Source=srv; Provider=SQLOLEDB", "C:\\Talks\\q1.ppt", "Data Source=srv; Provider=SQLOLEDB"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ResolveDataPath(QString::fromUtf8(c.stored), QString::fromUtf8(c.presentation)),

@@ -30,9 +30,14 @@ public:
             error_ = QStringLiteral("ODBC test set-up: cannot create a temporary folder");
             return;
         }
-        const QString inst = QStringLiteral("[%1]\nDescription=SQLite3 ODBC driver for tests\nDriver=%2\nSetup=%2\n"
-                                            "UsageCount=1\n\n[ODBC]\nTrace=No\n")
-                                 .arg(SqliteDriverName(), driverPath_);
+        QString inst = QStringLiteral("[%1]\nDescription=SQLite3 ODBC driver for tests\nDriver=%2\nSetup=%2\n"
+                                      "UsageCount=1\n\n[ODBC]\nTrace=No\n")
+                           .arg(SqliteDriverName(), driverPath_);
+        // psqlODBC (package odbc-postgresql), when it is installed, for the PostgreSQL server tests.
+        pgDriverPath_ = FindDriver(QStringLiteral("psqlodbcw.so"));
+        if (!pgDriverPath_.isEmpty())
+            inst += QStringLiteral("\n[%1]\nDescription=psqlODBC for tests\nDriver=%2\nUsageCount=1\n")
+                        .arg(PgDriverName(), pgDriverPath_);
         if (!Write(QStringLiteral("odbcinst.ini"), inst.toUtf8()) || !WriteDsns())
             return;
         qputenv("ODBCSYSINI", QFile::encodeName(dir_.path()));
@@ -46,6 +51,10 @@ public:
     const QString& SqliteDriverPath() const { return driverPath_; }
     QString Folder() const { return dir_.path(); }
 
+    // The psqlODBC driver registered in the sandbox; "" for the path when it is not installed.
+    QString PgDriverName() const { return QStringLiteral("KG PostgreSQL"); }
+    const QString& PgDriverPath() const { return pgDriverPath_; }
+
     // Adds (or replaces) a data source that reaches a SQLite file through the SQLite ODBC driver.
     bool AddSqliteDsn(const QString& dsn, const QString& databaseFile)
     {
@@ -54,7 +63,10 @@ public:
     }
 
     // libsqlite3odbc.so in the usual library folders (multiarch or not).
-    static QString FindSqliteOdbcDriver()
+    static QString FindSqliteOdbcDriver() { return FindDriver(QStringLiteral("libsqlite3odbc.so")); }
+
+    // A driver library in the usual library folders (multiarch or not).
+    static QString FindDriver(const QString& library)
     {
         QStringList folders;
         for (const QString& base : {QStringLiteral("/usr/lib"), QStringLiteral("/usr/local/lib"), QStringLiteral("/usr/lib64")}) {
@@ -64,7 +76,7 @@ public:
                     folders << base + u'/' + sub + QStringLiteral("/odbc") << base + u'/' + sub;
         }
         for (const QString& folder : folders) {
-            const QString path = folder + QStringLiteral("/libsqlite3odbc.so");
+            const QString path = folder + u'/' + library;
             if (QFile::exists(path))
                 return path;
         }
@@ -92,6 +104,7 @@ private:
 
     QTemporaryDir dir_;
     QString driverPath_;
+    QString pgDriverPath_;
     QString error_;
     bool ready_ = false;
     QMap<QString, QString> dsns_;

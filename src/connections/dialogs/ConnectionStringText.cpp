@@ -11,11 +11,12 @@ namespace grenlow {
 namespace {
 
 // A password property: what stands before it, its key, "=" and its value ("quoted", 'quoted',
-// {braced}, or up to the next ";" or line end). The same keys the password masker hides.
+// {braced}, or up to the next ";" or line end; a doubled closing character inside stands for itself).
+// The same keys and value forms the password masker hides.
 const QRegularExpression& PasswordProperty()
 {
     static const QRegularExpression re(
-        QStringLiteral(R"((?<pre>(?:^|[;\s"'])\s*)(?<key>Jet\s+OLEDB:Database\s+Password|Password|Pwd)(?<eq>\s*=\s*)(?<val>"[^"]*"|'[^']*'|\{[^}]*\}|[^;\r\n]*))"),
+        QStringLiteral(R"((?<pre>(?:^|[;\s"'])\s*)(?<key>Jet\s+OLEDB:Database\s+Password|Password|Pwd)(?<eq>\s*=\s*)(?<val>"(?:[^"]|"")*"|'(?:[^']|'')*'|\{(?:[^}]|\}\})*\}|[^;\r\n]*))"),
         QRegularExpression::CaseInsensitiveOption);
     return re;
 }

@@ -3,6 +3,7 @@
 #include "connections/dialogs/ConnectionStringText.h"
 #include "connections/dialogs/OdbcDataSources.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/ado/DriverMap.h"
 #include "platform/vb/Steps.h"
 
 #include <QComboBox>
@@ -37,11 +38,8 @@ bool StartsWithCi(const QString& text, const char* prefix)
     return text.startsWith(QLatin1String(prefix), Qt::CaseInsensitive);
 }
 
-bool NamesSQLiteFile(const QString& path)
-{
-    const QString p = path.trimmed().toLower();
-    return p.endsWith(u".db") || p.endsWith(u".sqlite") || p.endsWith(u".sqlite3") || p.endsWith(u".db3");
-}
+// The data layer decides which files are SQLite databases; the dialog agrees with it.
+bool NamesSQLiteFile(const QString& path) { return ado::NamesSqliteFile(path); }
 
 bool HasOdbcDriverKeys(const ado::ConnectionString& cs)
 {
@@ -385,7 +383,7 @@ void frmDataLink::cmdBrowseSQLite_Click()
     s([&] {
         const FileChooser choose = chooser_ ? chooser_ : DefaultFileChooser();
         const QString chosen = choose(this, FileRequest{QStringLiteral("Open SQLite database"), QStringLiteral("db"),
-                                                        QStringLiteral("SQLite databases (*.db *.sqlite *.sqlite3 *.db3);;All files (*)"),
+                                                        ado::SqliteFileFilter(),
                                                         txtSQLiteFile_->text()});
         if (!chosen.isEmpty())
             txtSQLiteFile_->setText(chosen);

@@ -7,6 +7,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/shell/MessageBox.h"
 #include "platform/vb/Convert.h"
+#include "platform/vb/Regional.h"
 #include "platform/vb/Secrets.h"
 #include "platform/vb/Steps.h"
 #include "platform/vb/VbError.h"
@@ -21,13 +22,35 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <QRegularExpression>
 #include <cmath>
+#include <optional>
 
 namespace grenlow {
 
 namespace {
 
 const QString OpeningErrorTemplate = QStringLiteral("Error while opening database %1. \r\n%2");
+
+// The number in the refresh-rate box, read in the user's regional format: the thousands separator
+// may group the whole part in threes ("5,000", or "5.000" where the comma is the decimal sign).
+std::optional<double> RateNumber(const QString& text)
+{
+    QString t = text.trimmed();
+    const QString group = vb::Regional::Locale().groupSeparator();
+    if (!group.isEmpty() && group != vb::Regional::DecimalSeparator() && t.contains(group)) {
+        const QRegularExpression grouped(QStringLiteral("^[+-]?[0-9]{1,3}(?:%1[0-9]{3})+(?:%2[0-9]*)?$")
+                                             .arg(QRegularExpression::escape(group),
+                                                  QRegularExpression::escape(vb::Regional::DecimalSeparator())));
+        if (!grouped.match(t).hasMatch())
+            return std::nullopt;
+        t.remove(group);
+    }
+    const QVariant value(t);
+    if (!vb::IsNumeric(value))
+        return std::nullopt;
+    return vb::CDbl(value);
+}
 
 } // namespace
 
@@ -175,10 +198,7 @@ void frmDatabaseConnection::SetRefreshRate(double milliseconds)
 double frmDatabaseConnection::RefreshRate() const
 {
     vb::Steps s;
-    return s.Value([&] {
-        const QVariant text(txtRefreshRate_->text());
-        return vb::IsNumeric(text) ? vb::CDbl(text) : 0.0;
-    }, 0.0);
+    return s.Value([&] { return RateNumber(txtRefreshRate_->text()).value_or(0.0); }, 0.0);
 }
 
 void frmDatabaseConnection::SetSQL(const QString& sql)
@@ -273,9 +293,10 @@ void frmDatabaseConnection::EnableOK()
 {
     const QString rate = txtRefreshRate_->text();
     vb::Steps s;
-    const bool rateIsNumber = s.Value([&] { return vb::IsNumeric(QVariant(rate)); }, false);
+    // A rate below one millisecond would have the show read the database without pause.
+    const bool rateUsable = s.Value([&] { return RateNumber(rate).value_or(0.0) >= 1.0; }, false);
     const bool ok = !txtConnectionName_->text().isEmpty() && !txtConnectionString_->toPlainText().isEmpty()
-        && !rate.isEmpty() && rateIsNumber
+        && !rate.isEmpty() && rateUsable
         && (cmbDataObject_->currentIndex() >= 0 || !txtSQLStatement_->toPlainText().isEmpty());
     cmdClose_->setEnabled(ok);
 }

@@ -1,16 +1,21 @@
 #include "platform/ado/Connection.h"
 
+#include "platform/ado/ConnectionString.h"
 #include "platform/ado/DriverMap.h"
 #include "platform/ado/Errors.h"
 
 #include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -85,13 +90,122 @@ QString DriverText(const QSqlError& e)
 
 } // namespace
 
+namespace {
+
+// Where the first word of a text stands once leading blanks and SQL comments ("-- ..." to the line
+// end, "/* ... */") are passed over.
+qsizetype StartOfCode(const QString& s)
+{
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    for (;;) {
+        while (i < n && s[i].isSpace())
+            ++i;
+        if (i + 1 < n && s[i] == u'-' && s[i + 1] == u'-') {
+            while (i < n && s[i] != u'\n' && s[i] != u'\r')
+                ++i;
+        } else if (i + 1 < n && s[i] == u'/' && s[i + 1] == u'*') {
+            const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
+            if (end < 0)
+                return n;
+            i = end + 2;
+        } else {
+            return i;
+        }
+    }
+}
+
+// One way of reading SQL text. Databases differ in what quotes a name and whether "\" escapes a
+// quote, so a text is read in each of these ways; a second statement found in any of them counts.
+struct SqlDialect {
+    bool bracketNames; // [name] and `name` are quoted names (SQL Server, Access, MySQL)
+    bool mysql;        // "\" escapes inside quotes, "--" starts a comment only before a blank, "/*!" is code
+};
+
+// True when, read in this way, a ";" outside quotes and comments is followed by more than blanks,
+// comments and further ";".
+bool HoldsSecondStatement(const QString& s, const SqlDialect& d)
+{
+    const qsizetype n = s.size();
+    bool ended = false; // a ";" has ended the first statement
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (c == u'-' && i + 1 < n && s[i + 1] == u'-' && (!d.mysql || i + 2 >= n || s[i + 2].isSpace())) {
+            while (i < n && s[i] != u'\n' && s[i] != u'\r')
+                ++i;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && s[i + 1] == u'*' && !(d.mysql && i + 2 < n && s[i + 2] == u'!')) {
+            const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+            continue;
+        }
+        if (c == u';') {
+            ended = true;
+            ++i;
+            continue;
+        }
+        if (ended)
+            return true;
+        QChar close;
+        if (c == u'\'' || c == u'"')
+            close = c;
+        else if (d.bracketNames && c == u'[')
+            close = u']';
+        else if (d.bracketNames && c == u'`')
+            close = u'`';
+        if (close.isNull()) {
+            ++i;
+            continue;
+        }
+        // A quoted text or name; the closing character doubled stands for itself.
+        ++i;
+        while (i < n) {
+            if (d.mysql && close != u']' && s[i] == u'\\') {
+                i += 2;
+                continue;
+            }
+            if (s[i] == close) {
+                if (i + 1 < n && s[i + 1] == close) {
+                    i += 2;
+                    continue;
+                }
+                break;
+            }
+            ++i;
+        }
+        ++i; // the closing character (an unterminated quote runs to the end)
+    }
+    return false;
+}
+
+} // namespace
+
 bool IsStatement(const QString& source)
 {
-    const QString s = source.trimmed();
-    for (const QLatin1String keyword : {QLatin1String("SELECT"), QLatin1String("EXEC")})
-        if (s.size() > keyword.size() && s.startsWith(keyword, Qt::CaseInsensitive) && s[keyword.size()].isSpace())
+    const qsizetype start = StartOfCode(source);
+    const QStringView s = QStringView(source).mid(start);
+    if (s.startsWith(u'('))
+        return true;
+    for (const QLatin1String keyword : {QLatin1String("SELECT"), QLatin1String("WITH"), QLatin1String("EXEC")})
+        if (s.size() > keyword.size() && s.startsWith(keyword, Qt::CaseInsensitive)
+            && (s[keyword.size()].isSpace() || s.mid(keyword.size()).startsWith(QLatin1String("--"))
+                || s.mid(keyword.size()).startsWith(QLatin1String("/*"))))
             return true;
     return false;
+}
+
+bool IsSingleStatement(const QString& sql)
+{
+    for (const SqlDialect d : {SqlDialect{false, false}, SqlDialect{true, false}, SqlDialect{false, true}, SqlDialect{true, true}})
+        if (HoldsSecondStatement(sql, d))
+            return false;
+    return true;
 }
 
 // One piece of work for the worker thread, and its outcome.
@@ -126,6 +240,7 @@ struct Job {
 
 struct Connection::Worker : std::enable_shared_from_this<Connection::Worker> {
     DriverTarget target;
+    QString dbms; // the database product once open: "SQLite", "PostgreSQL", or as an ODBC driver names it
     QString name; // the QSqlDatabase connection name, unique per worker
 
     std::mutex m;
@@ -255,22 +370,64 @@ struct Connection::Worker : std::enable_shared_from_this<Connection::Worker> {
 
 namespace {
 
+// The database product behind an open ODBC connection ("PostgreSQL", "SQLite", ...), "" when the
+// driver does not say.
+QString OdbcDbmsName(const QSqlDatabase& db)
+{
+    using GetInfo = short (*)(void*, unsigned short, void*, short, short*);
+    auto getInfo = Resolve<GetInfo>("libodbc.so.2", "SQLGetInfo");
+    void* hdbc = HandlePointer(db.driver()->handle());
+    if (!getInfo || !hdbc)
+        return QString();
+    char name[256] = {};
+    short length = 0;
+    constexpr unsigned short SqlDbmsName = 17;
+    const short rc = getInfo(hdbc, SqlDbmsName, name, sizeof name - 1, &length);
+    if (rc != 0 && rc != 1)
+        return QString();
+    return QString::fromUtf8(name, std::clamp<int>(length, 0, sizeof name - 1));
+}
+
+// ODBC drivers may ignore the read-only access mode (psqlODBC and the SQLite driver do); the
+// session of a database known here is made read-only by the database itself.
+void MakeOdbcSessionReadOnly(QSqlDatabase& db, const QString& dbms)
+{
+    QString sql;
+    if (dbms.startsWith(u"PostgreSQL", Qt::CaseInsensitive))
+        sql = QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
+    else if (dbms.startsWith(u"SQLite", Qt::CaseInsensitive))
+        sql = QStringLiteral("PRAGMA query_only = 1");
+    else if (dbms.startsWith(u"MySQL", Qt::CaseInsensitive) || dbms.startsWith(u"MariaDB", Qt::CaseInsensitive))
+        sql = QStringLiteral("SET SESSION TRANSACTION READ ONLY");
+    if (!sql.isEmpty()) {
+        QSqlQuery q(db);
+        q.exec(sql);
+    }
+}
+
 void OpenOnWorker(QSqlDatabase& db, Connection::Worker& w, int connectTimeout)
 {
     const DriverTarget& t = w.target;
     if (t.qtDriver == u"QSQLITE") {
+        // A relative file would be looked for in the working folder, which is nobody's choice: stored
+        // strings are resolved against their presentation before they get here.
+        if (t.file != u":memory:" && QFileInfo(t.file).isRelative())
+            throw ProviderError(t.provider, QStringLiteral("The database file \"%1\" is not given with its full path.").arg(t.file),
+                                err::ProviderFailure, t.password);
         // A missing file must not turn into a new, empty database.
         if (t.file != u":memory:" && !QFileInfo::exists(t.file))
             throw ProviderError(t.provider, QStringLiteral("The database file \"%1\" does not exist.").arg(t.file),
                                 err::ProviderFailure, t.password);
         db.setDatabaseName(t.file);
+        // The system only reads: the file is opened read-only.
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     } else if (t.qtDriver == u"QODBC") {
         const QString name = QtOdbcDatabaseName(t.odbc);
         if (name.isEmpty())
             throw ProviderError(t.provider, QStringLiteral("This ODBC connection string cannot be passed to the driver manager."),
                                 err::ProviderFailure, t.password);
         db.setDatabaseName(name);
-        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(connectTimeout));
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY").arg(connectTimeout));
     } else {
         db.setHostName(t.host);
         if (t.port > 0)
@@ -278,7 +435,9 @@ void OpenOnWorker(QSqlDatabase& db, Connection::Worker& w, int connectTimeout)
         db.setDatabaseName(t.database);
         db.setUserName(t.user);
         db.setPassword(t.password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(connectTimeout));
+        // Every transaction of the session is read-only unless a statement asks otherwise, which
+        // a single reading statement cannot do for itself.
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1;options='-c default_transaction_read_only=on'").arg(connectTimeout));
     }
     if (!db.open()) {
         const QString text = DriverText(db.lastError());
@@ -292,8 +451,82 @@ void OpenOnWorker(QSqlDatabase& db, Connection::Worker& w, int connectTimeout)
         throw ProviderError(t.provider, what + (text.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + text),
                             err::ProviderFailure, t.password);
     }
+    if (t.qtDriver == u"QODBC") {
+        w.dbms = OdbcDbmsName(db);
+        // The SQLite ODBC driver describes INTEGER columns as 32-bit unless told otherwise, and the
+        // values would be cut: the connection is made again with 64-bit integers.
+        if (w.dbms.startsWith(u"SQLite", Qt::CaseInsensitive)
+            && !ConnectionString::Parse(t.odbc).Has(QStringLiteral("BigInt"))) {
+            db.close();
+            db.setDatabaseName(db.databaseName() + QStringLiteral(";BigInt=1"));
+            if (!db.open())
+                throw ProviderError(t.provider, QStringLiteral("Cannot open the database again: ") + DriverText(db.lastError()),
+                                    err::ProviderFailure, t.password);
+        }
+        MakeOdbcSessionReadOnly(db, w.dbms);
+    } else {
+        w.dbms = t.qtDriver == u"QPSQL" ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
+    }
     std::lock_guard l(w.handleMutex);
     w.dbHandle = HandlePointer(db.driver()->handle());
+}
+
+bool IsPostgres(const Connection::Worker& w) { return w.dbms.startsWith(u"PostgreSQL", Qt::CaseInsensitive); }
+
+// A table name as the lists below write it: parts joined by ".", each part plain (no "." and no
+// quote) or a quoted name ("dotted.name", with "" inside for a quote). Nullopt for any other text.
+struct QualifiedName {
+    QStringList parts;
+    bool quoted = false; // a part was written in quotes
+};
+std::optional<QualifiedName> ParseQualifiedName(const QString& text)
+{
+    QualifiedName out;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    for (;;) {
+        QString part;
+        if (i < n && text[i] == u'"') {
+            out.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                if (text[i] == u'"') {
+                    if (i + 1 < n && text[i + 1] == u'"') {
+                        part += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                part += text[i++];
+            }
+            if (!closed)
+                return std::nullopt;
+        } else {
+            while (i < n && text[i] != u'.' && text[i] != u'"')
+                part += text[i++];
+        }
+        if (part.isEmpty())
+            return std::nullopt;
+        out.parts << part;
+        if (i == n)
+            return out;
+        if (text[i] != u'.')
+            return std::nullopt;
+        ++i;
+    }
+}
+
+// A listed part: quoted when it holds a "." or a quote, so that schema and name stay apart.
+QString ListedPart(const QString& part)
+{
+    if (!part.contains(u'.') && !part.contains(u'"'))
+        return part;
+    QString doubled = part;
+    return u'"' + doubled.replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
 // The identifier quotes of a driver, as it quotes a plain name ("x" -> "\"x\"", "[x]", "`x`").
@@ -305,26 +538,141 @@ std::pair<QString, QString> IdentifierQuotes(const QSqlDriver* driver)
     return {QStringLiteral("\""), QStringLiteral("\"")};
 }
 
-// A table or view name as one quoted identifier; the closing quote is doubled inside, so no text
-// in the name can end the identifier. PostgreSQL lists tables outside the search path as
-// "schema.table", which is quoted part by part.
-QString QuotedTableName(const QString& name, const QSqlDriver* driver, const QString& qtDriver)
+// A table or view name as quoted identifiers; the closing quote is doubled inside, so no text in the
+// name can end an identifier. A name with a quoted part ("dotted.name", sales."odd.table") is quoted
+// part by part; so is "schema.table" on PostgreSQL, as its list writes tables outside the search path.
+// Any other name is one identifier. `split` false quotes a PostgreSQL "a.b" whole instead.
+QString QuotedTableName(const QString& name, const QSqlDriver* driver, bool postgres, bool split = true)
 {
     const auto [open, close] = IdentifierQuotes(driver);
     auto quote = [&](QString part) { return open + part.replace(close, close + close) + close; };
-    if (qtDriver == u"QPSQL" && name.count(u'.') == 1) {
-        const qsizetype dot = name.indexOf(u'.');
-        return quote(name.left(dot)) + u'.' + quote(name.mid(dot + 1));
+    if (const auto q = ParseQualifiedName(name); q && (q->quoted || (postgres && split && q->parts.size() == 2))) {
+        QStringList quoted;
+        for (const QString& part : q->parts)
+            quoted << quote(part);
+        return quoted.join(u'.');
     }
     return quote(name);
+}
+
+// PostgreSQL's tables or views as this layer lists them: by name where the search path finds them
+// (public), else as schema.name, a part with a "." or a quote written in quotes.
+QStringList PostgresRelations(QSqlDatabase& db, bool views)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    const QString kinds = views ? QStringLiteral("'v', 'm'") : QStringLiteral("'r', 'p', 'f'");
+    if (!q.exec(QStringLiteral("SELECT n.nspname, c.relname FROM pg_catalog.pg_class c "
+                               "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                               "WHERE c.relkind IN (%1) AND n.nspname NOT IN ('pg_catalog', 'information_schema') "
+                               "AND n.nspname NOT LIKE 'pg\\_%' ORDER BY n.nspname <> 'public', n.nspname, c.relname")
+                    .arg(kinds)))
+        throw std::runtime_error(DriverText(q.lastError()).toStdString());
+    QStringList names;
+    while (q.next()) {
+        const QString schema = q.value(0).toString();
+        const QString name = q.value(1).toString();
+        names << (schema == u"public" ? ListedPart(name) : ListedPart(schema) + u'.' + ListedPart(name));
+    }
+    return names;
+}
+
+QStringList ListRelations(QSqlDatabase& db, Connection::Worker& w, bool views)
+{
+    if (IsPostgres(w))
+        return PostgresRelations(db, views);
+    return db.tables(views ? QSql::Views : QSql::Tables);
+}
+
+// A number the driver handed over as its digits (PostgreSQL numeric, ODBC decimal and numeric): a
+// whole number that fits stays whole, one that a double holds exactly becomes a double, any other
+// keeps its digits as text, so that no digit is lost.
+QVariant NumberFromDigits(const QString& digits)
+{
+    const QString t = digits.trimmed();
+    bool ok = false;
+    const qlonglong whole = t.toLongLong(&ok);
+    if (ok)
+        return whole;
+    const double d = QLocale::c().toDouble(t, &ok);
+    if (!ok)
+        return digits;
+    // Significant digits: leading zeros and zeros ending a fraction do not count.
+    QString mantissa = t.section(QRegularExpression(QStringLiteral("[eE]")), 0, 0);
+    mantissa.remove(u'-').remove(u'+');
+    if (mantissa.contains(u'.')) {
+        while (mantissa.endsWith(u'0'))
+            mantissa.chop(1);
+        mantissa.remove(u'.');
+    }
+    while (mantissa.startsWith(u'0'))
+        mantissa.remove(0, 1);
+    return mantissa.size() <= 15 ? QVariant(d) : QVariant(digits);
+}
+
+// Runs one text on the connection and reads every record; false with the driver's error on failure.
+bool RunOnWorker(QSqlDatabase& db, Connection::Worker& w, const QString& sql, Recordset& records, QSqlError& error)
+{
+    const DriverTarget& t = w.target;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // Exact numbers come as their digits and are kept whole (NumberFromDigits).
+    if (t.qtDriver != u"QSQLITE")
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    bool ok;
+    if (t.qtDriver == u"QODBC") {
+        // Prepared first, so that the statement handle exists for SQLCancel while it runs.
+        ok = q.prepare(sql);
+        if (ok) {
+            {
+                std::lock_guard l(w.handleMutex);
+                w.statementHandle = q.result() ? HandlePointer(q.result()->handle()) : nullptr;
+            }
+            ok = q.exec();
+        }
+    } else {
+        ok = q.exec(sql);
+    }
+    if (ok) {
+        const QSqlRecord fields = q.record();
+        std::vector<bool> digits;
+        for (int i = 0; i < fields.count(); ++i) {
+            const QString name = fields.fieldName(i);
+            records.AppendField(name.isEmpty() ? QStringLiteral("Expr%1").arg(1000 + i) : name);
+            digits.push_back(t.qtDriver != u"QSQLITE" && fields.field(i).metaType().id() == QMetaType::Double);
+        }
+        const int width = fields.count();
+        while (q.next()) {
+            if (w.cancelRequested)
+                break;
+            std::vector<QVariant> row;
+            row.reserve(static_cast<size_t>(width));
+            for (int i = 0; i < width; ++i) {
+                QVariant v = q.value(i);
+                if (v.isNull())
+                    row.emplace_back();
+                else if (digits[static_cast<size_t>(i)] && v.typeId() == QMetaType::QString)
+                    row.push_back(NumberFromDigits(v.toString()));
+                else
+                    row.push_back(std::move(v));
+            }
+            records.AddRecord(std::move(row));
+        }
+        if (q.lastError().isValid())
+            ok = false;
+    }
+    error = q.lastError();
+    {
+        std::lock_guard l(w.handleMutex);
+        w.statementHandle = nullptr;
+    }
+    return ok;
 }
 
 void ReadOnWorker(QSqlDatabase& db, Connection::Worker& w, const QString& source, std::shared_ptr<Recordset>& out)
 {
     const DriverTarget& t = w.target;
     const bool statement = IsStatement(source);
-    const QString sql = statement ? source
-                                  : QStringLiteral("SELECT * FROM ") + QuotedTableName(source, db.driver(), t.qtDriver);
     auto fail = [&](const QString& text) {
         const QString what = statement ? QStringLiteral("The statement failed")
                                        : QStringLiteral("Cannot read the table or view \"%1\"").arg(source);
@@ -332,55 +680,32 @@ void ReadOnWorker(QSqlDatabase& db, Connection::Worker& w, const QString& source
                              err::ProviderFailure, t.password, QStringLiteral("ADODB.Recordset"));
     };
 
+    const bool postgres = IsPostgres(w);
+    QString sql = statement ? source : QStringLiteral("SELECT * FROM ") + QuotedTableName(source, db.driver(), postgres);
+    // SQLite runs no query in parentheses by itself, only as the source of another.
+    if (statement && w.dbms.startsWith(u"SQLite", Qt::CaseInsensitive) && source.at(StartOfCode(source)) == u'('
+        && source.trimmed().endsWith(u')'))
+        sql = QStringLiteral("SELECT * FROM (") + source + u')';
     auto records = std::make_shared<Recordset>();
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        bool ok;
-        if (t.qtDriver == u"QODBC") {
-            // Prepared first, so that the statement handle exists for SQLCancel while it runs.
-            ok = q.prepare(sql);
-            if (ok) {
-                {
-                    std::lock_guard l(w.handleMutex);
-                    w.statementHandle = q.result() ? HandlePointer(q.result()->handle()) : nullptr;
-                }
-                ok = q.exec();
+    QSqlError error;
+    bool ok = RunOnWorker(db, w, sql, *records, error);
+    // On PostgreSQL "a.b" is first schema a, table b; a table of that whole name in the search path
+    // (as older lists wrote it) is tried next.
+    if (!ok && !statement && postgres && !w.cancelRequested) {
+        const QString whole = QStringLiteral("SELECT * FROM ") + QuotedTableName(source, db.driver(), postgres, false);
+        if (whole != QStringLiteral("SELECT * FROM ") + QuotedTableName(source, db.driver(), postgres)) {
+            auto retry = std::make_shared<Recordset>();
+            QSqlError retryError;
+            if (RunOnWorker(db, w, whole, *retry, retryError)) {
+                records = std::move(retry);
+                ok = true;
             }
-        } else {
-            ok = q.exec(sql);
         }
-        if (ok) {
-            const QSqlRecord fields = q.record();
-            for (int i = 0; i < fields.count(); ++i) {
-                const QString name = fields.fieldName(i);
-                records->AppendField(name.isEmpty() ? QStringLiteral("Expr%1").arg(1000 + i) : name);
-            }
-            const int width = fields.count();
-            while (q.next()) {
-                if (w.cancelRequested)
-                    break;
-                std::vector<QVariant> row;
-                row.reserve(static_cast<size_t>(width));
-                for (int i = 0; i < width; ++i) {
-                    QVariant v = q.value(i);
-                    row.push_back(v.isNull() ? QVariant() : std::move(v));
-                }
-                records->AddRecord(std::move(row));
-            }
-            if (q.lastError().isValid())
-                ok = false;
-        }
-        const QSqlError error = q.lastError();
-        {
-            std::lock_guard l(w.handleMutex);
-            w.statementHandle = nullptr;
-        }
-        if (w.cancelRequested)
-            throw fail(QStringLiteral("cancelled"));
-        if (!ok)
-            throw fail(DriverText(error));
     }
+    if (w.cancelRequested)
+        throw fail(QStringLiteral("cancelled"));
+    if (!ok)
+        throw fail(DriverText(error));
     out = std::move(records);
 }
 
@@ -504,6 +829,11 @@ std::shared_ptr<Recordset> Connection::OpenRecordset(const QString& source, cons
     if (source.trimmed().isEmpty())
         throw ProviderError(worker->target.provider, QStringLiteral("No statement or table name was given."),
                             err::InvalidArgument, QString(), QStringLiteral("ADODB.Recordset"));
+    // Stored SQL may run only as the one reading statement it claims to be.
+    if (IsStatement(source) && !IsSingleStatement(source))
+        throw ProviderError(worker->target.provider,
+                            QStringLiteral("Only one statement can be run: the text holds more than one."),
+                            err::InvalidStatement, QString(), QStringLiteral("ADODB.Recordset"));
     auto job = worker->Post([source](QSqlDatabase& db, Worker& w, Job& j) { ReadOnWorker(db, w, source, j.records); });
     Wait(worker, job, commandTimeout_, pump, true, QStringLiteral("the statement"));
     return job->records;
@@ -512,7 +842,7 @@ std::shared_ptr<Recordset> Connection::OpenRecordset(const QString& source, cons
 QStringList Connection::Tables(const Pump& pump)
 {
     const auto worker = ReadyWorker(worker_);
-    auto job = worker->Post([](QSqlDatabase& db, Worker&, Job& j) { j.names = db.tables(QSql::Tables); });
+    auto job = worker->Post([](QSqlDatabase& db, Worker& w, Job& j) { j.names = ListRelations(db, w, false); });
     Wait(worker, job, commandTimeout_, pump, false, QStringLiteral("listing the tables"));
     return job->names;
 }
@@ -520,7 +850,7 @@ QStringList Connection::Tables(const Pump& pump)
 QStringList Connection::Views(const Pump& pump)
 {
     const auto worker = ReadyWorker(worker_);
-    auto job = worker->Post([](QSqlDatabase& db, Worker&, Job& j) { j.names = db.tables(QSql::Views); });
+    auto job = worker->Post([](QSqlDatabase& db, Worker& w, Job& j) { j.names = ListRelations(db, w, true); });
     Wait(worker, job, commandTimeout_, pump, false, QStringLiteral("listing the views"));
     return job->names;
 }

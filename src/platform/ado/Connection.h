@@ -16,9 +16,15 @@ namespace ado {
 // Called repeatedly while waiting for the database, so that host events can run. May be empty.
 using Pump = std::function<void()>;
 
-// True when the source is run as a statement: after trimming it begins with SELECT or EXEC (any
-// case) followed by white space. Any other text names a table or view.
+// True when the source is run as a statement: after leading blanks and SQL comments it begins with
+// "(" or with SELECT, WITH or EXEC (any case) followed by white space or a comment. Any other text
+// names a table or view.
 bool IsStatement(const QString& source);
+
+// True when a statement holds no second one: no ";" outside quotes and comments is followed by more
+// than blanks and comments, however the database quotes names or escapes quotes. A trailing ";" is
+// allowed.
+bool IsSingleStatement(const QString& sql);
 
 class Connection {
 public:

@@ -26,12 +26,6 @@ int TimeoutValue(const ConnectionString& cs, const QStringList& keys, const QStr
     return -1;
 }
 
-bool NamesSqliteFile(const QString& path)
-{
-    const QString suffix = QFileInfo(path.trimmed()).suffix().toLower();
-    return suffix == u"db" || suffix == u"sqlite" || suffix == u"sqlite3";
-}
-
 bool StartsWith(const QString& text, const char* prefix)
 {
     return text.startsWith(QLatin1String(prefix), Qt::CaseInsensitive);
@@ -58,6 +52,26 @@ QString OdbcDriverString(const QString& driver, const std::vector<ConnectionStri
 }
 
 } // namespace
+
+const QStringList& SqliteFileSuffixes()
+{
+    static const QStringList suffixes{QStringLiteral("db"), QStringLiteral("sqlite"), QStringLiteral("sqlite3"),
+                                      QStringLiteral("db3")};
+    return suffixes;
+}
+
+bool NamesSqliteFile(const QString& path)
+{
+    return SqliteFileSuffixes().contains(QFileInfo(path.trimmed()).suffix().toLower());
+}
+
+QString SqliteFileFilter()
+{
+    QStringList patterns;
+    for (const QString& suffix : SqliteFileSuffixes())
+        patterns << QStringLiteral("*.") + suffix;
+    return QStringLiteral("SQLite databases (%1);;All files (*)").arg(patterns.join(u' '));
+}
 
 DriverTarget MapConnectionString(const QString& connectionString)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // How a connection string reaches a real database: which Qt SQL driver opens it and with what.
 #include <QString>
+#include <QStringList>
 
 namespace ado {
 
@@ -18,6 +19,12 @@ struct DriverTarget {
     int connectTimeout = -1; // seconds from "Connect Timeout"/"Connection Timeout", -1 when not given
     int commandTimeout = -1; // seconds from "Command Timeout", -1 when not given
 };
+
+// The file extensions (lower case, without the dot) by which a data source without a provider is
+// taken for a SQLite database, and the file dialog's filter that offers them.
+const QStringList& SqliteFileSuffixes();
+bool NamesSqliteFile(const QString& path);
+QString SqliteFileFilter();
 
 // Maps an OLE DB connection string onto a driver. Throws vb::VbError naming the provider when the
 // string names one that cannot be served, or is malformed.

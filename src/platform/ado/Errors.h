@@ -13,6 +13,7 @@ constexpr std::int32_t ObjectClosed = static_cast<std::int32_t>(0x800A0E78u);   
 constexpr std::int32_t ProviderNotFound = static_cast<std::int32_t>(0x800A0E7Au);  // 3706
 constexpr std::int32_t StillExecuting = static_cast<std::int32_t>(0x800A0E7Fu);    // 3711: a read is still running
 constexpr std::int32_t TimeoutExpired = static_cast<std::int32_t>(0x800A0E80u);    // 3712: cancelled after its time-out
+constexpr std::int32_t InvalidStatement = static_cast<std::int32_t>(0x800A0C93u);  // 3219: not one statement that may run
 } // namespace err
 
 // Removes secrets from a text: password keys of connection strings, and the given password

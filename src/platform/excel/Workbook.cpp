@@ -279,16 +279,17 @@ std::vector<Cell> Workbook::Range(const QString& sheetName, const QString& addre
         sheet.loaded = true;
     }
 
-    // Nothing lies below the last used row; whole rows also end at the last used column.
+    // Nothing lies below the last used row or right of the last used column, so the range ends there
+    // (its first row and column always stay): a range written far too large costs only what the
+    // sheet holds.
     const int lastRow = std::min(range->lastRow, std::max(range->firstRow, sheet.lastRow));
-    const int lastColumn = range->wholeRows ? std::min(range->lastColumn, std::max(range->firstColumn, sheet.lastColumn))
-                                            : range->lastColumn;
+    const int lastColumn = std::min(range->lastColumn, std::max(range->firstColumn, sheet.lastColumn));
     const int firstColumn = range->firstColumn;
     const long long count = static_cast<long long>(lastRow - range->firstRow + 1) * (lastColumn - firstColumn + 1);
     if (count > MaxRangeCells)
         throw vb::VbError(err::ExcelFailure, ErrorSource,
                           QStringLiteral("The range '%1' on sheet '%2' of workbook '%3' is too large to read "
-                                         "(%4 cells; at most %5).")
+                                         "(%4 cells within the sheet's used area; at most %5).")
                               .arg(address, name, data_->path)
                               .arg(count)
                               .arg(MaxRangeCells));

@@ -31,8 +31,9 @@ struct Cell {
 constexpr int MaxRows = 1048576;
 constexpr int MaxColumns = 16384;
 // The most cells one Range call returns (after clipping to the used range): beyond it the call fails
-// instead of exhausting memory.
-constexpr long long MaxRangeCells = 10'000'000;
+// instead of exhausting memory. A cell costs about 100 bytes here and as much again once it is a
+// record, so this bounds a read to well under a gigabyte.
+constexpr long long MaxRangeCells = 4'000'000;
 
 // An A1 reference as written: "B2:D10", "$B$2", "A:C" (whole columns), "2:5" (whole rows), with an
 // optional sheet prefix ("Sheet1!A1", "'My sheet'!A1:B2"). Rows and columns are 1-based and ordered.
@@ -73,10 +74,9 @@ public:
     // The cells of an address on a worksheet (name in any letter case), row by row, left to right,
     // empty cells included. The address is an A1 reference (see RangeAddress; a sheet prefix must name
     // the same sheet) or a defined name (one of the sheet's own names first, then a workbook name)
-    // that refers to a range on that sheet. Whole columns and rows, and every range, end at the
-    // sheet's last used row; whole rows also end at its last used column; the first row of the
-    // address always stays. Throws vb::VbError when the sheet is missing, the address is no range or
-    // the range holds more than MaxRangeCells cells.
+    // that refers to a range on that sheet. Every range ends at the sheet's last used row and column;
+    // its first row and column always stay. Throws vb::VbError when the sheet is missing, the address
+    // is no range or the range, so clipped, still holds more than MaxRangeCells cells.
     std::vector<Cell> Range(const QString& sheet, const QString& address) const;
 
     // The defined names that are shown to users: workbook names as they are, a sheet's own names as

@@ -51,3 +51,22 @@ TEST(ConnectionStringText, MaskedPasswordsReadBackAsTheRealOnes)
     // Nothing to restore from: the mask stays.
     EXPECT_EQ(RestoreMaskedPasswords("Pwd=***", "DSN=x"), "Pwd=***");
 }
+
+TEST(ConnectionStringText, EveryQuotingFormOfAPasswordComesBackWhole)
+{
+    // The doubled closing character stands for itself inside each form; the box shows the string one
+    // property a line, and reading it back must give the stored string exactly.
+    const char* const stored[] = {
+        R"(Provider=PostgreSQL;Host=db;Password="a""b;c";User ID=ann)",
+        R"(DSN=Sales;PWD={a}}b};UID=ann)",
+        R"(Provider=PostgreSQL;Password='it''s';Database=shop)",
+        R"(Provider=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password="x;""y""";Data Source=a.mdb)",
+    };
+    for (const char* s : stored) {
+        const QString real = QString::fromUtf8(s);
+        const QString box = ConnectionStringLines(MaskedConnectionString(real));
+        EXPECT_FALSE(box.contains("b;c") || box.contains("}}b") || box.contains("it''s") || box.contains("\"y\""))
+            << box.toStdString();
+        EXPECT_EQ(RestoreMaskedPasswords(ConnectionStringFromLines(box), real), real) << s;
+    }
+}

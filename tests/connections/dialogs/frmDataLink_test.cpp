@@ -1,6 +1,8 @@
 #include "connections/dialogs/frmDataLink.h"
 
 #include "connections/dialogs/DataLinks.h"
+#include "connections/dialogs/DialogSupport.h"
+#include "platform/ado/DriverMap.h"
 
 #include "support/TestSupport.h"
 #include <QApplication>
@@ -146,4 +148,25 @@ TEST(DataLink, PromptEditChangesTheStringOnlyWhenConfirmed)
 
     WhenShown([](frmDataLink& dlg) { dlg.findChild<QPushButton*>("cmdCancel")->click(); });
     EXPECT_EQ(links.PromptNew(), std::nullopt);
+}
+
+TEST(DataLink, TheFileDialogOffersExactlyTheFilesTheDataLayerOpensAsSQLite)
+{
+    frmDataLink dlg;
+    FileRequest asked;
+    dlg.SetFileChooser([&](QWidget*, const FileRequest& r) {
+        asked = r;
+        return QString();
+    });
+    dlg.findChild<QRadioButton*>("optSQLite")->click();
+    dlg.findChild<QPushButton*>("cmdBrowseSQLite")->click();
+    const QString offered = asked.filter.section(u'(', 1).section(u')', 0, 0);
+    ASSERT_FALSE(offered.isEmpty()) << asked.filter.toStdString();
+    for (const QString& pattern : offered.split(u' ', Qt::SkipEmptyParts)) {
+        const QString file = "/data/shop" + pattern.mid(1);
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_EQ(ado::MapConnectionString("Data Source=" + file).qtDriver, "QSQLITE");
+        EXPECT_EQ(ParseDataLink("Data Source=" + file).kind, DataLinkKind::SQLite);
+    }
+    EXPECT_EQ(ado::MapConnectionString("Data Source=/data/shop.db3").qtDriver, "QSQLITE");
 }

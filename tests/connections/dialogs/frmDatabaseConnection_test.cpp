@@ -130,6 +130,7 @@ TEST_F(DatabaseDialog, ListsTablesThenViewsAndChoosesTheSourceMode)
 
 TEST_F(DatabaseDialog, OkRule)
 {
+    vb::ScopedLocale english("en_US");
     struct Case {
         const char* name;
         bool connectionString;
@@ -146,6 +147,14 @@ TEST_F(DatabaseDialog, OkRule)
         {"Sales", true, "1500.5", "Orders", true},
         {"Sales", true, "5000", "Gone", false},
         {"Sales", true, "5000", "SELECT 1", true},
+        // Below one millisecond the show would read without pause.
+        {"Sales", true, "0", "Orders", false},
+        {"Sales", true, "0.5", "Orders", false},
+        {"Sales", true, "-100", "Orders", false},
+        {"Sales", true, "1", "Orders", true},
+        // The regional thousands separator.
+        {"Sales", true, "5,000", "Orders", true},
+        {"Sales", true, "12,34", "Orders", false}, // not grouped in threes
     };
     for (const auto& c : cases) {
         frmDatabaseConnection dlg;
@@ -254,6 +263,7 @@ TEST_F(DatabaseDialog, CancelAndTheCloseBoxLeaveCancelled)
 
 TEST_F(DatabaseDialog, RefreshRateAndItsUpDown)
 {
+    vb::ScopedLocale english("en_US");
     frmDatabaseConnection dlg;
     auto* box = Control<QLineEdit>(dlg, "txtRefreshRate");
     auto* upDown = Control<UpDownControl>(dlg, "udRefreshRate");
@@ -275,6 +285,17 @@ TEST_F(DatabaseDialog, RefreshRateAndItsUpDown)
 
     box->setText("later");
     EXPECT_EQ(dlg.RefreshRate(), 0.0);
+
+    // The thousands separator of the user's region, whichever sign it is.
+    box->setText("12,500.5");
+    EXPECT_EQ(dlg.RefreshRate(), 12500.5);
+    {
+        vb::ScopedLocale german("de_DE");
+        box->setText("12.500,5");
+        EXPECT_EQ(dlg.RefreshRate(), 12500.5);
+        box->setText("1.5");
+        EXPECT_EQ(dlg.RefreshRate(), 0.0);
+    }
 }
 
 TEST_F(DatabaseDialog, PasswordsAreMaskedOnScreenAndReturnedUnchanged)
@@ -287,6 +308,14 @@ TEST_F(DatabaseDialog, PasswordsAreMaskedOnScreenAndReturnedUnchanged)
     EXPECT_TRUE(shown.contains("Password=***"));
     EXPECT_TRUE(shown.contains(";\n")) << "one property a line";
     EXPECT_EQ(dlg.ConnectionString(), stored);
+
+    // Quoted passwords with their doubled quotes come back whole, not cut at the first quote.
+    for (const char* password : {R"(Password="a""b;c")", R"(PWD={a}}b})", R"(Password='it''s')"}) {
+        frmDatabaseConnection quoted;
+        const QString withQuotes = SalesString() + ";" + QString::fromUtf8(password);
+        Edit(quoted, withQuotes, "Orders");
+        EXPECT_EQ(quoted.ConnectionString(), withQuotes) << password;
+    }
 }
 
 TEST_F(DatabaseDialog, EditPromptsForANewStringOrEditsTheShownOne)

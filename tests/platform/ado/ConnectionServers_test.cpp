@@ -220,3 +220,73 @@ TEST_F(OdbcConnection, LongStatementIsCancelledAtTheCommandTimeout)
     EXPECT_FALSE(c.IsExecuting());
     ExpectStock(c, "Stock");
 }
+
+namespace {
+
+// The private server through the direct driver and through psqlODBC.
+QStringList PgStrings()
+{
+    const auto& pg = testsupport::SharedPgServer();
+    auto& odbc = testsupport::SharedOdbcSandbox();
+    QStringList strings{pg.ConnectionString()};
+    if (odbc.Ready() && !odbc.PgDriverPath().isEmpty())
+        strings << QStringLiteral("Driver={%1};Server=%2;Port=%3;Database=%4;UID=%5;PWD=%6")
+                       .arg(odbc.PgDriverName(), pg.SocketDir())
+                       .arg(pg.Port())
+                       .arg(pg.Database(), pg.User(), pg.Password());
+    return strings;
+}
+
+} // namespace
+
+TEST_F(PgConnection, ABatchIsRefusedAndAWriteFailsTheDataIntact)
+{
+    const auto& pg = testsupport::SharedPgServer();
+    ASSERT_EQ(pg.Exec("DROP TABLE IF EXISTS guarded; CREATE TABLE guarded(v int); INSERT INTO guarded VALUES (1), (2);"), "");
+    const QStringList strings = PgStrings();
+    ASSERT_EQ(strings.size(), 2) << "psqlODBC (package odbc-postgresql) is not installed";
+    for (const QString& cs : strings) {
+        SCOPED_TRACE(cs.left(cs.indexOf(u';')).toStdString());
+        ado::Connection c;
+        c.Open(cs);
+        for (const QString& batch : {QStringLiteral("SELECT * FROM guarded; DROP TABLE guarded"),
+                                    QStringLiteral("select 1;delete from guarded;")}) {
+            try {
+                c.OpenRecordset(batch);
+                ADD_FAILURE() << "ran: " << batch.toStdString();
+            } catch (const vb::VbError& e) {
+                EXPECT_EQ(e.Number(), ado::err::InvalidStatement) << e.Description().toStdString();
+            }
+        }
+        // One statement that writes: the session is read-only.
+        for (const QString& write : {QStringLiteral("WITH d AS (DELETE FROM guarded RETURNING v) SELECT count(*) FROM d"),
+                                    QStringLiteral("SELECT * FROM guarded FOR UPDATE")}) {
+            try {
+                c.OpenRecordset(write);
+                ADD_FAILURE() << "ran: " << write.toStdString();
+            } catch (const vb::VbError& e) {
+                EXPECT_TRUE(e.Description().contains("read-only")) << e.Description().toStdString();
+            }
+        }
+        ado::Connection check;
+        check.Open(pg.ConnectionString());
+        EXPECT_EQ(check.OpenRecordset("SELECT count(*) AS n FROM guarded")->Value(0, 0).toInt(), 2);
+    }
+}
+
+TEST_F(OdbcConnection, ABatchIsRefusedAndAWriteFailsTheDataIntact)
+{
+    auto& odbc = testsupport::SharedOdbcSandbox();
+    ado::Connection c;
+    c.Open(QStringLiteral("Driver={%1};Database=%2").arg(odbc.SqliteDriverName(), file));
+    try {
+        c.OpenRecordset("SELECT * FROM Stock; DELETE FROM Stock");
+        ADD_FAILURE() << "ran";
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(e.Number(), ado::err::InvalidStatement);
+    }
+    EXPECT_THROW(c.OpenRecordset("WITH x AS (SELECT 1) DELETE FROM Stock"), vb::VbError);
+    ado::Connection check;
+    check.Open(QStringLiteral("Provider=SQLite;Data Source=") + file);
+    EXPECT_EQ(check.OpenRecordset("Stock")->RecordCount(), 2);
+}

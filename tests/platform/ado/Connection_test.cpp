@@ -49,7 +49,7 @@ protected:
 
 } // namespace
 
-TEST(IsStatement, SelectOrExecFollowedByWhiteSpace)
+TEST(IsStatement, StatementsAsUsersWriteThem)
 {
     struct Case {
         const char* source;
@@ -58,10 +58,50 @@ TEST(IsStatement, SelectOrExecFollowedByWhiteSpace)
         {"SELECT * FROM t", true},     {"  select x from t  ", true}, {"Exec proc 1", true},
         {"SELECT\nx FROM t", true},    {"SELECT\tx", true},           {"SELECT", false},
         {"SELECT*FROM t", false},      {"Selection", false},          {"EXECUTE_LOG", false},
-        {"Prices", false},             {"", false},                   {"WITH c AS (SELECT 1) SELECT * FROM c", false},
+        {"Prices", false},             {"", false},
+        // Common table expressions, a parenthesised query and leading comments.
+        {"WITH c AS (SELECT 1) SELECT * FROM c", true},
+        {"with\nc as (select 1) select * from c", true},
+        {"(SELECT a FROM t) UNION (SELECT b FROM u)", true},
+        {"  (select 1)", true},
+        {"-- monthly figures\nSELECT * FROM t", true},
+        {"/* figures */ SELECT * FROM t", true},
+        {"/* a */ -- b\n  WITH x AS (SELECT 1) SELECT * FROM x", true},
+        {"SELECT/* all */* FROM t", true},
+        {"Without", false},            {"WITHDRAWN", false},          {"-- only a comment", false},
+        {"/* open", false},            {"Prices -- note", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ado::IsStatement(c.source), c.statement) << c.source;
+}
+
+TEST(IsSingleStatement, ASecondStatementIsFoundHoweverItIsHidden)
+{
+    struct Case {
+        const char* sql;
+        bool single;
+    } cases[] = {
+        {"SELECT * FROM t", true},
+        {"SELECT * FROM t;", true},
+        {"SELECT * FROM t ;  -- done\n", true},
+        {"SELECT * FROM t; /* end */ ;", true},
+        {"SELECT 'a;b', \"c;d\" FROM t", true},
+        {"SELECT 'it''s; fine' FROM t", true},
+        {"SELECT 1 -- ; DROP TABLE t\n", true},
+        {"SELECT 1 /* ; DROP TABLE t */", true},
+        {"SELECT * FROM t; DROP TABLE t", false},
+        {"SELECT 1;DELETE FROM t", false},
+        {"SELECT 1;\n\nUPDATE t SET a = 1;", false},
+        {"SELECT 1; -- x\nDROP TABLE t", false},
+        // Quotes that end earlier or later in another database's reading.
+        {"SELECT 'a\\'; DROP TABLE t; --'", false},   // "\" does not escape in standard SQL
+        {"SELECT 'a\\''; DROP TABLE t; SELECT '", false}, // it does in MySQL
+        {"SELECT [it's]; DROP TABLE t; SELECT 'x'", false},  // a bracketed name holds the quote
+        {"SELECT 1--1; DROP TABLE t", false},           // MySQL wants a blank after "--"
+        {"SELECT 1 /*!; DROP TABLE t */", false},       // MySQL runs "/*!" comments
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ado::IsSingleStatement(c.sql), c.single) << c.sql;
 }
 
 TEST_F(SqliteConnection, ReadsStatementsAndTablesWithTheirTypes)
@@ -287,4 +327,30 @@ TEST(ConnectionErrors, UnmappedProviderIsNamedAndPasswordsNeverShow)
         }
         EXPECT_FALSE(c.IsOpen());
     }
+}
+
+TEST_F(SqliteConnection, OnlyOneReadingStatementRunsAndTheFileIsNeverWritten)
+{
+    ado::Connection c;
+    c.Open(Cs());
+    // A batch is refused before anything runs.
+    for (const QString& batch : {QStringLiteral("SELECT * FROM Prices; DROP TABLE Prices"),
+                                QStringLiteral("WITH x AS (SELECT 1) SELECT * FROM x;DELETE FROM Prices")}) {
+        try {
+            c.OpenRecordset(batch);
+            ADD_FAILURE() << "ran: " << batch.toStdString();
+        } catch (const vb::VbError& e) {
+            EXPECT_EQ(e.Number(), ado::err::InvalidStatement) << e.Description().toStdString();
+        }
+    }
+    // One statement that writes fails: the database is opened read-only.
+    try {
+        c.OpenRecordset("WITH x AS (SELECT 1) DELETE FROM Prices");
+        ADD_FAILURE() << "deleted";
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(e.Number(), ado::err::ProviderFailure);
+        EXPECT_TRUE(e.Description().contains("readonly") || e.Description().contains("read-only")) << e.Description().toStdString();
+    }
+    EXPECT_EQ(c.OpenRecordset("Prices")->RecordCount(), 2);
+    EXPECT_EQ(c.OpenRecordset("SELECT * FROM Prices;")->RecordCount(), 2); // a closing ";" is fine
 }

@@ -179,11 +179,12 @@ TEST_F(WorkbookTest, ShowsNumbersWithTheRegionalDecimalSign)
 TEST_F(WorkbookTest, ResolvesAddressesColumnsRowsAndNames)
 {
     const auto wb = excel::Workbook::Open(Fixture("types.xlsx"));
-    // address -> first row, first column, rows, columns (the sheet's last used row is 7, column G)
+    // address -> first row, first column, rows, columns (the sheet's last used row is 7, column G; no
+    // range reaches past them)
     const std::tuple<const char*, int, int, int, int> cases[] = {
         {"B2:C3", 2, 2, 2, 2},     {"$B$2:$C$3", 2, 2, 2, 2}, {"c3:b2", 2, 2, 2, 2},  {"C5", 5, 3, 1, 1},
         {"$C$5", 5, 3, 1, 1},      {"A:B", 1, 1, 7, 2},       {"$B:$A", 1, 1, 7, 2},  {"2:3", 2, 1, 2, 7},
-        {"Data!A1:B1", 1, 1, 1, 2}, {"'data'!A1", 1, 1, 1, 1}, {"A1:Z100000", 1, 1, 7, 26},
+        {"Data!A1:B1", 1, 1, 1, 2}, {"'data'!A1", 1, 1, 1, 1}, {"A1:Z100000", 1, 1, 7, 7},
         {"A50:B60", 50, 1, 1, 2},  {"Prices", 1, 1, 3, 2},    {"PRICES", 1, 1, 3, 2}, {"Corner", 1, 1, 1, 1},
         {"Data!Corner", 1, 1, 1, 1},
     };
@@ -357,19 +358,35 @@ TEST(WorkbookErrors, ABrokenSheetFailsWhenItIsRead)
 
 namespace {
 
-TEST(WorkbookErrors, ARangeTooLargeToHoldIsRefused)
+TEST(WorkbookErrors, ARangeIsClippedToTheUsedAreaAndRefusedWhenStillTooLarge)
 {
     TempDir dir;
     const QString path = dir.file("tall.xlsx");
     WritePackage(path, OneSheet("<worksheet xmlns=\"" + Main + "\"><sheetData><row r=\"1000\"><c r=\"B1000\"><v>1</v>"
                                 "</c></row></sheetData></worksheet>"));
     const auto wb = excel::Workbook::Open(path);
-    EXPECT_EQ(wb->Range("S", "A:B").size(), 2000u);
+    // Whatever the stored range claims, only the used rows and columns become cells; its first row
+    // and column stay.
+    struct Case {
+        const char* range;
+        std::size_t cells;
+    } cases[] = {{"A:B", 2000}, {"A:XFD", 2000}, {"A1:XFD600", 1200}, {"A1:XFD1048576", 2000},
+                 {"C5:Z20", 16}, {"1:1000", 2000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(wb->Range("S", c.range).size(), c.cells) << c.range;
+
+    // A sheet that really uses its far corner: the range does not fit and is refused by name.
+    const QString wide = dir.file("wide.xlsx");
+    WritePackage(wide, OneSheet("<worksheet xmlns=\"" + Main + "\"><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
+                                "<row r=\"1048576\"><c r=\"XFD1048576\"><v>2</v></c></row></sheetData></worksheet>"));
+    const auto full = excel::Workbook::Open(wide);
     try {
-        wb->Range("S", "A:XFD");
-        ADD_FAILURE() << "read 16 million cells";
+        full->Range("S", "A1:XFD1048576");
+        ADD_FAILURE() << "read 17 billion cells";
     } catch (const vb::VbError& e) {
+        EXPECT_EQ(e.Number(), excel::err::ExcelFailure);
         EXPECT_TRUE(e.Description().contains("too large")) << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains("A1:XFD1048576")) << e.Description().toStdString();
     }
 }
 
