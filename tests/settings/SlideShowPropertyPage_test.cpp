@@ -433,6 +433,7 @@ TEST_F(SlideShowPage, AnEditedDatabaseThatCannotBeReadIsReportedAndKeepsTheNewVa
     ModalScript script;
     script.Then<frmDatabaseConnection>([&](frmDatabaseConnection& d) {
         d.SetConnectionName("Gone");
+        d.SetRefreshRate(1000); // the stored 0 ms is below what the dialog accepts
         Click(d, "cmdClose");
         ASSERT_FALSE(d.Cancelled());
         // The table goes away between the dialog's check and the page's read.
