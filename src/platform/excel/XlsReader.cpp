@@ -68,8 +68,11 @@ public:
         r.data = s_.mid(pos_ + 4, length);
         r.breaks.clear();
         pos_ += 4 + length;
-        std::uint16_t type = 0;
-        while (pos_ + 4 <= s_.size() && (length = Header(type), type == rec::Continue)) {
+        // Only a CONTINUE record is looked into here: whatever follows the last record read (an
+        // end-of-file record) is not the reader's concern.
+        while (pos_ + 4 <= s_.size() && s_[pos_] == char(rec::Continue & 0xFF) && s_[pos_ + 1] == char(rec::Continue >> 8)) {
+            std::uint16_t type = 0;
+            length = Header(type);
             r.breaks.push_back(r.data.size());
             r.data.append(s_.constData() + pos_ + 4, length);
             pos_ += 4 + length;

@@ -408,7 +408,8 @@ TEST_F(XlsTest, ListsChartAndHiddenSheetsAndReadsNamesAndTheDateSystem)
         MakeCompound(Biff(globals, {{"Data", Cell(0x0203, 0, 0, 1, F64(0.25)) + Cell(0x0203, 1, 0, 0, F64(2)) +
                                                  Cell(0x0203, 2, 1, 0, F64(3))},
                                     {"Graph", {}, 2},
-                                    {"Back", Cell(0x0203, 0, 0, 0, F64(1)), 0, 1}}))
+                                    {"Back", Cell(0x0203, 0, 0, 0, F64(1)), 0, 1}}) +
+                     QByteArray("\x01\x02\xFF\xFF", 4)) // junk after the last sheet is never read
             .bytes);
     const auto wb = excel::Workbook::Open(path);
     const auto sheets = wb->Sheets();
