@@ -16,6 +16,7 @@ packages=(
   unixodbc unixodbc-dev libsqliteodbc odbc-postgresql
   postgresql sqlite3 python3 python3-openpyxl
   libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -38,6 +38,8 @@ public:
 class frmClockPropertyPage : public ModalWindow {
 public:
     virtual void SetActivePresentation(std::shared_ptr<clsPresentation> presentation) = 0;
+    // After Show: whether the author closed the page with OK.
+    virtual bool Accepted() const = 0;
 };
 
 // Links the selected shapes to a connection, column and row (or clears the link).

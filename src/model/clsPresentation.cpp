@@ -719,7 +719,9 @@ void clsPresentation::ShowClockProperties()
         return;
     s([&] { page->SetActivePresentation(shared_from_this()); });
     s([&] { page->Show(1); });
-    // Closed with OK or Cancel: the presentation is one of ours from now on.
+    // Closed with OK: the presentation is one of ours from now on. Cancel leaves it untouched.
+    if (!s.If([&] { return page->Accepted(); }))
+        return;
     if (s.If([&] { return !HasVersionTag(presentation_); }))
         s([&] { SetVersionTag(); });
 }

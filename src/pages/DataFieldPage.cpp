@@ -28,10 +28,12 @@ void DataFieldPage::CreateDataConnectionFrame(QWidget* parent)
     udRow_->SetBuddy(txtRowIndex_);
     udRow_->SetRange(1, 999999999);
 
-    Place(lblActiveConnection_, 240, 420, 1575, 255);
-    Place(cmbActiveConnection_, 1800, 300, 3015, 315);
+    // The labels end before the lists begin, and the lists are tall enough for their frame in the
+    // fonts that stand in for Tahoma.
+    Place(lblActiveConnection_, 240, 420, 1455, 255);
+    Place(cmbActiveConnection_, 1800, 300, 3015, 345);
     Place(lblColumn_, 240, 900, 1455, 255);
-    Place(cmbColumns_, 1800, 780, 3015, 315);
+    Place(cmbColumns_, 1800, 780, 3015, 345);
     Place(lblRow_, 240, 1380, 1455, 255);
     Place(txtRowIndex_, 1800, 1260, 540, 315);
     Place(udRow_, 2340, 1260, 255, 315);
@@ -117,6 +119,15 @@ bool DataFieldPage::DataChoiceComplete() const
     return row && *row > 0;
 }
 
+bool DataFieldPage::RowBlocksOK() const
+{
+    // After Clear the shapes are unlinked and no row is written, whatever the box shows.
+    if (Cleared())
+        return false;
+    const auto row = RowValue();
+    return row && *row <= 0 && *row != -1;
+}
+
 std::shared_ptr<clsConnection> DataFieldPage::SelectedConnection() const
 {
     const int index = cmbActiveConnection_->currentIndex();
@@ -146,11 +157,17 @@ void DataFieldPage::cmbActiveConnection_Click()
                 ClearEntries(cmbColumns_);
                 for (int i = 1; i < columns.size(); ++i)
                     AddEntry(cmbColumns_, columns.at(i));
+                RestoreKindAfterClear(kind_);
             }
-            // The chosen column stays when the connection has a column of exactly that name.
+            // The chosen column stays when the connection has a column of exactly that name;
+            // otherwise the choice is dropped, so that no column the connection lacks is written.
             const int index = cmbColumns_->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive);
             if (index >= 0 && !remembered.isEmpty())
                 SelectEntry(cmbColumns_, index, [this] { cmbColumns_Click(); });
+            else if (connection)
+                for (const auto& w : shapeWrappers_)
+                    if (w->SourceType() == kind_)
+                        w->SetNewColumnName(QStringLiteral("-1"));
             if (connection)
                 for (const auto& w : shapeWrappers_)
                     if (w->SourceType() == kind_)
@@ -166,10 +183,12 @@ void DataFieldPage::cmbColumns_Click()
 {
     vb::Steps s;
     s([&] {
-        if (cmbColumns_->currentIndex() >= 0 && SelectedConnection())
-            for (const auto& w : shapeWrappers_)
-                if (w->SourceType() == kind_)
-                    w->SetNewColumnName(cmbColumns_->currentText());
+        if (cmbColumns_->currentIndex() < 0 || !SelectedConnection())
+            return;
+        RestoreKindAfterClear(kind_);
+        for (const auto& w : shapeWrappers_)
+            if (w->SourceType() == kind_)
+                w->SetNewColumnName(cmbColumns_->currentText());
     });
     s([&] { EnableOK(); });
     s([&] { GetPreview(); });
@@ -178,11 +197,15 @@ void DataFieldPage::cmbColumns_Click()
 void DataFieldPage::txtRowIndex_Change()
 {
     vb::Steps s;
-    // A text that is no number leaves the pending rows as they are.
-    if (const auto row = RowValue())
+    // A text that is no number leaves the pending rows as they are; so does a row of 0 or below
+    // (no such row is ever written). "-1" withdraws the new row: each shape keeps its own.
+    const auto row = RowValue();
+    if (row && (*row > 0 || *row == -1)) {
+        RestoreKindAfterClear(kind_);
         for (const auto& w : shapeWrappers_)
             if (s.If([&] { return w->SourceType() == kind_; }))
                 s([&] { w->SetNewRow(*row); });
+    }
     s([&] { EnableOK(); });
 }
 

@@ -41,6 +41,9 @@ protected:
     virtual void EnableOK() = 0;
     // The connection, column and row rule of a single shape: all chosen and the row above 0.
     bool DataChoiceComplete() const;
+    // The row box holds a row of 0 or below (other than "-1", which keeps each shape's own row):
+    // such a row is never written, so OK stays off while the box holds one.
+    bool RowBlocksOK() const;
     // The selected connection (looked up by its number), or null.
     std::shared_ptr<clsConnection> SelectedConnection() const;
     std::optional<double> RowValue() const;

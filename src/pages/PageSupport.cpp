@@ -129,7 +129,7 @@ DateTimeFrame CreateDateTimeFrame(QWidget* parent)
     f.label = Named(new QLabel(QStringLiteral("Available formats:"), f.frame), "lblDateTimeFormats");
     f.list = Named(new QListWidget(f.frame), "lstDatetimeFormats");
     f.list->setSelectionMode(QAbstractItemView::SingleSelection);
-    Place(f.label, 300, 300, 3435, 315);
+    Place(f.label, 300, 300, 3435, 240);
     Place(f.list, 240, 540, 3435, 1815);
     return f;
 }

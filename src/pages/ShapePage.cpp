@@ -55,6 +55,16 @@ void ShapePage::TakeSelection(std::shared_ptr<clsPresentation> presentation,
     }
 }
 
+void ShapePage::RestoreKindAfterClear(int kind)
+{
+    if (!cleared_)
+        return;
+    cleared_ = false;
+    vb::Steps s;
+    for (const auto& w : shapeWrappers_)
+        s([&] { w->SetSourceType(kind); });
+}
+
 int ShapePage::CountSelected(const std::function<bool(host::Shape&)>& test) const
 {
     vb::Steps s;

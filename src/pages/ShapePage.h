@@ -65,6 +65,13 @@ protected:
     bool PreviewOff() const;
     void SetPreviewText(const QString& text);
 
+    // After Clear every wrapper waits to be unlinked; the author's next choice (a connection, a
+    // column, a row, a format, an option or a list entry) gives them the page's link kind back, so
+    // that OK writes the new link instead of unlinking the shapes and dropping what was chosen.
+    void MarkCleared() { cleared_ = true; }
+    bool Cleared() const { return cleared_; }
+    void RestoreKindAfterClear(int kind);
+
     virtual void cmdClose_Click() = 0;
     virtual void cmdClear_Click() = 0;
     virtual void cmdCancel_Click();
@@ -73,6 +80,7 @@ protected:
     std::shared_ptr<clsPresentation> ownerPresentation_;
     std::shared_ptr<host::Selection> hostSelection_;
     std::vector<std::shared_ptr<clsshape>> shapeWrappers_;
+    bool cleared_ = false;
 
     QPushButton* cmdClose_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;

@@ -54,7 +54,7 @@ TextDateTimePage::TextDateTimePage(const char* name, QWidget* parent) : DataFiel
     Place(frmClock_, 120, 1320, 5055, 2595);
     Place(frmPreview_, 120, 4020, 5055, 1215);
     Place(txtPreview_, 180, 300, 4695, 765);
-    Place(chkNoPreview_, 120, 5340, 4995, 255);
+    Place(chkNoPreview_, 120, 5340, 4995, 300);
     Place(cmdClear_, 120, 5760, 1350, 315);
     Place(cmdClose_, 2880, 5760, 1095, 315);
     Place(cmdCancel_, 4080, 5760, 1095, 315);

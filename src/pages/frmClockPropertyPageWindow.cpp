@@ -44,7 +44,7 @@ frmClockPropertyPageWindow::frmClockPropertyPageWindow(QWidget* parent) : ShapeP
     Place(frmClock_, 120, 120, 5055, 2595);
     Place(frmPreview_, 120, 2820, 5055, 1215);
     Place(txtPreview_, 180, 300, 4695, 765);
-    Place(chkNoPreview_, 120, 4140, 4995, 255);
+    Place(chkNoPreview_, 120, 4140, 4995, 300);
     Place(cmdClear_, 120, 4560, 1095, 315);
     Place(cmdClose_, 2880, 4560, 1095, 315);
     Place(cmdCancel_, 4080, 4560, 1095, 315);
@@ -73,20 +73,35 @@ void frmClockPropertyPageWindow::SetActivePresentation(std::shared_ptr<clsPresen
 
     // The shapes' common format is shown whether or not the presentation has connections: a clock
     // needs none, and its format must not fall back to the first one just by opening the page.
+    // Clocks whose formats differ open with no format chosen and each keeps its own until the
+    // author chooses one; a shape without a format gets the first one.
     if (!shapeWrappers_.empty()) {
         QString candidate = shapeWrappers_.front()->DateFormat();
+        bool differ = false;
         for (const auto& w : shapeWrappers_)
             if (w->DateFormat() != candidate) {
-                candidate.clear();
+                differ = true;
                 break;
             }
-        const int index = candidate.isEmpty() ? -1 : formatNames_.indexOf(candidate);
-        if (index >= 0)
+        const int index = differ || candidate.isEmpty() ? -1 : formatNames_.indexOf(candidate);
+        if (index >= 0) {
             SelectEntry(lstDatetimeFormats_, index, [this] { lstDatetimeFormats_Click(); });
+        } else if (differ) {
+            SelectEntry(lstDatetimeFormats_, -1, [] {});
+            SetPreviewText(QString());
+            vb::Steps s;
+            for (const auto& w : shapeWrappers_)
+                s([&] { w->SetNewDateFormat(w->DateFormat().isEmpty() ? formatNames_.front() : w->DateFormat()); });
+        }
     }
     vb::Steps s;
     s([&] { EnableOK(); });
     s([&] { GetPreview(); });
+}
+
+bool frmClockPropertyPageWindow::Accepted() const
+{
+    return result() == QDialog::Accepted;
 }
 
 void frmClockPropertyPageWindow::EnableOK()
@@ -99,9 +114,11 @@ void frmClockPropertyPageWindow::lstDatetimeFormats_Click()
 {
     vb::Steps s;
     const int selected = SelectedEntry(lstDatetimeFormats_);
-    if (selected >= 0)
+    if (selected >= 0) {
+        RestoreKindAfterClear(ClockKind);
         for (const auto& w : shapeWrappers_)
             s([&] { w->SetNewDateFormat(formatNames_.at(selected)); });
+    }
     s([&] { EnableOK(); });
     s([&] { GetPreview(); });
 }
@@ -124,6 +141,7 @@ void frmClockPropertyPageWindow::cmdClear_Click()
         w->SetNewDateFormat(QStringLiteral("-1"));
         w->SetSourceType(0);
     }
+    MarkCleared();
     cmdClose_->setEnabled(true);
 }
 

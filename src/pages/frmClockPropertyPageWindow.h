@@ -20,6 +20,7 @@ public:
     void SetActivePresentation(std::shared_ptr<clsPresentation> presentation) override;
     void Show(int style = 1) override { ShowPage(style); }
     void GetPreview() override;
+    bool Accepted() const override;
 
     // The format names behind the list entries, in list order.
     static QStringList DateFormatNames();

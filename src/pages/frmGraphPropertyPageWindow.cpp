@@ -102,6 +102,7 @@ void frmGraphPropertyPageWindow::lstConnectionList_Click()
     if (selected >= 0 && connections_)
         s([&] {
             const QString number = connections_->Item(selected + 1)->ConnectionTagNumber();
+            RestoreKindAfterClear(GraphKind);
             for (const auto& w : shapeWrappers_)
                 w->SetNewConnectionTagNumber(number);
         });
@@ -115,6 +116,7 @@ void frmGraphPropertyPageWindow::cmdClear_Click()
         w->SetNewConnectionTagNumber(QStringLiteral("-1"));
         w->SetSourceType(0);
     }
+    MarkCleared();
     cmdClose_->setEnabled(true);
 }
 

@@ -84,7 +84,7 @@ frmObjectFieldPropertyPageWindow::frmObjectFieldPropertyPageWindow(QWidget* pare
     olePreview_->setAlignment(Qt::AlignCenter);
     olePreview_->setWordWrap(true);
     Place(olePreview_, 180, 960, 3855, 3015);
-    Place(chkNoPreview_, 5340, 4380, 4215, 255);
+    Place(chkNoPreview_, 5340, 4380, 4215, 300);
 
     CreateButtons();
     Place(cmdClear_, 120, 4920, 1095, 315);
@@ -125,11 +125,9 @@ void frmObjectFieldPropertyPageWindow::SetActivePresentation(std::shared_ptr<cls
     };
     const QString folder = common(&clsshape::ObjectFolder);
     const QString extension = common(&clsshape::ObjectExtension);
-    if (!folder.isEmpty())
-        txtFolder_->setText(folder);
-    if (!extension.isEmpty())
-        txtExtension_->setText(extension);
-    // The option follows what the common values say the data lacks.
+    // The boxes and the option show what the common values say the data lacks, for display only:
+    // nothing reaches the wrappers until the author changes an option or a box, so OK alone keeps
+    // every shape's own folder and extension.
     QRadioButton* option = optFolderFilenameExtension_;
     if (!folder.isEmpty() && !extension.isEmpty())
         option = optFilename_;
@@ -137,7 +135,23 @@ void frmObjectFieldPropertyPageWindow::SetActivePresentation(std::shared_ptr<cls
         option = optFilenameExtension_;
     else if (!extension.isEmpty())
         option = optFolderFilename_;
-    option->setChecked(true);
+    {
+        const QSignalBlocker blockFolder(txtFolder_);
+        const QSignalBlocker blockExtension(txtExtension_);
+        const QSignalBlocker blockOption1(optFolderFilenameExtension_);
+        const QSignalBlocker blockOption2(optFolderFilename_);
+        const QSignalBlocker blockOption3(optFilenameExtension_);
+        const QSignalBlocker blockOption4(optFilename_);
+        if (!folder.isEmpty())
+            txtFolder_->setText(folder);
+        if (!extension.isEmpty())
+            txtExtension_->setText(extension);
+        option->setChecked(true);
+    }
+    OpenReferenceBoxes();
+    folderChanged_ = false;
+    extensionChanged_ = false;
+    referenceChosen_ = false;
 
     s([&] { EnableOK(); });
     s([&] { GetPreview(); });
@@ -153,7 +167,7 @@ QString frmObjectFieldPropertyPageWindow::OptionExtension() const
     return optFolderFilename_->isChecked() || optFilename_->isChecked() ? txtExtension_->text() : QString();
 }
 
-void frmObjectFieldPropertyPageWindow::Option_Click()
+void frmObjectFieldPropertyPageWindow::OpenReferenceBoxes()
 {
     const bool folderOpen = optFilenameExtension_->isChecked() || optFilename_->isChecked();
     const bool extensionOpen = optFolderFilename_->isChecked() || optFilename_->isChecked();
@@ -161,8 +175,20 @@ void frmObjectFieldPropertyPageWindow::Option_Click()
         w->setEnabled(folderOpen);
     for (QWidget* w : std::initializer_list<QWidget*>{lblExtension_, txtExtension_})
         w->setEnabled(extensionOpen);
+}
+
+void frmObjectFieldPropertyPageWindow::Option_Click()
+{
+    OpenReferenceBoxes();
     folderChanged_ = true;
     extensionChanged_ = true;
+    ReferenceChosen();
+}
+
+void frmObjectFieldPropertyPageWindow::ReferenceChosen()
+{
+    RestoreKindAfterClear(ObjectKind);
+    referenceChosen_ = true;
     ApplyReferenceOption();
 }
 
@@ -183,7 +209,7 @@ void frmObjectFieldPropertyPageWindow::txtFolder_Validate()
 {
     if (!folderChanged_)
         return;
-    ApplyReferenceOption();
+    ReferenceChosen();
     folderChanged_ = false;
 }
 
@@ -191,7 +217,7 @@ void frmObjectFieldPropertyPageWindow::txtExtension_Validate()
 {
     if (!extensionChanged_)
         return;
-    ApplyReferenceOption();
+    ReferenceChosen();
     extensionChanged_ = false;
 }
 
@@ -210,6 +236,10 @@ void frmObjectFieldPropertyPageWindow::EnableOK()
 {
     if (!hostSelection_)
         return;
+    if (RowBlocksOK()) {
+        cmdClose_->setEnabled(false);
+        return;
+    }
     const int linked = CountSelected([](host::Shape& shape) { return IsLinkedObjectType(shape.Type()); });
     if (linked == 1)
         cmdClose_->setEnabled(DataChoiceComplete());
@@ -263,12 +293,23 @@ void frmObjectFieldPropertyPageWindow::GetPreview()
     s([&] { connection = ownerPresentation_->Connections()->Item(connectionNumbers_.at(cmbActiveConnection_->currentIndex())); });
     const double row = *RowValue();
     const QString column = cmbColumns_->currentText();
-    s([&] {
-        lblPreview_->setText(ResolveDataPath(
-            connection->GetValueObject(row, column, folder, extension, clsConnection::DisplayValue, true),
-            presentationPath_));
-    });
-    if (fileAllowed)
+    // A placeholder ("[Empty]", "[Row not available in current dataset]") names no file: it is shown
+    // as the note it is, never resolved into a path, and no file is loaded.
+    QString value;
+    s([&] { value = connection->GetValueDatabase(row, column, clsConnection::DisplayValue, true); });
+    const bool placeholder = value == clsConnection::RowNotAvailableText || value == clsConnection::EmptyText;
+    if (placeholder) {
+        lblPreview_->setText(value);
+        LoadPreviewFile(QString());
+        olePreview_->setText(value);
+    } else {
+        s([&] {
+            lblPreview_->setText(ResolveDataPath(
+                connection->GetValueObject(row, column, folder, extension, clsConnection::DisplayValue, true),
+                presentationPath_));
+        });
+    }
+    if (fileAllowed && !placeholder)
         s([&] {
             LoadPreviewFile(ResolveDataPath(
                 connection->GetValueObject(row, column, folder, extension, clsConnection::DisplayValue, false),
@@ -288,27 +329,36 @@ void frmObjectFieldPropertyPageWindow::cmdClear_Click()
         w->SetNewRow(-1);
         w->SetSourceType(0);
     }
+    // Whatever the boxes hold now waits for the author's next choice.
+    folderChanged_ = false;
+    extensionChanged_ = false;
+    referenceChosen_ = false;
+    MarkCleared();
     cmdClose_->setEnabled(true);
 }
 
 void frmObjectFieldPropertyPageWindow::cmdClose_Click()
 {
     vb::Steps s;
-    // One trailing backslash of the folder and one leading point of the extension are dropped; a
-    // folder that is only the backslash (the root) keeps it.
-    const QString folder = txtFolder_->text();
-    if (folder.size() > 1 && folder.endsWith(u'\\')) {
-        txtFolder_->setText(folder.left(folder.size() - 1));
+    // The folder and extension are written only when the author chose them on this page; the boxes
+    // as the page opened are for display only.
+    if (referenceChosen_ || folderChanged_ || extensionChanged_) {
+        // One trailing backslash of the folder and one leading point of the extension are dropped;
+        // a folder that is only the backslash (the root) keeps it.
+        const QString folder = txtFolder_->text();
+        if (folder.size() > 1 && folder.endsWith(u'\\')) {
+            txtFolder_->setText(folder.left(folder.size() - 1));
+            txtFolder_Validate();
+        }
+        const QString extension = txtExtension_->text();
+        if (!extension.isEmpty() && extension.startsWith(u'.')) {
+            txtExtension_->setText(extension.mid(1));
+            txtExtension_Validate();
+        }
+        // A box typed into without leaving it (Enter on the default button) still counts.
         txtFolder_Validate();
-    }
-    const QString extension = txtExtension_->text();
-    if (!extension.isEmpty() && extension.startsWith(u'.')) {
-        txtExtension_->setText(extension.mid(1));
         txtExtension_Validate();
     }
-    // A box typed into without leaving it (Enter on the default button) still counts.
-    txtFolder_Validate();
-    txtExtension_Validate();
     StoreNoPreviewChoice();
 
     std::shared_ptr<host::Presentation> presentation;

@@ -38,7 +38,11 @@ protected:
     void chkNoPreview_Click() override;
 
 private:
+    // Enables the boxes, their labels and "..." as the selected option says.
+    void OpenReferenceBoxes();
     void Option_Click();
+    // The author changed an option or a box: the option and the boxes reach the wrappers.
+    void ReferenceChosen();
     void ApplyReferenceOption();
     void txtFolder_Validate();
     void txtExtension_Validate();
@@ -51,6 +55,8 @@ private:
     QString presentationPath_;
     bool folderChanged_ = false;
     bool extensionChanged_ = false;
+    // The author changed an option or a box since the page opened (or since Clear).
+    bool referenceChosen_ = false;
     QString previewFile_;
     FolderChooser chooser_;
 

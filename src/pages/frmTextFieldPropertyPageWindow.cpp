@@ -34,7 +34,7 @@ frmTextFieldPropertyPageWindow::frmTextFieldPropertyPageWindow(QWidget* parent)
     Place(frmDataConnection_, 120, 120, 5055, 1755);
     Place(frmPreview_, 120, 1980, 5055, 1215);
     Place(txtPreview_, 180, 300, 4695, 765);
-    Place(chkNoPreview_, 120, 3300, 4995, 255);
+    Place(chkNoPreview_, 120, 3300, 4995, 300);
     Place(cmdClear_, 120, 3720, 1095, 315);
     Place(cmdClose_, 2880, 3720, 1095, 315);
     Place(cmdCancel_, 4080, 3720, 1095, 315);
@@ -57,6 +57,10 @@ void frmTextFieldPropertyPageWindow::EnableOK()
 {
     if (!hostSelection_)
         return;
+    if (RowBlocksOK()) {
+        cmdClose_->setEnabled(false);
+        return;
+    }
     const int withText = CountSelected([](host::Shape& shape) { return shape.HasTextFrame(); });
     if (withText == 1)
         cmdClose_->setEnabled(DataChoiceComplete());
@@ -90,6 +94,7 @@ void frmTextFieldPropertyPageWindow::cmdClear_Click()
         w->SetNewRow(-1);
         w->SetSourceType(0);
     }
+    MarkCleared();
     cmdClose_->setEnabled(true);
 }
 

@@ -62,6 +62,7 @@ struct ScriptedPage : frmClockPropertyPage, frmTextFieldPropertyPage, frmObjectF
     ScriptedPage(std::vector<QString>* c, QString n) : calls(c), name(std::move(n)) {}
     void Show(int) override { calls->push_back(name); }
     void SetActivePresentation(std::shared_ptr<clsPresentation>) override {}
+    bool Accepted() const override { return true; }
 };
 
 struct ScriptedSlidePage : frmSlidePropertyPage {

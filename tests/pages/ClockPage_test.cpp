@@ -63,26 +63,50 @@ TEST_F(ClockPage, ListsTheFiveFormatsAsSamplesAndPreviewsTheChoice)
 
 TEST_F(ClockPage, OpensOnTheShapesCommonFormat)
 {
-    struct Case { const char* what; bool connections; std::vector<QString> formats; QString kept; };
+    // formats: each shape's stored format ("" for a shape that is no clock yet); shown: the format
+    // selected at opening ("" for none); kept: what OK without a choice writes for each shape.
+    struct Case { const char* what; bool connections; std::vector<QString> formats; QString shown; std::vector<QString> kept; };
     const Case cases[] = {
         // A clock needs no connection: its format is shown with or without one.
-        {"one clock", true, {"Long Time"}, "Long Time"},
-        {"one clock, no connection", false, {"Long Time"}, "Long Time"},
-        {"two formats", true, {"Long Time", "Short Date"}, "General Date"},
-        {"unknown spelling", true, {"long time"}, "General Date"},
+        {"one clock", true, {"Long Time"}, "Long Time", {"Long Time"}},
+        {"one clock, no connection", false, {"Long Time"}, "Long Time", {"Long Time"}},
+        {"unknown spelling", true, {"long time"}, "General Date", {"General Date"}},
+        {"no clock yet", true, {""}, "General Date", {"General Date"}},
+        // Differing formats: none is chosen, and each clock keeps its own.
+        {"two formats", true, {"Long Time", "Short Date"}, "", {"Long Time", "Short Date"}},
+        {"a clock and a new shape", false, {"Short Time", ""}, "", {"Short Time", "General Date"}},
     };
     for (const Case& c : cases) {
         Deck deck(c.connections);
         std::vector<std::shared_ptr<host::Shape>> shapes;
         for (const QString& f : c.formats)
-            shapes.push_back(deck.AddText("x", Clock(f)));
+            shapes.push_back(deck.AddText("x", f.isEmpty() ? Tags{} : Clock(f)));
         deck.Select(shapes);
         Open(deck);
-        EXPECT_EQ(Selected(), vb::FormatNamed(now, c.kept)) << c.what;
+        EXPECT_EQ(Selected(), c.shown.isEmpty() ? QString() : vb::FormatNamed(now, c.shown)) << c.what;
+        if (c.shown.isEmpty())
+            EXPECT_EQ(preview->toPlainText(), "") << c.what;
+        EXPECT_TRUE(ok->isEnabled()) << c.what;
         ok->click();
-        for (const auto& s : shapes)
-            EXPECT_EQ(TagMap(*s).at("KELBRIN COLUMN DATE FORMAT"), c.kept) << c.what;
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            EXPECT_EQ(TagMap(*shapes[i]).at("KELBRIN COLUMN DATE FORMAT"), c.kept[i]) << c.what;
+            EXPECT_EQ(TextOf(shapes[i]), vb::FormatNamed(now, c.kept[i])) << c.what;
+        }
     }
+}
+
+TEST_F(ClockPage, AFormatChosenOverDifferingClocksGoesToAll)
+{
+    Deck deck;
+    auto a = deck.AddText("a", Clock("Long Time"));
+    auto b = deck.AddText("b", Clock("Short Date"));
+    deck.Select({a, b});
+    Open(deck);
+    list->setCurrentRow(1);
+    EXPECT_EQ(preview->toPlainText(), vb::FormatNamed(now, "Long Date"));
+    ok->click();
+    EXPECT_EQ(TagMap(*a).at("KELBRIN COLUMN DATE FORMAT"), "Long Date");
+    EXPECT_EQ(TagMap(*b).at("KELBRIN COLUMN DATE FORMAT"), "Long Date");
 }
 
 TEST_F(ClockPage, DisplayTypeDecidesTheText)
@@ -131,24 +155,33 @@ TEST_F(ClockPage, PictureAndTextBoxAreBothClocksOnlyTheTextBoxGetsText)
     EXPECT_EQ(TextOf(text), vb::FormatNamed(now, "General Date"));
 }
 
-TEST_F(ClockPage, CancelWritesNoShapeButTheLauncherMarksThePresentation)
+TEST_F(ClockPage, TheLauncherMarksThePresentationOnlyAfterOk)
 {
-    Deck deck(false);
-    auto shape = deck.AddText("x");
-    deck.Select({shape});
-    auto bound = deck.Bind();
-    QTimer::singleShot(0, [] {
-        auto* page = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(page, nullptr);
-        page->findChild<QListWidget*>("lstDatetimeFormats")->setCurrentRow(2);
-        page->findChild<QCheckBox*>("chkNoPreview")->setChecked(true);
-        page->findChild<QPushButton*>("cmdCancel")->click();
-    });
-    bound->ShowClockProperties();
-    EXPECT_TRUE(TagMap(*shape).empty());
-    EXPECT_EQ(TextOf(shape), "x");
-    EXPECT_FALSE(NoPreview);
-    EXPECT_EQ(deck.pres->Tags()->Item("KELBRIN VERSION"), "1");
+    struct Case { const char* button; bool marked; };
+    const Case cases[] = {{"cmdCancel", false}, {"cmdClose", true}};
+    for (const Case& c : cases) {
+        Deck deck(false);
+        auto shape = deck.AddText("x");
+        deck.Select({shape});
+        auto bound = deck.Bind();
+        QTimer::singleShot(0, [&] {
+            auto* page = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(page, nullptr);
+            page->findChild<QListWidget*>("lstDatetimeFormats")->setCurrentRow(2);
+            page->findChild<QCheckBox*>("chkNoPreview")->setChecked(true);
+            page->findChild<QPushButton*>(c.button)->click();
+        });
+        bound->ShowClockProperties();
+        EXPECT_EQ(deck.pres->Tags()->Item("KELBRIN VERSION"), c.marked ? "1" : "") << c.button;
+        EXPECT_EQ(NoPreview, c.marked) << c.button;
+        if (c.marked) {
+            EXPECT_EQ(TagMap(*shape).at("KELBRIN COLUMN DATE FORMAT"), "Short Date");
+        } else {
+            EXPECT_TRUE(TagMap(*shape).empty());
+            EXPECT_EQ(TextOf(shape), "x");
+        }
+        NoPreview = false;
+    }
 }
 
 TEST_F(ClockPage, SamplesKeepTheirMomentWhilePreviewAndTextsFollowTheClock)

@@ -134,28 +134,100 @@ TEST_F(ObjectPage, OkTrimsOneSeparatorAndOnePoint)
     }
 }
 
-TEST_F(ObjectPage, CommonFolderAndExtensionChooseTheOption)
+TEST_F(ObjectPage, OpenThenOkKeepsEveryShapesOwnFolderAndExtension)
 {
-    struct Case { const char* what; QStringList folders; QStringList extensions; const char* option; QStringList stored; };
+    // The option follows the common values for display only: OK without a change writes nothing new.
+    struct Case { const char* what; QStringList folders; QStringList extensions; const char* option; const char* shownFolder; const char* shownExtension; };
     const Case cases[] = {
-        {"all differ", {"a", "b"}, {"png", "jpg"}, "optFolderFilenameExtension", {"a", "b"}},
-        {"extensions agree", {"a", "b"}, {"png", "png"}, "optFolderFilename", {"", ""}},
-        {"both agree", {"a", "a"}, {"png", "png"}, "optFilename", {"a", "a"}},
+        {"all differ", {"a", "b"}, {"png", "jpg"}, "optFolderFilenameExtension", "", ""},
+        {"extensions agree", {"a", "b"}, {"png", "png"}, "optFolderFilename", "", "png"},
+        {"folders agree", {"a", "a"}, {"png", "jpg"}, "optFilenameExtension", "a", ""},
+        {"both agree", {"a", "a"}, {"png", "png"}, "optFilename", "a", "png"},
+        {"trailing separator", {"a\\", "a\\"}, {".png", ".png"}, "optFilename", "a\\", ".png"},
     };
     for (const Case& c : cases) {
         Deck deck;
         std::vector<std::shared_ptr<host::Shape>> shapes;
         for (int i = 0; i < 2; ++i)
             shapes.push_back(deck.AddLinkedPicture(QStringLiteral("p%1.png").arg(i),
-                                                   DataObject("Item", "1", c.folders[i], c.extensions[i])));
+                                                   DataObject("Item", QString::number(i + 1), c.folders[i], c.extensions[i])));
         deck.Select(shapes);
         Open(deck);
         EXPECT_TRUE(Option(c.option)->isChecked()) << c.what;
+        EXPECT_EQ(folder->text(), c.shownFolder) << c.what;
+        EXPECT_EQ(extension->text(), c.shownExtension) << c.what;
+        EXPECT_EQ(folder->isEnabled(), !QString(c.shownFolder).isEmpty()) << c.what;
+        EXPECT_EQ(extension->isEnabled(), !QString(c.shownExtension).isEmpty()) << c.what;
         EXPECT_TRUE(ok->isEnabled()) << c.what;
         ok->click();
-        for (int i = 0; i < 2; ++i)
-            EXPECT_EQ(TagMap(*shapes[i]).at("KELBRIN COLUMN OBJECT FOLDER"), c.stored[i]) << c.what;
+        for (int i = 0; i < 2; ++i) {
+            const auto tags = TagMap(*shapes[i]);
+            EXPECT_EQ(tags.at("KELBRIN COLUMN TYPE"), "3") << c.what;
+            EXPECT_EQ(tags.at("KELBRIN COLUMN ROW"), QString::number(i + 1)) << c.what;
+            EXPECT_EQ(tags.at("KELBRIN COLUMN OBJECT FOLDER"), c.folders[i]) << c.what;
+            EXPECT_EQ(tags.at("KELBRIN COLUMN OBJECT EXTESION"), c.extensions[i]) << c.what;
+        }
     }
+}
+
+TEST_F(ObjectPage, AnOptionChosenAfterOpeningGoesToEveryShape)
+{
+    Deck deck;
+    std::vector<std::shared_ptr<host::Shape>> shapes;
+    for (const char* f : {"a", "b"})
+        shapes.push_back(deck.AddLinkedPicture(QStringLiteral("%1.png").arg(f), DataObject("Item", "1", f, "png")));
+    deck.Select(shapes);
+    Open(deck);
+    ASSERT_TRUE(Option("optFolderFilename")->isChecked());
+    Option("optFilename")->setChecked(true);
+    Type(folder, "c");
+    ok->click();
+    for (const auto& shape : shapes) {
+        EXPECT_EQ(TagMap(*shape).at("KELBRIN COLUMN OBJECT FOLDER"), "c");
+        EXPECT_EQ(TagMap(*shape).at("KELBRIN COLUMN OBJECT EXTESION"), "png");
+    }
+}
+
+TEST_F(ObjectPage, PreviewShowsPlaceholdersAsNotesNotPaths)
+{
+    struct Case { const char* what; const char* column; const char* row; const char* note; };
+    const Case cases[] = {
+        {"row beyond the data", "Item", "9", "[Row not available in current dataset]"},
+        {"field missing from its line", "Price", "3", "[Empty]"},
+    };
+    for (const Case& c : cases) {
+        Deck deck;
+        testsupport::WriteFile(deck.dir.file("prices.txt"), "Item\tPrice\r\nA17\t1.50\r\nB2\t\r\nC3\r\n");
+        auto picture = deck.AddLinkedPicture("old.png");
+        deck.Select({picture});
+        QWidget& w = Open(deck);
+        auto* columns = Control<QComboBox>(w, "cmbColumns");
+        columns->setCurrentIndex(columns->findText(c.column));
+        auto* row = Control<QLineEdit>(w, "txtRowIndex");
+        Type(row, c.row);
+        EXPECT_EQ(label->text(), c.note) << c.what;
+        EXPECT_EQ(ole->text(), c.note) << c.what;
+        EXPECT_FALSE(ole->isHidden()) << c.what;
+        auto* window = dynamic_cast<frmObjectFieldPropertyPageWindow*>(page.get());
+        EXPECT_EQ(window->PreviewFile(), "") << c.what;
+    }
+}
+
+TEST_F(ObjectPage, RowOfZeroKeepsOkOff)
+{
+    Deck deck;
+    auto a = deck.AddLinkedPicture("a.png", DataObject("Item", "1", "", ""));
+    auto b = deck.AddLinkedPicture("b.png", DataObject("Item", "2", "", ""));
+    deck.Select({a, b});
+    QWidget& w = Open(deck);
+    auto* row = Control<QLineEdit>(w, "txtRowIndex");
+    EXPECT_TRUE(ok->isEnabled());
+    Type(row, "0");
+    EXPECT_FALSE(ok->isEnabled());
+    Type(row, "2");
+    EXPECT_TRUE(ok->isEnabled());
+    ok->click();
+    EXPECT_EQ(TagMap(*a).at("KELBRIN COLUMN ROW"), "2");
 }
 
 TEST_F(ObjectPage, BrowsedFolderIsAppliedAtOnce)

@@ -79,9 +79,9 @@ TEST_F(TextFieldPage, WithoutConnectionsOkWaitsForClearWhichUnlinks)
     ok->click();
     const auto tags = TagMap(*shape);
     EXPECT_EQ(tags.at("KELBRIN COLUMN TYPE"), "0");
-    // The field tags stay beside the unlinked kind; the text is not emptied as the values are gone
-    // from the wrapper only.
+    // The field tags stay beside the unlinked kind; the unlinked shape shows no stale value.
     EXPECT_EQ(tags.at("KELBRIN COLUMN TAG"), "001");
+    EXPECT_EQ(TextOf(shape), "");
 }
 
 TEST_F(TextFieldPage, ShapesWithDifferentLinksKeepTheirOwnValues)
@@ -140,6 +140,30 @@ TEST_F(TextFieldPage, SwitchingConnectionKeepsAColumnOfTheSameName)
     }
 }
 
+TEST_F(TextFieldPage, ColumnTheNewConnectionLacksIsDroppedNotWritten)
+{
+    // Two shapes of one connection with their own columns; the author picks a column, then
+    // switches to a connection that has it, or not.
+    struct Case { const char* chosen; const char* columnA; const char* columnB; };
+    const Case cases[] = {{"Item", "Item", "Item"}, {"Price", "Item", "Price"}};
+    for (const Case& c : cases) {
+        Deck deck;
+        auto a = deck.AddText("a", TextField("001", "Item", "1"));
+        auto b = deck.AddText("b", TextField("001", "Price", "2"));
+        deck.Select({a, b});
+        Open(deck);
+        EXPECT_EQ(column->currentIndex(), -1);
+        column->setCurrentIndex(column->findText(c.chosen));
+        connection->setCurrentIndex(1);
+        ASSERT_TRUE(ok->isEnabled());
+        ok->click();
+        EXPECT_EQ(TagMap(*a).at("KELBRIN COLUMN TAG"), "002") << c.chosen;
+        EXPECT_EQ(TagMap(*b).at("KELBRIN COLUMN TAG"), "002") << c.chosen;
+        EXPECT_EQ(TagMap(*a).at("KELBRIN COLUMN COLUMNNAME"), c.columnA) << c.chosen;
+        EXPECT_EQ(TagMap(*b).at("KELBRIN COLUMN COLUMNNAME"), c.columnB) << c.chosen;
+    }
+}
+
 TEST_F(TextFieldPage, RowTextDecidesOkAndPreviewForOneShape)
 {
     struct Case { const char* text; bool ok; const char* preview; };
@@ -180,9 +204,9 @@ TEST_F(TextFieldPage, OkSetsOneBlankForEmptyOrMissingValues)
 
 TEST_F(TextFieldPage, RowsTypedForSeveralShapes)
 {
-    struct Case { const char* typed; const char* stored; };
-    // "-1" means no new row; "0" is pushed as it stands.
-    const Case cases[] = {{"3", "3"}, {"0", "0"}, {"-1", "2"}};
+    struct Case { const char* typed; bool ok; const char* stored; };
+    // "-1" means no new row; a row of 0 or below is never written: OK stays off while it is shown.
+    const Case cases[] = {{"3", true, "3"}, {"-1", true, "2"}, {"0", false, "2"}, {"-5", false, "2"}};
     for (const Case& c : cases) {
         Deck deck;
         auto a = deck.AddText("a", TextField("001", "Item", "2"));
@@ -190,12 +214,28 @@ TEST_F(TextFieldPage, RowsTypedForSeveralShapes)
         deck.Select({a, b});
         Open(deck);
         row->setText(c.typed);
-        EXPECT_TRUE(ok->isEnabled());
+        LeaveFocus(row);
+        EXPECT_EQ(ok->isEnabled(), c.ok) << c.typed;
         ok->click();
         EXPECT_EQ(TagMap(*a).at("KELBRIN COLUMN ROW"), c.stored) << c.typed;
         EXPECT_EQ(TagMap(*b).at("KELBRIN COLUMN ROW"), c.stored) << c.typed;
         EXPECT_EQ(TagMap(*b).at("KELBRIN COLUMN TAG"), "002");
     }
+}
+
+TEST_F(TextFieldPage, RowZeroTypedThenLeftAsTextIsNotWritten)
+{
+    Deck deck;
+    auto a = deck.AddText("a", TextField("001", "Item", "2"));
+    auto b = deck.AddText("b", TextField("001", "Item", "1"));
+    deck.Select({a, b});
+    Open(deck);
+    row->setText("0");
+    row->setText("abc");
+    ASSERT_TRUE(ok->isEnabled());
+    ok->click();
+    EXPECT_EQ(TagMap(*a).at("KELBRIN COLUMN ROW"), "2");
+    EXPECT_EQ(TagMap(*b).at("KELBRIN COLUMN ROW"), "1");
 }
 
 TEST_F(TextFieldPage, UpDownStepsTheRowAndPushesIt)

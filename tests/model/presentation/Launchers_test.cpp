@@ -31,7 +31,9 @@ public:
         if (onShow)
             onShow(*presentation_);
     }
+    bool Accepted() const override { return accepted; }
     std::function<void(clsPresentation&)> onShow;
+    bool accepted = true;
 
 private:
     QStringList& log_;
@@ -55,10 +57,12 @@ protected:
     {
         auto page = std::make_shared<ScriptedPage>(log);
         page->onShow = onShow;
+        page->accepted = accepted;
         return page;
     }
     QStringList log;
     std::function<void(clsPresentation&)> onShow;
+    bool accepted = true;
 };
 
 } // namespace
@@ -122,13 +126,16 @@ TEST_F(Launchers, ObjectAndGraphPagesOpenOnlyForSelectedShapes)
     }
 }
 
-TEST_F(Launchers, ClockPageMakesThePresentationOursAlsoOnCancel)
+TEST_F(Launchers, ClockPageMakesThePresentationOursOnlyOnOk)
 {
     InstallPages();
-    Deck deck;
-    auto p = deck.Bind();
-    p->ShowClockProperties(); // the scripted page closes without changes
-    EXPECT_EQ(TagMap(*deck.pres->Tags())["KELBRIN VERSION"], "1");
+    for (const bool ok : {true, false}) {
+        Deck deck;
+        auto p = deck.Bind();
+        accepted = ok;
+        p->ShowClockProperties(); // the scripted page closes without changes
+        EXPECT_EQ(TagMap(*deck.pres->Tags()).count("KELBRIN VERSION"), ok ? 1u : 0u) << ok;
+    }
 }
 
 TEST_F(Launchers, SlideShowPageHandsBackItsListOnOk)
