@@ -1,5 +1,7 @@
 #include "FrontEnd.h"
 
+#include "Edit.h"
+
 #include "model/TagLayout.h"
 #include "platform/host/Addins.h"
 #include "platform/host/CommandBars.h"
@@ -432,6 +434,7 @@ QString Usage()
         "                    [--save | --save-as FILE]\n"
         "  grenlow show DECK [--seconds N] [--print-each-slide]\n"
         "  grenlow offline DECK --out FILE\n"
+        "  grenlow edit [DECK] [--windowed] [--host-version V] [--screenshot FILE]\n"
         "Every command takes --config-dir DIR: the folder of the add-in list and the per-user settings\n"
         "(default: the user's configuration folder).\n");
 }
@@ -454,6 +457,8 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return Show(rest, out, err);
     if (command == QStringLiteral("offline"))
         return Offline(rest, out, err);
+    if (command == QStringLiteral("edit"))
+        return Edit(rest, out, err);
     err << "grenlow: unknown command " << command << "\n" << Usage();
     return 2;
 }

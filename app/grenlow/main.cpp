@@ -19,8 +19,10 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 int main(int argc, char** argv)
 {
     qInstallMessageHandler(QuietQtMessages);
-    // A front end without a screen: windows and message boxes never wait for a user.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // A front end without a screen: windows and message boxes never wait for a user. The window
+    // (`edit`) takes the desktop's platform.
+    const bool window = argc > 1 && qstrcmp(argv[1], "edit") == 0;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !window)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The config folder must be chosen before anything reads a setting or the add-in list.
     for (int i = 1; i + 1 < argc; ++i)

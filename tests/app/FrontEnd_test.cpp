@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 
 namespace {
@@ -150,3 +151,25 @@ TEST_F(FrontEnd, BuildForAnotherHostVersionStaysInert)
 }
 
 } // namespace
+
+// The host's window on the example, drawn into a file: the add-in's toolbar and menu are there, the
+// first slide is drawn with its values.
+TEST_F(FrontEnd, EditDrawsTheWindowOfTheExample)
+{
+    const QString deck = CopyExample();
+    ASSERT_EQ(Run({QStringLiteral("register")}).status, 0);
+    const QString shot = dir.file(QStringLiteral("window.png"));
+    const Result r = Run({QStringLiteral("edit"), deck, QStringLiteral("--screenshot"), shot});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QImage image(shot);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GE(image.width(), 800);
+
+    for (const QStringList& bad : {QStringList{QStringLiteral("edit"), deck, deck}, QStringList{QStringLiteral("edit"), QStringLiteral("--fly")}}) {
+        SCOPED_TRACE(bad.join(u' ').toStdString());
+        EXPECT_EQ(Run(bad).status, 2);
+    }
+    const Result missing = Run({QStringLiteral("edit"), dir.file(QStringLiteral("missing.pptx")), QStringLiteral("--screenshot"), shot});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("missing.pptx")));
+}

@@ -3,6 +3,7 @@
 #include "platform/vb/VbError.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace host {
 namespace cbr {
@@ -71,10 +72,23 @@ static void Kill(BarState& b)
     b.controls.clear();
 }
 
+struct SharedState;
+void Changed(const BarState& bar);
+void Changed(const ControlState& control);
+
 struct SharedState {
     std::vector<std::shared_ptr<BarState>> bars;
     QImage clipFace;
     QImage clipMask;
+    std::uint64_t changes = 0;
+    std::function<void()> onChange;
+
+    void Changed()
+    {
+        ++changes;
+        if (onChange)
+            onChange();
+    }
 
     ~SharedState()
     {
@@ -82,6 +96,18 @@ struct SharedState {
             Kill(*b);
     }
 };
+
+void Changed(const BarState& bar)
+{
+    if (const auto owner = bar.owner.lock())
+        owner->Changed();
+}
+
+void Changed(const ControlState& control)
+{
+    if (const auto bar = control.bar.lock())
+        Changed(*bar);
+}
 
 } // namespace cbr
 
@@ -221,6 +247,7 @@ CommandBarControl CommandBarControls::Add(int type, int before, bool temporary) 
         list.push_back(c);
     else
         list.insert(list.begin() + (before - 1), c);
+    cbr::Changed(*c);
     return CommandBarControl(c);
 }
 
@@ -277,21 +304,61 @@ int CommandBarControl::Index() const
 }
 
 QString CommandBarControl::Caption() const { return Live("Caption").caption; }
-void CommandBarControl::SetCaption(const QString& caption) { Live("Caption").caption = caption; }
+void CommandBarControl::SetCaption(const QString& caption)
+{
+    auto& c = Live("Caption");
+    c.caption = caption;
+    cbr::Changed(c);
+}
 bool CommandBarControl::Enabled() const { return Live("Enabled").enabled; }
-void CommandBarControl::SetEnabled(bool enabled) { Live("Enabled").enabled = enabled; }
+void CommandBarControl::SetEnabled(bool enabled)
+{
+    auto& c = Live("Enabled");
+    c.enabled = enabled;
+    cbr::Changed(c);
+}
 bool CommandBarControl::Visible() const { return Live("Visible").visible; }
-void CommandBarControl::SetVisible(bool visible) { Live("Visible").visible = visible; }
+void CommandBarControl::SetVisible(bool visible)
+{
+    auto& c = Live("Visible");
+    c.visible = visible;
+    cbr::Changed(c);
+}
 bool CommandBarControl::BeginGroup() const { return Live("BeginGroup").beginGroup; }
-void CommandBarControl::SetBeginGroup(bool beginGroup) { Live("BeginGroup").beginGroup = beginGroup; }
+void CommandBarControl::SetBeginGroup(bool beginGroup)
+{
+    auto& c = Live("BeginGroup");
+    c.beginGroup = beginGroup;
+    cbr::Changed(c);
+}
 int CommandBarControl::HelpContextId() const { return Live("HelpContextId").helpContextId; }
-void CommandBarControl::SetHelpContextId(int id) { Live("HelpContextId").helpContextId = id; }
+void CommandBarControl::SetHelpContextId(int id)
+{
+    auto& c = Live("HelpContextId");
+    c.helpContextId = id;
+    cbr::Changed(c);
+}
 QString CommandBarControl::Tag() const { return Live("Tag").tag; }
-void CommandBarControl::SetTag(const QString& tag) { Live("Tag").tag = tag; }
+void CommandBarControl::SetTag(const QString& tag)
+{
+    auto& c = Live("Tag");
+    c.tag = tag;
+    cbr::Changed(c);
+}
 QString CommandBarControl::Parameter() const { return Live("Parameter").parameter; }
-void CommandBarControl::SetParameter(const QString& parameter) { Live("Parameter").parameter = parameter; }
+void CommandBarControl::SetParameter(const QString& parameter)
+{
+    auto& c = Live("Parameter");
+    c.parameter = parameter;
+    cbr::Changed(c);
+}
 QString CommandBarControl::TooltipText() const { return Live("TooltipText").tooltip; }
-void CommandBarControl::SetTooltipText(const QString& text) { Live("TooltipText").tooltip = text; }
+void CommandBarControl::SetTooltipText(const QString& text)
+{
+    auto& c = Live("TooltipText");
+    c.tooltip = text;
+    cbr::Changed(c);
+}
 
 int CommandBarControl::State() const { return Live("State", msoControlButton).state; }
 
@@ -301,6 +368,7 @@ void CommandBarControl::SetState(int state)
     if (state != msoButtonUp && state != msoButtonDown && state != msoButtonMixed)
         InvalidArgument("State", QString::number(state));
     c.state = state;
+    cbr::Changed(c);
 }
 
 int CommandBarControl::Style() const
@@ -317,12 +385,23 @@ void CommandBarControl::SetStyle(int style)
     if (c.type == msoControlPopup)
         Throw(cbrerr::NotSupported, QStringLiteral("Object doesn't support this property or method (Style)."));
     c.style = style;
+    cbr::Changed(c);
 }
 
 QImage CommandBarControl::Picture() const { return Live("Picture", msoControlButton).picture; }
-void CommandBarControl::SetPicture(const QImage& picture) { Live("Picture", msoControlButton).picture = picture; }
+void CommandBarControl::SetPicture(const QImage& picture)
+{
+    auto& c = Live("Picture", msoControlButton);
+    c.picture = picture;
+    cbr::Changed(c);
+}
 QImage CommandBarControl::Mask() const { return Live("Mask", msoControlButton).mask; }
-void CommandBarControl::SetMask(const QImage& mask) { Live("Mask", msoControlButton).mask = mask; }
+void CommandBarControl::SetMask(const QImage& mask)
+{
+    auto& c = Live("Mask", msoControlButton);
+    c.mask = mask;
+    cbr::Changed(c);
+}
 
 void CommandBarControl::PasteFace()
 {
@@ -334,6 +413,7 @@ void CommandBarControl::PasteFace()
                                               "the clipboard holds no button face."));
     c.picture = owner->clipFace;
     c.mask = owner->clipMask;
+    owner->Changed();
 }
 
 void CommandBarControl::AddItem(const QString& text, int index)
@@ -342,6 +422,7 @@ void CommandBarControl::AddItem(const QString& text, int index)
     const int count = static_cast<int>(c.list.size());
     if (index == 0 || index == count + 1) {
         c.list.append(text);
+        cbr::Changed(c);
         return;
     }
     if (index < 1 || index > count + 1)
@@ -349,6 +430,7 @@ void CommandBarControl::AddItem(const QString& text, int index)
     c.list.insert(index - 1, text);
     if (c.listIndex >= index)
         ++c.listIndex;
+    cbr::Changed(c);
 }
 
 void CommandBarControl::RemoveItem(int index)
@@ -361,6 +443,7 @@ void CommandBarControl::RemoveItem(int index)
         c.listIndex = 0;
     else if (c.listIndex > index)
         --c.listIndex;
+    cbr::Changed(c);
 }
 
 void CommandBarControl::Clear()
@@ -369,6 +452,7 @@ void CommandBarControl::Clear()
     c.list.clear();
     c.listIndex = 0;
     c.text.clear();
+    cbr::Changed(c);
 }
 
 int CommandBarControl::ListCount() const { return static_cast<int>(LiveCombo("ListCount").list.size()); }
@@ -390,6 +474,7 @@ void CommandBarControl::SetListIndex(int index)
         InvalidArgument("ListIndex", QString::number(index));
     c.listIndex = index;
     c.text = index == 0 ? QString() : c.list.at(index - 1);
+    cbr::Changed(c);
 }
 
 QString CommandBarControl::Text() const { return LiveCombo("Text").text; }
@@ -399,10 +484,16 @@ void CommandBarControl::SetText(const QString& text)
     auto& c = LiveCombo("Text");
     c.text = text;
     c.listIndex = static_cast<int>(c.list.indexOf(text)) + 1; // 0 when no entry matches
+    cbr::Changed(c);
 }
 
 int CommandBarControl::Width() const { return LiveCombo("Width").width; }
-void CommandBarControl::SetWidth(int width) { LiveCombo("Width").width = width; }
+void CommandBarControl::SetWidth(int width)
+{
+    auto& c = LiveCombo("Width");
+    c.width = width;
+    cbr::Changed(c);
+}
 
 CommandBarControls CommandBarControl::Controls() const
 {
@@ -422,6 +513,8 @@ void CommandBarControl::Delete()
     const auto keep = state_;
     list.erase(std::remove(list.begin(), list.end(), keep), list.end());
     cbr::Kill(*keep);
+    if (bar)
+        cbr::Changed(*bar);
 }
 
 void CommandBarControl::OnClick(ClickHandler handler)
@@ -494,6 +587,7 @@ bool CommandBarControl::Choose(int listIndex)
         return false;
     state_->listIndex = listIndex;
     state_->text = state_->list.at(listIndex - 1);
+    cbr::Changed(*state_);
     RaiseChange();
     return true;
 }
@@ -504,6 +598,7 @@ bool CommandBarControl::EnterText(const QString& text)
         return false;
     state_->text = text;
     state_->listIndex = static_cast<int>(state_->list.indexOf(text)) + 1;
+    cbr::Changed(*state_);
     RaiseChange();
     return true;
 }
@@ -526,7 +621,12 @@ int CommandBar::Type() const { return Live("Type").type; }
 bool CommandBar::BuiltIn() const { return Live("BuiltIn").builtIn; }
 bool CommandBar::Temporary() const { return Live("Temporary").temporary; }
 bool CommandBar::Visible() const { return Live("Visible").visible; }
-void CommandBar::SetVisible(bool visible) { Live("Visible").visible = visible; }
+void CommandBar::SetVisible(bool visible)
+{
+    auto& c = Live("Visible");
+    c.visible = visible;
+    cbr::Changed(c);
+}
 int CommandBar::Position() const { return Live("Position").position; }
 
 void CommandBar::SetPosition(int position)
@@ -535,6 +635,7 @@ void CommandBar::SetPosition(int position)
     if (position < msoBarLeft || position > msoBarMenuBar)
         InvalidArgument("Position", QString::number(position));
     b.position = position;
+    cbr::Changed(b);
 }
 
 CommandBarControls CommandBar::Controls() const
@@ -557,9 +658,12 @@ void CommandBar::Delete()
         Throw(cbrerr::MethodFailed, QStringLiteral("Method 'Delete' of object 'CommandBar' failed: "
                                               "the built-in bar \"%1\" cannot be deleted.").arg(b.name));
     const auto keep = state_;
-    if (auto owner = b.owner.lock())
+    const auto owner = b.owner.lock();
+    if (owner)
         owner->bars.erase(std::remove(owner->bars.begin(), owner->bars.end(), keep), owner->bars.end());
     cbr::Kill(*keep);
+    if (owner)
+        owner->Changed();
 }
 
 // ---------------------------------------------------------------- CommandBars
@@ -621,7 +725,9 @@ CommandBar CommandBars::Add(const QString& name, int position, bool temporary)
         InvalidArgument("CommandBars.Add", QStringLiteral("a command bar \"%1\" exists already").arg(name));
     if (position < msoBarLeft || position > msoBarMenuBar)
         InvalidArgument("CommandBars.Add", QStringLiteral("position %1").arg(position));
-    return CommandBar(MakeBar(shared_, name, msoBarTypeNormal, position, false, temporary, false));
+    CommandBar bar(MakeBar(shared_, name, msoBarTypeNormal, position, false, temporary, false));
+    shared_->Changed();
+    return bar;
 }
 
 CommandBarControl CommandBars::FindControl(const QString& tag) const
@@ -645,7 +751,15 @@ void CommandBars::DiscardTemporary()
             ++it;
         }
     }
+    shared_->Changed();
 }
+
+std::uint64_t CommandBars::ChangeCount() const { return shared_->changes; }
+
+void CommandBars::OnChange(std::function<void()> handler) { shared_->onChange = std::move(handler); }
+
+const void* CommandBarControl::Id() const { return state_.get(); }
+const void* CommandBar::Id() const { return state_.get(); }
 
 void CommandBars::SetClipboardImage(const QImage& face, const QImage& mask)
 {

@@ -120,6 +120,8 @@ public:
     bool Exists() const;
     // The same control.
     friend bool operator==(const CommandBarControl& a, const CommandBarControl& b) { return a.state_ == b.state_; }
+    // Identity of the control (null for an empty handle), for a view that mirrors the tree.
+    const void* Id() const;
 
     int Type() const;
     bool BuiltIn() const;
@@ -214,6 +216,7 @@ public:
     bool IsNothing() const { return !state_; }
     bool Exists() const;
     friend bool operator==(const CommandBar& a, const CommandBar& b) { return a.state_ == b.state_; }
+    const void* Id() const;
 
     QString Name() const;
     int Type() const;
@@ -261,6 +264,12 @@ public:
 
     // The end of the host's run for the bars: every temporary bar and control goes.
     void DiscardTemporary();
+
+    // Every change to a bar or a control (added, deleted, a property set, a combo box chosen) counts
+    // one and calls the handler, so that a window showing the bars can follow the tree. The handler
+    // runs in the middle of the add-in's code: it should only note that the view is out of date.
+    std::uint64_t ChangeCount() const;
+    void OnChange(std::function<void()> handler);
 
     // The command bars' own clipboard for button faces (see the header comment).
     void SetClipboardImage(const QImage& face, const QImage& mask = QImage());

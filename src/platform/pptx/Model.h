@@ -257,7 +257,13 @@ public:
     pugi::xml_node PresentationNode();
     std::vector<std::shared_ptr<SlideImpl>>& SlideList() { return slides_; }
     int IndexOf(const SlideImpl* slide) const;
-    void Changed() { saved_ = false; }
+    void Changed()
+    {
+        saved_ = false;
+        ++changes_;
+    }
+    // Counts every change of the content since opening (the host's window redraws when it moves).
+    std::uint64_t ChangeCount() const { return changes_; }
     std::shared_ptr<ApplicationImpl> App() const { return app_.lock(); }
     std::shared_ptr<ChartData> Chart(const QString& part);
     void FlushChart(const QString& part);
@@ -284,6 +290,7 @@ private:
     bool inSaveEvent_ = false;
     bool wroteInEvent_ = false;
     bool forceWrite_ = false; // SaveAs writes even an unchanged presentation
+    std::uint64_t changes_ = 0;
     QString main_;
     std::vector<std::shared_ptr<SlideImpl>> slides_;
     std::map<QString, std::shared_ptr<ChartData>> charts_;

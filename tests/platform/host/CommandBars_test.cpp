@@ -393,3 +393,58 @@ TEST(CommandBars, PasteFaceTakesFaceAndMaskFromTheOwnClipboard)
     EXPECT_THROW(second.PasteFace(), vb::VbError);
     EXPECT_EQ(button.Picture(), face) << "a pasted face stays";
 }
+
+// A window showing the bars learns of every change of the tree, and of nothing else.
+TEST(CommandBars, EveryChangeOfTheTreeIsReported)
+{
+    CommandBars bars;
+    int reported = 0;
+    bars.OnChange([&] { ++reported; });
+    CommandBar bar = bars.Add(QStringLiteral("Bar"), msoBarTop, true);
+    CommandBarControl button = bar.Controls().Add(msoControlButton, 0, true);
+    CommandBarControl combo = bar.Controls().Add(msoControlComboBox, 0, true);
+    CommandBarControl popup = bars.Item(QStringLiteral("Shapes")).Controls().Add(msoControlPopup, 0, true);
+    bars.SetClipboardImage(Filled(Qt::red));
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"bar shown", [&] { bar.SetVisible(true); }},
+        {"bar moved", [&] { bar.SetPosition(msoBarLeft); }},
+        {"caption", [&] { button.SetCaption(QStringLiteral("&Go")); }},
+        {"enabled", [&] { button.SetEnabled(false); }},
+        {"visible", [&] { button.SetVisible(false); }},
+        {"group", [&] { button.SetBeginGroup(true); }},
+        {"tooltip", [&] { button.SetTooltipText(QStringLiteral("Go")); }},
+        {"state", [&] { button.SetState(msoButtonDown); }},
+        {"style", [&] { button.SetStyle(msoButtonCaption); }},
+        {"face", [&] { button.SetPicture(Filled(Qt::blue)); }},
+        {"mask", [&] { button.SetMask(Filled(Qt::black)); }},
+        {"pasted face", [&] { button.PasteFace(); }},
+        {"list entry", [&] { combo.AddItem(QStringLiteral("One")); }},
+        {"list index", [&] { combo.SetListIndex(1); }},
+        {"text", [&] { combo.SetText(QStringLiteral("Two")); }},
+        {"width", [&] { combo.SetWidth(120); }},
+        {"entry removed", [&] { combo.RemoveItem(1); }},
+        {"list cleared", [&] { combo.Clear(); }},
+        {"control in a popup", [&] { popup.Controls().Add(msoControlButton, 0, true); }},
+        {"control deleted", [&] { button.Delete(); }},
+        {"bar deleted", [&] { bar.Delete(); }},
+        {"temporary ones discarded", [&] { bars.DiscardTemporary(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const int before = reported;
+        const std::uint64_t count = bars.ChangeCount();
+        change();
+        EXPECT_GT(reported, before);
+        EXPECT_GT(bars.ChangeCount(), count);
+    }
+    // Reading changes nothing.
+    const int before = reported;
+    bars.Item(QStringLiteral("Shapes")).Controls().Count();
+    bars.FindControl(QStringLiteral("none"));
+    EXPECT_EQ(reported, before);
+    // Without a handler the count still moves.
+    bars.OnChange(nullptr);
+    const std::uint64_t count = bars.ChangeCount();
+    bars.Item(QStringLiteral("Shapes")).Controls().Item(1).SetCaption(QStringLiteral("Cu&t"));
+    EXPECT_EQ(bars.ChangeCount(), count + 1);
+}

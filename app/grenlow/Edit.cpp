@@ -1,0 +1,96 @@
+#include "Edit.h"
+
+#include "platform/host/Addins.h"
+#include "platform/pptx/Model.h"
+#include "platform/window/MainWindow.h"
+#include "platform/window/SlideView.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QListWidget>
+
+namespace frontend {
+
+int Edit(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QStringList decks;
+    QString version = QStringLiteral("11.0");
+    QString screenshot;
+    bool windowed = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        auto value = [&](QString* target) {
+            if (i + 1 >= arguments.size()) {
+                err << "grenlow: " << a << " needs a value\n";
+                return false;
+            }
+            *target = arguments[++i];
+            return true;
+        };
+        if (a == QStringLiteral("--config-dir")) {
+            ++i; // taken by main()
+        } else if (a == QStringLiteral("--windowed")) {
+            windowed = true;
+        } else if (a == QStringLiteral("--host-version")) {
+            if (!value(&version))
+                return 2;
+        } else if (a == QStringLiteral("--screenshot")) {
+            if (!value(&screenshot))
+                return 2;
+        } else if (a.startsWith(QStringLiteral("--"))) {
+            err << "grenlow: unknown option " << a << "\n";
+            return 2;
+        } else {
+            decks << a;
+        }
+    }
+    if (decks.size() > 1) {
+        err << "grenlow: edit takes at most one deck\n";
+        return 2;
+    }
+
+    auto app = pptx::ApplicationImpl::Create(version);
+    app->StartAddins(host::AddinList());
+    int status = 0;
+    {
+        hostwindow::MainWindow window(app);
+        window.SetShowWindowed(windowed);
+        if (!decks.isEmpty() && !QFileInfo(decks.first()).isFile()) {
+            err << "grenlow: cannot open " << decks.first() << ": no such file\n";
+            status = 1;
+        } else {
+            if (!decks.isEmpty() && !window.OpenDeck(decks.first()))
+                status = 1;
+            if (!screenshot.isEmpty()) {
+                window.show();
+                app->DoEvents();
+                window.Refresh();
+                // Select the first linked shape of the slide, as an author would before a command.
+                if (const auto slide = window.View().CurrentSlide()) {
+                    const auto shapes = slide->Shapes();
+                    for (int i = 1; i <= shapes->Count(); ++i)
+                        if (!shapes->Item(i)->Tags()->Item(QStringLiteral("KELBRIN COLUMN TYPE")).isEmpty() &&
+                            shapes->Item(i)->Tags()->Item(QStringLiteral("KELBRIN COLUMN TYPE")) != QStringLiteral("1")) {
+                            app->ActiveWindow()->SelectShapes({shapes->Item(i)});
+                            break;
+                        }
+                }
+                app->DoEvents();
+                QApplication::processEvents();
+                if (!window.grab().save(screenshot, "PNG")) {
+                    err << "grenlow: cannot write " << screenshot << "\n";
+                    status = 1;
+                } else {
+                    out << "Window drawn into " << QFileInfo(screenshot).absoluteFilePath() << "\n";
+                }
+            } else if (status == 0) {
+                window.show();
+                status = QApplication::exec();
+            }
+        }
+    }
+    app->Quit();
+    return status;
+}
+
+} // namespace frontend

@@ -1,0 +1,636 @@
+#include "platform/window/MainWindow.h"
+
+#include "platform/host/Application.h"
+#include "platform/host/CommandBars.h"
+#include "platform/pptx/Model.h"
+#include "platform/vb/VbError.h"
+#include "platform/window/CommandBarView.h"
+#include "platform/window/ShowWindow.h"
+#include "platform/window/SlideDrawing.h"
+#include "platform/window/SlideView.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QSettings>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QStatusBar>
+
+namespace hostwindow {
+
+namespace {
+
+constexpr int kMaxRecent = 8;
+constexpr int kHiddenRole = Qt::UserRole + 1;
+
+QSettings WindowSettings()
+{
+    return QSettings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QStringLiteral("/KelbrinGrenlow/host-window.ini"),
+                     QSettings::IniFormat);
+}
+
+// A thumbnail; a hidden slide is dimmed and struck through, as the slide sorter marks it.
+QIcon Thumbnail(host::Slide& slide, bool hidden, const QSize& size)
+{
+    QImage image = SlideDrawing::SlideImage(slide, size.width());
+    if (hidden) {
+        QPainter p(&image);
+        p.fillRect(image.rect(), QColor(255, 255, 255, 150));
+        p.setPen(QPen(QColor(120, 120, 120), 2));
+        p.drawLine(image.rect().topLeft(), image.rect().bottomRight());
+    }
+    QPixmap framed(image.width() + 2, image.height() + 2);
+    framed.fill(QColor(160, 160, 160));
+    QPainter p(&framed);
+    p.drawImage(1, 1, image);
+    return QIcon(framed);
+}
+
+} // namespace
+
+// The window's part in the host's events: the selection is redrawn, the show gets its window.
+class MainWindow::Events : public host::ApplicationEvents {
+public:
+    explicit Events(MainWindow* window) : window_(window) {}
+    void WindowSelectionChange(const std::shared_ptr<host::Selection>&) override
+    {
+        if (window_)
+            window_->view_->update();
+    }
+    void SlideShowBegin(const std::shared_ptr<host::SlideShowWindow>& show) override
+    {
+        if (!window_)
+            return;
+        auto* w = new ShowWindow(show, window_);
+        window_->show_ = w;
+        if (window_->showWindowed_) {
+            w->resize(960, 720);
+            w->show();
+        } else {
+            w->showFullScreen();
+        }
+        w->raise();
+        w->activateWindow();
+        w->setFocus();
+    }
+    void SlideShowEnd(const std::shared_ptr<host::Presentation>&) override
+    {
+        if (window_ && window_->show_)
+            window_->show_->Poll();
+    }
+    QPointer<MainWindow> window_;
+};
+
+MainWindow::MainWindow(std::shared_ptr<host::Application> app, QWidget* parent) : QMainWindow(parent), app_(std::move(app))
+{
+    setObjectName(QStringLiteral("HostMainWindow"));
+    resize(1280, 860);
+
+    list_ = new QListWidget;
+    list_->setObjectName(QStringLiteral("SlideList"));
+    list_->setViewMode(QListView::IconMode);
+    list_->setFlow(QListView::TopToBottom);
+    list_->setWrapping(false);
+    list_->setMovement(QListView::Static);
+    list_->setResizeMode(QListView::Adjust);
+    list_->setSpacing(4);
+    list_->setIconSize(QSize(160, 120));
+    list_->setMinimumWidth(200);
+    list_->setMaximumWidth(260);
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    view_ = new SlideView(app_);
+    auto* splitter = new QSplitter;
+    splitter->addWidget(list_);
+    splitter->addWidget(view_);
+    splitter->setStretchFactor(1, 1);
+    setCentralWidget(splitter);
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+
+    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row + 1 != shownSlide_)
+            GoToSlide(row + 1);
+    });
+    connect(list_, &QListWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (QListWidgetItem* item = list_->itemAt(pos)) {
+            GoToSlide(list_->row(item) + 1);
+            OpenContextMenu(nullptr, list_->viewport()->mapToGlobal(pos));
+        }
+    });
+    view_->contextMenu = [this](std::shared_ptr<host::Shape> shape, const QPoint& pos) { OpenContextMenu(shape, pos); };
+
+    BuildMenus();
+    bars_ = new CommandBarView(app_->CommandBars(), *this, [this](const QString& caption) { return HostMenu(caption); });
+    bars_->afterCommand = [this] { Refresh(); };
+
+    askOpenFile = [this] {
+        return QFileDialog::getOpenFileName(this, tr("Open"), QString(), tr("Presentations (*.pptx);;All files (*)"));
+    };
+    askSaveFile = [this](const QString& current) {
+        return QFileDialog::getSaveFileName(this, tr("Save As"), current, tr("Presentations (*.pptx)"));
+    };
+    askSaveChanges = [this](const QString& name) {
+        return QMessageBox::question(this, windowTitle(), tr("Do you want to save the changes you made to %1?").arg(name),
+                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    };
+
+    warn = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+
+    events_ = std::make_shared<Events>(this);
+    app_->Subscribe(events_);
+    poll_.setInterval(250);
+    connect(&poll_, &QTimer::timeout, this, &MainWindow::Refresh);
+    poll_.start();
+    Refresh();
+}
+
+MainWindow::~MainWindow()
+{
+    events_->window_ = nullptr;
+    app_->Unsubscribe(events_);
+}
+
+void MainWindow::BuildMenus()
+{
+    fileMenu_ = new QMenu(tr("&File"), this);
+    fileMenu_->setObjectName(QStringLiteral("FileMenu"));
+    QAction* open = fileMenu_->addAction(tr("&Open..."), this, [this] {
+        const QString file = askOpenFile ? askOpenFile() : QString();
+        if (!file.isEmpty())
+            OpenDeck(file);
+    });
+    open->setShortcut(QKeySequence::Open);
+    open->setObjectName(QStringLiteral("FileOpen"));
+    QAction* save = fileMenu_->addAction(tr("&Save"), this, [this] { SaveActive(); });
+    save->setShortcut(QKeySequence::Save);
+    save->setObjectName(QStringLiteral("FileSave"));
+    QAction* saveAs = fileMenu_->addAction(tr("Save &As..."), this, [this] {
+        const auto pres = Active();
+        if (!pres)
+            return;
+        const QString file = askSaveFile ? askSaveFile(pres->FullName()) : QString();
+        if (!file.isEmpty())
+            SaveActiveAs(file);
+    });
+    saveAs->setObjectName(QStringLiteral("FileSaveAs"));
+    QAction* close = fileMenu_->addAction(tr("&Close"), this, [this] { CloseActive(); });
+    close->setShortcut(QKeySequence::Close);
+    close->setObjectName(QStringLiteral("FileClose"));
+    fileMenu_->addSeparator();
+    recentMenu_ = fileMenu_->addMenu(tr("Recent &Files"));
+    recentMenu_->setObjectName(QStringLiteral("RecentFiles"));
+    fileMenu_->addSeparator();
+    QAction* quit = fileMenu_->addAction(tr("E&xit"), this, &QWidget::close);
+    quit->setShortcut(QKeySequence::Quit);
+    FillRecentMenu();
+
+    editMenu_ = new QMenu(tr("&Edit"), this);
+    QAction* all = editMenu_->addAction(tr("Select &All"), this, [this] {
+        const auto slide = view_->CurrentSlide();
+        if (!slide)
+            return;
+        std::vector<std::shared_ptr<host::Shape>> shapes;
+        try {
+            const auto s = slide->Shapes();
+            for (int i = 1; i <= s->Count(); ++i)
+                if (s->Item(i)->Visible())
+                    shapes.push_back(s->Item(i));
+            if (!shapes.empty())
+                app_->ActiveWindow()->SelectShapes(shapes);
+        } catch (const vb::VbError&) {
+        }
+        view_->update();
+    });
+    all->setShortcut(QKeySequence::SelectAll);
+
+    viewMenu_ = new QMenu(tr("&View"), this);
+    QAction* next = viewMenu_->addAction(tr("&Next Slide"), this, [this] { GoToSlide(shownSlide_ + 1); });
+    next->setShortcut(Qt::Key_PageDown);
+    QAction* previous = viewMenu_->addAction(tr("&Previous Slide"), this, [this] { GoToSlide(shownSlide_ - 1); });
+    previous->setShortcut(Qt::Key_PageUp);
+
+    showMenu_ = new QMenu(tr("Sli&de Show"), this);
+    QAction* run = showMenu_->addAction(tr("&View Show"), this, [this] { RunShow(); });
+    run->setShortcut(Qt::Key_F5);
+    run->setObjectName(QStringLiteral("ViewShow"));
+    hideAction_ = showMenu_->addAction(tr("&Hide Slide"), this, [this] { ToggleHideSlide(); });
+    hideAction_->setCheckable(true);
+    hideAction_->setObjectName(QStringLiteral("HideSlide"));
+    QAction* props = showMenu_->addAction(tr("Slide &Properties..."), this, [this] { ShowSlideProperties(); });
+    props->setObjectName(QStringLiteral("SlideProperties"));
+
+    windowMenu_ = new QMenu(tr("&Window"), this);
+    connect(windowMenu_, &QMenu::aboutToShow, this, &MainWindow::FillWindowMenu);
+
+    // The shortcuts work whatever the menu bar holds.
+    addActions({open, save, close, quit, all, next, previous, run});
+}
+
+QMenu* MainWindow::HostMenu(const QString& caption)
+{
+    if (caption == QLatin1String("File"))
+        return fileMenu_;
+    if (caption == QLatin1String("Edit"))
+        return editMenu_;
+    if (caption == QLatin1String("View"))
+        return viewMenu_;
+    if (caption == QLatin1String("Slide Show"))
+        return showMenu_;
+    if (caption == QLatin1String("Window"))
+        return windowMenu_;
+    return nullptr;
+}
+
+std::shared_ptr<host::Presentation> MainWindow::Active() const
+{
+    try {
+        if (app_->Windows()->Count() == 0)
+            return nullptr;
+        return app_->ActivePresentation();
+    } catch (const vb::VbError&) {
+        return nullptr;
+    }
+}
+
+std::uint64_t MainWindow::ChangeCount() const
+{
+    if (auto* pres = dynamic_cast<pptx::PresentationImpl*>(Active().get()))
+        return pres->ChangeCount();
+    return 0;
+}
+
+void MainWindow::Warn(const QString& text)
+{
+    if (warn)
+        warn(text);
+}
+
+bool MainWindow::OpenDeck(const QString& fileName)
+{
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    try {
+        app_->Presentations()->Open(path);
+    } catch (const vb::VbError& e) {
+        Warn(tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(path), e.Description()));
+        app_->DoEvents();
+        Refresh();
+        return false;
+    }
+    app_->DoEvents();
+    RememberFile(path);
+    Refresh();
+    return true;
+}
+
+bool MainWindow::SaveActive()
+{
+    const auto pres = Active();
+    if (!pres)
+        return false;
+    if (pres->Path().isEmpty()) {
+        const QString file = askSaveFile ? askSaveFile(pres->Name()) : QString();
+        return !file.isEmpty() && SaveActiveAs(file);
+    }
+    try {
+        pres->Save();
+    } catch (const vb::VbError& e) {
+        Warn(tr("Cannot save %1: %2").arg(pres->Name(), e.Description()));
+        return false;
+    }
+    app_->DoEvents();
+    RememberFile(pres->FullName());
+    Refresh();
+    return true;
+}
+
+bool MainWindow::SaveActiveAs(const QString& fileName)
+{
+    const auto pres = Active();
+    if (!pres)
+        return false;
+    QString path = QFileInfo(fileName).absoluteFilePath();
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pptx");
+    try {
+        pres->SaveAs(path);
+    } catch (const vb::VbError& e) {
+        Warn(tr("Cannot save %1: %2").arg(QDir::toNativeSeparators(path), e.Description()));
+        return false;
+    }
+    app_->DoEvents();
+    RememberFile(path);
+    Refresh();
+    return true;
+}
+
+bool MainWindow::CloseActive()
+{
+    const auto pres = Active();
+    if (!pres)
+        return true;
+    if (!pres->Saved()) {
+        const int answer = askSaveChanges ? askSaveChanges(pres->Name()) : QMessageBox::No;
+        if (answer == QMessageBox::Cancel)
+            return false;
+        if (answer == QMessageBox::Yes && !SaveActive())
+            return false;
+    }
+    try {
+        pres->Close();
+    } catch (const vb::VbError& e) {
+        Warn(e.Description());
+    }
+    app_->DoEvents();
+    Refresh();
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Every open presentation in turn, each asking about its changes.
+    while (Active()) {
+        const auto before = Active();
+        if (!CloseActive()) {
+            event->ignore();
+            return;
+        }
+        if (Active() == before)
+            break;
+    }
+    if (show_)
+        show_->close();
+    event->accept();
+}
+
+ShowWindow* MainWindow::CurrentShow() const { return show_; }
+
+ShowWindow* MainWindow::RunShow()
+{
+    const auto pres = Active();
+    if (!pres)
+        return nullptr;
+    if (show_ && !show_->Ended()) {
+        show_->raise();
+        return show_;
+    }
+    try {
+        pres->SlideShowSettings()->Run();
+    } catch (const vb::VbError& e) {
+        Warn(tr("The slide show cannot start: %1").arg(e.Description()));
+        return nullptr;
+    }
+    return show_;
+}
+
+void MainWindow::GoToSlide(int index)
+{
+    try {
+        const auto pres = Active();
+        if (!pres || index < 1 || index > pres->Slides()->Count())
+            return;
+        const auto window = app_->ActiveWindow();
+        window->View()->GotoSlide(index);
+        window->SelectSlides({pres->Slides()->Item(index)});
+    } catch (const vb::VbError&) {
+    }
+    Refresh();
+}
+
+void MainWindow::ToggleHideSlide()
+{
+    const auto slide = view_->CurrentSlide();
+    if (!slide)
+        return;
+    try {
+        const auto transition = slide->SlideShowTransition();
+        transition->SetHidden(!transition->Hidden());
+    } catch (const vb::VbError& e) {
+        Warn(e.Description());
+    }
+    Refresh();
+}
+
+void MainWindow::ShowSlideProperties()
+{
+    const auto slide = view_->CurrentSlide();
+    if (!slide)
+        return;
+    try {
+        const auto t = slide->SlideShowTransition();
+        QDialog dialog(this);
+        dialog.setObjectName(QStringLiteral("HostSlideProperties"));
+        dialog.setWindowTitle(tr("Slide %1 properties").arg(slide->SlideIndex()));
+        auto* form = new QFormLayout(&dialog);
+        int linked = 0;
+        const auto shapes = slide->Shapes();
+        for (int i = 1; i <= shapes->Count(); ++i) {
+            const QString kind = shapes->Item(i)->Tags()->Item(QStringLiteral("KELBRIN COLUMN TYPE"));
+            if (!kind.isEmpty() && kind != QLatin1String("0"))
+                ++linked;
+        }
+        form->addRow(tr("Slide:"), new QLabel(tr("%1 of %2").arg(slide->SlideIndex()).arg(slide->Parent()->Slides()->Count())));
+        form->addRow(tr("Shapes:"), new QLabel(tr("%1 (%2 linked)").arg(shapes->Count()).arg(linked)));
+        auto* hidden = new QCheckBox(tr("Hidden in the slide show"));
+        hidden->setObjectName(QStringLiteral("chkHidden"));
+        hidden->setChecked(t->Hidden());
+        form->addRow(hidden);
+        auto* onClick = new QCheckBox(tr("Advance on mouse click"));
+        onClick->setObjectName(QStringLiteral("chkAdvanceOnClick"));
+        onClick->setChecked(t->AdvanceOnClick());
+        form->addRow(onClick);
+        auto* onTime = new QCheckBox(tr("Advance automatically after"));
+        onTime->setObjectName(QStringLiteral("chkAdvanceOnTime"));
+        onTime->setChecked(t->AdvanceOnTime());
+        auto* seconds = new QDoubleSpinBox;
+        seconds->setObjectName(QStringLiteral("txtAdvanceTime"));
+        seconds->setRange(0, 86400);
+        seconds->setDecimals(1);
+        seconds->setSuffix(tr(" s"));
+        seconds->setValue(t->AdvanceTime());
+        form->addRow(onTime, seconds);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        form->addRow(buttons);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        if (hidden->isChecked() != t->Hidden())
+            t->SetHidden(hidden->isChecked());
+        if (onClick->isChecked() != t->AdvanceOnClick())
+            t->SetAdvanceOnClick(onClick->isChecked());
+        if (seconds->value() != t->AdvanceTime())
+            t->SetAdvanceTime(seconds->value());
+        if (onTime->isChecked() != t->AdvanceOnTime())
+            t->SetAdvanceOnTime(onTime->isChecked());
+    } catch (const vb::VbError& e) {
+        Warn(e.Description());
+    }
+    Refresh();
+}
+
+void MainWindow::OpenContextMenu(const std::shared_ptr<host::Shape>& shape, const QPoint& globalPos)
+{
+    // The add-in sets its commands from the selection event: let it run first.
+    app_->DoEvents();
+    bars_->Sync();
+    QMenu* menu = nullptr;
+    if (shape) {
+        QString bar = QStringLiteral("Shapes");
+        try {
+            switch (shape->Type()) {
+            case host::msoPicture:
+            case host::msoLinkedPicture:
+            case host::msoMedia:
+                bar = QStringLiteral("Pictures Context Menu");
+                break;
+            case host::msoEmbeddedOLEObject:
+            case host::msoLinkedOLEObject:
+                bar = QStringLiteral("OLE Object");
+                break;
+            default:
+                break;
+            }
+        } catch (const vb::VbError&) {
+        }
+        menu = bars_->ContextMenu(bar, this);
+    }
+    if (!menu) {
+        // The slide's own menu: the host's slide commands.
+        menu = new QMenu(this);
+        menu->setObjectName(QStringLiteral("Slide"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addAction(hideAction_);
+        menu->addAction(showMenu_->actions().value(2));
+    }
+    contextMenu_ = menu;
+    menu->popup(globalPos);
+}
+
+QStringList MainWindow::RecentFiles() const { return WindowSettings().value(QStringLiteral("RecentFiles")).toStringList(); }
+
+void MainWindow::RememberFile(const QString& fileName)
+{
+    QStringList files = RecentFiles();
+    files.removeAll(fileName);
+    files.prepend(fileName);
+    while (files.size() > kMaxRecent)
+        files.removeLast();
+    QSettings settings = WindowSettings();
+    settings.setValue(QStringLiteral("RecentFiles"), files);
+    FillRecentMenu();
+}
+
+void MainWindow::FillRecentMenu()
+{
+    recentMenu_->clear();
+    const QStringList files = RecentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString file = files[i];
+        QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(file)),
+                                            this, [this, file] { OpenDeck(file); });
+        a->setEnabled(QFileInfo::exists(file));
+    }
+    recentMenu_->setEnabled(!files.isEmpty());
+}
+
+void MainWindow::FillWindowMenu()
+{
+    windowMenu_->clear();
+    try {
+        const auto windows = app_->Windows();
+        std::shared_ptr<host::DocumentWindow> active;
+        if (windows->Count() > 0)
+            active = app_->ActiveWindow();
+        for (int i = 1; i <= windows->Count(); ++i) {
+            const auto window = windows->Item(i);
+            QAction* a = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(i).arg(window->Presentation()->Name()), this, [this, window] {
+                try {
+                    window->Activate();
+                } catch (const vb::VbError&) {
+                }
+                app_->DoEvents();
+                Refresh();
+            });
+            a->setCheckable(true);
+            a->setChecked(window == active);
+        }
+    } catch (const vb::VbError&) {
+    }
+}
+
+void MainWindow::Refresh()
+{
+    const auto pres = Active();
+    if (!pres) {
+        if (shownPresentation_ || shownSlides_ != 0) {
+            list_->clear();
+            shownPresentation_ = nullptr;
+            shownSlides_ = 0;
+            shownSlide_ = -1;
+            view_->update();
+        }
+        setWindowTitle(tr("Kelbrin Grenlow host"));
+        statusBar()->showMessage(tr("No presentation is open"));
+        return;
+    }
+    int count = 0, current = 0;
+    bool hidden = false;
+    try {
+        count = pres->Slides()->Count();
+        if (const auto slide = view_->CurrentSlide()) {
+            current = slide->SlideIndex();
+            hidden = slide->SlideShowTransition()->Hidden();
+        }
+    } catch (const vb::VbError&) {
+    }
+    const std::uint64_t change = ChangeCount();
+    if (pres.get() != shownPresentation_ || change != shownChange_ || count != shownSlides_) {
+        const QSignalBlocker block(list_);
+        if (list_->count() != count) {
+            list_->clear();
+            for (int i = 1; i <= count; ++i)
+                list_->addItem(QString::number(i));
+        }
+        for (int i = 1; i <= count; ++i) {
+            try {
+                const auto slide = pres->Slides()->Item(i);
+                const bool h = slide->SlideShowTransition()->Hidden();
+                QListWidgetItem* item = list_->item(i - 1);
+                item->setIcon(Thumbnail(*slide, h, list_->iconSize()));
+                item->setText(h ? tr("%1 (hidden)").arg(i) : QString::number(i));
+                item->setData(kHiddenRole, h);
+            } catch (const vb::VbError&) {
+            }
+        }
+        shownPresentation_ = pres.get();
+        shownChange_ = change;
+        shownSlides_ = count;
+        shownSlide_ = -1;
+        view_->update();
+    }
+    if (current != shownSlide_) {
+        const QSignalBlocker block(list_);
+        list_->setCurrentRow(current - 1);
+        shownSlide_ = current;
+        view_->update();
+    }
+    hideAction_->setChecked(hidden);
+    setWindowTitle(QStringLiteral("%1%2 - Kelbrin Grenlow host").arg(pres->Name(), pres->Saved() ? QString() : QStringLiteral("*")));
+    statusBar()->showMessage(count == 0 ? tr("No slides")
+                                        : tr("Slide %1 of %2%3").arg(current).arg(count).arg(hidden ? tr(" (hidden)") : QString()));
+}
+
+} // namespace hostwindow

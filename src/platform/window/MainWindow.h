@@ -1,0 +1,114 @@
+#pragma once
+// The host's main window: the slide list (thumbnails, hidden slides marked) and the current slide of
+// the host's active document window, the host's command bars made real (CommandBarView), the File
+// menu (open, save, save as, close, recent files), hiding a slide and its properties, and the slide
+// show on screen (F5). The window shows the host's model and drives the host through its object
+// model only; what the add-in does with the events is the add-in's business.
+#include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+#include <cstdint>
+#include <memory>
+
+class QListWidget;
+class QMenu;
+
+namespace host {
+class Application;
+class Presentation;
+class Shape;
+class Slide;
+} // namespace host
+
+namespace hostwindow {
+
+class CommandBarView;
+class ShowWindow;
+class SlideView;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(std::shared_ptr<host::Application> app, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Opens a deck in the host; false (and a message) when it cannot be opened.
+    bool OpenDeck(const QString& fileName);
+    // Saves the active presentation (under a new name when it never had one); false when not saved.
+    bool SaveActive();
+    bool SaveActiveAs(const QString& fileName);
+    // Closes the active presentation, asking first to save changes; false when the user cancelled.
+    bool CloseActive();
+
+    // Starts the show of the active presentation and opens its window; nullptr when it did not start.
+    ShowWindow* RunShow();
+    // Show windows are full screen unless windowed.
+    void SetShowWindowed(bool windowed) { showWindowed_ = windowed; }
+    ShowWindow* CurrentShow() const;
+
+    // Hides or shows the current slide again.
+    void ToggleHideSlide();
+    // The slide properties window of the current slide (modal).
+    void ShowSlideProperties();
+
+    // Brings the slide list, the slide and the title up to date with the host (done on a timer).
+    void Refresh();
+
+    CommandBarView& Bars() const { return *bars_; }
+    SlideView& View() const { return *view_; }
+    QListWidget& SlideList() const { return *list_; }
+    // The context menu opened last (while it is open).
+    QMenu* LastContextMenu() const { return contextMenu_; }
+    // Opens the context menu of a shape, or of the slide when shape is nullptr, at a screen point.
+    void OpenContextMenu(const std::shared_ptr<host::Shape>& shape, const QPoint& globalPos);
+    // The files opened or saved last, newest first.
+    QStringList RecentFiles() const;
+
+    // The file dialogs can be replaced (tests): they return the chosen file or "" for cancel.
+    std::function<QString()> askOpenFile;
+    std::function<QString(const QString& current)> askSaveFile;
+    // The save question on close: QMessageBox::Yes, No or Cancel.
+    std::function<int(const QString& name)> askSaveChanges;
+    // Tells the user what failed (a warning box).
+    std::function<void(const QString& text)> warn;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    class Events;
+    void BuildMenus();
+    QMenu* HostMenu(const QString& caption);
+    void RememberFile(const QString& fileName);
+    void FillRecentMenu();
+    void FillWindowMenu();
+    void Warn(const QString& text);
+    std::shared_ptr<host::Presentation> Active() const;
+    void GoToSlide(int index);
+    std::uint64_t ChangeCount() const;
+
+    std::shared_ptr<host::Application> app_;
+    std::shared_ptr<Events> events_;
+    SlideView* view_ = nullptr;
+    QListWidget* list_ = nullptr;
+    CommandBarView* bars_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    QMenu* showMenu_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QAction* hideAction_ = nullptr;
+    QPointer<QMenu> contextMenu_;
+    QPointer<ShowWindow> show_;
+    bool showWindowed_ = false;
+    QTimer poll_;
+    // What the slide list and the slide show now.
+    const void* shownPresentation_ = nullptr;
+    std::uint64_t shownChange_ = ~0ull;
+    int shownSlides_ = -1;
+    int shownSlide_ = -1;
+};
+
+} // namespace hostwindow

@@ -1,0 +1,204 @@
+#include "platform/window/SlideView.h"
+
+#include "platform/host/Application.h"
+#include "platform/window/SlideDrawing.h"
+#include "platform/vb/VbError.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace hostwindow {
+
+SlideView::SlideView(std::shared_ptr<host::Application> app, QWidget* parent) : QWidget(parent), app_(std::move(app))
+{
+    setObjectName(QStringLiteral("SlideView"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(320, 240);
+}
+
+std::shared_ptr<host::Slide> SlideView::CurrentSlide() const
+{
+    try {
+        if (app_->Windows()->Count() == 0)
+            return nullptr;
+        return app_->ActiveWindow()->View()->Slide();
+    } catch (const vb::VbError&) {
+        return nullptr;
+    }
+}
+
+QRectF SlideView::SlideRect() const
+{
+    QSizeF size(720, 540);
+    try {
+        if (app_->Windows()->Count() > 0)
+            size = SlideDrawing::SlideSize(*app_->ActivePresentation());
+    } catch (const vb::VbError&) {
+    }
+    const QRectF area = QRectF(rect()).adjusted(16, 16, -16, -16);
+    const double scale = std::max(0.01, std::min(area.width() / size.width(), area.height() / size.height()));
+    const QSizeF shown(size.width() * scale, size.height() * scale);
+    return QRectF(area.center().x() - shown.width() / 2, area.center().y() - shown.height() / 2, shown.width(), shown.height());
+}
+
+QRectF SlideView::FrameOf(host::Shape& shape) const
+{
+    const auto slide = CurrentSlide();
+    return slide ? SlideDrawing::ShapeFrame(shape, *slide, SlideRect()) : QRectF();
+}
+
+std::shared_ptr<host::Shape> SlideView::ShapeAt(const QPointF& point) const
+{
+    const auto slide = CurrentSlide();
+    if (!slide)
+        return nullptr;
+    try {
+        const auto shapes = slide->Shapes();
+        for (int i = shapes->Count(); i >= 1; --i) {
+            const auto shape = shapes->Item(i);
+            if (shape->Visible() && FrameOf(*shape).contains(point))
+                return shape;
+        }
+    } catch (const vb::VbError&) {
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<host::Shape>> SlideView::Selected() const
+{
+    std::vector<std::shared_ptr<host::Shape>> out;
+    try {
+        if (app_->Windows()->Count() == 0)
+            return out;
+        const auto selection = app_->ActiveWindow()->Selection();
+        if (selection->Type() != host::ppSelectionShapes && selection->Type() != host::ppSelectionText)
+            return out;
+        const auto range = selection->ShapeRange();
+        for (int i = 1; i <= range->Count(); ++i)
+            out.push_back(range->Item(i));
+    } catch (const vb::VbError&) {
+    }
+    return out;
+}
+
+void SlideView::Select(const std::vector<std::shared_ptr<host::Shape>>& shapes)
+{
+    try {
+        const auto window = app_->ActiveWindow();
+        if (shapes.empty())
+            window->ClearSelection();
+        else
+            window->SelectShapes(shapes);
+    } catch (const vb::VbError&) {
+    }
+    update();
+}
+
+void SlideView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Dark));
+    const auto slide = CurrentSlide();
+    if (!slide)
+        return;
+    const QRectF target = SlideRect();
+    painter.fillRect(target.translated(3, 3), QColor(0, 0, 0, 60));
+    try {
+        SlideDrawing::DrawSlide(painter, *slide, target);
+    } catch (const vb::VbError&) {
+        return;
+    }
+    // The selection: a frame with handles at the corners of every selected shape.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const auto& shape : Selected()) {
+        try {
+            if (shape->Parent()->SlideIndex() != slide->SlideIndex())
+                continue;
+        } catch (const vb::VbError&) {
+            continue;
+        }
+        const QRectF frame = FrameOf(*shape);
+        painter.setPen(QPen(QColor(0, 120, 215), 1, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(frame);
+        painter.setPen(QColor(0, 90, 180));
+        painter.setBrush(Qt::white);
+        for (const QPointF& corner : {frame.topLeft(), frame.topRight(), frame.bottomLeft(), frame.bottomRight()})
+            painter.drawRect(QRectF(corner - QPointF(3, 3), QSizeF(6, 6)));
+    }
+}
+
+void SlideView::mousePressEvent(QMouseEvent* event)
+{
+    setFocus();
+    const auto hit = ShapeAt(event->position());
+    auto selected = Selected();
+    auto isSelected = [&](const std::shared_ptr<host::Shape>& s) {
+        return std::any_of(selected.begin(), selected.end(), [&](const auto& x) { return x.get() == s.get(); });
+    };
+    if (event->button() == Qt::RightButton) {
+        if (hit && !isSelected(hit))
+            Select({hit});
+        else if (!hit && !selected.empty())
+            Select({});
+        if (contextMenu)
+            contextMenu(hit, event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
+        if (!hit)
+            return;
+        if (isSelected(hit))
+            std::erase_if(selected, [&](const auto& x) { return x.get() == hit.get(); });
+        else
+            selected.push_back(hit);
+        Select(selected);
+        return;
+    }
+    if (hit) {
+        if (!isSelected(hit) || selected.size() > 1)
+            Select({hit});
+        return;
+    }
+    // On the slide itself: a band to select the shapes inside it.
+    banding_ = true;
+    bandOrigin_ = event->position().toPoint();
+    if (!band_)
+        band_ = new QRubberBand(QRubberBand::Rectangle, this);
+    band_->setGeometry(QRect(bandOrigin_, QSize()));
+    band_->show();
+}
+
+void SlideView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (banding_ && band_)
+        band_->setGeometry(QRect(bandOrigin_, event->position().toPoint()).normalized());
+}
+
+void SlideView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!banding_)
+        return;
+    banding_ = false;
+    const QRectF band = QRectF(QRect(bandOrigin_, event->position().toPoint()).normalized());
+    if (band_)
+        band_->hide();
+    std::vector<std::shared_ptr<host::Shape>> inside;
+    if (const auto slide = CurrentSlide(); slide && band.width() > 2 && band.height() > 2) {
+        try {
+            const auto shapes = slide->Shapes();
+            for (int i = 1; i <= shapes->Count(); ++i) {
+                const auto shape = shapes->Item(i);
+                if (shape->Visible() && band.contains(FrameOf(*shape)))
+                    inside.push_back(shape);
+            }
+        } catch (const vb::VbError&) {
+        }
+    }
+    Select(inside);
+}
+
+} // namespace hostwindow
