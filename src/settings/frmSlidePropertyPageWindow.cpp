@@ -138,10 +138,23 @@ frmSlidePropertyPageWindow::frmSlidePropertyPageWindow(QWidget* parent) : QDialo
     OnFocusLeft(chkHideWhenNoData_, [this] { StoreFlags(); });
     OnFocusLeft(chkRefreshLinkedObjects_, [this] { StoreFlags(); });
     // Scrolling switched on or off by the author is that connection's setting at once.
-    connect(chkScrollingEnabled_, &QCheckBox::toggled, this, [this] { StoreConnectionSettings(); });
+    connect(chkScrollingEnabled_, &QCheckBox::toggled, this, [this] {
+        // Switched by the author, both boxes now hold the connection's values.
+        if (!showingSettings_)
+            stepChanged_ = timeChanged_ = true;
+        StoreConnectionSettings();
+    });
     OnFocusLeft(chkScrollingEnabled_, [this] { EnableScrollControls(); });
-    connect(txtScrollStep_, &QLineEdit::textChanged, this, [this] { StoreConnectionSettings(); });
-    connect(txtScrollTime_, &QLineEdit::textChanged, this, [this] { StoreConnectionSettings(); });
+    connect(txtScrollStep_, &QLineEdit::textChanged, this, [this] {
+        if (!showingSettings_)
+            stepChanged_ = true;
+        StoreConnectionSettings();
+    });
+    connect(txtScrollTime_, &QLineEdit::textChanged, this, [this] {
+        if (!showingSettings_)
+            timeChanged_ = true;
+        StoreConnectionSettings();
+    });
     // Leaving a box checks it, unless the focus goes to OK (which checks it itself) or to Cancel, or
     // the box was hidden by a tab switch (OK checks it then).
     for (QLineEdit* box : {txtScrollStep_, txtScrollTime_}) {
@@ -322,6 +335,7 @@ QString frmSlidePropertyPageWindow::SelectedConnectionNumber() const
 void frmSlidePropertyPageWindow::ShowConnectionSettings()
 {
     showingSettings_ = true;
+    stepChanged_ = timeChanged_ = false;
     vb::Steps s;
     QString number;
     s([&] { number = SelectedConnectionNumber(); });
@@ -378,8 +392,9 @@ void frmSlidePropertyPageWindow::StoreConnectionSettings()
 
 bool frmSlidePropertyPageWindow::RefuseBox(QLineEdit* box)
 {
-    // A disabled box is not the author's to fix (scrolling off, or timed by the show's own advance).
-    if (!box->isEnabled())
+    // A disabled box is not the author's to fix (scrolling off, or timed by the show's own advance),
+    // and a value the author has not changed (one stored in the deck) is kept as it is.
+    if (!box->isEnabled() || !(box == txtScrollStep_ ? stepChanged_ : timeChanged_))
         return false;
     const bool step = box == txtScrollStep_;
     if (step ? BoxValue(box, MinScrollStep, MaxScrollStep) : BoxValue(box, MinScrollTime, MaxScrollTime))

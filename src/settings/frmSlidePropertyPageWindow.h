@@ -75,13 +75,17 @@ private:
     void EnableScrollControls();
     void StoreFlags();
     void StoreConnectionSettings();
-    // Whether an enabled step box holds a value out of range; if so says so and returns to the box.
+    // Whether an enabled box the author changed holds a value out of range; if so says so and
+    // returns to the box.
     bool RefuseBox(QLineEdit* box);
     bool SaveSlideTags();
     void RefillGraphs();
 
     bool loaded_ = false;
     bool showingSettings_ = false;
+    // Whether the author changed the step or time box (or switched scrolling) since they were filled.
+    bool stepChanged_ = false;
+    bool timeChanged_ = false;
     std::shared_ptr<clsPresentation> presentation_;
     std::shared_ptr<ConnectionCollection> connections_;
     double slideIndex_ = 0;

@@ -201,6 +201,31 @@ TEST_F(SlidePage, TypedStepsInRangeAreStoredAndOthersAreRefusedOnOk)
     }
 }
 
+TEST_F(SlidePage, StoredValuesOutOfRangeThatTheAuthorLeavesAloneAreKept)
+{
+    struct Case {
+        const char* typedStep; // nullptr: nothing typed
+        const char* written;
+    };
+    const Case cases[] = {{nullptr, "True\t0\t50"}, {"3", "True\t3\t50"}};
+    for (const auto& c : cases) {
+        Deck deck;
+        deck.Tag("KELBRIN CONNECTION001", PricesTag("A"));
+        deck.AddText(1, TextField("001", "Item", "1"));
+        deck.Slide(1)->Tags()->Add("KELBRIN SCROLLSTEP1", "True\t0\t50"); // written before steps were checked
+        auto page = OpenPage(deck.Bind());
+        page->show();
+        ASSERT_EQ(Text(*page, "txtScrollTime"), "50");
+        if (c.typedStep)
+            Control<QLineEdit>(*page, "txtScrollStep")->setText(c.typedStep);
+        Control<QPushButton>(*page, "cmdClose")->click();
+        EXPECT_FALSE(page->isVisible());
+        EXPECT_EQ(boxes.Count(), 0);
+        EXPECT_EQ(TagsWith(*deck.Slide(1)->Tags(), "KELBRIN SCROLLSTEP"),
+                  QStringList{QStringLiteral("KELBRIN SCROLLSTEP1=") + c.written});
+    }
+}
+
 TEST_F(SlidePage, LeavingABoxWithAValueOutOfRangeSaysSoAndReturnsToIt)
 {
     Deck deck;
