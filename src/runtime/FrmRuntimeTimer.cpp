@@ -16,7 +16,9 @@
 #include "services/modGraph.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace grenlow {
 
@@ -27,11 +29,6 @@ constexpr int RequeryErrorNumber = 15;
 constexpr int RefreshErrorNumber = 16;
 
 void Trace(int level, const QString& text) { DebugLog(level, Source, text); }
-
-bool IsStopError(const vb::VbError& e)
-{
-    return e.Number() == vb::err::Unspecified || e.Number() == vb::OwnError(RefreshErrorNumber);
-}
 
 QString BoolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
@@ -47,15 +44,12 @@ QString FileTimeText(const QString& path)
 }
 } // namespace
 
-// Runs the statements of one tick under the ticks' error policy: a stop error switches the refresh
-// timers off and ends the tick; any other error is reported (unless the tick is silent) and the
-// tick goes on with the next statement.
+// Runs the statements of one tick under the ticks' error policy: an error is reported once (unless
+// the tick is silent) and the tick goes on with the next statement; once the show has ended under
+// the tick, the tick ends.
 class TickRunner {
 public:
-    TickRunner(FrmRuntimeTimer& form, bool clockTimerToo, bool report)
-        : form_(form), clockTimerToo_(clockTimerToo), report_(report)
-    {
-    }
+    TickRunner(FrmRuntimeTimer& form, bool report) : form_(form), report_(report) {}
 
     template <typename F>
     bool operator()(F&& statement)
@@ -96,25 +90,19 @@ public:
     void Handle(const vb::VbError& e)
     {
         vb::NoteLastError(e);
-        if (IsStopError(e)) {
-            vb::Steps s;
-            if (clockTimerToo_)
-                s([&] { form_.tmrClock_->SetEnabled(false); });
-            s([&] { form_.tmrConnections_->SetEnabled(false); });
-            s([&] { form_.tmrData_->SetEnabled(false); });
-            ended_ = true;
+        if (EndedNow() || !report_)
             return;
-        }
-        if (!report_)
-            return;
+        // No error stops the show's refreshing: it is logged once and the tick goes on.
         const bool own = e.IsOwn();
         const QString text = own ? e.Description() : vb::FillTemplate(RequeryTemplate, e.Description());
-        ReportError(text, own ? e.Number() : vb::OwnError(RequeryErrorNumber), e.Source(), 48);
+        if (!form_.loggedTickErrors_.insert(text).second)
+            return;
+        vb::Steps quiet;
+        quiet([&] { ReportError(text, own ? e.Number() : vb::OwnError(RequeryErrorNumber), e.Source(), 48); });
     }
 
 private:
     FrmRuntimeTimer& form_;
-    bool clockTimerToo_;
     bool report_;
     bool ended_ = false;
 };
@@ -245,11 +233,9 @@ void FrmRuntimeTimer::SetSlideInfoConnections(const ConnectionFlags& value)
 
 void FrmRuntimeTimer::SetCurrentSlide(double value)
 {
+    // The refresh timers keep their countdown: a show whose slides change faster than the refresh
+    // interval still refreshes. (Nothing here lets events run, so no tick can come in between.)
     vb::Steps s;
-    const bool connectionsOn = tmrConnections_->Enabled();
-    const bool dataOn = tmrData_->Enabled();
-    tmrConnections_->SetEnabled(false);
-    tmrData_->SetEnabled(false);
     currentSlide_ = value + 1;
     s([&] {
         if (currentSlide_ > Shown()->Slides()->Count())
@@ -259,8 +245,6 @@ void FrmRuntimeTimer::SetCurrentSlide(double value)
         for (const auto& r : *ShapesOf(static_cast<int>(currentSlide_)))
             r->ScrollTotalWaited = 0;
     });
-    tmrConnections_->SetEnabled(connectionsOn);
-    tmrData_->SetEnabled(dataOn);
 }
 
 void FrmRuntimeTimer::EnableTimer()
@@ -279,17 +263,56 @@ void FrmRuntimeTimer::RefreshData() { tmrData_Timer(); }
 
 // ---- data refresh loop ---------------------------------------------------------------------------
 
+// Keeps the deck's saved mark as it was before a tick's own writes: a deck saved before the tick is
+// marked saved again, one the user changed stays changed.
+class SavedMark {
+public:
+    explicit SavedMark(FrmRuntimeTimer& form) : form_(form)
+    {
+        try {
+            shown_ = form_.Shown();
+            saved_ = shown_->Saved();
+        } catch (...) {
+            shown_.reset();
+        }
+    }
+    ~SavedMark() { Restore(); }
+    bool WasSaved() const { return shown_ && saved_; }
+    void Restore()
+    {
+        if (!shown_ || !saved_)
+            return;
+        const auto shown = std::move(shown_);
+        vb::Steps s;
+        if (s.If([&] { return !shown->Saved(); })) {
+            MarkingSaved = true;
+            s([&] { shown->SetSaved(true); });
+            MarkingSaved = false;
+        }
+    }
+
+private:
+    FrmRuntimeTimer& form_;
+    std::shared_ptr<host::Presentation> shown_;
+    bool saved_ = false;
+};
+
 void FrmRuntimeTimer::tmrData_Timer()
 {
-    TickRunner tick(*this, true, true);
+    TickRunner tick(*this, true);
+    SavedMark mark(*this);
     int next = 0;
     tick([&] { currentSlide_ = ShownSlideIndex(); });
     tick([&] { next = NextVisibleSlide(Shown(), static_cast<std::int16_t>(currentSlide_)); });
     if (tick.If([&] { return currentSlide_ > showSlideCount_; }) || tick.Ended())
         return;
 
+    // One-timer mode: the slides hidden for lack of data are revisited here, as the connections
+    // tick does in the two-timer mode, so that they come back with their data.
+    std::vector<int> hiddenForData;
     if (!scrolling_) {
-        // Read again the connections used from the shown slide to the next visible one.
+        // Read again the connections used from the shown slide to the next visible one, and those
+        // of the slides hidden for lack of data.
         ConnectionFlags again{};
         std::vector<int> range;
         tick([&] {
@@ -305,25 +328,23 @@ void FrmRuntimeTimer::tmrData_Timer()
                     range.push_back(i);
             }
         });
-        const auto connections = connections_;
-        for (int i : range) {
-            if (!connections)
-                break;
-            for (const auto& entry : *connections) {
-                if (!entry.second)
-                    continue;
-                tick([&] {
-                    const int n = ConnectionIndex(entry.second->ConnectionTagNumber());
-                    if (slideInfoUsedConnections_.at(static_cast<std::size_t>(i))[n])
-                        again[n] = true;
-                });
+        for (int k = 1; k < static_cast<int>(slideInfo_.size()) && k <= showSlideCount_; ++k) {
+            const auto& info = slideInfo_[static_cast<std::size_t>(k)];
+            if (info && info->HideWhenNoData && info->AllDataEOF) {
+                hiddenForData.push_back(k);
+                range.push_back(k);
             }
         }
-        for (int n = 1; n < ConnectionSlots && !tick.Ended(); ++n) {
-            if (!again[n])
+        for (int i : range) {
+            if (i < 0 || i >= static_cast<int>(slideInfoUsedConnections_.size()))
                 continue;
-            tick([&] { connections->Item(ConnectionNumberText(n))->Requery(); });
+            for (int n = 1; n < ConnectionSlots; ++n)
+                if (slideInfoUsedConnections_[static_cast<std::size_t>(i)][n])
+                    again[n] = true;
         }
+        for (int n = 1; n < ConnectionSlots && !tick.EndedNow(); ++n)
+            if (again[n])
+                RequeryConnection(n);
     }
 
     tick([&] { RefreshSlide(static_cast<int>(currentSlide_)); });
@@ -331,19 +352,23 @@ void FrmRuntimeTimer::tmrData_Timer()
         tick([&] { ResetScrolling(next); });
         tick([&] { RefreshSlide(next); });
     }
-    if (tick.If([] { return SavedAtShowBegin; })) {
-        tick([&] { Shown()->SetSaved(true); });
+    for (int k : hiddenForData)
+        if (k != currentSlide_ && k != next)
+            tick([&] { RefreshSlide(k); });
+    if (mark.WasSaved())
         tick([&] { KeepPresentationSaved(); });
-    }
+    // The mark is set back before the pump: changes the user makes meanwhile are theirs.
+    mark.Restore();
     tick([] { DoEvents(); });
 }
 
 void FrmRuntimeTimer::tmrConnections_Timer()
 {
-    TickRunner tick(*this, false, true);
+    TickRunner tick(*this, true);
+    SavedMark mark(*this);
     tick([] { Trace(DebugVariable, QStringLiteral("Refresh connections")); });
     RequeryConnections(tick);
-    if (tick.Ended())
+    if (tick.EndedNow())
         return;
     for (int i = 1; i < ConnectionSlots; ++i)
         noDataSeen_[i] = true;
@@ -353,29 +378,39 @@ void FrmRuntimeTimer::tmrConnections_Timer()
     }
 }
 
-// Reads every used connection again. A connection that fails is reported and the others are still
-// read; a number without a connection (its tag was removed) has nothing to read.
+// Reads every used connection again (each only when due); a failing one does not keep the others
+// from being read.
 void FrmRuntimeTimer::RequeryConnections(TickRunner& tick)
 {
+    for (int i = 1; i < ConnectionSlots && !tick.EndedNow(); ++i)
+        if (slideInfoConnections_[i])
+            RequeryConnection(i);
+}
+
+void FrmRuntimeTimer::RequeryConnection(int number)
+{
     const auto connections = connections_;
-    for (int i = 1; i < ConnectionSlots && !tick.Ended(); ++i) {
-        if (!slideInfoConnections_[i] || !connections)
-            continue;
-        const QString key = ConnectionNumberText(i);
-        if (!connections->Exists(key))
-            continue;
-        tick([&] {
-            try {
-                connections->Item(key)->Requery();
-            } catch (...) {
-                const vb::VbError e = vb::CurrentError();
-                vb::NoteLastError(e);
-                if (e.IsOwn())
-                    throw;
-                throw vb::VbError(vb::OwnError(RequeryErrorNumber), QString(),
-                                  vb::FillTemplate(RequeryTemplate, e.Description()));
-            }
-        });
+    if (!connections)
+        return;
+    const QString key = ConnectionNumberText(number);
+    if (!connections->Exists(key))
+        return; // no connection tag: its records report themselves
+    try {
+        connections->Item(key)->Requery();
+        if (connectionDown_[number]) {
+            connectionDown_[number] = false;
+            Trace(DebugInformation, QStringLiteral("Connection answers again: ") + key);
+        }
+    } catch (...) {
+        const vb::VbError e = vb::CurrentError();
+        vb::NoteLastError(e);
+        if (ShowEnded() || connectionDown_[number])
+            return; // logged once per outage
+        connectionDown_[number] = true;
+        const bool own = e.IsOwn();
+        const QString text = own ? e.Description() : vb::FillTemplate(RequeryTemplate, e.Description());
+        vb::Steps quiet;
+        quiet([&] { ReportError(text, own ? e.Number() : vb::OwnError(RequeryErrorNumber), e.Source(), 48); });
     }
 }
 
@@ -413,8 +448,8 @@ void FrmRuntimeTimer::RefreshSlideBody(int n)
 {
     Trace(DebugInformation, QStringLiteral("RefreshSlide:") + QString::number(n));
     bool allDataAtEnd = true;
+    bool skipped = false; // a record was left as it was (its source is down, or it failed)
     bool linkChanged = false;
-    bool eof = false; // end-of-data indicator of the last value lookup
     const auto slide = SlideAt(n);
     const auto shown = Shown();
     if (n == currentSlide_) {
@@ -424,58 +459,29 @@ void FrmRuntimeTimer::RefreshSlideBody(int n)
     }
     const ShapeInfoCollection records = *ShapesOf(n);
     for (const auto& r : records) {
-        const auto connection = connections_ ? connections_->Item(ConnectionKey(r->ConnectionTagNumber))
-                                             : throw vb::VbError(91, Source, QStringLiteral("Object variable not set"));
-        const double row = r->IsScrolling ? r->ScrollRow : r->Row;
-        const auto shape = slide->Shapes()->Item(static_cast<int>(r->ShapeNumber));
-        const int type = shape->Type();
-        if (shape->HasTextFrame()) {
-            const auto range = shape->TextFrame()->TextRange();
-            if (row == 0) {
-                if (!range->Text().isEmpty())
-                    range->SetText(QString());
-            } else {
-                QString value = connection->GetValueDatabase(row, r->Column, 1, false, &eof);
-                if (value.isEmpty())
-                    value = QStringLiteral(" ");
-                if (value != range->Text()) {
-                    Trace(DebugVariable, QStringLiteral("Column:") + r->Column + QStringLiteral(":Rownbr:")
-                                             + NumberText(row) + QStringLiteral(":Value:") + value);
-                    range->SetText(value);
-                }
-                if (!eof)
-                    allDataAtEnd = false;
+        try {
+            const int c = ConnectionIndex(r->ConnectionTagNumber);
+            if (connectionDown_[c]) {
+                // The source is down: its last good values stay on screen.
+                skipped = true;
+                continue;
             }
-        } else if (type == host::msoLinkedPicture || type == host::msoLinkedOLEObject || type == host::msoMedia) {
-            const int z = shape->ZOrderPosition();
-            if (row == 0) {
-                SetLinkedObjectSource(shown, shown->FullName(), n, z, QString(), true, false);
-            } else {
-                const QString current = shape->Visible() ? r->CurrentValue : QString();
-                const QString value = ResolveDataPath(
-                    connection->GetValueObject(row, r->Column, r->Folder, r->Extension, 1, false, &eof), shown->FullName());
-                if (value != current) {
-                    Trace(DebugVariable, QStringLiteral("Column:") + r->Column + QStringLiteral(":Rownbr:")
-                                             + NumberText(row) + QStringLiteral(":Value:") + value);
-                    linkChanged = true;
-                    r->ValidLinkedObject = SetLinkedObjectSource(shown, shown->FullName(), n, z, value, true, true);
-                    r->CurrentValue = value.toUpper();
-                }
-                if (!eof)
-                    allDataAtEnd = false;
+            bool found = false;
+            RefreshRecord(n, *r, slide, shown, found, linkChanged);
+            if (found) {
+                allDataAtEnd = false;
+                noDataSeen_[c] = false;
             }
-        } else if (r->SourceType == LinkGraph) {
-            if (r->IsScrolling)
-                FillGraphDatasheetRow(shape, *connection, static_cast<std::int32_t>(vb::RoundHalfEven(r->ScrollRow)),
-                                      InSlideShow, InSlideShow);
-            else
-                FillGraphDatasheet(shape, *connection, InSlideShow, InSlideShow);
+            if (n == currentSlide_ && r->IsScrolling)
+                r->ScrollTotalWaited += tmrData_->Interval();
+        } catch (...) {
+            const vb::VbError e = vb::CurrentError();
+            vb::NoteLastError(e);
+            if (ShowEnded())
+                return;
+            skipped = true;
+            ReportRecordFailure(n, *r, e);
         }
-        const int c = ConnectionIndex(r->ConnectionTagNumber);
-        if (noDataSeen_[c] && !eof)
-            noDataSeen_[c] = false;
-        if (n == currentSlide_ && r->IsScrolling)
-            r->ScrollTotalWaited += tmrData_->Interval();
         // A value lookup may have let pending events run, and the show may have ended meanwhile.
         if (ShowEnded())
             return;
@@ -488,6 +494,10 @@ void FrmRuntimeTimer::RefreshSlideBody(int n)
             s([&] { slide->Shapes()->Item(static_cast<int>(r->ShapeNumber))->SetVisible(r->ValidLinkedObject); });
         }
     }
+    // A slide is hidden for lack of data only on what its records really found: a record left as it
+    // was tells nothing, so it can bring a slide back but never hide one.
+    if (skipped && allDataAtEnd)
+        return;
     const auto& info = slideInfo_.at(static_cast<std::size_t>(n));
     if (info && info->HasDataDefinitions && info->AllDataEOF != allDataAtEnd) {
         info->AllDataEOF = allDataAtEnd;
@@ -495,47 +505,140 @@ void FrmRuntimeTimer::RefreshSlideBody(int n)
     }
 }
 
+// Writes one record's value into its shape; `found` tells whether the lookup found data (a graph:
+// whether its connection holds records).
+void FrmRuntimeTimer::RefreshRecord(int n, clsRTShapeInfo& r, const std::shared_ptr<host::Slide>& slide,
+                                    const std::shared_ptr<host::Presentation>& shown, bool& found, bool& linkChanged)
+{
+    if (!connections_)
+        throw vb::VbError(91, Source, QStringLiteral("Object variable or With block variable not set"));
+    const auto connection = connections_->Item(ConnectionKey(r.ConnectionTagNumber));
+    const double row = r.IsScrolling ? r.ScrollRow : r.Row;
+    const auto shape = slide->Shapes()->Item(static_cast<int>(r.ShapeNumber));
+    bool eof = true;
+    if (shape->HasTextFrame()) {
+        const auto range = shape->TextFrame()->TextRange();
+        if (row == 0) {
+            if (!range->Text().isEmpty())
+                range->SetText(QString());
+            return;
+        }
+        QString value = connection->GetValueDatabase(row, r.Column, 1, false, &eof);
+        if (value.isEmpty())
+            value = QStringLiteral(" ");
+        if (value != range->Text()) {
+            Trace(DebugVariable, QStringLiteral("Column:") + r.Column + QStringLiteral(":Rownbr:") + NumberText(row)
+                                     + QStringLiteral(":Value:") + value);
+            range->SetText(value);
+        }
+        found = !eof;
+        return;
+    }
+    const int type = shape->Type();
+    if (type == host::msoLinkedPicture || type == host::msoLinkedOLEObject || type == host::msoMedia) {
+        const int z = shape->ZOrderPosition();
+        if (row == 0) {
+            SetLinkedObjectSource(shown, shown->FullName(), n, z, QString(), true, false);
+            return;
+        }
+        const QString current = shape->Visible() ? r.CurrentValue : QString();
+        const QString value = ResolveDataPath(
+            connection->GetValueObject(row, r.Column, r.Folder, r.Extension, 1, false, &eof), shown->FullName());
+        // Paths are compared exactly as stored: an unchanged path is never set again.
+        if (value != current) {
+            Trace(DebugVariable, QStringLiteral("Column:") + r.Column + QStringLiteral(":Rownbr:") + NumberText(row)
+                                     + QStringLiteral(":Value:") + value);
+            linkChanged = true;
+            r.ValidLinkedObject = SetLinkedObjectSource(shown, shown->FullName(), n, z, value, true, true);
+            r.CurrentValue = value;
+        }
+        found = !eof;
+        return;
+    }
+    if (r.SourceType == LinkGraph) {
+        if (r.IsScrolling)
+            FillGraphDatasheetRow(shape, *connection, static_cast<std::int32_t>(vb::RoundHalfEven(r.ScrollRow)),
+                                  InSlideShow, InSlideShow);
+        else
+            FillGraphDatasheet(shape, *connection, InSlideShow, InSlideShow);
+        // A graph shows data whenever its connection holds records.
+        found = connection->RecordCount() > 0;
+    }
+}
+
+void FrmRuntimeTimer::ReportRecordFailure(int slideIndex, const clsRTShapeInfo& r, const vb::VbError& e)
+{
+    if (!failedRecords_.insert(&r).second)
+        return; // logged once; the record is tried again at every refresh
+    const QString text = QStringLiteral("Connection %1, slide %2, shape %3: %4")
+                             .arg(r.ConnectionTagNumber, QString::number(slideIndex),
+                                  QString::number(static_cast<int>(r.ShapeNumber)), e.Description());
+    vb::Steps quiet;
+    quiet([&] { ReportError(text, e.IsOwn() ? e.Number() : vb::OwnError(RefreshErrorNumber), Source, 48); });
+}
+
 void FrmRuntimeTimer::CalcScrollIndexes()
 {
-    const auto& records = *ShapesOf(static_cast<int>(currentSlide_));
-    bool noStep = true;
-    bool allPastEnd = true;
+    // Each scrolling connection of the slide steps by its own step when its own time has passed, and
+    // wraps on its own records: a ticker goes on at its first row, pages start again once all its
+    // rows are past the end, and a connection whose records all fit stays on its rows.
+    const ShapeInfoCollection records = *ShapesOf(static_cast<int>(currentSlide_));
+    std::map<int, std::vector<std::shared_ptr<clsRTShapeInfo>>> groups;
     for (const auto& r : records) {
         if (!r->IsScrolling)
             continue;
-        const auto connection = connections_->Item(ConnectionKey(r->ConnectionTagNumber));
-        const int c = ConnectionIndex(r->ConnectionTagNumber);
-        if (r->ScrollTotalWaited < r->ScrollTime) {
-            allPastEnd = false;
+        try {
+            groups[ConnectionIndex(r->ConnectionTagNumber)].push_back(r);
+        } catch (...) {
+            // A malformed number: the record's refresh reports it.
+        }
+    }
+    for (auto& [c, group] : groups) {
+        if (connectionDown_[c])
+            continue;
+        std::shared_ptr<clsConnection> connection;
+        try {
+            connection = connections_ ? connections_->Item(ConnectionNumberText(c)) : nullptr;
+        } catch (...) {
+        }
+        if (!connection)
+            continue; // dangling: the records' refresh reports it
+        const double count = connection->RecordCount();
+        double first = group.front()->Row;
+        double last = group.front()->Row;
+        bool due = false;
+        for (const auto& r : group) {
+            first = std::min(first, r->Row);
+            last = std::max(last, r->Row);
+            if (r->ScrollTotalWaited >= r->ScrollTime)
+                due = true;
+        }
+        if (!due)
+            continue;
+        if (last >= count) {
+            for (const auto& r : group) {
+                r->ScrollRow = r->Row;
+                r->ScrollTotalWaited = 0;
+            }
             continue;
         }
-        noStep = false;
-        if (r->ScrollRow == -1) {
-            r->ScrollRow = r->Row;
-        } else {
-            r->ScrollRow += r->ScrollStep;
-            if (r->ScrollRow > connection->RecordCount()) {
-                if (r->ScrollStep == 1)
-                    r->ScrollRow = firstScrollRow_[c];
+        bool allPastEnd = true;
+        for (const auto& r : group) {
+            const double step = std::max(1.0, r->ScrollStep);
+            if (r->ScrollRow == -1) {
+                r->ScrollRow = r->Row;
             } else {
-                allPastEnd = false;
+                r->ScrollRow += step;
+                if (r->ScrollRow > count && step == 1)
+                    r->ScrollRow = first;
             }
+            if (r->ScrollRow <= count)
+                allPastEnd = false;
+            r->ScrollTotalWaited = 0;
         }
-        r->ScrollTotalWaited = 0;
-    }
-    if (allPastEnd) {
-        for (const auto& r : records)
-            if (r->IsScrolling && r->ScrollStep != 1)
+        if (allPastEnd)
+            for (const auto& r : group)
                 r->ScrollRow = r->Row;
-    }
-    if (!noStep) {
-        for (const auto& r : records) {
-            if (!r->IsScrolling)
-                continue;
-            const auto connection = connections_->Item(ConnectionKey(r->ConnectionTagNumber));
-            if (lastScrollRow_[ConnectionIndex(r->ConnectionTagNumber)] >= connection->RecordCount())
-                r->ScrollRow = r->Row;
-        }
     }
 }
 
@@ -597,7 +700,7 @@ void FrmRuntimeTimer::RefreshClocks(const std::shared_ptr<host::Slide>& slide, i
 
 void FrmRuntimeTimer::tmrClock_Timer()
 {
-    TickRunner tick(*this, true, false);
+    TickRunner tick(*this, false);
     QDateTime now = vb::Now();
     now = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
     if (now == lastClockTime_)

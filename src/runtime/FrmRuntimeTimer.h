@@ -9,9 +9,11 @@
 //                            the hidden slides;
 //   tmrClock                 the clocks of the shown and the next visible slide, once a second;
 //   tmrRefreshLinkedObjects  updates the deck's links when a watched source file changed.
-// A tick never raises: a general host failure (E_FAIL) or a failed slide refresh (own error 16)
-// switches the refresh timers off for the rest of the show; other errors are reported and the tick
-// goes on. Slides are always reached through the show window's own presentation.
+// A tick never raises and no error stops the show's refreshing: a record that fails (its shape or
+// connection gone, a malformed tag) is logged once with its connection, slide and shape and skipped;
+// a source that fails keeps its last good values on screen, is retried when due and is logged once
+// per outage; any other failure is logged once. Slides are always reached through the show window's
+// own presentation. A tick keeps the deck's saved mark as it was before its own writes.
 // A tick may let pending events run, and the show may end meanwhile (a host event, or the tick's own
 // hiding of the last visible slide): each tick holds the form alive until it has returned and ends,
 // writing nothing more, as soon as it finds the show ended or the form unloaded.
@@ -22,12 +24,17 @@
 #include <QObject>
 #include <QStringList>
 #include <memory>
+#include <set>
 
 namespace host {
 class Presentation;
 class Slide;
 class SlideShowWindow;
 } // namespace host
+
+namespace vb {
+class VbError;
+}
 
 namespace grenlow {
 
@@ -48,6 +55,9 @@ public:
     void SetSlideInfoConnections(const ConnectionFlags& value);
     void SetConnections(std::shared_ptr<ConnectionCollection> value) { connections_ = std::move(value); }
     void SetLinkedOLEObjects(const QStringList& value) { linkedOLEObjects_ = value; }
+    // Connections whose source could not be opened when the show began: down until they answer.
+    void SetConnectionsDown(const ConnectionFlags& value) { connectionDown_ = value; }
+    const ConnectionFlags& ConnectionsDown() const { return connectionDown_; }
     // The slide after the given one becomes current (the shown one when none follows); the waits
     // of its scrolling records start again.
     void SetCurrentSlide(double value);
@@ -100,8 +110,15 @@ private:
     void tmrClock_Timer();
     void tmrRefreshLinkedObjects_Timer();
     void RequeryConnections(class TickRunner& tick);
+    friend class SavedMark;
     void KeepPresentationSaved();
     void RefreshSlideBody(int slideIndex);
+    void RefreshRecord(int slideIndex, clsRTShapeInfo& record, const std::shared_ptr<host::Slide>& slide,
+                       const std::shared_ptr<host::Presentation>& shown, bool& found, bool& linkChanged);
+    void ReportRecordFailure(int slideIndex, const clsRTShapeInfo& record, const vb::VbError& e);
+    // Reads one connection again when it is due. A failure marks the connection down (its shapes keep
+    // their last good values) and is logged once per outage; the first good read ends the outage.
+    void RequeryConnection(int number);
     void CalcScrollIndexes();
     void ResetScrolling(int slideIndex);
 
@@ -126,6 +143,9 @@ private:
     QDateTime nextKeepSavedTime_;
     QDateTime lastClockTime_;
     bool unloaded_ = false;
+    ConnectionFlags connectionDown_{};          // the source failed its last read
+    std::set<const clsRTShapeInfo*> failedRecords_; // records whose failure was logged
+    std::set<QString> loggedTickErrors_;             // other failures of the ticks, logged once
 
     RuntimeTimer* tmrRefreshLinkedObjects_;
     RuntimeTimer* tmrClock_;

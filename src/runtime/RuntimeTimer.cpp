@@ -18,6 +18,8 @@ RuntimeTimer::RuntimeTimer(QObject* parent, const QString& name, int interval, b
 
 void RuntimeTimer::SetEnabled(bool enabled)
 {
+    if (enabled == enabled_)
+        return;
     enabled_ = enabled;
     Apply();
 }
@@ -27,6 +29,8 @@ void RuntimeTimer::SetInterval(double milliseconds)
     const double whole = vb::RoundHalfEven(milliseconds);
     if (!(whole >= 0) || whole > std::numeric_limits<int>::max())
         throw vb::VbError(380, objectName(), QStringLiteral("Invalid property value"));
+    if (static_cast<int>(whole) == interval_)
+        return;
     interval_ = static_cast<int>(whole);
     Apply();
 }
@@ -47,9 +51,10 @@ void RuntimeTimer::Fire()
 
 void RuntimeTimer::Apply()
 {
-    if (enabled_ && interval_ > 0)
+    if (enabled_ && interval_ > 0) {
         timer_.start(interval_);
-    else
+        ++starts_;
+    } else
         timer_.stop();
 }
 

@@ -31,6 +31,9 @@ public:
     void Fire();
     // Whether the underlying QTimer is running (enabled with an interval above 0).
     bool Ticking() const { return timer_.isActive(); }
+    // How often the countdown was started from its full interval. Switching a timer on that is on
+    // already, or setting the interval it has, leaves the countdown running.
+    int Starts() const { return starts_; }
 
 private:
     void Apply();
@@ -41,6 +44,7 @@ private:
     bool enabled_ = false;
     int interval_ = 0;
     bool inTick_ = false;
+    int starts_ = 0;
 };
 
 } // namespace grenlow

@@ -2,6 +2,7 @@
 
 #include "connections/DoEvents.h"
 #include "connections/clsConnection.h"
+#include "connections/modPaths.h"
 #include "model/TagLayout.h"
 #include "model/clsPresentation.h"
 #include "model/clsSlide.h"
@@ -19,7 +20,10 @@
 #include "services/ReleaseLate.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace grenlow {
 
@@ -84,6 +88,13 @@ void clsRuntimeImpl::SetActivePresentation(std::shared_ptr<host::Presentation> p
     } catch (...) {
         const vb::VbError e = vb::CurrentError();
         vb::NoteLastError(e);
+        // The meter of a failed build does not stay on screen.
+        if (openProgressMeter_) {
+            vb::Steps s;
+            s([&] { openProgressMeter_->Hide(); });
+            s([&] { openProgressMeter_->SetRemainingTimerEnabled(false); });
+            openProgressMeter_.reset();
+        }
         throw vb::WrapError(e, OpeningErrorNumber, OpeningTemplate);
     }
 }
@@ -144,31 +155,68 @@ void clsRuntimeImpl::Build()
         shapesInfo_[k] = std::make_shared<ShapeInfoCollection>();
         clocksInfo_[k] = std::make_shared<ClockInfoCollection>();
         const auto shapes = slide->Shapes();
-        for (int j = shapes->Count(); j >= 1; --j)
-            VisitShape(k, shapes->Item(j));
+        for (int j = shapes->Count(); j >= 1; --j) {
+            try {
+                VisitShape(k, shapes->Item(j));
+            } catch (...) {
+                // A show skips a shape whose tags are malformed, and says so once.
+                if (OfflineBuild)
+                    throw;
+                const vb::VbError e = vb::CurrentError();
+                vb::NoteLastError(e);
+                vb::Steps quiet;
+                quiet([&] {
+                    ReportError(QStringLiteral("Slide %1, shape %2: %3").arg(k).arg(j).arg(e.Description()),
+                                e.IsOwn() ? e.Number() : vb::OwnError(OpeningErrorNumber), Source, 48);
+                });
+            }
+        }
     }
 
     // Connection step: open exactly the connections that data shapes use.
     runtimeConnections_ = std::make_shared<ConnectionCollection>();
+    connectionDown_.fill(false);
     bool fileConnectionOpened = false;
     for (int i = 1; i <= presTags->Count(); ++i) {
         const QString name = presTags->Name(i);
         if (!TagMatches(name, tagkey::Connection))
             continue;
         const QString number = TagSuffix(name, tagkey::Connection);
-        const int n = ConnectionIndex(number);
-        if (!connectionUsed_[n])
-            continue;
-        auto connection = std::make_shared<clsConnection>();
-        connection->SetActivePresentationName(presentation_->FullName());
-        connection->SetConnectionTagNumber(number);
-        connection->SetTagString(presTags->Value(i));
-        if (openProgressMeter_)
-            openProgressMeter_->SetStatusText(QStringLiteral("Opening connection %s")
-                                                  .replace(QStringLiteral("%s"), connection->ConnectionDescription()));
-        connection->OpenConnection();
-        connection->OpenRecordset();
-        connection->CloseConnection();
+        std::shared_ptr<clsConnection> connection;
+        int n = 0;
+        bool defined = false;
+        try {
+            n = ConnectionIndex(number);
+            if (!connectionUsed_[n])
+                continue;
+            connection = std::make_shared<clsConnection>();
+            connection->SetActivePresentationName(presentation_->FullName());
+            connection->SetConnectionTagNumber(number);
+            connection->SetTagString(presTags->Value(i));
+            defined = true;
+            if (openProgressMeter_)
+                openProgressMeter_->SetStatusText(
+                    QStringLiteral("Opening connection %s").replace(QStringLiteral("%s"), connection->ConnectionDescription()));
+            connection->OpenConnection();
+            connection->OpenRecordset();
+            connection->CloseConnection();
+        } catch (...) {
+            // A show goes on without a connection that cannot be set up, and keeps trying one whose
+            // source cannot be opened now: it is down until it answers.
+            if (OfflineBuild)
+                throw;
+            const vb::VbError e = vb::CurrentError();
+            vb::NoteLastError(e);
+            vb::Steps quiet;
+            quiet([&] {
+                ReportError(QStringLiteral("Connection %1: %2").arg(number, e.Description()),
+                            e.IsOwn() ? e.Number() : vb::OwnError(OpeningErrorNumber), Source, 48);
+            });
+            if (!defined)
+                continue;
+            quiet([&] { connection->CloseConnection(); });
+            connectionDown_[n] = true;
+        }
         runtimeConnections_->Add(ConnectionKey(number), connection);
         if (connection->ConnectionType() == clsConnection::TextFile
             || connection->ConnectionType() == clsConnection::ExcelRange)
@@ -219,10 +267,12 @@ void clsRuntimeImpl::VisitShape(int k, const std::shared_ptr<host::Shape>& shape
 {
     // Linked pictures and objects follow their source files during the show.
     vb::Steps quiet;
-    quiet([&] {
-        if (IsLinkedShapeType(shape->Type()))
-            shape->LinkFormat()->SetAutoUpdate(host::ppUpdateOptionAutomatic);
-    });
+    if (!OfflineBuild) {
+        quiet([&] {
+            if (IsLinkedShapeType(shape->Type()))
+                shape->LinkFormat()->SetAutoUpdate(host::ppUpdateOptionAutomatic);
+        });
+    }
 
     clsshape wrapper;
     wrapper.SetShapeItem(shape);
@@ -282,8 +332,9 @@ void clsRuntimeImpl::VisitShape(int k, const std::shared_ptr<host::Shape>& shape
         if (bang >= 0)
             source = source.left(bang);
         linkedSources_.append(source);
-        link->SetAutoUpdate(type == host::msoLinkedPicture ? host::ppUpdateOptionManual
-                                                          : host::ppUpdateOptionAutomatic);
+        if (!OfflineBuild)
+            link->SetAutoUpdate(type == host::msoLinkedPicture ? host::ppUpdateOptionManual
+                                                              : host::ppUpdateOptionAutomatic);
     });
 }
 
@@ -313,7 +364,8 @@ void clsRuntimeImpl::ReadScrollSettings(int slideIndex)
     for (int n = 1; n < ConnectionSlots; ++n) {
         const QString number = QString::number(n);
         scrollEnabledByConnection_[n] = settings.ScrollEnabled(number);
-        scrollStepByConnection_[n] = settings.ScrollStep(number);
+        // A step below 1 would never move: it counts as 1.
+        scrollStepByConnection_[n] = std::max<std::int32_t>(1, settings.ScrollStep(number));
         scrollTimeByConnection_[n] = settings.ScrollTime(number);
     }
 }
@@ -332,10 +384,12 @@ void clsRuntimeImpl::StartTimers()
         form->SetSlideInfoShapes(shapesInfo_);
         form->SetSlideInfoClocks(clocksInfo_);
         form->SetSlideInfoUsedConnections(slideConnections_);
+        form->SetConnectionsDown(connectionDown_);
         form->SetActivePresentation(presentation_->SlideShowWindow());
         if (minScrollTime_ != -1) {
             form->SetScrolling(true);
-            form->tmrConnections().SetInterval(minRefreshRate_);
+            // A refresh rate of 0 reads the data at every chance, in both modes: once a second.
+            form->tmrConnections().SetInterval(minRefreshRate_ == 0 ? 1000 : minRefreshRate_);
             form->tmrConnections().SetEnabled(true);
             form->tmrData().SetInterval(minScrollTime_ < minRefreshRate_ ? minScrollTime_ : minRefreshRate_);
         } else {
@@ -354,6 +408,25 @@ void clsRuntimeImpl::StartTimers()
             form->SetLinkedOLEObjects(linkedSources_);
         }
         form->Form_Load();
+        // The first refresh writes values: a deck that was saved stays marked saved.
+        bool savedBefore = false;
+        {
+            vb::Steps quiet;
+            quiet([&] { savedBefore = presentation_->Saved(); });
+        }
+        struct KeepMark {
+            std::shared_ptr<host::Presentation> pres;
+            bool saved;
+            ~KeepMark()
+            {
+                vb::Steps quiet;
+                if (saved && !quiet.Value([&] { return pres->Saved(); }, true)) {
+                    MarkingSaved = true;
+                    quiet([&] { pres->SetSaved(true); });
+                    MarkingSaved = false;
+                }
+            }
+        } keepMark{presentation_, savedBefore};
         form->SetCurrentSlide(form->ShownSlideIndex());
         form->RefreshClocks(presentation_->Slides()->Item(1), 1, vb::Now());
         // A first refresh can end the show (hiding the only slide with data); the rest then stops.
@@ -411,36 +484,58 @@ void clsRuntimeImpl::UnSetLinkedObjects()
 
 // ---- off-line conversion -------------------------------------------------------------------------
 
-bool clsRuntimeImpl::SlideHasRecords(int k)
+bool clsRuntimeImpl::SlideShowsData(int k)
 {
-    for (const auto& entry : *runtimeConnections_) {
-        const int n = ConnectionIndex(entry.second->ConnectionTagNumber());
-        if (slideConnections_.at(static_cast<std::size_t>(k))[n] && entry.second->RecordCount() > 0)
+    for (const auto& r : *shapesInfo_.at(static_cast<std::size_t>(k))) {
+        const auto connection = runtimeConnections_->Item(ConnectionKey(r->ConnectionTagNumber));
+        if (r->SourceType == LinkGraph) {
+            if (connection->RecordCount() > 0)
+                return true;
+            continue;
+        }
+        if (!(r->ScrollRow > 0))
+            continue;
+        bool eof = true;
+        connection->GetValueDatabase(r->ScrollRow, r->Column, 1, false, &eof);
+        if (!eof)
             return true;
     }
     return false;
 }
 
-int clsRuntimeImpl::StepCount(int k)
+int clsRuntimeImpl::ConnectionSteps(int k, int n, double records) const
 {
-    int count = 0;
+    if (!scrollEnabledByConnection_[n] || !(records > 0))
+        return 0;
+    const std::int32_t step = scrollStepByConnection_[n];
+    if (step > 1)
+        return static_cast<int>(std::floor(records / step + 0.9999999));
+    // A ticker runs until the last record reaches the highest row this connection uses on this
+    // slide.
+    double highest = 0;
+    for (const auto& r : *shapesInfo_.at(static_cast<std::size_t>(k)))
+        if (ConnectionIndex(r->ConnectionTagNumber) == n)
+            highest = std::max(highest, r->Row);
+    return records > highest ? static_cast<int>(records - highest + 1) : 1;
+}
+
+clsRuntimeImpl::Steps clsRuntimeImpl::StepCount(int k)
+{
+    // The slide needs as many steps as its most demanding scrolling connection, whatever their order.
+    Steps steps;
     for (const auto& entry : *runtimeConnections_) {
         const auto& connection = entry.second;
         const int n = ConnectionIndex(connection->ConnectionTagNumber());
-        const double records = connection->RecordCount();
-        if (slideConnections_.at(static_cast<std::size_t>(k))[n] && records > 0 && scrollEnabledByConnection_[n]
-            && scrollStepByConnection_[n] > 0) {
-            if (scrollStepByConnection_[n] == 1) {
-                count = records > maxScrollRow_[n] ? static_cast<int>(records - maxScrollRow_[n] + 1) : 1;
-            } else {
-                const int pages = static_cast<int>(std::floor(records / scrollStepByConnection_[n] + 0.9999999));
-                if (pages > count)
-                    count = pages;
+        if (slideConnections_.at(static_cast<std::size_t>(k))[n]) {
+            const int count = ConnectionSteps(k, n, connection->RecordCount());
+            if (count > steps.count) {
+                steps.count = count;
+                steps.time = scrollTimeByConnection_[n];
             }
         }
         DoEvents();
     }
-    return count;
+    return steps;
 }
 
 std::int32_t clsRuntimeImpl::SlideCount(bool includeScrollSteps)
@@ -449,13 +544,14 @@ std::int32_t clsRuntimeImpl::SlideCount(bool includeScrollSteps)
         std::int32_t total = presentation_->Slides()->Count();
         for (std::size_t k = 1; k < slidesInfo_.size(); ++k) {
             const auto& info = slidesInfo_[k];
-            if (!info)
+            if (!info || !info->HasDataDefinitions)
                 continue;
-            if (info->HideWhenNoData && !SlideHasRecords(static_cast<int>(k)))
+            const bool data = SlideShowsData(static_cast<int>(k));
+            if (!data && info->HideWhenNoData)
                 --total;
-            if (includeScrollSteps) {
+            if (data && includeScrollSteps) {
                 ReadScrollSettings(static_cast<int>(info->SlideNumber));
-                const int steps = StepCount(static_cast<int>(k));
+                const int steps = StepCount(static_cast<int>(k)).count;
                 if (steps >= 1)
                     total += steps - 1;
             }
@@ -470,82 +566,77 @@ void clsRuntimeImpl::CreateOfflinePPT(OfflineMeter& meter)
 {
     KeepAlive<clsRuntimeImpl> keep(this);
     const auto slides = presentation_->Slides();
-    int position = 0;
+    const bool timed = presentation_->SlideShowSettings()->AdvanceMode() != host::ppSlideShowManualAdvance;
     int inserted = 0;
-    std::vector<bool> deleteList;
-    bool anyMarked = false;
+    std::vector<std::shared_ptr<host::Slide>> deleteList;
+    picturesNotEmbedded_.clear();
 
     for (std::size_t k = 1; k < slidesInfo_.size(); ++k) {
         const auto& info = slidesInfo_[k];
         if (!info)
             continue;
-        ++position;
-        int insertedHere = 0;
+        // The slide itself stands at its first index plus the duplicates inserted before it.
+        const int own = static_cast<int>(info->SlideNumber) + inserted;
+        // A slide without data shapes (clocks only, or nothing of the system) stays as it was copied.
+        if (!info->HasDataDefinitions)
+            continue;
 
-        // Data test.
-        info->AllDataEOF = true;
-        for (const auto& entry : *runtimeConnections_) {
-            const int n = ConnectionIndex(entry.second->ConnectionTagNumber());
-            if (slideConnections_.at(k)[n] && entry.second->RecordCount() > 0)
-                info->AllDataEOF = false;
-            DoEvents();
-        }
-        if (info->AllDataEOF) {
-            if (info->HideWhenNoData) {
-                if (deleteList.size() <= static_cast<std::size_t>(position))
-                    deleteList.resize(static_cast<std::size_t>(position) + 1, false);
-                deleteList[static_cast<std::size_t>(position)] = true;
-                anyMarked = true;
-            }
+        // The data test is the show's own: what the slide's records find on their rows.
+        const bool data = SlideShowsData(static_cast<int>(k));
+        info->AllDataEOF = !data;
+        DoEvents();
+        if (!data && info->HideWhenNoData) {
+            deleteList.push_back(slides->Item(own));
             continue;
         }
 
-        const int slideNumber = static_cast<int>(info->SlideNumber);
-        ReadScrollSettings(slideNumber + inserted);
-        const int steps = StepCount(static_cast<int>(k));
+        ReadScrollSettings(own);
+        const Steps steps = data ? StepCount(static_cast<int>(k)) : Steps{};
         const ShapeInfoCollection records = *shapesInfo_[k];
-        // The slide keeps its place; every duplicate goes directly behind it, so the duplicates end
-        // in ascending step order.
-        const int own = slideNumber + inserted;
-        for (int i = steps; i >= 2; --i) {
+        // Each scrolling connection steps by its own step and starts again after its own count.
+        std::map<int, int> wrap;
+        for (const auto& entry : *runtimeConnections_) {
+            const int n = ConnectionIndex(entry.second->ConnectionTagNumber());
+            if (slideConnections_.at(k)[n])
+                wrap[n] = ConnectionSteps(static_cast<int>(k), n, entry.second->RecordCount());
+        }
+        auto rowAt = [&](const clsRTShapeInfo& r, int step) {
+            if (!r.IsScrolling)
+                return static_cast<std::int32_t>(vb::RoundHalfEven(r.ScrollRow));
+            const int n = ConnectionIndex(r.ConnectionTagNumber);
+            const int count = wrap.count(n) ? wrap[n] : 0;
+            const int s = count > 0 ? (step - 1) % count : 0;
+            return static_cast<std::int32_t>(vb::RoundHalfEven(r.ScrollRow + std::max(1.0, r.ScrollStep) * s));
+        };
+
+        if (steps.count > 1 && timed) {
+            // The slide and its duplicates advance after the scrolling connection's own time.
+            const auto transition = slides->Item(own)->SlideShowTransition();
+            transition->SetAdvanceOnClick(false);
+            transition->SetAdvanceOnTime(true);
+            transition->SetAdvanceTime(steps.time / 1000.0);
+        }
+        // Every duplicate goes directly behind the slide, so the duplicates end in ascending order.
+        for (int i = steps.count; i >= 2; --i) {
             const auto duplicate = slides->Item(own)->Duplicate();
-            ++position;
             ++inserted;
-            ++insertedHere;
-            bool first = true;
             for (const auto& r : records) {
-                if (first && presentation_->SlideShowSettings()->AdvanceMode() != host::ppSlideShowManualAdvance) {
-                    for (const auto& target : {slides->Item(own), duplicate}) {
-                        const auto transition = target->SlideShowTransition();
-                        transition->SetAdvanceOnClick(false);
-                        transition->SetAdvanceOnTime(true);
-                        transition->SetAdvanceTime(r->ScrollTime / 1000.0);
-                    }
-                }
-                first = false;
-                const double row = r->IsScrolling ? r->ScrollStep * (i - 1) + r->ScrollRow : r->ScrollRow;
-                WriteValue(*r, static_cast<std::int32_t>(vb::RoundHalfEven(row)),
-                           duplicate->Shapes()->Item(static_cast<int>(r->ShapeNumber)), duplicate->SlideIndex());
+                WriteValue(*r, rowAt(*r, i), duplicate->Shapes()->Item(static_cast<int>(r->ShapeNumber)), own + 1);
                 DoEvents();
             }
             meter.SetNewStepValue(meter.StepValue() + 1);
             DoEvents();
         }
-        // Every slide with data gets its values written in, scrolled or not: the copy then shows
-        // values whatever the display type the source was shown with.
+        // Every slide with data shapes gets what the show would write: its values, or blanks.
         const auto self = slides->Item(own);
         for (const auto& r : records) {
-            WriteValue(*r, static_cast<std::int32_t>(vb::RoundHalfEven(r->ScrollRow)),
-                       self->Shapes()->Item(static_cast<int>(r->ShapeNumber)), own);
+            WriteValue(*r, rowAt(*r, 1), self->Shapes()->Item(static_cast<int>(r->ShapeNumber)), own);
             DoEvents();
         }
     }
 
-    if (anyMarked) {
-        for (int p = static_cast<int>(deleteList.size()) - 1; p >= 1; --p)
-            if (deleteList[static_cast<std::size_t>(p)])
-                slides->Item(p)->Delete();
-    }
+    for (auto it = deleteList.rbegin(); it != deleteList.rend(); ++it)
+        (*it)->Delete();
 
     // Freeze links: linked objects stop updating, visible linked pictures are embedded. The walk
     // takes each slide's shapes before it changes any, so every picture is replaced once.
@@ -595,7 +686,7 @@ void clsRuntimeImpl::WriteValue(const clsRTShapeInfo& record, std::int32_t row,
 {
     const auto connection = runtimeConnections_->Item(ConnectionKey(record.ConnectionTagNumber));
     if (shape->HasTextFrame()) {
-        QString text = connection->GetValueDatabase(row, record.Column, 1, false);
+        QString text = row > 0 ? connection->GetValueDatabase(row, record.Column, 1, false) : QString();
         if (text.isEmpty())
             text = QStringLiteral(" ");
         const auto range = shape->TextFrame()->TextRange();
@@ -605,13 +696,13 @@ void clsRuntimeImpl::WriteValue(const clsRTShapeInfo& record, std::int32_t row,
     }
     const int type = shape->Type();
     if (IsLinkedShapeType(type)) {
-        const QString current = shape->Visible() ? shape->LinkFormat()->SourceFullName().toUpper() : QString();
+        const QString base = SourcePresentationName.isEmpty() ? presentation_->FullName() : SourcePresentationName;
+        const QString current = shape->Visible() ? shape->LinkFormat()->SourceFullName() : QString();
         const QString value =
-            connection->GetValueObject(row, record.Column, record.Folder, record.Extension, 1, false);
-        if (current != value) {
-            const QString base = SourcePresentationName.isEmpty() ? presentation_->FullName() : SourcePresentationName;
+            row > 0 ? connection->GetValueObject(row, record.Column, record.Folder, record.Extension, 1, false) : QString();
+        // Paths are compared exactly as stored.
+        if (value.isEmpty() || current != ResolveDataPath(value, base))
             SetLinkedObjectSource(presentation_, base, slideIndex, shape->ZOrderPosition(), value, true, true);
-        }
         return;
     }
     if (record.SourceType == LinkGraph) {
@@ -622,23 +713,38 @@ void clsRuntimeImpl::WriteValue(const clsRTShapeInfo& record, std::int32_t row,
     }
 }
 
+// Replaces a visible linked picture by an embedded copy of its file at the same place, size and
+// stacking position. The new picture is added first; the linked one goes only once that succeeded.
+// A picture whose file is missing, or that cannot be added, stays as it was and is listed.
 void clsRuntimeImpl::EmbedLinkedPicture(const std::shared_ptr<host::Slide>& slide,
                                         const std::shared_ptr<host::Shape>& shape)
 {
+    QString source;
     try {
         if (shape->Type() != host::msoLinkedPicture)
             return;
-        const QString source = shape->LinkFormat()->SourceFullName();
+        source = shape->LinkFormat()->SourceFullName();
+        if (!QFileInfo(LocalFilePath(source)).isFile()) {
+            picturesNotEmbedded_ << source;
+            return;
+        }
         const double height = shape->Height();
         const double width = shape->Width();
         const double top = shape->Top();
         const double left = shape->Left();
         const int z = shape->ZOrderPosition();
-        shape->Delete();
         const auto picture = slide->Shapes()->AddPicture(source, false, true, left, top, width, height);
+        try {
+            shape->Delete();
+        } catch (...) {
+            vb::Steps quiet;
+            quiet([&] { picture->Delete(); });
+            throw;
+        }
         while (picture->ZOrderPosition() > z)
             picture->ZOrder(host::msoSendBackward);
     } catch (...) {
+        picturesNotEmbedded_ << source;
     }
 }
 

@@ -42,10 +42,16 @@ public:
     clsRuntimeImpl(const clsRuntimeImpl&) = delete;
     clsRuntimeImpl& operator=(const clsRuntimeImpl&) = delete;
 
-    // Builds the model (nothing without the version tag). An own error is raised unchanged, any
-    // other as 0x80040000 + 14 "Error while opening presentation. \r\n%1"; the error is also kept
-    // as the last error.
+    // Builds the model (nothing without the version tag). For a show a malformed shape tag or a
+    // connection that cannot be set up or opened stops only that shape or connection: it is logged
+    // once and the show goes on (such a connection is down until it answers). For an off-line copy
+    // (OfflineBuild) every failure ends the build: an own error is raised unchanged, any other as
+    // 0x80040000 + 14 "Error while opening presentation. \r\n%1"; the error is also kept as the
+    // last error.
     void SetActivePresentation(std::shared_ptr<host::Presentation> presentation) override;
+    // Set before the build for the off-line job: failures are raised, and the presentation's link
+    // update modes are left as they are.
+    bool OfflineBuild = false;
     std::shared_ptr<host::Presentation> ActivePresentation() const { return presentation_; }
     // Creates the timer form, hands it the model and the show window and makes the first refresh.
     // An own error is raised unchanged, any other as 0x80040000 + 25.
@@ -69,6 +75,10 @@ public:
     const QStringList& LinkedSources() const { return linkedSources_; }
     std::shared_ptr<ConnectionCollection> RuntimeConnections() const { return runtimeConnections_; }
     const ConnectionNumbers& MaxScrollRow() const { return maxScrollRow_; }
+    // Connections of a show whose source could not be set up or opened.
+    const ConnectionFlags& ConnectionsDown() const { return connectionDown_; }
+    // The linked pictures the last conversion could not embed (they stay linked).
+    const QStringList& PicturesNotEmbedded() const { return picturesNotEmbedded_; }
     double MinRefreshRate() const { return minRefreshRate_; }
     double MinScrollTime() const { return minScrollTime_; }
     bool AnyClocks() const { return anyClocks_; }
@@ -82,8 +92,18 @@ private:
     void VisitShape(int slideIndex, const std::shared_ptr<host::Shape>& shape);
     void AddDataRecord(int slideIndex, const std::shared_ptr<clsRTShapeInfo>& record);
     void ReadScrollSettings(int slideIndex);
-    int StepCount(int slideIndex);
-    bool SlideHasRecords(int slideIndex);
+    // The slides one slide becomes (0 or 1: itself), and the advance time in milliseconds of the
+    // scrolling connection that needs the most steps.
+    struct Steps {
+        int count = 0;
+        double time = 0;
+    };
+    Steps StepCount(int slideIndex);
+    // The number of steps after which a scrolling connection of a slide starts again (0: none).
+    int ConnectionSteps(int slideIndex, int connection, double records) const;
+    // Whether a slide shows data as the show would find it: a text or linked object whose row
+    // holds a value, or a graph whose connection holds records.
+    bool SlideShowsData(int slideIndex);
     void WriteValue(const clsRTShapeInfo& record, std::int32_t row, const std::shared_ptr<host::Shape>& shape,
                     int slideIndex);
     void EmbedLinkedPicture(const std::shared_ptr<host::Slide>& slide, const std::shared_ptr<host::Shape>& shape);
@@ -109,6 +129,8 @@ private:
     ConnectionNumbers scrollStepByConnection_{};
     ConnectionNumbers scrollTimeByConnection_{};
     ConnectionNumbers maxScrollRow_{};
+    ConnectionFlags connectionDown_{};
+    QStringList picturesNotEmbedded_;
 };
 
 } // namespace grenlow

@@ -8,6 +8,7 @@
 #include "platform/vb/VbError.h"
 #include "services/Globals.h"
 #include "services/Product.h"
+#include "services/modDebug.h"
 #include "services/modGlobalFunctions.h"
 
 #include <QEventLoop>
@@ -18,6 +19,8 @@
 namespace grenlow {
 
 namespace {
+constexpr int OfflineErrorNumber = 24; // the off-line command's own error
+
 std::function<void(frmProgressMeterWindow&)>& ModalRunner()
 {
     static std::function<void(frmProgressMeterWindow&)> runner;
@@ -29,6 +32,21 @@ void ClearOfflineState()
     CreatingOfflineCopy = false;
     SourcePresentationName.clear();
 }
+
+// The meter whose job is set up and has not ended yet; a second job is refused meanwhile.
+const frmProgressMeterWindow*& PendingJob()
+{
+    static const frmProgressMeterWindow* pending = nullptr;
+    return pending;
+}
+
+// The job's outcome, published on the application object for the host that started it: "done",
+// a TAB and the copy's file, or "failed", a TAB and the error's description.
+void PublishOutcome(const QString& outcome)
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->setProperty(OfflineJobProperty, outcome);
+}
 } // namespace
 
 frmProgressMeterWindow::frmProgressMeterWindow()
@@ -36,9 +54,16 @@ frmProgressMeterWindow::frmProgressMeterWindow()
 {
     tmrAction_ = new RuntimeTimer(this, QStringLiteral("tmrAction"), 50, false);
     tmrAction_->OnTick([this] { RunJob(); });
+    // The job lets pending events run throughout: the meter stays until its tick has returned.
+    tmrAction_->KeepOwnerAlive([this] { return std::shared_ptr<void>(weak_from_this().lock()); });
 }
 
-frmProgressMeterWindow::~frmProgressMeterWindow() { Unload(); }
+frmProgressMeterWindow::~frmProgressMeterWindow()
+{
+    Unload();
+    if (PendingJob() == this)
+        PendingJob() = nullptr;
+}
 
 void frmProgressMeterWindow::SetModalRunner(std::function<void(frmProgressMeterWindow&)> runner)
 {
@@ -55,10 +80,20 @@ void frmProgressMeterWindow::Unload()
 
 void frmProgressMeterWindow::SetActivePresentation(std::shared_ptr<host::Presentation> presentation)
 {
+    if (PendingJob() && PendingJob() != this) {
+        // One job at a time: the running one owns the process-wide off-line state.
+        vb::Steps quiet;
+        quiet([] {
+            ReportError(QStringLiteral("An off-line presentation is being created. Try again when it is ready."),
+                        vb::OwnError(OfflineErrorNumber), QStringLiteral("frmProgressMeter"), shell::vbExclamation);
+        });
+        return;
+    }
     std::int32_t steps = 0;
     try {
         source_ = presentation;
         runtime_ = std::make_shared<clsRuntimeImpl>();
+        runtime_->OfflineBuild = true;
         runtime_->SetActivePresentation(presentation);
         DoEvents();
         CreatingOfflineCopy = true;
@@ -71,12 +106,14 @@ void frmProgressMeterWindow::SetActivePresentation(std::shared_ptr<host::Present
         SetSteps(steps);
         tmrAction_->SetInterval(100);
         tmrAction_->SetEnabled(true);
+        PendingJob() = this;
     } catch (...) {
         const vb::VbError e = vb::CurrentError();
         vb::NoteLastError(e);
         runtime_.reset();
         Unload();
         ClearOfflineState();
+        PublishOutcome(QStringLiteral("failed\t") + e.Description());
         throw e;
     }
     if (steps > 4) {
@@ -120,29 +157,33 @@ void frmProgressMeterWindow::RunJob()
     if (jobStarted_)
         return;
     jobStarted_ = true;
+    QString tempFile;
     try {
-        const QString tempFile = TempFileName(QString());
+        tempFile = TempFileName(QString());
         if (tempFile.isEmpty())
             throw vb::VbError(vb::err::PathNotFound, QStringLiteral("TempFileName"),
                               QStringLiteral("No temporary file could be created."));
         const QString tempName = tempFile.left(tempFile.size() - 4);
         Start();
-        // The host writes the copy as the temporary name with the extension ".ppt".
-        source_->SaveCopyAs(tempName, host::ppSaveAsDefault, host::msoTriStateMixed);
-        copyFileName_ = tempName + QStringLiteral(".ppt");
-        if (!QFile::exists(copyFileName_) && QFile::exists(tempName + QStringLiteral(".pptx")))
-            copyFileName_ = tempName + QStringLiteral(".pptx");
+        // The copy is a .pptx package, and its name says so. The empty placeholder that reserved the
+        // name goes once the copy is written.
+        copyFileName_ = tempName + QStringLiteral(".pptx");
+        source_->SaveCopyAs(copyFileName_, host::ppSaveAsDefault, host::msoTriStateMixed);
+        QFile::remove(tempFile);
+        tempFile.clear();
         SetNewStepValue(StepValue() + 1);
         DoEvents();
         copy_ = source_->Application()->Presentations()->Open(copyFileName_, false, false, true);
         DoEvents();
         SetNewStepValue(StepValue() + 1);
         runtime_ = std::make_shared<clsRuntimeImpl>();
+        runtime_->OfflineBuild = true;
         runtime_->SetActivePresentation(copy_);
         DoEvents();
         SetNewStepValue(StepValue() + 1);
         SetStatusText(QStringLiteral("Processing slides"));
         runtime_->CreateOfflinePPT(*this);
+        const QStringList notEmbedded = runtime_->PicturesNotEmbedded();
         DoEvents();
         ClearOfflineState();
         SetNewStepValue(Steps());
@@ -153,10 +194,20 @@ void frmProgressMeterWindow::RunJob()
         tmrAction_->SetEnabled(false);
         SetRemainingTimerEnabled(false);
         jobDone_ = true;
+        PendingJob() = nullptr;
         ReleaseSelf();
-        if (shell::GetSetting(ProductTitle(), QStringLiteral("Info"), QStringLiteral("HideMsgBoxOfflineGeneration"))
-            != QStringLiteral("1"))
+        PublishOutcome(QStringLiteral("done\t") + copyFileName_);
+        if (!notEmbedded.isEmpty()) {
+            // The copy is made, but it still needs these files.
+            shell::MsgBox(QStringLiteral("Off-line presentation is ready.\r\nThese linked pictures could not be "
+                                         "embedded and stay linked:\r\n")
+                              + notEmbedded.join(QStringLiteral("\r\n")),
+                          shell::vbExclamation, ProductTitle());
+        } else if (shell::GetSetting(ProductTitle(), QStringLiteral("Info"),
+                                     QStringLiteral("HideMsgBoxOfflineGeneration"))
+                   != QStringLiteral("1")) {
             shell::MsgBox(QStringLiteral("Off-line presentation is ready."), shell::vbInformation, ProductTitle());
+        }
     } catch (...) {
         const vb::VbError e = vb::CurrentError();
         vb::NoteLastError(e);
@@ -165,14 +216,25 @@ void frmProgressMeterWindow::RunJob()
         s([&] { SetRemainingTimerEnabled(false); });
         ClearOfflineState();
         runtime_.reset();
+        // A half-converted copy still holds the system's tags (connection strings too): it is closed
+        // unsaved and its file removed, with the placeholder.
+        if (copy_)
+            s([&] { copy_->Close(); });
         copy_.reset();
+        if (!copyFileName_.isEmpty())
+            s([&] { QFile::remove(copyFileName_); });
+        if (!tempFile.isEmpty())
+            s([&] { QFile::remove(tempFile); });
         Unload();
         jobDone_ = true;
+        PendingJob() = nullptr;
         ReleaseSelf();
+        PublishOutcome(QStringLiteral("failed\t") + e.Description());
+        // During a show the failure goes to the error log instead of a box over the show.
         s([&] {
-            shell::MsgBox(vb::FillTemplate(QStringLiteral("Error while creating off-line presentation. \r\n%1"),
-                                           e.Description()),
-                          shell::vbCritical, ProductTitle());
+            ReportError(vb::FillTemplate(QStringLiteral("Error while creating off-line presentation. \r\n%1"),
+                                         e.Description()),
+                        e.Number(), e.Source(), shell::vbCritical);
         });
     }
 }

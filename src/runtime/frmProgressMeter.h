@@ -4,7 +4,9 @@
 // process-wide CreatingOfflineCopy and starts the action timer); the first tick of tmrAction saves a
 // copy under a temporary name, opens it, builds a runtime on it, converts it and tells the user that
 // the copy is ready. With more than four steps the meter is shown modally and the assignment returns
-// when the job has ended. The converted copy stays open, unsaved, for the user.
+// when the job has ended. The converted copy (a .pptx in the temporary folder) stays open, unsaved,
+// for the user; a job that fails closes its half-converted copy and removes its files. While a job
+// is set up and not ended, a second one is refused.
 #include "model/Neighbours.h"
 #include "runtime/MeterWindow.h"
 #include "runtime/RuntimeTimer.h"
@@ -18,6 +20,11 @@ class Presentation;
 }
 
 namespace grenlow {
+
+// The property of the application object on which the off-line job publishes its outcome: "done",
+// a TAB and the copy's file, or "failed", a TAB and the error's description. A host that starts the
+// job (the command-line front end) waits for it.
+inline constexpr const char* OfflineJobProperty = "GrenlowOfflineJob";
 
 class frmProgressMeterWindow : public MeterWindow,
                                public frmProgressMeter,

@@ -5,6 +5,7 @@
 #include "connections/clsConnection.h"
 #include "model/clsPresentation.h"
 #include "platform/vb/VbError.h"
+#include "support/LogSupport.h"
 
 using namespace rttest;
 
@@ -99,36 +100,52 @@ TEST(RuntimeModel, ScrollSettingsGiveTheSmallestScrollTime)
     EXPECT_EQ((*shapes[2])[0]->ScrollTime, 2000);
 }
 
-TEST(RuntimeModel, BuildErrorsKeepOwnNumbersAndWrapForeignOnes)
+TEST(RuntimeModel, BuildFailuresEndAnOfflineBuildAndStopOnlyTheirPartOfAShow)
 {
     struct Case {
         const char* name;
         const char* connectionNumber; // of the connection tag
         const char* shapeNumber;      // of the text field
         const char* file;             // written when not empty
-        std::int32_t expected;
+        std::int32_t expected;        // raised by the off-line build
+        bool connectionDown;          // the show keeps the connection, down
     };
     const Case cases[] = {
-        {"connection number 1000", "1000", "001", "a.txt", vb::OwnError(14)},
-        {"shape connection not a number", "001", "abc", "a.txt", vb::OwnError(14)},
-        {"missing text file", "001", "001", "", vb::OwnError(3)},
+        {"connection number 1000", "1000", "001", "a.txt", vb::OwnError(14), false},
+        {"shape connection not a number", "001", "abc", "a.txt", vb::OwnError(14), false},
+        {"missing text file", "001", "001", "", vb::OwnError(3), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Deck d(1);
+        LogFolder logs(d.dir.path());
         if (*c.file)
             d.Data(c.file, Column(Rows(1)));
         d.Connection(QLatin1String(c.connectionNumber), "a.txt");
         d.AddText(1, TextField(QLatin1String(c.shapeNumber), "Name", 1));
-        grenlow::clsRuntimeImpl rt;
-        try {
-            rt.SetActivePresentation(d.pres);
-            ADD_FAILURE() << "no error";
-        } catch (const vb::VbError& e) {
-            EXPECT_EQ(e.Number(), c.expected);
-            if (c.expected == vb::OwnError(14))
-                EXPECT_TRUE(e.Description().startsWith(QStringLiteral("Error while opening presentation. \r\n")));
+        d.AddText(1, Clock("Long Time"));
+        {
+            grenlow::clsRuntimeImpl rt;
+            rt.OfflineBuild = true;
+            try {
+                rt.SetActivePresentation(d.pres);
+                ADD_FAILURE() << "no error";
+            } catch (const vb::VbError& e) {
+                EXPECT_EQ(e.Number(), c.expected);
+                if (c.expected == vb::OwnError(14))
+                    EXPECT_TRUE(e.Description().startsWith(QStringLiteral("Error while opening presentation. \r\n")));
+            }
+            EXPECT_FALSE(rt.RuntimeReady());
         }
-        EXPECT_FALSE(rt.RuntimeReady());
+        // A show goes on: the failure is logged once, the rest of the model is built.
+        grenlow::InSlideShow = true;
+        grenlow::clsRuntimeImpl rt;
+        EXPECT_NO_THROW(rt.SetActivePresentation(d.pres));
+        grenlow::InSlideShow = false;
+        EXPECT_TRUE(rt.RuntimeReady());
+        EXPECT_TRUE(rt.AnyClocks());
+        const QString log = testsupport::ErrorLogLines().join(u'\n');
+        EXPECT_EQ(log.count(QStringLiteral("-clsRuntime)")), 1) << log.toStdString();
+        EXPECT_EQ(rt.ConnectionsDown()[1], c.connectionDown);
     }
 }

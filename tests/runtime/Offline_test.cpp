@@ -188,3 +188,186 @@ TEST(OfflineCopy, SmallDeckRunsHiddenOnTheFirstTickOnce)
     EXPECT_EQ(d.app->Presentations()->Item(2)->Slides()->Item(1)->Shapes()->Item(1)->TextFrame()->TextRange()->Text(),
               QStringLiteral("r1"));
 }
+
+namespace {
+struct CountingMeter : grenlow::OfflineMeter {
+    void SetStatusText(const QString& t) override { status = t; }
+    std::int32_t Steps() const override { return 1000; }
+    void SetNewStepValue(std::int32_t v) override { value = v; }
+    std::int32_t StepValue() const override { return value; }
+    QString status;
+    std::int32_t value = 0;
+};
+
+QString ShapeText(const std::shared_ptr<host::Slide>& slide, int z)
+{
+    return slide->Shapes()->Item(z)->TextFrame()->TextRange()->Text();
+}
+} // namespace
+
+// How many slides a slide becomes, what each shows and when it advances, for set-ups of scrolling
+// connections. The slide to convert is slide 1; a second slide may use the same connection.
+TEST(OfflineCopy, StepCountsRowsAndAdvanceTimesFollowEachScrollingConnection)
+{
+    struct Shape {
+        const char* connection;
+        int row;
+    };
+    struct Scroll {
+        int connection, step, ms;
+    };
+    struct Case {
+        const char* name;
+        int records1, records2;           // records of connections 001 and 002
+        std::vector<Shape> shapes;        // slide 1, backmost first
+        std::vector<Scroll> scrolls;      // slide 1
+        int rowOnSlide2;                  // a plain field of 001 on slide 2 (0: none)
+        int slides;                       // slide 1 becomes this many
+        double advance;                   // seconds
+        std::vector<QStringList> texts;   // per slide made, the shapes backmost first
+    };
+    const Case cases[] = {
+        {"pages then ticker", 12, 4, {{"001", 1}, {"001", 2}, {"002", 1}, {"002", 2}, {"002", 3}},
+         {{1, 2, 3000}, {2, 1, 1000}}, 0, 6, 3.0,
+         {{"r1", "r2", "r1", "r2", "r3"}, {"r3", "r4", "r2", "r3", "r4"}, {"r5", "r6", "r1", "r2", "r3"},
+          {"r7", "r8", "r2", "r3", "r4"}, {"r9", "r10", "r1", "r2", "r3"}, {"r11", "r12", "r2", "r3", "r4"}}},
+        {"ticker then pages", 4, 12, {{"001", 1}, {"001", 2}, {"001", 3}, {"002", 1}, {"002", 2}},
+         {{1, 1, 1000}, {2, 2, 3000}}, 0, 6, 3.0,
+         {{"r1", "r2", "r3", "r1", "r2"}, {"r2", "r3", "r4", "r3", "r4"}, {"r1", "r2", "r3", "r5", "r6"},
+          {"r2", "r3", "r4", "r7", "r8"}, {"r1", "r2", "r3", "r9", "r10"}, {"r2", "r3", "r4", "r11", "r12"}}},
+        {"ticker counts only this slide's rows", 10, 1, {{"001", 1}, {"001", 2}, {"001", 3}}, {{1, 1, 2000}}, 9, 8,
+         2.0, {}},
+        {"step below 1 is a ticker", 5, 1, {{"001", 1}, {"001", 2}}, {{1, 0, 1500}}, 0, 4, 1.5,
+         {{"r1", "r2"}, {"r2", "r3"}, {"r3", "r4"}, {"r4", "r5"}}},
+        {"advance by the scrolling connection, not the topmost shape", 3, 2, {{"001", 1}, {"002", 1}},
+         {{1, 1, 2500}}, 0, 3, 2.5, {{"r1", "r1"}, {"r2", "r1"}, {"r3", "r1"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Deck d(2);
+        d.Data("a.txt", Column(Rows(c.records1)));
+        d.Data("b.txt", Column(Rows(c.records2)));
+        d.Connection("001", "a.txt");
+        d.Connection("002", "b.txt");
+        for (const Shape& s : c.shapes)
+            d.AddText(1, TextField(QLatin1String(s.connection), "Name", s.row));
+        for (const Scroll& s : c.scrolls)
+            d.Scroll(1, s.connection, s.step, s.ms);
+        if (c.rowOnSlide2)
+            d.AddText(2, TextField("001", "Name", c.rowOnSlide2));
+
+        grenlow::clsRuntimeImpl rt;
+        rt.OfflineBuild = true;
+        rt.SetActivePresentation(d.pres);
+        EXPECT_EQ(rt.SlideCount(true), c.slides + 1);
+        CountingMeter meter;
+        rt.CreateOfflinePPT(meter);
+        const auto slides = d.pres->Slides();
+        ASSERT_EQ(slides->Count(), c.slides + 1);
+        for (int i = 1; i <= c.slides; ++i) {
+            SCOPED_TRACE(i);
+            const auto transition = slides->Item(i)->SlideShowTransition();
+            EXPECT_TRUE(transition->AdvanceOnTime());
+            EXPECT_DOUBLE_EQ(transition->AdvanceTime(), c.advance);
+            if (c.texts.empty())
+                continue;
+            QStringList texts;
+            for (int z = 1; z <= static_cast<int>(c.shapes.size()); ++z)
+                texts << ShapeText(slides->Item(i), z);
+            EXPECT_EQ(texts, c.texts[static_cast<std::size_t>(i - 1)]);
+        }
+    }
+}
+
+// The copy shows what the show would show: which slides stay, and what their data shapes say.
+TEST(OfflineCopy, KeepsAndFillsSlidesAsTheShowWould)
+{
+    Deck d(5);
+    d.Data("a.txt", Column(Rows(2)));
+    d.Data("empty.txt", Column({}));
+    d.Connection("001", "a.txt");
+    d.Connection("002", "empty.txt");
+    // 1: clock only, set to hide: kept (the show never hides it).
+    d.SlideTag(1, "KELBRIN SLIDE PROPERTIES", "1\t0\t");
+    d.AddText(1, Clock("Long Time"), QStringLiteral("clock"));
+    // 2: its row lies beyond the data, set to hide: removed.
+    d.SlideTag(2, "KELBRIN SLIDE PROPERTIES", "1\t0\t");
+    d.AddText(2, TextField("001", "Name", 5), QStringLiteral("old 2"));
+    // 3: a connection without records, not set to hide: the blank the show writes.
+    d.AddText(3, TextField("002", "Name", 1), QStringLiteral("old 3"));
+    // 4: a graph only, set to hide: its records are data, it stays.
+    d.SlideTag(4, "KELBRIN SLIDE PROPERTIES", "1\t0\t");
+    d.NewChart(4, Graph("001"));
+    // 5: fresh values.
+    d.AddText(5, TextField("001", "Name", 2), QStringLiteral("old 5"));
+
+    grenlow::clsRuntimeImpl rt;
+    rt.OfflineBuild = true;
+    rt.SetActivePresentation(d.pres);
+    EXPECT_EQ(rt.SlideCount(true), 4);
+    CountingMeter meter;
+    rt.CreateOfflinePPT(meter);
+    const auto slides = d.pres->Slides();
+    ASSERT_EQ(slides->Count(), 4);
+    EXPECT_EQ(ShapeText(slides->Item(1), 1), QStringLiteral("clock"));
+    EXPECT_EQ(ShapeText(slides->Item(2), 1), QStringLiteral(" "));
+    EXPECT_EQ(slides->Item(3)->Shapes()->Count(), 1); // the chart
+    EXPECT_EQ(ShapeText(slides->Item(4), 1), QStringLiteral("r2"));
+}
+
+TEST(OfflineCopy, SetUpLeavesTheSourceLinkModesAndASecondJobIsRefused)
+{
+    testsupport::TempDir settings;
+    shell::ScopedSettingsFolder store(settings.path());
+    shell::ScriptedMessageBoxes boxes;
+    Deck d(1);
+    d.Data("a.txt", Column(Rows(1)));
+    d.Connection("001", "a.txt");
+    d.AddText(1, TextField("001", "Name", 1));
+    d.SlideTag(1, "KELBRIN SLIDE PROPERTIES", "0\t1\t");
+    const auto picture = d.AddLinkedPicture(1, "p.png");
+    picture->LinkFormat()->SetAutoUpdate(host::ppUpdateOptionManual);
+
+    auto first = std::make_shared<grenlow::frmProgressMeterWindow>();
+    first->SetActivePresentation(d.pres); // 3 steps: waits for its timer
+    EXPECT_EQ(picture->LinkFormat()->AutoUpdate(), host::ppUpdateOptionManual);
+    ASSERT_TRUE(grenlow::CreatingOfflineCopy);
+
+    auto second = std::make_shared<grenlow::frmProgressMeterWindow>();
+    EXPECT_NO_THROW(second->SetActivePresentation(d.pres));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("An off-line presentation is being created. Try again when it is ready."));
+    EXPECT_TRUE(grenlow::CreatingOfflineCopy) << "the waiting job keeps its state";
+    EXPECT_FALSE(second->tmrAction().Enabled());
+
+    first->tmrAction().Fire();
+    EXPECT_TRUE(first->JobDone());
+    EXPECT_FALSE(grenlow::CreatingOfflineCopy);
+    EXPECT_TRUE(first->CopyFileName().endsWith(QStringLiteral(".pptx")));
+    EXPECT_TRUE(QFileInfo::exists(first->CopyFileName()));
+    EXPECT_FALSE(QFileInfo::exists(first->CopyFileName().chopped(5) + QStringLiteral(".tmp"))) << "placeholder removed";
+    d.app->Presentations()->Item(2)->Close();
+}
+
+// A failing job leaves no half-converted copy: it is closed unsaved and its files are removed.
+TEST(OfflineCopy, AFailedJobLeavesNoCopyBehind)
+{
+    testsupport::TempDir settings;
+    shell::ScopedSettingsFolder store(settings.path());
+    shell::ScriptedMessageBoxes boxes;
+    Deck d(1);
+    d.Data("a.txt", Column(Rows(1)));
+    d.Connection("001", "a.txt");
+    d.AddText(1, TextField("001", "Name", 1));
+    auto meter = std::make_shared<grenlow::frmProgressMeterWindow>();
+    meter->SetActivePresentation(d.pres);
+    // The source goes before the job reads it for the copy.
+    ASSERT_TRUE(QFile::remove(d.dir.file("a.txt")));
+    meter->tmrAction().Fire();
+    EXPECT_TRUE(meter->JobDone());
+    EXPECT_EQ(d.app->Presentations()->Count(), 1);
+    EXPECT_FALSE(QFileInfo::exists(meter->CopyFileName()));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Error while creating off-line presentation. \r\n")));
+    EXPECT_FALSE(grenlow::CreatingOfflineCopy);
+}

@@ -8,6 +8,8 @@
 #include "runtime/clsRuntime.h"
 #include "services/Globals.h"
 #include "services/modDebug.h"
+#include "services/Product.h"
+#include "services/modGlobalFunctions.h"
 
 #include "support/DeckSupport.h"
 #include "support/TestSupport.h"
@@ -104,6 +106,20 @@ public:
 
     std::shared_ptr<host::SlideShowWindow> window;
     std::shared_ptr<grenlow::clsRuntimeImpl> runtime;
+};
+
+// Points the error log and the debug trace at a test's folder.
+struct LogFolder {
+    explicit LogFolder(const QString& dir)
+    {
+        grenlow::SetAddinLibraryPath(dir + QStringLiteral("/GL2003.so"));
+        grenlow::ResetLogFiles();
+    }
+    ~LogFolder()
+    {
+        grenlow::DebugLogEnabled = false;
+        grenlow::ResetLogFiles();
+    }
 };
 
 // Moves a file's modification time on, so a requery sees it as changed.

@@ -8,6 +8,8 @@
 #include "services/Product.h"
 #include "services/modGlobalFunctions.h"
 
+#include "support/LogSupport.h"
+
 #include <QDir>
 
 using namespace rttest;
@@ -15,19 +17,6 @@ using namespace rttest;
 namespace {
 QString ReadText(const QString& path) { return QString::fromUtf8(testsupport::ReadFile(path)); }
 
-// Points the error log and the debug trace at the test's folder.
-struct LogFolder {
-    explicit LogFolder(const QString& dir)
-    {
-        grenlow::SetAddinLibraryPath(dir + QStringLiteral("/GL2003.so"));
-        grenlow::ResetLogFiles();
-    }
-    ~LogFolder()
-    {
-        grenlow::DebugLogEnabled = false;
-        grenlow::ResetLogFiles();
-    }
-};
 } // namespace
 
 TEST(TimerForm, StartFillsEverySlideAndTheTickRefreshesShownAndNext)
@@ -206,24 +195,39 @@ TEST(TimerForm, RequeryFailureIsLoggedAndTheTickGoesOn)
     EXPECT_EQ(d.Text(1, 1), QStringLiteral("r1")); // the refresh still ran, from memory
 }
 
-TEST(TimerForm, AFailedSlideRefreshStopsTheTimersSilently)
+TEST(TimerForm, AFailingRecordIsLoggedOnceAndTheRestOfTheShowKeepsRefreshing)
 {
-    Deck d(1);
-    LogFolder logs(d.dir.path());
-    d.Data("a.txt", Column(Rows(2)));
-    d.Connection("001", "a.txt");
-    d.AddText(1, TextField("001", "Name", 1));
-    d.AddText(1, Clock("Long Time"));
-    d.Start();
-    grenlow::InSlideShow = true;
-    d.Slide(1)->Shapes()->Item(2)->Delete();
-    d.Slide(1)->Shapes()->Item(1)->Delete(); // the record's shape is gone
-    d.Form().tmrData().Fire();
-    EXPECT_FALSE(d.Form().tmrData().Enabled());
-    EXPECT_FALSE(d.Form().tmrClock().Enabled());
-    EXPECT_FALSE(d.Form().tmrConnections().Enabled());
-    EXPECT_EQ(static_cast<std::int32_t>(vb::LastErrorNumber), vb::OwnError(16));
-    EXPECT_FALSE(QFile::exists(d.dir.file("errors.txt")));
+    struct Case {
+        const char* name;
+        bool removeShape; // else: the record names a connection without a tag
+    };
+    for (const Case c : {Case{"shape removed during the show", true}, Case{"connection without a tag", false}}) {
+        SCOPED_TRACE(c.name);
+        Deck d(1);
+        LogFolder logs(d.dir.path());
+        d.Data("a.txt", Column(Rows(2)));
+        d.Connection("001", "a.txt");
+        d.AddText(1, TextField("001", "Name", 1));                            // z 1
+        d.AddText(1, Clock("Long Time"));                                     // z 2
+        d.AddText(1, TextField(c.removeShape ? "001" : "002", "Name", 2));    // z 3: the failing record
+        grenlow::InSlideShow = true;
+        d.Start();
+        if (c.removeShape)
+            d.Slide(1)->Shapes()->Item(3)->Delete();
+        d.Data("a.txt", Column({"n1", "n2"}));
+        Touch(d.dir.file("a.txt"), 10);
+        d.Form().tmrData().Fire();
+        d.Form().tmrData().Fire();
+        EXPECT_EQ(d.Text(1, 1), QStringLiteral("n1"));
+        EXPECT_TRUE(d.Form().tmrData().Enabled());
+        EXPECT_TRUE(d.Form().tmrClock().Enabled());
+        const QStringList log = testsupport::ErrorLogLines();
+        ASSERT_EQ(log.size(), 1) << log.join(u'|').toStdString();
+        EXPECT_TRUE(log[0].contains(QStringLiteral("Connection %1, slide 1, shape 3: ")
+                                        .arg(c.removeShape ? QStringLiteral("001") : QStringLiteral("002"))))
+            << log[0].toStdString();
+        grenlow::InSlideShow = false;
+    }
 }
 
 TEST(TimerForm, NextSlideResetsTheWaitsAndReleaseStopsEverything)
@@ -243,4 +247,154 @@ TEST(TimerForm, NextSlideResetsTheWaitsAndReleaseStopsEverything)
     auto form = d.runtime->TimerForm();
     d.runtime.reset();
     EXPECT_FALSE(form->tmrData().Enabled() || form->tmrConnections().Enabled() || form->tmrClock().Enabled());
+}
+
+// Slides that change faster than the refresh interval never postpone the refresh: a timer that
+// stays on keeps its countdown.
+TEST(TimerForm, SlideChangesKeepTheRefreshCountdown)
+{
+    Deck d(3);
+    d.Data("a.txt", Column(Rows(3)));
+    d.Connection("001", "a.txt");
+    for (int s = 1; s <= 3; ++s)
+        d.AddText(s, TextField("001", "Name", s));
+    d.Scroll(3, 1, 1, 500); // the two-timer mode: both refresh timers run
+    d.Start();
+    ASSERT_TRUE(d.Form().tmrData().Ticking());
+    ASSERT_TRUE(d.Form().tmrConnections().Ticking());
+    const int dataStarts = d.Form().tmrData().Starts();
+    const int connectionStarts = d.Form().tmrConnections().Starts();
+    for (int i = 0; i < 6; ++i) {
+        d.window->View()->GotoSlide(i % 3 + 1);
+        d.runtime->SlideShowNextSlide(d.window);
+    }
+    EXPECT_EQ(d.Form().tmrData().Starts(), dataStarts);
+    EXPECT_EQ(d.Form().tmrConnections().Starts(), connectionStarts);
+    EXPECT_TRUE(d.Form().tmrData().Ticking());
+}
+
+// A source that goes away keeps its last values on screen and its slides shown; the failure is
+// logged once for the outage; once the source answers again its shapes refresh.
+TEST(TimerForm, DataOutageKeepsTheLastValuesAndEndsWhenTheSourceAnswers)
+{
+    for (const bool scrolling : {false, true}) {
+        SCOPED_TRACE(scrolling ? "two timers" : "one timer");
+        Deck d(2);
+        LogFolder logs(d.dir.path());
+        d.Data("a.txt", Column(Rows(2)));
+        d.Connection("001", "a.txt");
+        d.AddText(1, TextField("001", "Name", 1));
+        d.SlideTag(2, "KELBRIN SLIDE PROPERTIES", "1\t0\t");
+        d.AddText(2, TextField("001", "Name", 2));
+        if (scrolling)
+            d.Scroll(1, 1, 1, 60000);
+        grenlow::InSlideShow = true;
+        d.Start();
+        auto tick = [&] {
+            d.Form().tmrData().Fire();
+            if (scrolling)
+                d.Form().tmrConnections().Fire();
+        };
+        ASSERT_TRUE(QFile::remove(d.dir.file("a.txt")));
+        for (int i = 0; i < 3; ++i)
+            tick();
+        EXPECT_EQ(d.Text(1, 1), QStringLiteral("r1"));
+        EXPECT_EQ(d.Text(2, 1), QStringLiteral("r2"));
+        EXPECT_FALSE(d.Slide(2)->SlideShowTransition()->Hidden());
+        EXPECT_TRUE(d.Form().ConnectionsDown()[1]);
+        EXPECT_EQ(testsupport::ErrorLogLines().join(u'\n').count(QStringLiteral("Error requerying file")), 1);
+
+        d.Data("a.txt", Column({"n1", "n2"}));
+        Touch(d.dir.file("a.txt"), 20);
+        tick();
+        tick();
+        EXPECT_FALSE(d.Form().ConnectionsDown()[1]);
+        EXPECT_EQ(d.Text(1, 1), QStringLiteral("n1"));
+        EXPECT_EQ(d.Text(2, 1), QStringLiteral("n2"));
+        grenlow::InSlideShow = false;
+    }
+}
+
+// Hidden for lack of data and back with it, in both timer modes; a refresh rate of 0 gives the
+// connections timer a tick too.
+TEST(TimerForm, HiddenSlidesComeBackInBothModes)
+{
+    for (const bool scrolling : {false, true}) {
+        SCOPED_TRACE(scrolling ? "two timers" : "one timer");
+        Deck d(3);
+        d.Data("a.txt", Column(Rows(2)));
+        d.Connection("001", "a.txt");
+        d.AddText(1, TextField("001", "Name", 1));
+        if (scrolling)
+            d.Scroll(1, 1, 1, 5000);
+        d.SlideTag(3, "KELBRIN SLIDE PROPERTIES", "1\t0\t");
+        d.AddText(3, TextField("001", "Name", 4));
+        d.Start();
+        ASSERT_TRUE(d.Slide(3)->SlideShowTransition()->Hidden());
+        d.Data("a.txt", Column(Rows(4)));
+        Touch(d.dir.file("a.txt"), 10);
+        d.Form().tmrData().Fire();
+        if (scrolling) {
+            EXPECT_EQ(d.Form().tmrConnections().Interval(), 1000);
+            d.Form().tmrConnections().Fire();
+        }
+        EXPECT_FALSE(d.Slide(3)->SlideShowTransition()->Hidden());
+        EXPECT_EQ(d.Text(3, 1), QStringLiteral("r4"));
+    }
+}
+
+// Pages beside a ticker on one slide: each connection steps and wraps on its own, and no shape stays
+// blank.
+TEST(TimerForm, PagesBesideATickerWrapEachOnItsOwn)
+{
+    Deck d(1);
+    d.Data("a.txt", Column(Rows(5)));
+    d.Data("b.txt", Column(Rows(3)));
+    d.Connection("001", "a.txt");
+    d.Connection("002", "b.txt");
+    d.AddText(1, TextField("001", "Name", 1)); // pages of 2 every 2 s
+    d.AddText(1, TextField("001", "Name", 2));
+    d.AddText(1, TextField("002", "Name", 1)); // a ticker every 2 s
+    d.Scroll(1, 1, 2, 2000);
+    d.Scroll(1, 2, 1, 2000);
+    d.Start();
+    std::vector<QStringList> seen;
+    for (int i = 0; i < 7; ++i) {
+        seen.push_back({d.Text(1, 1), d.Text(1, 2), d.Text(1, 3)});
+        d.Form().tmrData().Fire(); // ticks of 1 s: every second one steps
+        d.Form().tmrData().Fire();
+    }
+    const std::vector<QStringList> expected = {{"r1", "r2", "r1"}, {"r3", "r4", "r2"}, {"r5", " ", "r3"},
+                                               {"r1", "r2", "r1"}, {"r3", "r4", "r2"}, {"r5", " ", "r3"},
+                                               {"r1", "r2", "r1"}};
+    EXPECT_EQ(seen, expected);
+}
+
+// The ticks keep the saved mark as it was before their own writes.
+TEST(TimerForm, TicksKeepTheSavedMarkAsTheyFoundIt)
+{
+    Deck d(1);
+    d.Data("a.txt", Column(Rows(1)));
+    d.Connection("001", "a.txt");
+    d.AddText(1, TextField("001", "Name", 1));
+    d.pres->Save();
+    ASSERT_TRUE(d.pres->Saved());
+    grenlow::SavedAtShowBegin = true;
+    d.Start();
+    EXPECT_TRUE(d.pres->Saved()) << "the first refresh wrote r1";
+
+    d.Data("a.txt", Column({"n1"}));
+    Touch(d.dir.file("a.txt"), 10);
+    d.Form().tmrData().Fire();
+    EXPECT_EQ(d.Text(1, 1), QStringLiteral("n1"));
+    EXPECT_TRUE(d.pres->Saved());
+
+    // The user changes the deck during the show: no tick marks it saved again.
+    d.Slide(1)->Shapes()->AddTextbox(host::msoTextOrientationHorizontal, 0, 0, 10, 10);
+    ASSERT_FALSE(d.pres->Saved());
+    d.Data("a.txt", Column({"m1"}));
+    Touch(d.dir.file("a.txt"), 20);
+    d.Form().tmrData().Fire();
+    EXPECT_EQ(d.Text(1, 1), QStringLiteral("m1"));
+    EXPECT_FALSE(d.pres->Saved());
 }
