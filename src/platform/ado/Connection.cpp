@@ -4,6 +4,7 @@
 #include "platform/ado/DriverMap.h"
 #include "platform/ado/Errors.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
@@ -610,6 +611,66 @@ QVariant NumberFromDigits(const QString& digits)
     return mantissa.size() <= 15 ? QVariant(d) : QVariant(digits);
 }
 
+// How a column's values are turned into what the records hold.
+enum class ColumnKind { AsIs, Digits, Date, DateTime, Time };
+
+// SQLite keeps dates as text; a column declared as a date, a date and time or a time is read as such,
+// as the SQLite ODBC driver reads it, so that the same column gives the same values either way.
+ColumnKind SqliteDeclaredKind(const QSqlQuery& q, int column)
+{
+    using DeclType = const char* (*)(void*, int);
+    static const auto declType = Resolve<DeclType>("libsqlite3.so.0", "sqlite3_column_decltype");
+    void* stmt = q.result() ? HandlePointer(q.result()->handle()) : nullptr;
+    if (!declType || !stmt)
+        return ColumnKind::AsIs;
+    const char* declared = declType(stmt, column);
+    if (!declared)
+        return ColumnKind::AsIs;
+    const QString type = QString::fromUtf8(declared).trimmed().toLower();
+    if (type.startsWith(u"datetime") || type.startsWith(u"timestamp"))
+        return ColumnKind::DateTime;
+    if (type.startsWith(u"date"))
+        return ColumnKind::Date;
+    if (type.startsWith(u"time"))
+        return ColumnKind::Time;
+    return ColumnKind::AsIs;
+}
+
+// An ISO text of a date column as a date ("2005-04-01", "2005-04-01 10:30:00.25", "10:30"); any
+// other value stays as it is.
+QVariant DateFromText(const QVariant& value, ColumnKind kind)
+{
+    if (value.typeId() != QMetaType::QString)
+        return value;
+    const QString text = value.toString().trimmed();
+    if (kind == ColumnKind::Time) {
+        for (const char* format : {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm"})
+            if (const QTime t = QTime::fromString(text.left(12), QLatin1String(format)); t.isValid())
+                return t;
+        return value;
+    }
+    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+    if (!date.isValid())
+        return value;
+    if (kind == ColumnKind::Date && text.size() == 10)
+        return date;
+    QTime time(0, 0);
+    if (text.size() > 10) {
+        if (text[10] != u' ' && text[10] != u'T')
+            return value;
+        QString clock = text.mid(11);
+        if (qsizetype end = clock.indexOf(QRegularExpression(QStringLiteral("[Zz+-]"))); end >= 0)
+            clock = clock.left(end); // a zone suffix is not kept, as the ODBC driver does not keep it
+        if (const qsizetype dot = clock.indexOf(u'.'); dot >= 0)
+            clock = clock.left(dot) + u'.' + (clock.mid(dot + 1) + QStringLiteral("000")).left(3);
+        time = QTime::fromString(clock, clock.contains(u'.') ? QStringLiteral("HH:mm:ss.zzz")
+                                            : clock.count(u':') == 2 ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
+        if (!time.isValid())
+            return value;
+    }
+    return QDateTime(date, time);
+}
+
 // Runs one text on the connection and reads every record; false with the driver's error on failure.
 bool RunOnWorker(QSqlDatabase& db, Connection::Worker& w, const QString& sql, Recordset& records, QSqlError& error)
 {
@@ -635,11 +696,17 @@ bool RunOnWorker(QSqlDatabase& db, Connection::Worker& w, const QString& sql, Re
     }
     if (ok) {
         const QSqlRecord fields = q.record();
-        std::vector<bool> digits;
+        std::vector<ColumnKind> kinds;
         for (int i = 0; i < fields.count(); ++i) {
             const QString name = fields.fieldName(i);
             records.AppendField(name.isEmpty() ? QStringLiteral("Expr%1").arg(1000 + i) : name);
-            digits.push_back(t.qtDriver != u"QSQLITE" && fields.field(i).metaType().id() == QMetaType::Double);
+            const int type = fields.field(i).metaType().id();
+            if (t.qtDriver == u"QSQLITE")
+                kinds.push_back(SqliteDeclaredKind(q, i));
+            else if (type == QMetaType::Double || type == QMetaType::Float)
+                kinds.push_back(ColumnKind::Digits);
+            else
+                kinds.push_back(ColumnKind::AsIs);
         }
         const int width = fields.count();
         while (q.next()) {
@@ -649,10 +716,13 @@ bool RunOnWorker(QSqlDatabase& db, Connection::Worker& w, const QString& sql, Re
             row.reserve(static_cast<size_t>(width));
             for (int i = 0; i < width; ++i) {
                 QVariant v = q.value(i);
+                const ColumnKind kind = kinds[static_cast<size_t>(i)];
                 if (v.isNull())
                     row.emplace_back();
-                else if (digits[static_cast<size_t>(i)] && v.typeId() == QMetaType::QString)
+                else if (kind == ColumnKind::Digits && v.typeId() == QMetaType::QString)
                     row.push_back(NumberFromDigits(v.toString()));
+                else if (kind != ColumnKind::AsIs && kind != ColumnKind::Digits)
+                    row.push_back(DateFromText(v, kind));
                 else
                     row.push_back(std::move(v));
             }

@@ -290,3 +290,95 @@ TEST_F(OdbcConnection, ABatchIsRefusedAndAWriteFailsTheDataIntact)
     check.Open(QStringLiteral("Provider=SQLite;Data Source=") + file);
     EXPECT_EQ(check.OpenRecordset("Stock")->RecordCount(), 2);
 }
+
+TEST_F(OdbcConnection, WholeNumbersAndDatesReadAsTheyDoDirectly)
+{
+    auto& odbc = testsupport::SharedOdbcSandbox();
+    const QString path = dir.file("typed.db");
+    MakeSqliteWithTool(path, "CREATE TABLE typed(big INTEGER, low INTEGER, day DATE, moment DATETIME, stamp TIMESTAMP, "
+                             "clock TIME, amount NUMERIC, note TEXT);"
+                             "INSERT INTO typed VALUES(12345678901234, -9000000000000000000, '2005-04-01', "
+                             "'2005-03-01 10:30:00', '2005-03-01 10:30:00.25', '10:30:05', 12.5, 'x');");
+    ASSERT_TRUE(odbc.AddSqliteDsn("Typed", path));
+    ado::Connection direct;
+    direct.Open("Provider=SQLite;Data Source=" + path);
+    const auto expected = direct.OpenRecordset("typed");
+    EXPECT_EQ(expected->Value(0, 0).toLongLong(), 12345678901234LL);
+    EXPECT_EQ(expected->Value(0, 1).toLongLong(), -9000000000000000000LL);
+    EXPECT_EQ(expected->Value(0, 2), QVariant(QDate(2005, 4, 1)));
+    EXPECT_EQ(expected->Value(0, 4), QVariant(QDateTime(QDate(2005, 3, 1), QTime(10, 30, 0, 250))));
+    for (const QString& cs : {QStringLiteral("Driver={%1};Database=%2").arg(odbc.SqliteDriverName(), path), QStringLiteral("DSN=Typed")}) {
+        SCOPED_TRACE(cs.toStdString());
+        ado::Connection c;
+        c.Open(cs);
+        const auto rs = c.OpenRecordset("SELECT * FROM typed");
+        ASSERT_EQ(rs->FieldCount(), expected->FieldCount());
+        for (int f = 0; f < rs->FieldCount(); ++f) {
+            const QVariant a = rs->Value(0, f), b = expected->Value(0, f);
+            if (f < 2)
+                EXPECT_EQ(a.toLongLong(), b.toLongLong()) << rs->FieldName(f).toStdString(); // never cut to 32 bits
+            else
+                EXPECT_EQ(a, b) << rs->FieldName(f).toStdString();
+        }
+    }
+}
+
+TEST_F(PgConnection, ExactNumbersKeepTheirDigitsAndDatesMatchThroughOdbc)
+{
+    const auto& pg = testsupport::SharedPgServer();
+    ASSERT_EQ(pg.Exec("DROP TABLE IF EXISTS exact; CREATE TABLE exact(huge numeric, money numeric(10,2), whole numeric, "
+                      "big bigint, day date, moment timestamp);"
+                      "INSERT INTO exact VALUES (12345678901234567890.123456789, 12.50, 123456789012345678, "
+                      "12345678901234, '2005-04-01', '2005-03-01 10:30:00.25')"),
+              "");
+    const QStringList strings = PgStrings();
+    ASSERT_EQ(strings.size(), 2) << "psqlODBC (package odbc-postgresql) is not installed";
+    std::shared_ptr<ado::Recordset> first;
+    for (const QString& cs : strings) {
+        SCOPED_TRACE(cs.left(cs.indexOf(u';')).toStdString());
+        ado::Connection c;
+        c.Open(cs);
+        const auto rs = c.OpenRecordset("exact");
+        EXPECT_EQ(rs->Value(0, 0).toString(), "12345678901234567890.123456789");
+        EXPECT_EQ(rs->Value(0, 1), QVariant(12.5));
+        EXPECT_EQ(rs->Value(0, 2).toLongLong(), 123456789012345678LL);
+        EXPECT_EQ(rs->Value(0, 3).toLongLong(), 12345678901234LL);
+        EXPECT_EQ(rs->Value(0, 4), QVariant(QDate(2005, 4, 1)));
+        EXPECT_EQ(rs->Value(0, 5), QVariant(QDateTime(QDate(2005, 3, 1), QTime(10, 30, 0, 250))));
+        if (!first)
+            first = rs;
+        else
+            for (int f = 0; f < rs->FieldCount(); ++f)
+                EXPECT_EQ(rs->Value(0, f).toString(), first->Value(0, f).toString()) << rs->FieldName(f).toStdString();
+    }
+}
+
+TEST_F(PgConnection, ListedTablesOpenWithSchemaAndNameKeptApart)
+{
+    const auto& pg = testsupport::SharedPgServer();
+    ASSERT_EQ(pg.Exec("DROP TABLE IF EXISTS \"dotted.name\"; DROP SCHEMA IF EXISTS dotted CASCADE;"
+                      "CREATE TABLE \"dotted.name\"(v text); INSERT INTO \"dotted.name\" VALUES ('public table');"
+                      "CREATE SCHEMA dotted; CREATE TABLE dotted.name(v text); INSERT INTO dotted.name VALUES ('schema table');"),
+              "");
+    const QStringList strings = PgStrings();
+    ASSERT_EQ(strings.size(), 2) << "psqlODBC (package odbc-postgresql) is not installed";
+    for (const QString& cs : strings) {
+        SCOPED_TRACE(cs.left(cs.indexOf(u';')).toStdString());
+        ado::Connection c;
+        c.Open(cs);
+        const QStringList tables = c.Tables();
+        EXPECT_TRUE(tables.contains("\"dotted.name\"")) << tables.join(" | ").toStdString();
+        EXPECT_TRUE(tables.contains("dotted.name")) << tables.join(" | ").toStdString();
+        EXPECT_TRUE(tables.contains("sales.orders")) << tables.join(" | ").toStdString();
+        EXPECT_EQ(c.OpenRecordset("\"dotted.name\"")->Value(0, 0).toString(), "public table");
+        EXPECT_EQ(c.OpenRecordset("dotted.name")->Value(0, 0).toString(), "schema table");
+        // Whatever the list holds can be opened.
+        for (const QString& name : tables + c.Views())
+            EXPECT_NO_THROW(c.OpenRecordset(name)) << name.toStdString();
+    }
+    // A public table stored by its bare dotted name, as lists once wrote it, still opens.
+    ASSERT_EQ(pg.Exec("DROP SCHEMA dotted CASCADE"), "");
+    ado::Connection c;
+    c.Open(pg.ConnectionString());
+    EXPECT_EQ(c.OpenRecordset("dotted.name")->Value(0, 0).toString(), "public table");
+}
