@@ -3,7 +3,7 @@
 #include "LayoutCheck.h"
 #include "PagesTestSupport.h"
 
-#include "pages/TextDateTimePage.h"
+#include "pages/combined/TextDateTimePage.h"
 #include "platform/vb/Convert.h"
 
 #include <functional>

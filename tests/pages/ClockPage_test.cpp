@@ -84,8 +84,9 @@ TEST_F(ClockPage, OpensOnTheShapesCommonFormat)
         deck.Select(shapes);
         Open(deck);
         EXPECT_EQ(Selected(), c.shown.isEmpty() ? QString() : vb::FormatNamed(now, c.shown)) << c.what;
-        if (c.shown.isEmpty())
+        if (c.shown.isEmpty()) {
             EXPECT_EQ(preview->toPlainText(), "") << c.what;
+        }
         EXPECT_TRUE(ok->isEnabled()) << c.what;
         ok->click();
         for (size_t i = 0; i < shapes.size(); ++i) {

@@ -1,6 +1,6 @@
 #include "PagesTestSupport.h"
 
-#include "pages/TextDateTimePage.h"
+#include "pages/combined/TextDateTimePage.h"
 #include "platform/vb/Convert.h"
 
 using namespace grenlow;

@@ -1,4 +1,4 @@
-#include "pages/TextDateTimePage.h"
+#include "pages/combined/TextDateTimePage.h"
 
 #include "connections/clsConnection.h"
 #include "model/clsPresentation.h"
