@@ -597,7 +597,9 @@ void MainWindow::Refresh()
     } catch (const vb::VbError&) {
     }
     const std::uint64_t change = ChangeCount();
-    if (pres.get() != shownPresentation_ || change != shownChange_ || count != shownSlides_) {
+    // While a show runs its window has the values; the thumbnails catch up when it ends.
+    const bool showing = show_ && !show_->Ended();
+    if (pres.get() != shownPresentation_ || count != shownSlides_ || (change != shownChange_ && !showing)) {
         const QSignalBlocker block(list_);
         if (list_->count() != count) {
             list_->clear();
