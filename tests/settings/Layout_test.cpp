@@ -8,6 +8,7 @@
 #include "settings/frmSplash.h"
 
 #include <QDir>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -19,15 +20,18 @@ namespace {
 
 class Layout : public SettingsTest {};
 
-// Shows the window offscreen, saves a screenshot when KG_SCREENSHOT_DIR names a folder (to look at
-// by eye) and returns the geometry faults found.
+// Shows the window offscreen, takes a screenshot (saved when KG_SCREENSHOT_DIR names a folder, to
+// look at by eye) and returns the geometry faults found.
 QStringList Check(QWidget& window, const QString& shot)
 {
     window.show();
-    const QStringList problems = LayoutProblems(window);
+    QStringList problems = LayoutProblems(window);
+    const QPixmap picture = window.grab();
+    if (picture.size() != window.size())
+        problems << QStringLiteral("the screenshot is not the window's size");
     const QString dir = qEnvironmentVariable("KG_SCREENSHOT_DIR");
     if (!dir.isEmpty())
-        window.grab().save(QDir(dir).filePath(shot + QStringLiteral(".png")));
+        picture.save(QDir(dir).filePath(shot + QStringLiteral(".png")));
     return problems;
 }
 
