@@ -9,6 +9,9 @@
 #include "platform/vb/VbError.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
+#include <functional>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -290,8 +293,14 @@ public:
         } catch (const vb::VbError&) {
         }
     }
-    void SlideShowEnd(const std::shared_ptr<host::Presentation>&) override { ended = true; }
+    void SlideShowEnd(const std::shared_ptr<host::Presentation>&) override
+    {
+        ended = true;
+        if (onEnd)
+            onEnd();
+    }
     bool ended = false;
+    std::function<void()> onEnd;
 
 private:
     QTextStream& out_;
@@ -315,20 +324,28 @@ std::shared_ptr<host::Presentation> OpenDeck(const std::shared_ptr<pptx::Applica
 
 int Show(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
-    const Options o = Parse(arguments, {QStringLiteral("--seconds")}, {QStringLiteral("--print-each-slide")});
+    const Options o = Parse(arguments, {QStringLiteral("--seconds"), QStringLiteral("--advance")},
+                            {QStringLiteral("--print-each-slide")});
     if (!o.problem.isEmpty() || o.plain.size() != 1) {
         err << "grenlow: " << (o.problem.isEmpty() ? QStringLiteral("show takes one deck") : o.problem) << "\n" << Usage();
         return 2;
     }
-    double seconds = 60;
-    if (o.Has(QStringLiteral("--seconds"))) {
+    auto positive = [&](const QString& name, double fallback, double* value) {
+        *value = fallback;
+        if (!o.Has(name))
+            return true;
         bool ok = false;
-        seconds = o.Value(QStringLiteral("--seconds")).toDouble(&ok);
-        if (!ok || seconds <= 0) {
-            err << "grenlow: --seconds takes a positive number\n";
-            return 2;
+        *value = o.Value(name).toDouble(&ok);
+        if (!ok || !(*value > 0) || *value > 24 * 3600) {
+            err << "grenlow: " << name << " takes a positive number of seconds\n";
+            return false;
         }
-    }
+        return true;
+    };
+    double seconds = 60;
+    double advance = 0;
+    if (!positive(QStringLiteral("--seconds"), 60, &seconds) || !positive(QStringLiteral("--advance"), 0, &advance))
+        return 2;
     auto app = pptx::ApplicationImpl::Create();
     const auto pres = OpenDeck(app, o.plain.first(), err);
     if (!pres) {
@@ -339,12 +356,30 @@ int Show(const QStringList& arguments, QTextStream& out, QTextStream& err)
     app->Subscribe(printer);
     int status = 0;
     try {
+        // The show advances by the slides' timings (or every --advance seconds); the add-in's timers
+        // keep it current meanwhile. The event loop sleeps until something is due.
+        QEventLoop loop;
+        printer->onEnd = [&loop] { loop.quit(); };
         const auto window = pres->SlideShowSettings()->Run();
-        QElapsedTimer clock;
-        clock.start();
-        // The show advances by the slides' timings; the add-in's timers keep it current meanwhile.
-        while (!printer->ended && clock.elapsed() < static_cast<qint64>(seconds * 1000))
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        limit.start(static_cast<int>(seconds * 1000));
+        QTimer next;
+        if (advance > 0) {
+            QObject::connect(&next, &QTimer::timeout, [window] {
+                try {
+                    if (window->View()->State() != host::ppSlideShowDone)
+                        window->View()->Next();
+                } catch (const vb::VbError&) {
+                }
+            });
+            next.start(static_cast<int>(advance * 1000));
+        }
+        if (!printer->ended)
+            loop.exec();
+        next.stop();
+        printer->onEnd = nullptr;
         if (!printer->ended)
             window->View()->Exit();
         app->DoEvents();
@@ -360,21 +395,55 @@ int Show(const QStringList& arguments, QTextStream& out, QTextStream& err)
     return status;
 }
 
+// The add-in's off-line job publishes its outcome on the application object: "done", a TAB and the
+// copy's file, or "failed", a TAB and the error's description.
+const char* const OfflineJobProperty = "GrenlowOfflineJob";
+
+// Quits a loop once the off-line job has published its outcome.
+class OutcomeWatch : public QObject {
+public:
+    explicit OutcomeWatch(QEventLoop& loop) : loop_(loop) { QCoreApplication::instance()->installEventFilter(this); }
+    ~OutcomeWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::DynamicPropertyChange
+            && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == OfflineJobProperty)
+            loop_.quit();
+        return false;
+    }
+
+private:
+    QEventLoop& loop_;
+};
+
 int Offline(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
-    const Options o = Parse(arguments, {QStringLiteral("--out")}, {});
+    const Options o = Parse(arguments, {QStringLiteral("--out"), QStringLiteral("--seconds")}, {});
     if (!o.problem.isEmpty() || o.plain.size() != 1 || o.Value(QStringLiteral("--out")).isEmpty()) {
         err << "grenlow: " << (o.problem.isEmpty() ? QStringLiteral("offline takes one deck and --out FILE") : o.problem)
             << "\n" << Usage();
         return 2;
     }
+    double seconds = 600;
+    if (o.Has(QStringLiteral("--seconds"))) {
+        bool ok = false;
+        seconds = o.Value(QStringLiteral("--seconds")).toDouble(&ok);
+        if (!ok || !(seconds > 0) || seconds > 24 * 3600) {
+            err << "grenlow: --seconds takes a positive number of seconds\n";
+            return 2;
+        }
+    }
+    const QString target = QFileInfo(o.Value(QStringLiteral("--out"))).absoluteFilePath();
     auto app = pptx::ApplicationImpl::Create();
     const auto pres = OpenDeck(app, o.plain.first(), err);
     if (!pres) {
         app->Quit();
         return 1;
     }
-    const int before = app->Presentations()->Count();
+    QCoreApplication* qapp = QCoreApplication::instance();
+    qapp->setProperty(OfflineJobProperty, QVariant());
+    QEventLoop loop;
+    OutcomeWatch watch(loop);
     host::CommandBarControl control = app->CommandBars().FindControl(QStringLiteral("cbrCreateOfflinePPT"));
     bool clicked = false;
     try {
@@ -387,26 +456,49 @@ int Offline(const QStringList& arguments, QTextStream& out, QTextStream& err)
         app->Quit();
         return 3;
     }
-    // A small deck's copy is made on the first tick of the meter's timer, after the click returned.
-    QElapsedTimer clock;
-    clock.start();
-    while (app->Presentations()->Count() == before && clock.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // A large deck's job ran inside the click (its meter is modal); a small one's runs on the first
+    // tick of the meter's timer. Wait, asleep, until the job says how it ended.
+    if (!qapp->property(OfflineJobProperty).isValid()) {
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        limit.start(static_cast<int>(seconds * 1000));
+        loop.exec();
+    }
     app->DoEvents();
-    if (app->Presentations()->Count() == before) {
-        err << "grenlow: no off-line copy was made\n";
+    const QString outcome = qapp->property(OfflineJobProperty).toString();
+    const QString detail = outcome.section(u'\t', 1);
+    if (!outcome.startsWith(QStringLiteral("done\t"))) {
+        if (outcome.isEmpty())
+            err << "grenlow: no off-line copy was made within " << seconds << " seconds\n";
+        else
+            err << "grenlow: the off-line copy failed: " << OneLine(detail) << "\n";
         app->Quit();
         return 1;
     }
     int status = 0;
-    const auto copy = app->Presentations()->Item(app->Presentations()->Count());
+    std::shared_ptr<host::Presentation> copy;
+    for (int i = 1; i <= app->Presentations()->Count(); ++i)
+        if (app->Presentations()->Item(i)->FullName() == detail)
+            copy = app->Presentations()->Item(i);
     try {
-        copy->SaveCopyAs(QFileInfo(o.Value(QStringLiteral("--out"))).absoluteFilePath());
-        out << "Off-line copy saved as " << QFileInfo(o.Value(QStringLiteral("--out"))).absoluteFilePath() << "\n";
+        if (!copy)
+            throw vb::VbError(vb::err::FileNotFound, QStringLiteral("grenlow"), QStringLiteral("The copy is not open."));
+        copy->SaveCopyAs(target);
+        out << "Off-line copy saved as " << target << "\n";
     } catch (const vb::VbError& e) {
         err << "grenlow: cannot save the off-line copy: " << ErrorText(e) << "\n";
         status = 1;
     }
+    // The job's own copy in the temporary folder is not needed any more.
+    if (copy) {
+        try {
+            copy->Close();
+        } catch (const vb::VbError&) {
+        }
+    }
+    if (QFileInfo(detail).absoluteFilePath() != target)
+        QFile::remove(detail);
     app->Quit();
     return status;
 }
@@ -432,8 +524,8 @@ QString Usage()
         "  grenlow unregister [--build 2003|2002|2000]\n"
         "  grenlow open DECK [--host-version V] [--display-type N] [--click CONTROL]... [--print]\n"
         "                    [--save | --save-as FILE]\n"
-        "  grenlow show DECK [--seconds N] [--print-each-slide]\n"
-        "  grenlow offline DECK --out FILE\n"
+        "  grenlow show DECK [--seconds N] [--advance SECONDS] [--print-each-slide]\n"
+        "  grenlow offline DECK --out FILE [--seconds N]\n"
         "  grenlow edit [DECK] [--windowed] [--host-version V] [--screenshot FILE]\n"
         "Every command takes --config-dir DIR: the folder of the add-in list and the per-user settings\n"
         "(default: the user's configuration folder).\n");
