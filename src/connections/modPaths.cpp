@@ -179,16 +179,17 @@ QString LocalConnectionString(const QString& connectionString)
 {
     if (!connectionString.contains(u'\\'))
         return connectionString;
-    QStringList parts = connectionString.split(u';');
-    for (QString& part : parts) {
-        const qsizetype eq = part.indexOf(u'=');
-        if (eq < 0 || part.left(eq).trimmed().compare(QStringLiteral("Data Source"), Qt::CaseInsensitive) != 0)
-            continue;
-        const QString value = part.mid(eq + 1).trimmed();
+    QStringList parts;
+    for (const StringPart& part : SplitConnectionString(connectionString)) {
+        QString text = part.text;
         // Drive and network paths name files of another system; leave them for the data layer to refuse.
-        if (value.startsWith(QStringLiteral("\\\\")) || (value.size() >= 2 && value[1] == u':'))
-            continue;
-        part = part.left(eq + 1) + LocalFilePath(value);
+        const QString& value = part.value;
+        if ((KeyIs(part, "Data Source") || KeyIs(part, "DataSource"))
+            && !(value.startsWith(QStringLiteral("\\\\")) || (value.size() >= 2 && value[1] == u':'))) {
+            const qsizetype eq = text.indexOf(u'=');
+            text = text.left(eq + 1) + LocalFilePath(text.mid(eq + 1).trimmed());
+        }
+        parts << text;
     }
     return parts.join(u';');
 }

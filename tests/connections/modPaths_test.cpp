@@ -115,6 +115,9 @@ TEST(LocalConnectionString, TurnsBackslashesOfALocalDataSourceOnly)
     EXPECT_EQ(LocalConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\db\\x.mdb"),
               "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\db\\x.mdb");
     EXPECT_EQ(LocalConnectionString("Driver={X};Pwd=a\\b"), "Driver={X};Pwd=a\\b");
+    // A quoted data source is one value, whatever it holds.
+    EXPECT_EQ(LocalConnectionString("Provider=SQLite; Data Source = \"/opt/g\\a;b.db\""),
+              "Provider=SQLite; Data Source =\"/opt/g/a;b.db\"");
 }
 
 TEST(SupportsAsyncOpen, OnlyTheProjectProviderSaysNo)

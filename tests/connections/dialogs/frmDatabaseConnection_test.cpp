@@ -105,6 +105,9 @@ TEST_F(DatabaseDialog, ListsTablesThenViewsAndChoosesTheSourceMode)
         {"  select * from Orders", true, "", "  select * from Orders"},
         {"EXEC report", true, "", "EXEC report"},
         {"SELECT\n* FROM Orders", true, "", "SELECT\n* FROM Orders"},
+        {"WITH big AS (SELECT * FROM Orders) SELECT * FROM big", true, "", "WITH big AS (SELECT * FROM Orders) SELECT * FROM big"},
+        {"(SELECT id FROM Orders)", true, "", "(SELECT id FROM Orders)"},
+        {"-- all orders\nSELECT * FROM Orders", true, "", "-- all orders\nSELECT * FROM Orders"},
         // Not in the list, or only in another case: nothing is chosen in its place.
         {"orders", false, "", ""},
         {"Gone", false, "", ""},
@@ -196,6 +199,7 @@ TEST_F(DatabaseDialog, TestButtonMessages)
     const Case cases[] = {
         {SalesString(), "SELECT * FROM Orders", "SQL statement is validated successfully.", shell::vbInformation},
         {SalesString(), "SELECT * FROM Nowhere", "SQL statement is invalid.\r\n", shell::vbExclamation},
+        {SalesString(), "SELECT * FROM Orders; DROP TABLE Orders", "SQL statement is invalid.\r\n", shell::vbExclamation},
         {"Provider=SQLite;Data Source=" + dir.file("no/such/folder/x.db"), "SELECT 1",
          "Could not open connection to database.\r\n", shell::vbExclamation},
     };
