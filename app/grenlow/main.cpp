@@ -22,8 +22,19 @@ int main(int argc, char** argv)
     // A front end without a screen: windows and message boxes never wait for a user. The window
     // (`edit`) takes the desktop's platform.
     const bool window = argc > 1 && qstrcmp(argv[1], "edit") == 0;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !window)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const bool screen = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+        bool drawingOnly = false;
+        for (int i = 2; i < argc; ++i)
+            drawingOnly = drawingOnly || qstrcmp(argv[i], "--screenshot") == 0;
+        if (window && !screen && !drawingOnly) {
+            std::fprintf(stderr, "grenlow: edit needs a display (DISPLAY or WAYLAND_DISPLAY is not set); "
+                                 "--screenshot FILE draws the window without one\n");
+            return 1;
+        }
+        if (!window || !screen)
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     // The config folder must be chosen before anything reads a setting or the add-in list.
     for (int i = 1; i + 1 < argc; ++i)
         if (qstrcmp(argv[i], "--config-dir") == 0)

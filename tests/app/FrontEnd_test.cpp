@@ -169,6 +169,17 @@ TEST_F(FrontEnd, EditDrawsTheWindowOfTheExample)
         SCOPED_TRACE(bad.join(u' ').toStdString());
         EXPECT_EQ(Run(bad).status, 2);
     }
+    // Without a screen the window cannot open: a clear message instead of Qt's abort.
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QLatin1String(name));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KG_BIN_DIR "/grenlow"), {QStringLiteral("edit"), deck, QStringLiteral("--config-dir"), Config()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("needs a display")));
+
     const Result missing = Run({QStringLiteral("edit"), dir.file(QStringLiteral("missing.pptx")), QStringLiteral("--screenshot"), shot});
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("missing.pptx")));

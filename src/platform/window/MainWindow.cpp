@@ -77,7 +77,13 @@ public:
             return;
         auto* w = new ShowWindow(show, window_);
         window_->show_ = w;
-        if (window_->showWindowed_) {
+        // A show to be browsed by one person runs in a window as well.
+        bool windowed = window_->showWindowed_;
+        try {
+            windowed = windowed || show->Presentation()->SlideShowSettings()->ShowType() == host::ppShowTypeWindow;
+        } catch (const vb::VbError&) {
+        }
+        if (windowed) {
             w->resize(960, 720);
             w->show();
         } else {
