@@ -291,6 +291,10 @@ void frmObjectFieldPropertyPageWindow::GetPreview()
     vb::Steps s;
     std::shared_ptr<clsConnection> connection;
     s([&] { connection = ownerPresentation_->Connections()->Item(connectionNumbers_.at(cmbActiveConnection_->currentIndex())); });
+    if (!connection) {
+        olePreview_->show();
+        return;
+    }
     const double row = *RowValue();
     const QString column = cmbColumns_->currentText();
     // A placeholder ("[Empty]", "[Row not available in current dataset]") names no file: it is shown
