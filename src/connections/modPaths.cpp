@@ -254,6 +254,20 @@ QString ResolveDataPath(const QString& storedValue, const QString& presentationN
                 result = ResolveRelativePath(storedValue, presentationName);
             return;
         }
+        // The SQLite ODBC driver opens its Database as a file: relative, it too belongs to the deck.
+        const bool sqliteDriver = !HasKey(parts, "Provider") && ValueOf(parts, "Driver").contains(QLatin1String("SQLite"), Qt::CaseInsensitive);
+        if (sqliteDriver) {
+            QString rebuilt;
+            for (const StringPart& part : parts) {
+                if (KeyIs(part, "Database") && IsRelativeFile(part.value))
+                    rebuilt += part.key + u'=' + ado::ConnectionString::BraceValue(ResolveRelativePath(part.value, presentationName)) + u';';
+                else
+                    rebuilt += part.text + u';';
+            }
+            rebuilt.chop(1);
+            result = rebuilt;
+            return;
+        }
         if (!IsFileProviderString(parts))
             return;
         // Rebuild the string part by part; a relative data source resolves against the presentation

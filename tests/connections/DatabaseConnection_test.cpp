@@ -3,6 +3,7 @@
 #include "platform/vb/Clock.h"
 #include "services/Product.h"
 #include "services/modDebug.h"
+#include "support/OdbcSandbox.h"
 
 #include <QDir>
 
@@ -241,11 +242,14 @@ TEST_F(DatabaseConnection, ARelativeDatabaseFileIsFoundNextToTheDeckWhateverTheW
     testsupport::RunSql(elsewhere.file("shop.db"), {"CREATE TABLE items (name TEXT)", "INSERT INTO items VALUES ('decoy')"});
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
-    for (const char* cs : {"Provider=SQLite; Data Source=shop.db", "provider = SQLite ; data source = 'shop.db'",
-                           "Data Source = shop.db"}) {
+    auto& odbc = testsupport::SharedOdbcSandbox();
+    ASSERT_TRUE(odbc.Ready()) << odbc.Error().toStdString();
+    const QString viaOdbc = QStringLiteral("Driver={%1};Database=shop.db").arg(odbc.SqliteDriverName());
+    for (const QString& cs : {QStringLiteral("Provider=SQLite; Data Source=shop.db"), QStringLiteral("provider = SQLite ; data source = 'shop.db'"),
+                              QStringLiteral("Data Source = shop.db"), viaOdbc}) {
         auto c = Make(QStringLiteral("1\tShop\t%1\tSELECT name FROM items ORDER BY name\t*\t0\t").arg(cs), presentation);
         OpenAndRead(*c);
-        EXPECT_EQ(c->GetValueDatabase(1, "name", 1), "apple") << cs;
+        EXPECT_EQ(c->GetValueDatabase(1, "name", 1), "apple") << cs.toStdString();
     }
     QDir::setCurrent(before);
 }

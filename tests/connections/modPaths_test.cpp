@@ -73,8 +73,11 @@ TEST(ResolveDataPath, ResolvesPlaceholdersUrlsRelativePathsAndProviderStrings)
         {"Provider=SQLite;Data Source=:memory:", "/home/u/q1.pptx", "Provider=SQLite;Data Source=:memory:;"},
         // An ODBC string names its driver or data source anywhere, not only first.
         {"UID=ann;DSN=Sales", "C:\\Talks\\q1.ppt", "UID=ann;DSN=Sales"},
-        {"Database=shop; driver = {SQLite3}", "/home/u/q1.pptx", "Database=shop; driver = {SQLite3}"},
+        {"Database=shop; driver = {PostgreSQL Unicode}", "/home/u/q1.pptx", "Database=shop; driver = {PostgreSQL Unicode}"},
         {"PWD=x;FileDSN=x.dsn", "/home/u/q1.pptx", "PWD=x;FileDSN=x.dsn"},
+        // The SQLite ODBC driver's database is a file: a relative one belongs to the deck.
+        {"Driver={SQLite3};Database=data/shop.db", "/home/u/talks/q1.pptx", "Driver={SQLite3};Database=/home/u/talks/data/shop.db"},
+        {"Driver=SQLite3; Database = /srv/shop.db", "/home/u/talks/q1.pptx", "Driver=SQLite3; Database = /srv/shop.db"},
         // Another provider's string stays as it is.
         {"Provider=SQLOLEDB;Data Source=srv;Initial Catalog=x", "C:\\Talks\\q1.ppt",
          "Provider=SQLOLEDB;Data Source=srv;Initial Catalog=x"},
