@@ -1,5 +1,7 @@
 #include "connections/dialogs/UpDownControl.h"
 
+#include "platform/vb/Regional.h"
+
 #include <QLineEdit>
 #include <algorithm>
 #include <QToolButton>
@@ -63,7 +65,10 @@ void UpDownControl::Step(int direction)
     int base = value_;
     if (buddy_) {
         bool ok = false;
-        const int typed = buddy_->text().trimmed().toInt(&ok);
+        const QString text = buddy_->text().trimmed();
+        int typed = text.toInt(&ok);
+        if (!ok) // written with the regional thousands separator ("5,000")
+            typed = vb::Regional::Locale().toInt(text, &ok);
         if (ok && typed >= minimum_ && typed <= maximum_)
             base = typed;
     }

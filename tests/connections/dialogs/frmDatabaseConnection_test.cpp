@@ -290,9 +290,12 @@ TEST_F(DatabaseDialog, RefreshRateAndItsUpDown)
     box->setText("later");
     EXPECT_EQ(dlg.RefreshRate(), 0.0);
 
-    // The thousands separator of the user's region, whichever sign it is.
+    // The thousands separator of the user's region, whichever sign it is; the up-down reads it too.
     box->setText("12,500.5");
     EXPECT_EQ(dlg.RefreshRate(), 12500.5);
+    box->setText("5,000");
+    upDown->StepUp();
+    EXPECT_EQ(box->text(), "5100");
     {
         vb::ScopedLocale german("de_DE");
         box->setText("12.500,5");
