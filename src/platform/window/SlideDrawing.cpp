@@ -40,6 +40,7 @@ struct Context {
     double pxPerPoint = 1;
     QPaintDevice* device = nullptr;
     std::vector<DrawnShape>* drawn = nullptr;
+    int groupDepth = 0;
 };
 
 QString RelTargetOfType(pptx::Package& pkg, const QString& part, const char* type)
@@ -797,8 +798,11 @@ ChartModel ReadChart(Context& ctx, const QString& part)
         pugi::xml_node val = Child(ser, "val");
         if (!val)
             val = Child(ser, "yVal");
-        for (const QString& v : CacheValues(val))
-            s.values.push_back(v.toDouble());
+        // Values that cannot be drawn (infinite, not a number, beyond any scale) count as 0.
+        for (const QString& v : CacheValues(val)) {
+            const double d = v.toDouble();
+            s.values.push_back(std::isfinite(d) && std::fabs(d) < 1e300 ? d : 0);
+        }
         QColor colour;
         s.colour = FillOf(Child(ser, "spPr"), ctx.scheme, &colour) == Paint::Colour ? colour : kPalette[index % 8];
         if (m.kind == QLatin1String("line")) {
@@ -944,6 +948,10 @@ void DrawChartModel(Context& ctx, QPainter& painter, const ChartModel& m, const 
             hi = std::max(hi, pos), lo = std::min(lo, neg);
     }
     const double step = NiceStep(hi - lo);
+    if (!std::isfinite(step) || !std::isfinite(hi - lo) || step <= 0) {
+        painter.restore();
+        return;
+    }
     hi = std::ceil(hi / step) * step;
     lo = std::floor(lo / step) * step;
     if (hi == lo)
@@ -951,8 +959,9 @@ void DrawChartModel(Context& ctx, QPainter& painter, const ChartModel& m, const 
 
     // Room for the value labels and the category labels.
     double valueLabelWidth = 0;
-    for (double v = lo; v <= hi + step / 2; v += step)
-        valueLabelWidth = std::max(valueLabelWidth, fm.horizontalAdvance(AxisNumber(v)));
+    const int ticks = std::min(100, int(std::lround((hi - lo) / step)) + 1);
+    for (int t = 0; t < ticks; ++t)
+        valueLabelWidth = std::max(valueLabelWidth, fm.horizontalAdvance(AxisNumber(lo + t * step)));
     double categoryLabelWidth = 0;
     for (const QString& c : m.categories)
         categoryLabelWidth = std::max(categoryLabelWidth, fm.horizontalAdvance(c));
@@ -976,7 +985,8 @@ void DrawChartModel(Context& ctx, QPainter& painter, const ChartModel& m, const 
     };
     // Grid lines and value labels.
     painter.setPen(QPen(QColor(217, 217, 217), std::max(unit * 0.75, 0.5)));
-    for (double v = lo; v <= hi + step / 2; v += step) {
+    for (int t = 0; t < ticks; ++t) {
+        const double v = lo + t * step;
         const double pos = valuePos(v);
         painter.setPen(QPen(QColor(217, 217, 217), std::max(unit * 0.75, 0.5)));
         if (horizontal) {
@@ -1137,11 +1147,15 @@ void DrawNode(Context& ctx, QPainter& painter, pugi::xml_node node);
 
 void DrawGroup(Context& ctx, QPainter& painter, pugi::xml_node group)
 {
+    // Groups nest only so deep in any real slide; a deeper file is not drawn further.
+    if (ctx.groupDepth >= 32)
+        return;
     pugi::xml_node xfrm = XfrmOf(group);
     const QRectF outer = XfrmRect(xfrm);
     QRectF inner(Child(xfrm, "chOff").attribute("x").as_double(), Child(xfrm, "chOff").attribute("y").as_double(),
                  Child(xfrm, "chExt").attribute("cx").as_double(), Child(xfrm, "chExt").attribute("cy").as_double());
     Context child = ctx;
+    child.groupDepth = ctx.groupDepth + 1;
     if (inner.width() > 0 && inner.height() > 0) {
         QTransform map;
         map.translate(outer.left(), outer.top());

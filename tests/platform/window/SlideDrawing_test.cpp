@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QPainter>
 #include <functional>
+#include <limits>
 
 using namespace windowtest;
 using hostwindow::DrawnShape;
@@ -109,6 +110,15 @@ TEST(SlideDrawing, EveryShapeStaysInsideItsFrame)
              FillChart(*s, {{QString(), QStringLiteral("A series with a very long name indeed")},
                             {QStringLiteral("A category with a long long name"), 1250.5},
                             {QStringLiteral("Another very long category"), -320}});
+             return s;
+         }},
+        {"chart with values no scale can hold", [&] {
+             auto s = deck.Slide(1)->Shapes()->AddOLEObject(300, 400, 160, 90, QStringLiteral("MSGraph.Chart.8"));
+             FillChart(*s, {{QString(), QStringLiteral("Wild")},
+                            {QStringLiteral("a"), std::numeric_limits<double>::infinity()},
+                            {QStringLiteral("b"), 1e308},
+                            {QStringLiteral("c"), -1e308},
+                            {QStringLiteral("d"), std::numeric_limits<double>::quiet_NaN()}});
              return s;
          }},
         {"pie chart", [&] {
@@ -262,4 +272,41 @@ TEST(SlideDrawing, HiddenShapesAreLeftOut)
     EXPECT_EQ(drawn.front().text, QStringLiteral("shown"));
     const QRect hiddenFrame = SlideDrawing::ShapeFrame(*hidden, *deck.Slide(1), kTarget).toAlignedRect();
     EXPECT_EQ(CountColour(image, Qt::white, hiddenFrame, 0), hiddenFrame.width() * hiddenFrame.height());
+}
+
+// A group maps its children's space onto its own frame: a child filling the group's child extent
+// fills the group's frame on the slide.
+TEST(SlideDrawing, GroupsPlaceTheirChildren)
+{
+    Deck deck(1);
+    auto* slide = dynamic_cast<pptx::SlideImpl*>(deck.Slide(1).get());
+    ASSERT_NE(slide, nullptr);
+    const auto emu = [](double points) { return QString::number(qint64(points * 12700)); };
+    const QString xml = QStringLiteral(
+        "<p:grpSp xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\" "
+        "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+        "<p:nvGrpSpPr><p:cNvPr id=\"90\" name=\"Group\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>"
+        "<p:grpSpPr><a:xfrm><a:off x=\"%1\" y=\"%1\"/><a:ext cx=\"%2\" cy=\"%3\"/><a:chOff x=\"0\" y=\"0\"/>"
+        "<a:chExt cx=\"%4\" cy=\"%2\"/></a:xfrm></p:grpSpPr>"
+        "<p:sp><p:nvSpPr><p:cNvPr id=\"91\" name=\"Inner\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm>"
+        "<a:off x=\"0\" y=\"0\"/><a:ext cx=\"%4\" cy=\"%2\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>"
+        "<a:solidFill><a:srgbClr val=\"0000FF\"/></a:solidFill></p:spPr></p:sp></p:grpSp>")
+                            .arg(emu(100), emu(200), emu(100), emu(400));
+    pugi::xml_document fragment;
+    ASSERT_TRUE(fragment.load_string(xml.toUtf8().constData()));
+    pugi::xml_node group = slide->SpTree().append_copy(fragment.first_child());
+    group.remove_attribute("xmlns:p");
+    group.remove_attribute("xmlns:a");
+    slide->Changed();
+    std::vector<DrawnShape> drawn;
+    const QImage image = DrawWhole(*deck.Slide(1), &drawn);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn.front().name, QStringLiteral("Inner"));
+    const QRectF expected(100 * 4.0 / 3, 100 * 4.0 / 3, 200 * 4.0 / 3, 100 * 4.0 / 3);
+    EXPECT_NEAR(drawn.front().frame.left(), expected.left(), 0.5);
+    EXPECT_NEAR(drawn.front().frame.width(), expected.width(), 0.5);
+    EXPECT_NEAR(drawn.front().frame.height(), expected.height(), 0.5);
+    const QRect inside = expected.toAlignedRect().adjusted(2, 2, -2, -2);
+    EXPECT_EQ(CountColour(image, Qt::blue, inside, 10), inside.width() * inside.height());
+    EXPECT_TRUE(expected.toAlignedRect().adjusted(-2, -2, 2, 2).contains(PaintedRect(image, QColor(Qt::white).rgba())));
 }
