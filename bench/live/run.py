@@ -1,0 +1,134 @@
+#!/usr/bin/env python3
+"""The side-by-side bench command: grenlow beside LibreOffice, unzip, cat and sqlite3, interleaved.
+
+    bench/live/run.py [--build DIR] [--rounds N] [--no-libreoffice] [--work DIR]
+
+Builds the decks (50, 500, 1,000 and 2,000 slides of 20 linked text fields each on one 200-row
+SQLite table) and the tables (100,000 x 10 as a tab-delimited text file and as a SQLite table),
+then runs every case once per round, the cases interleaved, and prints the medians: wall time,
+CPU time (user + system) and peak resident memory of each process (from wait4), with the ratios
+of the goals table. Needs the build's bin/grenlow, bin/grenlow-bench-data and the GL2003 add-in.
+"""
+import argparse, os, shutil, statistics, subprocess, sys, tempfile, time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def run(argv, cwd=None, stdout=subprocess.DEVNULL, env=None):
+    """Runs one process; returns (wall s, cpu s, peak MiB)."""
+    start = time.monotonic()
+    p = subprocess.Popen(argv, cwd=cwd, stdout=stdout, stderr=subprocess.PIPE, env=env)
+    err = p.stderr.read()
+    _, status, ru = os.wait4(p.pid, 0)
+    wall = time.monotonic() - start
+    p.returncode = os.waitstatus_to_exitcode(status)
+    if p.returncode != 0:
+        sys.exit("failed (%d): %s\n%s" % (p.returncode, " ".join(argv), err.decode(errors="replace")))
+    return wall, ru.ru_utime + ru.ru_stime, ru.ru_maxrss / 1024.0
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", default=os.path.join(ROOT, "build"))
+    ap.add_argument("--rounds", type=int, default=3)
+    ap.add_argument("--show-seconds", type=float, default=8)
+    ap.add_argument("--no-libreoffice", action="store_true")
+    ap.add_argument("--work")
+    a = ap.parse_args()
+    bindir = os.path.join(os.path.abspath(a.build), "bin")
+    grenlow = os.path.join(bindir, "grenlow")
+    data = os.path.join(bindir, "grenlow-bench-data")
+    work = a.work or tempfile.mkdtemp(prefix="grenlow-bench-")
+    os.makedirs(work, exist_ok=True)
+    cfg = os.path.join(work, "config")
+    lo_profile = "file://" + os.path.join(work, "lo-profile")
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+
+    run([grenlow, "register", "--config-dir", cfg], env=env)
+    decks = {}
+    for n in (50, 500, 1000, 2000):
+        d = os.path.join(work, "deck%d" % n)
+        os.makedirs(d, exist_ok=True)
+        decks[n] = os.path.join(d, "deck.pptx")
+        if not os.path.exists(decks[n]):
+            run([data, "deck", str(n), decks[n]], env=env)
+    tables = os.path.join(work, "tables")
+    os.makedirs(tables, exist_ok=True)
+    if not os.path.exists(os.path.join(tables, "table.db")):
+        run([data, "table", tables], env=env)
+    text_size = os.path.getsize(os.path.join(tables, "table.txt")) / 1048576.0
+    out = os.path.join(work, "out")
+    os.makedirs(out, exist_ok=True)
+
+    def open_save(n):
+        return lambda: run([grenlow, "open", decks[n], "--save-as", os.path.join(out, "saved%d.pptx" % n),
+                            "--config-dir", cfg], env=env)
+
+    cases = {
+        "open_save_50": open_save(50),
+        "open_save_500": open_save(500),
+        "open_save_2000": open_save(2000),
+        "open_1000": lambda: run([grenlow, "open", decks[1000], "--config-dir", cfg], env=env),
+        "show_1000": lambda: run([grenlow, "show", decks[1000], "--seconds", "1", "--config-dir", cfg], env=env),
+        "open_500": lambda: run([grenlow, "open", decks[500], "--config-dir", cfg], env=env),
+        "show_500": lambda: run([grenlow, "show", decks[500], "--seconds", str(a.show_seconds), "--config-dir", cfg], env=env),
+        "unzip_500": lambda: run(["unzip", "-p", decks[500]]),
+        "read_text": lambda: run([data, "read", "text", tables], env=env),
+        "cat_text": lambda: run(["cat", os.path.join(tables, "table.txt")]),
+        "read_sqlite": lambda: run([data, "read", "sqlite", tables], env=env),
+        "sqlite3": lambda: run(["sqlite3", os.path.join(tables, "table.db"), "SELECT * FROM t"]),
+    }
+    if not a.no_libreoffice:
+        lo_out = os.path.join(work, "lo")
+        cases["libreoffice_500"] = lambda: run(
+            ["soffice", "-env:UserInstallation=" + lo_profile, "--headless", "--convert-to", "pptx",
+             "--outdir", lo_out, decks[500]], env=env)
+        cases["libreoffice_500"]()  # the first start writes the profile: not measured
+
+    results = {k: [] for k in cases}
+    for r in range(a.rounds):
+        for k, f in cases.items():
+            results[k].append(f())
+        print("round %d of %d done" % (r + 1, a.rounds), file=sys.stderr)
+
+    med = {k: tuple(statistics.median(x[i] for x in v) for i in range(3)) for k, v in results.items()}
+    wall = lambda k: med[k][0]
+    cpu = lambda k: med[k][1]
+    mem = lambda k: med[k][2]
+
+    try:
+        load = open("/proc/loadavg").read().split()[:3]
+    except OSError:
+        load = ["?"] * 3
+    cpus = os.cpu_count()
+    print("Machine: %d CPUs, load average %s; %d rounds, medians; work folder %s" % (cpus, " ".join(load), a.rounds, work))
+    print()
+    print("| case | wall | CPU | peak memory |")
+    print("|---|---|---|---|")
+    for k in cases:
+        print("| %s | %.3f s | %.3f s | %.0f MiB |" % (k, wall(k), cpu(k), mem(k)))
+    print()
+    print("| work | measured | goal |")
+    print("|---|---|---|")
+    if "libreoffice_500" in med:
+        print("| `grenlow open DECK --save-as OUT` vs LibreOffice's headless round trip, 500 slides | %.3f× (%.2f s vs %.2f s) | ≤ 0.04× |"
+              % (wall("open_save_500") / wall("libreoffice_500"), wall("open_save_500"), wall("libreoffice_500")))
+    print("| the same vs `unzip -p DECK > /dev/null` | %.1f× (%.3f s vs %.3f s) | ≤ 8× |"
+          % (wall("open_save_500") / wall("unzip_500"), wall("open_save_500"), wall("unzip_500")))
+    print("| 2,000 slides / 500 slides | %.2f× (%.2f s vs %.2f s; 50 slides: %.2f s) | ≤ 4.3× |"
+          % (wall("open_save_2000") / wall("open_save_500"), wall("open_save_2000"), wall("open_save_500"), wall("open_save_50")))
+    print("| peak memory, 500 slides | %.0f MiB | ≤ 100 MiB |" % mem("open_save_500"))
+    print("| runtime build at show start, 1,000 slides (CPU of a 1 s show less the open alone) | %.2f s CPU | ≤ 0.3 s |"
+          % max(0.0, cpu("show_1000") - cpu("open_1000")))
+    print("| `grenlow show --seconds %g` CPU time, 500 slides (whole process; less the open alone) | %.2f s (%.2f s) | ≤ 0.5 s |"
+          % (a.show_seconds, cpu("show_500"), max(0.0, cpu("show_500") - cpu("open_500"))))
+    print("| 100,000 × 10 text file read into memory vs `cat FILE > /dev/null` | %.1f×, %.0f MiB for %.1f MiB (%.1f× the file) | ≤ 4×, ≤ 5× the file size |"
+          % (wall("read_text") / wall("cat_text"), mem("read_text"), text_size, mem("read_text") / text_size))
+    print("| the same SQLite table read, whole process vs `sqlite3 DB 'SELECT * FROM t' > /dev/null` | %.1f× (%.3f s vs %.3f s) | ≤ 2× |"
+          % (wall("read_sqlite") / wall("sqlite3"), wall("read_sqlite"), wall("sqlite3")))
+    if not a.work:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
