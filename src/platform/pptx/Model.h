@@ -143,8 +143,10 @@ public:
     pugi::xml_document& Doc() const;
     pugi::xml_node SpTree() const;
     void Changed() const;
-    // The shape elements of the tree in z-order.
-    std::vector<pugi::xml_node> ShapeNodes() const;
+    // The shape elements of the tree in z-order. ShapeNodeList is kept until the slide changes
+    // (Changed); callers that change the slide while walking take the copy ShapeNodes.
+    std::vector<pugi::xml_node> ShapeNodes() const { return ShapeNodeList(); }
+    const std::vector<pugi::xml_node>& ShapeNodeList() const;
     std::shared_ptr<ShapeImpl> ShapeFor(pugi::xml_node node);
     void ForgetShape(pugi::xml_node node);
     int NextShapeId() const;
@@ -157,6 +159,8 @@ private:
     QString part_;
     bool deleted_ = false;
     std::unordered_map<pugi::xml_node_struct*, std::weak_ptr<ShapeImpl>> shapes_;
+    mutable std::vector<pugi::xml_node> nodes_;
+    mutable bool nodesKnown_ = false;
 };
 
 class SlidesImpl : public host::Slides {

@@ -216,10 +216,24 @@ pugi::xml_document& Package::Xml(const QString& part)
     return *e->doc;
 }
 
-void Package::Touch(const QString& part)
+void Package::Touch(const QString& part, bool keepIndex)
 {
     if (Entry* e = Find(part))
         e->dirty = e->doc != nullptr;
+    if (!keepIndex)
+        Changed(part);
+}
+
+PartIndex* Package::Index(const QString& part) const
+{
+    const Entry* e = Find(part);
+    return e && e->doc ? e->index.get() : nullptr;
+}
+
+void Package::SetIndex(const QString& part, std::unique_ptr<PartIndex> index)
+{
+    if (Entry* e = Find(part))
+        e->index = std::move(index);
 }
 
 Package::Entry& Package::NewEntry(const QString& part)
@@ -230,6 +244,7 @@ Package::Entry& Package::NewEntry(const QString& part)
         old->zipIndex = -1;
         old->doc.reset();
         old->dirty = false;
+        Changed(part);
         return *old;
     }
     auto e = std::make_unique<Entry>();
@@ -245,6 +260,7 @@ void Package::Write(const QString& part, const QByteArray& bytes, const QString&
     Entry* e = Find(part);
     if (!e)
         e = &NewEntry(part);
+    Changed(part);
     e->data = bytes;
     e->replaced = true;
     e->dirty = false;
@@ -274,6 +290,7 @@ void Package::Remove(const QString& part)
     e->removed = true;
     e->doc.reset();
     e->data.clear();
+    Changed(part);
     deletions_ = true;
     ReadTypes();
     if (overrides_.remove((QLatin1Char('/') + part).toLower())) {
@@ -362,9 +379,12 @@ pugi::xml_node Package::RelsRoot(const QString& source, bool create)
     return Root(Xml(name));
 }
 
-std::vector<Rel> Package::Rels(const QString& source)
+const Package::RelIndex& Package::Relationships(const QString& source)
 {
-    std::vector<Rel> out;
+    auto it = rels_.constFind(source);
+    if (it != rels_.constEnd())
+        return it.value();
+    RelIndex index;
     pugi::xml_node root = RelsRoot(source, false);
     for (pugi::xml_node r : Children(root, "Relationship")) {
         Rel rel;
@@ -372,20 +392,38 @@ std::vector<Rel> Package::Rels(const QString& source)
         rel.type = AttrStr(r, "Type");
         rel.target = AttrStr(r, "Target");
         rel.external = AttrStr(r, "TargetMode").compare(QLatin1String("External"), Qt::CaseInsensitive) == 0;
-        out.push_back(rel);
+        index.parts.push_back(rel.external ? QString() : ResolveTarget(source, rel.target));
+        if (!index.byId.contains(rel.id))
+            index.byId.insert(rel.id, int(index.list.size()));
+        index.list.push_back(std::move(rel));
     }
-    return out;
+    return rels_.insert(source, std::move(index)).value();
 }
 
-const Rel* Package::FindRel(const QString& source, const QString& id)
+void Package::Changed(const QString& part)
 {
-    thread_local Rel found;
-    for (const Rel& r : Rels(source))
-        if (r.id == id) {
-            found = r;
-            return &found;
-        }
-    return nullptr;
+    if (Entry* e = byName_.value(part, nullptr))
+        e->index.reset();
+    if (IsRelsName(part))
+        rels_.remove(RelsSource(part));
+}
+
+std::vector<Rel> Package::Rels(const QString& source) { return Relationships(source).list; }
+
+std::optional<Rel> Package::FindRel(const QString& source, const QString& id)
+{
+    const RelIndex& index = Relationships(source);
+    const auto it = index.byId.constFind(id);
+    if (it == index.byId.constEnd())
+        return std::nullopt;
+    return index.list[size_t(it.value())];
+}
+
+QString Package::RelPart(const QString& source, const QString& id)
+{
+    const RelIndex& index = Relationships(source);
+    const auto it = index.byId.constFind(id);
+    return it == index.byId.constEnd() ? QString() : index.parts[size_t(it.value())];
 }
 
 QString Package::AddRel(const QString& source, const QString& type, const QString& target, bool external,

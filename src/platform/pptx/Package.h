@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <vector>
 
@@ -47,6 +48,12 @@ struct Rel {
     bool external = false;
 };
 
+// Something a part's owner derives from its parsed XML (an index over it). The package drops it when
+// the part changes behind the owner's back: Write, Remove, or Touch without keepIndex.
+struct PartIndex {
+    virtual ~PartIndex() = default;
+};
+
 class Package {
 public:
     // Reads a package; throws vb::VbError naming `fileName` and the problem when the bytes are no
@@ -61,8 +68,11 @@ public:
     QByteArray Read(const QString& part) const;
     // The parsed part; throws when it is not XML.
     pugi::xml_document& Xml(const QString& part);
-    // Marks a parsed XML part as changed.
-    void Touch(const QString& part);
+    // Marks a parsed XML part as changed; keepIndex when the caller kept the part's index current.
+    void Touch(const QString& part, bool keepIndex = false);
+    // The index kept for a part, or nullptr.
+    PartIndex* Index(const QString& part) const;
+    void SetIndex(const QString& part, std::unique_ptr<PartIndex> index);
     // Adds or replaces a part with bytes (content type given for new parts).
     void Write(const QString& part, const QByteArray& bytes, const QString& contentType = QString());
     void Remove(const QString& part);
@@ -70,9 +80,12 @@ public:
     // A part name not yet used: pattern with "%1" for a number from 1 up.
     QString UniqueName(const QString& pattern) const;
 
-    // Relationships of a part ("" for the package itself).
+    // Relationships of a part ("" for the package itself). Read once per part and kept indexed by id
+    // until the relationships part changes (AddRel, RemoveRel, SetRelTarget, Write, Remove, Touch).
     std::vector<Rel> Rels(const QString& source);
-    const Rel* FindRel(const QString& source, const QString& id);
+    std::optional<Rel> FindRel(const QString& source, const QString& id);
+    // The part an internal relationship points to; empty when the id is unknown or external.
+    QString RelPart(const QString& source, const QString& id);
     QString AddRel(const QString& source, const QString& type, const QString& target, bool external = false,
                    const QString& id = QString());
     void RemoveRel(const QString& source, const QString& id);
@@ -102,12 +115,20 @@ private:
         bool dirty = false;    // doc must be serialised
         QByteArray data;
         std::unique_ptr<pugi::xml_document> doc;
+        std::unique_ptr<PartIndex> index;
     };
     Entry* Find(const QString& part);
     const Entry* Find(const QString& part) const;
     Entry& NewEntry(const QString& part);
     QByteArray RawRead(const Entry& e) const;
     pugi::xml_node RelsRoot(const QString& source, bool create);
+    struct RelIndex {
+        std::vector<Rel> list;
+        std::vector<QString> parts; // resolved internal targets, beside `list`
+        QHash<QString, int> byId;   // first relationship of each id
+    };
+    const RelIndex& Relationships(const QString& source);
+    void Changed(const QString& part); // drops what was derived from the part
     void SetOverride(const QString& part, const QString& contentType);
     QSet<QString> Reachable();
 
@@ -125,6 +146,7 @@ private:
     void ReadTypes();
     mutable QHash<QString, int> nextNumber_;
     bool deletions_ = false;
+    QHash<QString, RelIndex> rels_; // by source part
 };
 
 } // namespace pptx

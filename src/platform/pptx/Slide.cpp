@@ -154,18 +154,23 @@ pugi::xml_node SlideImpl::SpTree() const
 
 void SlideImpl::Changed() const
 {
+    nodesKnown_ = false;
     auto p = Pres();
     p->Pkg().Touch(part_);
     p->Changed();
 }
 
-std::vector<pugi::xml_node> SlideImpl::ShapeNodes() const
+const std::vector<pugi::xml_node>& SlideImpl::ShapeNodeList() const
 {
-    std::vector<pugi::xml_node> out;
-    for (pugi::xml_node c = SpTree().first_child(); c; c = c.next_sibling())
-        if (IsShapeElement(c))
-            out.push_back(c);
-    return out;
+    pugi::xml_node tree = SpTree();
+    if (!nodesKnown_) {
+        nodes_.clear();
+        for (pugi::xml_node c = tree.first_child(); c; c = c.next_sibling())
+            if (IsShapeElement(c))
+                nodes_.push_back(c);
+        nodesKnown_ = true;
+    }
+    return nodes_;
 }
 
 std::shared_ptr<ShapeImpl> SlideImpl::ShapeFor(pugi::xml_node node)
@@ -191,6 +196,8 @@ void SlideImpl::ForgetShape(pugi::xml_node node)
 void SlideImpl::MarkDeleted()
 {
     deleted_ = true;
+    nodesKnown_ = false;
+    nodes_.clear();
     for (auto& [node, weak] : shapes_)
         if (auto s = weak.lock())
             s->MarkDeleted();
@@ -281,7 +288,7 @@ std::shared_ptr<host::Slide> SlideImpl::Duplicate()
     // The sldId of this slide, so that section lists take the copy too.
     QString sldId;
     for (pugi::xml_node id : Children(Child(pres->PresentationNode(), "sldIdLst"), "sldId")) {
-        const Rel* rel = pkg.FindRel(pres->MainPart(), Str(RelAttr(id, "id").value()));
+        const std::optional<Rel> rel = pkg.FindRel(pres->MainPart(), Str(RelAttr(id, "id").value()));
         if (rel && Package::ResolveTarget(pres->MainPart(), rel->target) == part_)
             sldId = AttrStr(id, "id");
     }
@@ -310,12 +317,12 @@ std::shared_ptr<SlideImpl> ShapesImpl::Slide() const
     return s;
 }
 
-int ShapesImpl::Count() const { return int(Slide()->ShapeNodes().size()); }
+int ShapesImpl::Count() const { return int(Slide()->ShapeNodeList().size()); }
 
 std::shared_ptr<host::Shape> ShapesImpl::Item(int index)
 {
     auto slide = Slide();
-    std::vector<pugi::xml_node> nodes = slide->ShapeNodes();
+    const std::vector<pugi::xml_node>& nodes = slide->ShapeNodeList();
     CheckIndex(index, int(nodes.size()), QStringLiteral("Shapes.Item"), QStringLiteral("Shape %1 does not exist."));
     return slide->ShapeFor(nodes[size_t(index - 1)]);
 }

@@ -4,6 +4,37 @@
 
 namespace pptx {
 
+namespace {
+
+// The tags of one tags part in file order, and the first tag of each name (names compare without
+// case). Built when the part is first read; Add and Delete keep it current.
+struct TagIndex : PartIndex {
+    explicit TagIndex(pugi::xml_node list)
+    {
+        for (pugi::xml_node t : Children(list, "tag")) {
+            tags.push_back(t);
+            const QString key = Key(AttrStr(t, "name"));
+            if (!byName.contains(key)) // a later tag of the same name stays behind the first
+                byName.insert(key, t);
+        }
+    }
+    static QString Key(const QString& name) { return name.toCaseFolded(); }
+    std::vector<pugi::xml_node> tags;
+    QHash<QString, pugi::xml_node> byName;
+};
+
+TagIndex& IndexOf(Package& pkg, const QString& part, pugi::xml_node list)
+{
+    if (auto* index = dynamic_cast<TagIndex*>(pkg.Index(part)))
+        return *index;
+    auto index = std::make_unique<TagIndex>(list);
+    TagIndex& out = *index;
+    pkg.SetIndex(part, std::move(index));
+    return out;
+}
+
+} // namespace
+
 [[noreturn]] void HostError(const QString& source, const QString& text, std::int32_t number)
 {
     throw vb::VbError(number ? number : vb::err::Unspecified, source, text);
@@ -36,15 +67,12 @@ pugi::xml_node TagsImpl::List(bool create, QString* partName) const
     pugi::xml_node owner = owner_();
     pugi::xml_node custData = Child(owner, "custDataLst");
     if (pugi::xml_node tags = custData ? Child(custData, "tags") : pugi::xml_node()) {
-        if (const Rel* rel = pkg.FindRel(ownerPart_, Str(RelAttr(tags, "id").value())))
-            if (!rel->external) {
-                const QString part = Package::ResolveTarget(ownerPart_, rel->target);
-                if (pkg.Has(part)) {
-                    if (partName)
-                        *partName = part;
-                    return Root(pkg.Xml(part));
-                }
-            }
+        const QString part = pkg.RelPart(ownerPart_, Str(RelAttr(tags, "id").value()));
+        if (!part.isEmpty() && pkg.Has(part)) {
+            if (partName)
+                *partName = part;
+            return Root(pkg.Xml(part));
+        }
         if (!create)
             return {};
         custData.remove_child(tags); // a dangling reference is replaced by a working one
@@ -84,19 +112,21 @@ pugi::xml_node TagsImpl::List(bool create, QString* partName) const
 
 pugi::xml_node TagsImpl::At(int index) const
 {
-    pugi::xml_node list = List(false);
-    int i = 0;
-    if (list)
-        for (pugi::xml_node t : Children(list, "tag"))
-            if (++i == index)
-                return t;
+    QString part;
+    pugi::xml_node list = List(false, &part);
+    if (list) {
+        const TagIndex& tags = IndexOf(Pres()->Pkg(), part, list);
+        if (index >= 1 && size_t(index) <= tags.tags.size())
+            return tags.tags[size_t(index - 1)];
+    }
     HostError(QStringLiteral("Tags"), QStringLiteral("Index %1 is out of range.").arg(index), vb::err::SubscriptOutOfRange);
 }
 
 int TagsImpl::Count() const
 {
-    pugi::xml_node list = List(false);
-    return list ? int(Children(list, "tag").size()) : 0;
+    QString part;
+    pugi::xml_node list = List(false, &part);
+    return list ? int(IndexOf(Pres()->Pkg(), part, list).tags.size()) : 0;
 }
 
 QString TagsImpl::Name(int index) const { return AttrStr(At(index), "name"); }
@@ -104,12 +134,12 @@ QString TagsImpl::Value(int index) const { return AttrStr(At(index), "val"); }
 
 QString TagsImpl::Item(const QString& name) const
 {
-    pugi::xml_node list = List(false);
-    if (list)
-        for (pugi::xml_node t : Children(list, "tag"))
-            if (AttrStr(t, "name").compare(name, Qt::CaseInsensitive) == 0)
-                return AttrStr(t, "val");
-    return QString();
+    QString part;
+    pugi::xml_node list = List(false, &part);
+    if (!list)
+        return QString();
+    const TagIndex& tags = IndexOf(Pres()->Pkg(), part, list);
+    return AttrStr(tags.byName.value(TagIndex::Key(name)), "val");
 }
 
 void TagsImpl::Add(const QString& name, const QString& value)
@@ -118,17 +148,17 @@ void TagsImpl::Add(const QString& name, const QString& value)
         HostError(QStringLiteral("Tags.Add"), QStringLiteral("A tag needs a name."), vb::err::InvalidProcedureCall);
     QString part;
     pugi::xml_node list = List(true, &part);
+    auto pres = Pres();
+    TagIndex& tags = IndexOf(pres->Pkg(), part, list);
     const QString upper = name.toUpper();
-    pugi::xml_node tag;
-    for (pugi::xml_node t : Children(list, "tag"))
-        if (AttrStr(t, "name").compare(upper, Qt::CaseInsensitive) == 0) {
-            tag = t;
-            break;
-        }
+    const QString key = TagIndex::Key(name);
+    pugi::xml_node tag = tags.byName.value(key);
     if (!tag) {
         tag = list.append_child("p:tag");
         tag.append_attribute("name") = Utf8(upper).c_str();
         tag.append_attribute("val");
+        tags.tags.push_back(tag);
+        tags.byName.insert(key, tag);
     } else {
         tag.attribute("name").set_value(Utf8(upper).c_str());
     }
@@ -136,8 +166,7 @@ void TagsImpl::Add(const QString& name, const QString& value)
     if (!val)
         val = tag.append_attribute("val");
     val.set_value(Utf8(value).c_str());
-    auto pres = Pres();
-    pres->Pkg().Touch(part);
+    pres->Pkg().Touch(part, true);
     pres->Changed();
 }
 
@@ -147,14 +176,14 @@ void TagsImpl::Delete(const QString& name)
     pugi::xml_node list = List(false, &part);
     if (!list)
         return;
-    for (pugi::xml_node t : Children(list, "tag"))
-        if (AttrStr(t, "name").compare(name, Qt::CaseInsensitive) == 0) {
-            list.remove_child(t);
-            auto pres = Pres();
-            pres->Pkg().Touch(part);
-            pres->Changed();
-            return;
-        }
+    auto pres = Pres();
+    const TagIndex& tags = IndexOf(pres->Pkg(), part, list);
+    pugi::xml_node tag = tags.byName.value(TagIndex::Key(name));
+    if (!tag)
+        return;
+    list.remove_child(tag);
+    pres->Pkg().Touch(part); // the index is built again: a later tag of the name comes forward
+    pres->Changed();
 }
 
 } // namespace pptx
