@@ -410,13 +410,15 @@ void Package::Changed(const QString& part)
 
 std::vector<Rel> Package::Rels(const QString& source) { return Relationships(source).list; }
 
-std::optional<Rel> Package::FindRel(const QString& source, const QString& id)
+const Rel* Package::FindRel(const QString& source, const QString& id)
 {
+    thread_local Rel found;
     const RelIndex& index = Relationships(source);
     const auto it = index.byId.constFind(id);
     if (it == index.byId.constEnd())
-        return std::nullopt;
-    return index.list[size_t(it.value())];
+        return nullptr;
+    found = index.list[size_t(it.value())];
+    return &found;
 }
 
 QString Package::RelPart(const QString& source, const QString& id)

@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <QString>
 #include <memory>
-#include <optional>
 #include <pugixml.hpp>
 #include <vector>
 
@@ -83,7 +82,8 @@ public:
     // Relationships of a part ("" for the package itself). Read once per part and kept indexed by id
     // until the relationships part changes (AddRel, RemoveRel, SetRelTarget, Write, Remove, Touch).
     std::vector<Rel> Rels(const QString& source);
-    std::optional<Rel> FindRel(const QString& source, const QString& id);
+    // The relationship of an id (a copy that stays until the next FindRel on this thread), or nullptr.
+    const Rel* FindRel(const QString& source, const QString& id);
     // The part an internal relationship points to; empty when the id is unknown or external.
     QString RelPart(const QString& source, const QString& id);
     QString AddRel(const QString& source, const QString& type, const QString& target, bool external = false,

@@ -53,7 +53,7 @@ void PresentationImpl::Bind()
     }
     if (pugi::xml_node list = Child(pres, "sldIdLst"))
         for (pugi::xml_node id : Children(list, "sldId")) {
-            const std::optional<Rel> rel = pkg_->FindRel(main_, Str(RelAttr(id, "id").value()));
+            const Rel* rel = pkg_->FindRel(main_, Str(RelAttr(id, "id").value()));
             if (!rel || rel->external)
                 HostError(QStringLiteral("Presentations.Open"),
                           QStringLiteral("slide %1 has no slide part").arg(AttrStr(id, "id")));
@@ -335,7 +335,7 @@ void PresentationImpl::RemoveSlide(SlideImpl* slide)
     pugi::xml_node list = Child(pres, "sldIdLst");
     for (pugi::xml_node id : Children(list, "sldId")) {
         const QString rid = Str(RelAttr(id, "id").value());
-        const std::optional<Rel> rel = pkg_->FindRel(main_, rid);
+        const Rel* rel = pkg_->FindRel(main_, rid);
         if (!rel || Package::ResolveTarget(main_, rel->target) != slide->Part())
             continue;
         const QString sldId = AttrStr(id, "id");

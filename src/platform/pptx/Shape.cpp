@@ -213,7 +213,7 @@ public:
 
     QString SourceFullName() const override
     {
-        const std::optional<Rel> rel = Rel_();
+        const Rel* rel = Rel_();
         return rel ? PathFromTarget(rel->target) : QString();
     }
 
@@ -236,7 +236,7 @@ public:
                 if (c.type() == pugi::node_element)
                     stack.push_back(c);
         }
-        const std::optional<Rel> rel = pkg.FindRel(slide->Part(), rid);
+        const Rel* rel = pkg.FindRel(slide->Part(), rid);
         if (rel && users <= 1) {
             pkg.SetRelTarget(slide->Part(), rid, TargetFromPath(path), true);
         } else {
@@ -312,7 +312,7 @@ private:
             HostError(QStringLiteral("LinkFormat"), QStringLiteral("The shape is not linked."));
         return a;
     }
-    std::optional<Rel> Rel_() const
+    const Rel* Rel_() const
     {
         pugi::xml_attribute a = Attr();
         auto slide = shape_->Slide();
@@ -590,7 +590,7 @@ QString ShapeImpl::ChartPart() const
         return QString();
     pugi::xml_node chart = Child(data, "chart");
     auto slide = slide_.lock();
-    const std::optional<Rel> rel = slide->Pres()->Pkg().FindRel(slide->Part(), Str(RelAttr(chart, "id").value()));
+    const Rel* rel = slide->Pres()->Pkg().FindRel(slide->Part(), Str(RelAttr(chart, "id").value()));
     if (!rel || rel->external)
         return QString();
     return Package::ResolveTarget(slide->Part(), rel->target);

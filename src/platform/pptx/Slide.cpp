@@ -288,7 +288,7 @@ std::shared_ptr<host::Slide> SlideImpl::Duplicate()
     // The sldId of this slide, so that section lists take the copy too.
     QString sldId;
     for (pugi::xml_node id : Children(Child(pres->PresentationNode(), "sldIdLst"), "sldId")) {
-        const std::optional<Rel> rel = pkg.FindRel(pres->MainPart(), Str(RelAttr(id, "id").value()));
+        const Rel* rel = pkg.FindRel(pres->MainPart(), Str(RelAttr(id, "id").value()));
         if (rel && Package::ResolveTarget(pres->MainPart(), rel->target) == part_)
             sldId = AttrStr(id, "id");
     }
