@@ -389,9 +389,12 @@ QString OdbcDbmsName(const QSqlDatabase& db)
     return QString::fromUtf8(name, std::clamp<int>(length, 0, sizeof name - 1));
 }
 
-// ODBC drivers may ignore the read-only access mode (psqlODBC and the SQLite driver do); the
-// session of a database known here is made read-only by the database itself.
-void MakeOdbcSessionReadOnly(QSqlDatabase& db, const QString& dbms)
+// The session of a database known here is made read-only by the database itself: ODBC drivers may
+// ignore the read-only access mode (psqlODBC and the SQLite driver do), and PostgreSQL has no
+// read-only open. Every later transaction of the session is read-only, which a single reading
+// statement cannot undo for itself. (A statement, not a start-up option, so that connection
+// poolers that refuse start-up options still let the session in.)
+void MakeSessionReadOnly(QSqlDatabase& db, const QString& dbms)
 {
     QString sql;
     if (dbms.startsWith(u"PostgreSQL", Qt::CaseInsensitive))
@@ -436,9 +439,7 @@ void OpenOnWorker(QSqlDatabase& db, Connection::Worker& w, int connectTimeout)
         db.setDatabaseName(t.database);
         db.setUserName(t.user);
         db.setPassword(t.password);
-        // Every transaction of the session is read-only unless a statement asks otherwise, which
-        // a single reading statement cannot do for itself.
-        db.setConnectOptions(QStringLiteral("connect_timeout=%1;options='-c default_transaction_read_only=on'").arg(connectTimeout));
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(connectTimeout));
     }
     if (!db.open()) {
         const QString text = DriverText(db.lastError());
@@ -464,9 +465,11 @@ void OpenOnWorker(QSqlDatabase& db, Connection::Worker& w, int connectTimeout)
                 throw ProviderError(t.provider, QStringLiteral("Cannot open the database again: ") + DriverText(db.lastError()),
                                     err::ProviderFailure, t.password);
         }
-        MakeOdbcSessionReadOnly(db, w.dbms);
+        MakeSessionReadOnly(db, w.dbms);
     } else {
         w.dbms = t.qtDriver == u"QPSQL" ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
+        if (t.qtDriver == u"QPSQL")
+            MakeSessionReadOnly(db, w.dbms);
     }
     std::lock_guard l(w.handleMutex);
     w.dbHandle = HandlePointer(db.driver()->handle());
@@ -753,7 +756,8 @@ void ReadOnWorker(QSqlDatabase& db, Connection::Worker& w, const QString& source
     const bool postgres = IsPostgres(w);
     QString sql = statement ? source : QStringLiteral("SELECT * FROM ") + QuotedTableName(source, db.driver(), postgres);
     // SQLite runs no query in parentheses by itself, only as the source of another.
-    if (statement && w.dbms.startsWith(u"SQLite", Qt::CaseInsensitive) && source.at(StartOfCode(source)) == u'('
+    const qsizetype start = StartOfCode(source);
+    if (statement && w.dbms.startsWith(u"SQLite", Qt::CaseInsensitive) && start < source.size() && source[start] == u'('
         && source.trimmed().endsWith(u')'))
         sql = QStringLiteral("SELECT * FROM (") + source + u')';
     auto records = std::make_shared<Recordset>();
