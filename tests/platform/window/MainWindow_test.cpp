@@ -5,6 +5,7 @@
 #include "platform/window/ShowWindow.h"
 #include "platform/window/SlideView.h"
 #include "WindowTestSupport.h"
+#include "support/WidgetSupport.h"
 
 #include "platform/host/CommandBars.h"
 #include "platform/host/Tags.h"
@@ -369,8 +370,11 @@ TEST_F(Window, SlideShowOnScreen)
     MainWindow w(three.app);
     w.warn = [this](const QString& text) { warnings << text; };
     w.SetShowWindowed(true);
-    w.show();
-    hostwindow::ShowWindow* show = w.RunShow();
+    ASSERT_TRUE(testsupport::ShowActive(w));
+    three.Slide(1)->SlideShowTransition()->SetAdvanceOnTime(true);
+    three.Slide(1)->SlideShowTransition()->SetAdvanceTime(30);
+    QTest::keyClick(&w, Qt::Key_F5);
+    hostwindow::ShowWindow* show = w.CurrentShow();
     ASSERT_NE(show, nullptr);
     EXPECT_FALSE(show->isFullScreen());
     auto drawnText = [&] {
@@ -382,6 +386,15 @@ TEST_F(Window, SlideShowOnScreen)
     };
     EXPECT_EQ(drawnText(), QStringLiteral("one"));
     EXPECT_EQ(show->LastSlide(), 1);
+    // The slide's timing moves the show on (the host's advance, fired as its timer would).
+    auto* running = dynamic_cast<pptx::SlideShowWindowImpl*>(three.pres->SlideShowWindow().get());
+    ASSERT_NE(running, nullptr);
+    ASSERT_TRUE(running->AdvancePending());
+    running->FireAdvance();
+    EXPECT_EQ(drawnText(), QStringLiteral("three"));
+    EXPECT_EQ(show->LastSlide(), 3);
+    QTest::keyClick(show, Qt::Key_Home);
+    EXPECT_EQ(drawnText(), QStringLiteral("one"));
     QTest::keyClick(show, Qt::Key_Right);
     EXPECT_EQ(drawnText(), QStringLiteral("three"));
     EXPECT_EQ(show->LastSlide(), 3);
