@@ -661,10 +661,20 @@ QImage PictureOf(Context& ctx, pugi::xml_node blip, QString* source)
             if (source->isEmpty())
                 *source = part;
             if (pkg.Has(part)) {
-                const QByteArray bytes = pkg.Read(part);
-                const QString key = QStringLiteral("part|%1|%2|%3|%4")
-                                        .arg(quintptr(ctx.pres)).arg(part).arg(bytes.size()).arg(qHash(bytes.left(4096)));
-                return CachedImage(key, [&] { return bytes; });
+                // The part is read again only after the presentation changed; the picture is
+                // decoded again only when its bytes differ.
+                static QHash<QString, QString> contentKeys;
+                const QString partKey = QStringLiteral("%1|%2|%3").arg(quintptr(ctx.pres)).arg(part).arg(ctx.pres->ChangeCount());
+                QString key = contentKeys.value(partKey);
+                QByteArray bytes;
+                if (key.isEmpty() || !PictureCache().contains(key)) {
+                    bytes = pkg.Read(part);
+                    key = QStringLiteral("part|%1|%2").arg(bytes.size()).arg(qHash(bytes));
+                    if (contentKeys.size() > 4096)
+                        contentKeys.clear();
+                    contentKeys.insert(partKey, key);
+                }
+                return CachedImage(key, [&] { return bytes.isEmpty() ? pkg.Read(part) : bytes; });
             }
         }
     }

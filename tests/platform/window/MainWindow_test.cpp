@@ -411,3 +411,23 @@ TEST_F(Window, SlideShowOnScreen)
     EXPECT_THROW(three.pres->SlideShowWindow(), vb::VbError);
     EXPECT_TRUE(warnings.isEmpty());
 }
+
+// Faces: white in the mask is see-through; a face without a mask (the 2000 build's) drops magenta.
+TEST(CommandBarFaces, MaskOrMagentaMakesTheBackgroundTransparent)
+{
+    QImage face(16, 16, QImage::Format_RGB32);
+    face.fill(QColor(255, 0, 255));
+    face.setPixelColor(8, 8, Qt::blue);
+    QImage mask(16, 16, QImage::Format_RGB32);
+    mask.fill(Qt::white);
+    mask.setPixelColor(8, 8, Qt::black);
+    face.setPixelColor(0, 0, Qt::green);
+    for (const bool withMask : {true, false}) {
+        SCOPED_TRACE(withMask);
+        const QImage icon = hostwindow::CommandBarView::FaceIcon(face, withMask ? mask : QImage()).pixmap(16, 16).toImage();
+        EXPECT_EQ(icon.pixelColor(8, 8), QColor(Qt::blue));
+        EXPECT_EQ(icon.pixelColor(3, 3).alpha(), 0);
+        EXPECT_EQ(icon.pixelColor(0, 0).alpha(), withMask ? 0 : 255) << "the mask decides, not the colour";
+    }
+    EXPECT_TRUE(hostwindow::CommandBarView::FaceIcon(QImage(), QImage()).isNull());
+}
