@@ -25,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
 #include <algorithm>
@@ -45,6 +46,10 @@ constexpr int DistributionErrorNumber = 19;
 const QString DistributionErrorTemplate = QStringLiteral("Error while saving distribution list tags. \r\n%1");
 constexpr int SlideTagsErrorNumber = 21;
 const QString SlideTagsErrorTemplate = QStringLiteral("Error while saving scroll step information. \r\n%1");
+constexpr int VersionTagErrorNumber = 22;
+const QString VersionTagErrorTemplate = QStringLiteral("Error while saving the version tag. \r\n%1");
+constexpr int DisplayTypeTagErrorNumber = 23;
+const QString DisplayTypeTagErrorTemplate = QStringLiteral("Error while saving the display type tag. \r\n%1");
 constexpr int OfflineErrorNumber = 24;
 const QString OfflineErrorTemplate = QStringLiteral("Error while creating off-line presentation. \r\n%1");
 
@@ -95,6 +100,25 @@ std::shared_ptr<Window> NewWindow(vb::Steps& s, std::shared_ptr<Window> (*factor
     if (!window)
         TraceMissingWindow(name);
     return window;
+}
+
+// Whether a linked shape whose link already names `file` can show it: a relative path is taken as
+// it is; an absolute one must be a file; a linked picture is loaded again from it when it changed
+// (outside a show: during one the runtime updates links itself).
+bool FollowLinkedFile(host::Shape& shape, const QString& file)
+{
+    if (QDir::isAbsolutePath(file) && !QFileInfo(file).isFile())
+        return false;
+    if (InSlideShow || shape.Type() != host::msoLinkedPicture)
+        return true;
+    try {
+        shape.LinkFormat()->Update();
+        return true;
+    } catch (const vb::VbError& e) {
+        if (e.Number() == vb::err::FileNotFound)
+            return false;
+        throw;
+    }
 }
 
 std::shared_ptr<host::TextRange> TextOf(const std::shared_ptr<host::Shape>& shape)
@@ -367,7 +391,7 @@ void clsPresentation::FillValues(bool requery)
             const std::int32_t kind = wrapper.SourceType();
             if (kind == LinkClock) {
                 s([&] { current = TextOf(shape)->Text(); });
-                s([&] { newValue = GetValueClock(wrapper.DateFormat(), CurrentDisplayType); });
+                s([&] { newValue = FrameTextForm(GetValueClock(wrapper.DateFormat(), CurrentDisplayType)); });
                 if (s.If([&] { return newValue != current; }))
                     s([&] { TextOf(shape)->SetText(newValue); });
                 continue;
@@ -393,6 +417,7 @@ void clsPresentation::FillValues(bool requery)
                 s([&] {
                     if (newValue.isEmpty())
                         newValue = QStringLiteral(" ");
+                    newValue = FrameTextForm(newValue);
                 });
                 if (s.If([&] { return newValue != current; }))
                     s([&] { TextOf(shape)->SetText(newValue); });
@@ -404,18 +429,22 @@ void clsPresentation::FillValues(bool requery)
                     newValue = connection->GetValueObject(wrapper.Row(), wrapper.ColumnName(), wrapper.ObjectFolder(),
                                                           wrapper.ObjectExtension(), clsConnection::DisplayValue, false);
                 });
-                s([&] { shape->SetVisible(!newValue.isEmpty()); });
-                if (s.If([&] {
-                        if (newValue.isEmpty())
-                            return false; // hidden above; the link stays as it is
-                        const QString resolved =
-                            LocalFilePath(ResolveDataPath(newValue, presentation_->FullName()));
-                        return QDir::cleanPath(resolved) != current;
-                    }))
-                    s([&] {
-                        SetLinkedObjectSource(presentation_, presentation_->FullName(), slideIndex,
-                                              shape->ZOrderPosition(), newValue, InSlideShow, InSlideShow);
-                    });
+                QString resolved;
+                s([&] { resolved = LocalFilePath(ResolveDataPath(newValue, presentation_->FullName())); });
+                if (s.If([&] { return newValue.isEmpty() || QDir::cleanPath(resolved) != current; })) {
+                    // An empty value hides the shape and keeps its link; a new file is linked.
+                    s([&] { shape->SetVisible(!newValue.isEmpty()); });
+                    if (s.If([&] { return !newValue.isEmpty(); }))
+                        s([&] {
+                            SetLinkedObjectSource(presentation_, presentation_->FullName(), slideIndex,
+                                                  shape->ZOrderPosition(), newValue, InSlideShow, InSlideShow);
+                        });
+                } else {
+                    // The same file: it is followed all the same. A missing one hides the shape; a
+                    // picture whose file changed is loaded again (the host leaves an unchanged one as
+                    // it is); a file the host will not take as a picture counts as missing.
+                    s([&] { shape->SetVisible(FollowLinkedFile(*shape, resolved)); });
+                }
             } else if (kind == LinkGraph) {
                 if (s.If([&] { return SlideScrollEnabled(slide, number); }))
                     s([&] { FillGraphDatasheetRow(shape, *connection, 1, InSlideShow, InSlideShow); });
@@ -443,9 +472,14 @@ void clsPresentation::DeleteVersionTag()
 
 void clsPresentation::SetVersionTag()
 {
-    vb::Steps s;
-    s([&] { DeleteVersionTag(); });
-    s([&] { presentation_->Tags()->Add(tagkey::Version, QStringLiteral("1")); });
+    // A presentation whose version tag is not written would lose its links on the next save
+    // preparation without a word: the failure is reported like the other tag writes'.
+    try {
+        DeleteTagsWithKey(*presentation_->Tags(), tagkey::Version);
+        presentation_->Tags()->Add(tagkey::Version, QStringLiteral("1"));
+    } catch (...) {
+        ReportCommandError(vb::CurrentError(), VersionTagErrorNumber, VersionTagErrorTemplate);
+    }
 }
 
 void clsPresentation::DeleteDisplayTypeTag()
@@ -456,9 +490,16 @@ void clsPresentation::DeleteDisplayTypeTag()
 
 void clsPresentation::SetDisplayType()
 {
+    // Only a presentation that uses the add-in is marked: a plain deck saves as it would without it.
     vb::Steps s;
-    s([&] { DeleteDisplayTypeTag(); });
-    s([&] { presentation_->Tags()->Add(tagkey::DisplayType, QString::number(displayType_)); });
+    if (!s.If([&] { return HasVersionTag(presentation_); }))
+        return;
+    try {
+        DeleteTagsWithKey(*presentation_->Tags(), tagkey::DisplayType);
+        presentation_->Tags()->Add(tagkey::DisplayType, QString::number(displayType_));
+    } catch (...) {
+        ReportCommandError(vb::CurrentError(), DisplayTypeTagErrorNumber, DisplayTypeTagErrorTemplate);
+    }
 }
 
 void clsPresentation::DeleteConnectionTags()

@@ -39,6 +39,15 @@ bool SlideScrollEnabled(const std::shared_ptr<host::Slide>& slide, const QString
     }
 }
 
+QString FrameTextForm(const QString& text)
+{
+    if (!text.contains(u'\n'))
+        return text;
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\r")).replace(u'\n', u'\r');
+    return out;
+}
+
 QString GetValueClock(const QString& dateFormat, std::int32_t displayType)
 {
     return GetValueClock(dateFormat, displayType, vb::Now());
@@ -153,8 +162,16 @@ bool SetLinkedObjectSource(const std::shared_ptr<host::Presentation>& presentati
         shape->LinkFormat()->SetSourceFullName(file);
         if (deferUpdate)
             return true;
-        if (type != host::msoMedia)
-            shape->LinkFormat()->Update();
+        if (type != host::msoMedia) {
+            try {
+                shape->LinkFormat()->Update();
+            } catch (const vb::VbError& e) {
+                // A file the host will not take as a picture counts as a missing one.
+                if (e.Number() != vb::err::FileNotFound)
+                    throw;
+                HideShape(*shape);
+            }
+        }
         return false;
     } catch (...) {
         vb::Steps s;

@@ -26,6 +26,11 @@ bool SlideScrollEnabled(const std::shared_ptr<host::Slide>& slide, const QString
 // five named formats, or a date pattern), 3 the name itself, 2/4/5/6 "[n/a]", anything else "".
 // The first form formats the current time; the second the given one. A failure is raised: an own
 // error unchanged, any other with its number and source and "Error setting clock.\r\n<cause>".
+// A text in the form a text frame gives it back: paragraphs separated by CR alone (CR LF and LF
+// become CR). Values are compared with a frame's text in this form, so that an unchanged
+// multi-line value is not written again.
+QString FrameTextForm(const QString& text);
+
 QString GetValueClock(const QString& dateFormat, std::int32_t displayType);
 QString GetValueClock(const QString& dateFormat, std::int32_t displayType, const QDateTime& time);
 

@@ -6,6 +6,7 @@
 #include "platform/vb/Regional.h"
 #include "platform/vb/VbError.h"
 
+#include <QLocale>
 #include <optional>
 #include <vector>
 
@@ -38,6 +39,49 @@ std::shared_ptr<host::GraphApplication> ChartServer(const std::shared_ptr<host::
     if (!shape->Visible())
         shape->SetVisible(true);
     return shape->OLEFormat()->Object()->Application();
+}
+
+// A datasheet text cell by cell in the form the datasheet keeps after a paste: a blank cell is
+// empty and a cell that reads as a number is that number written with "." (a field named "01" is
+// held as 1). The wanted and the current text are compared in this one form.
+QString PastedForm(const QString& text)
+{
+    const QLocale regional;
+    QStringList lines = text.split(CrLf);
+    for (QString& line : lines) {
+        QStringList cells = line.split(u'\t');
+        for (QString& cell : cells) {
+            const QString trimmed = cell.trimmed();
+            bool ok = false;
+            double d = QLocale::c().toDouble(trimmed, &ok);
+            if (!ok)
+                d = regional.toDouble(trimmed, &ok);
+            if (trimmed.isEmpty())
+                cell.clear();
+            else if (ok)
+                cell = NumberWithPoint(d);
+        }
+        line = cells.join(u'\t');
+    }
+    return lines.join(CrLf);
+}
+
+// Empties columns 1..columns of the datasheet, down to the last filled row (rows of records that
+// are gone included); cells right of the data are the user's and stay.
+void ClearDataColumns(host::DataSheet& sheet, int columns)
+{
+    constexpr int EmptyRowsToEnd = 64; // a record may be all blank: look past a few empty rows
+    for (int r = 1, empty = 0; empty < EmptyRowsToEnd; ++r) {
+        bool any = false;
+        for (int c = 1; c <= columns; ++c) {
+            const std::shared_ptr<host::DataSheetRange> cell = sheet.Cells(r, c);
+            if (!cell->Value().isNull()) {
+                any = true;
+                cell->ClearContents();
+            }
+        }
+        empty = any ? 0 : empty + 1;
+    }
 }
 
 struct ColumnSettings {
@@ -111,7 +155,7 @@ void FillGraphDatasheet(const std::shared_ptr<host::Shape>& shape, GraphDataSour
     // A datasheet with more rows than the data always counts as changed.
     if (!sheet->Cells(records + 2, 1)->Value().isNull())
         current += QStringLiteral("new row");
-    if (wanted == current)
+    if (PastedForm(wanted) == PastedForm(current))
         return;
 
     std::vector<ColumnSettings> settings(columns);
@@ -122,7 +166,7 @@ void FillGraphDatasheet(const std::shared_ptr<host::Shape>& shape, GraphDataSour
         if (format != QStringLiteral(";;"))
             settings[c - 1].numberFormat = format;
     }
-    sheet->Cells()->ClearContents();
+    ClearDataColumns(*sheet, columns);
     sheet->Cells(1, 1)->Paste(DatasheetText(data, 1, records));
     for (int c = 1; c <= columns; ++c) {
         const std::shared_ptr<host::DataSheetColumn> column = sheet->Columns(c);
@@ -144,7 +188,7 @@ void FillGraphDatasheetRow(const std::shared_ptr<host::Shape>& shape, GraphDataS
     std::vector<bool> include(columns);
     for (int c = 1; c <= columns; ++c)
         include[c - 1] = sheet->Columns(c)->Include();
-    sheet->Cells()->ClearContents();
+    ClearDataColumns(*sheet, columns);
     sheet->Cells(1, 1)->Paste(DatasheetText(data, row, row));
     for (int c = 1; c <= columns; ++c)
         sheet->Columns(c)->SetInclude(include[c - 1]);

@@ -67,6 +67,30 @@ TEST_F(AddinTest, SaveWritesBlanksToTheFileAndRefillsTheShapes)
     EXPECT_EQ(saved->Tags()->Item(tagkey::DisplayType), QStringLiteral("1"));
 }
 
+TEST_F(AddinTest, APlainDeckSavesTheSameWithOrWithoutTheAddin)
+{
+    // A deck that never used the add-in: no version tag, no link tags.
+    auto builder = pptx::ApplicationImpl::Create();
+    auto plain = builder->Presentations()->Add();
+    plain->Slides()->Add(1, host::ppLayoutBlank)->Shapes()->AddTextbox(host::msoTextOrientationHorizontal, 10, 10, 200, 40)
+        ->TextFrame()->TextRange()->SetText(QStringLiteral("mine"));
+    const QString with = dir.file(QStringLiteral("with.pptx")), without = dir.file(QStringLiteral("without.pptx"));
+    plain->SaveAs(with);
+    plain->SaveCopyAs(without);
+    plain->Close();
+
+    auto other = pptx::ApplicationImpl::Create()->Presentations()->Open(without);
+    other->SetSaved(false);
+    other->Save();
+
+    ConnectAddin();
+    auto pres = Open(with);
+    pres->SetSaved(false);
+    pres->Save();
+    EXPECT_EQ(pres->Tags()->Count(), 0);
+    EXPECT_EQ(testsupport::ReadFile(with), testsupport::ReadFile(without));
+}
+
 TEST_F(AddinTest, SaveRunsTheHandlerOnceEvenWhenCalledFromOutsideTheHostsSave)
 {
     Setting(QStringLiteral("Debug"), QStringLiteral("1"));
@@ -110,7 +134,7 @@ TEST_P(SaveRules, WhatTheFileHolds)
 
 const SaveCase SaveCases[] = {
     {"OfTheSystem", true, false, false, " ", "1"},
-    {"WithoutVersionTag", false, false, false, "Apple", "1"},
+    {"WithoutVersionTag", false, false, false, "Apple", ""}, // a deck not of the add-in stays unmarked
     {"DuringAnOfflineCopy", true, true, false, "Apple", ""},
     {"WhileTheRuntimeMarksSaved", true, false, true, "Apple", ""},
 };

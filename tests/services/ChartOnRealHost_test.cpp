@@ -15,7 +15,8 @@ class Table : public GraphDataSource {
 public:
     QStringList Columns() override { return {QString(), "Month", "Sales"}; }
     double ColumnCount() override { return 2; }
-    double RecordCount() override { return 2; }
+    double records = 2;
+    double RecordCount() override { return records; }
     QString Value(double row, const QString& column) override
     {
         const QString sales = row == 1 ? QStringLiteral("1") + vb::Regional::DecimalSeparator() + "5" : QStringLiteral("2");
@@ -41,6 +42,16 @@ TEST(FillGraphDatasheetOnRealHost, RefillOfUnchangedDataLeavesTheChartAlone)
         // A cell right of the data is not compared and would be cleared by a rewrite.
         sheet->Cells(1, 4)->SetValue(QStringLiteral("note"));
         FillGraphDatasheet(chart, data);
+        EXPECT_EQ(sheet->Cells(1, 4)->Value().toString(), "note") << locale;
+
+        // A rewrite empties the rows of records that are gone and leaves the cells right of the data.
+        sheet->Cells(5, 4)->SetValue(QStringLiteral("below"));
+        data.records = 1;
+        FillGraphDatasheet(chart, data);
+        EXPECT_EQ(CurrentDatasheetText(*sheet, 3, 2), "Month\tSales\r\nJan\t1.5\r\n\t\r\n") << locale;
+        EXPECT_EQ(sheet->Cells(1, 4)->Value().toString(), "note") << locale;
+        EXPECT_EQ(sheet->Cells(5, 4)->Value().toString(), "below") << locale;
+        FillGraphDatasheetRow(chart, data, 1);
         EXPECT_EQ(sheet->Cells(1, 4)->Value().toString(), "note") << locale;
         app->Quit();
     }

@@ -70,6 +70,7 @@ TEST(FillGraphDatasheet, WritesKeepsSettingsAndUpdates)
     auto sheet = SheetOf(chart);
     sheet->Set(1, 1, "old");
     sheet->Set(7, 1, "left over");
+    sheet->Set(1, 3, "mine"); // right of the data: the user's
     sheet->Columns(1)->SetInclude(false);
     sheet->Columns(1)->SetNumberFormat("0.0");
     sheet->Columns(2)->SetNumberFormat(";;");
@@ -79,9 +80,10 @@ TEST(FillGraphDatasheet, WritesKeepsSettingsAndUpdates)
     FillGraphDatasheet(chart, sales);
 
     EXPECT_TRUE(chart->visible);
-    EXPECT_EQ(sheet->clears, 1);
+    EXPECT_EQ(sheet->clears, 0); // never the whole sheet
     EXPECT_EQ(CurrentDatasheetText(*sheet, 3, 2), "Month\tSales\r\nJan\t1.5\r\nFeb\t2\r\n");
     EXPECT_FALSE(sheet->Cells(7, 1)->Value().isValid());
+    EXPECT_EQ(sheet->Cells(1, 3)->Value().toString(), "mine");
     EXPECT_FALSE(sheet->Columns(1)->Include());
     EXPECT_EQ(sheet->Columns(1)->NumberFormat(), "0.0");
     EXPECT_EQ(sheet->columns[2]->formatWrites, 0);  // ";;" is not set back
@@ -99,7 +101,6 @@ TEST(FillGraphDatasheet, UnchangedChartIsLeftAlone)
         ASSERT_EQ(sheet->pastes, 1) << locale;
         FillGraphDatasheet(chart, sales);
         EXPECT_EQ(sheet->pastes, 1) << locale;   // non-integral numbers compare equal too
-        EXPECT_EQ(sheet->clears, 1) << locale;
         EXPECT_EQ(chart->ole->chart->app->updates, 1) << locale;
 
         // Extra columns to the right are not compared; an extra row below is.

@@ -4,6 +4,7 @@
 #include "platform/vb/VbError.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace pptx {
 
@@ -349,6 +350,11 @@ QStringList ApplicationImpl::StartAddins(const host::AddinList& list)
     if (!addins_)
         addins_ = std::make_unique<host::AddinLoader>(list);
     return addins_->LoadAll(shared_from_this());
+}
+
+bool ApplicationImpl::HasEventSubscribers() const
+{
+    return std::any_of(sinks_.begin(), sinks_.end(), [](const std::weak_ptr<host::ApplicationEvents>& w) { return !w.expired(); });
 }
 
 void ApplicationImpl::AddPresentation(const std::shared_ptr<PresentationImpl>& pres, bool withWindow)

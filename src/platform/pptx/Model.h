@@ -367,6 +367,9 @@ public:
 
     // Loads the add-ins of a list whose load behaviour is 3 (they are stopped at Quit).
     QStringList StartAddins(const host::AddinList& list);
+    // Whether anything follows the application events: an add-in that stays loaded subscribes to
+    // them; one whose start-up check failed has let go again.
+    bool HasEventSubscribers() const;
 
     // Internals.
     using Call = std::function<void(host::ApplicationEvents&)>;

@@ -3,9 +3,11 @@
 #include "platform/pptx/Xml.h"
 #include "platform/vb/VbError.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QImageReader>
 #include <QUrl>
 #include <cmath>
@@ -84,6 +86,32 @@ QString ImageContentType(const QString& ext)
     return QStringLiteral("image/") + e;
 }
 
+// The largest file the host copies into a package as a picture.
+constexpr qint64 kMaxPictureBytes = 32 * 1024 * 1024;
+
+// The bytes of a picture file to be kept in the package, and the extension its format has. Only an
+// image the host can decode, under the size limit, is taken: a link that names any other file (a
+// key, a document) must never carry its bytes into the deck. Refused like a missing file.
+QByteArray PictureBytes(const QFileInfo& info, const QString& who, QString* ext)
+{
+    if (info.size() > kMaxPictureBytes)
+        HostError(who, QStringLiteral("\"%1\" is too large to be a picture.").arg(info.filePath()), vb::err::FileNotFound);
+    QFile file(info.absoluteFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        HostError(who, QStringLiteral("Cannot read \"%1\".").arg(info.filePath()), vb::err::PermissionDenied);
+    QByteArray bytes = file.read(kMaxPictureBytes + 1);
+    if (bytes.size() > kMaxPictureBytes)
+        HostError(who, QStringLiteral("\"%1\" is too large to be a picture.").arg(info.filePath()), vb::err::FileNotFound);
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    QImage image;
+    if (format.isEmpty() || !reader.read(&image) || image.isNull())
+        HostError(who, QStringLiteral("\"%1\" is not a picture.").arg(info.filePath()), vb::err::FileNotFound);
+    *ext = QString::fromLatin1(format).toLower();
+    return bytes;
+}
+
 // Appends an XML fragment (with the usual prefixes) to the shape tree, before its extLst.
 pugi::xml_node AppendFragment(pugi::xml_node tree, const QString& xml)
 {
@@ -145,8 +173,18 @@ public:
 
     void SetText(const QString& text) override
     {
+        // The text as it will read back: one paragraph sign, line breaks (U+000B) kept, characters
+        // XML cannot hold dropped.
+        QStringList pieces = text.split(QChar(0x0B));
+        for (QString& piece : pieces)
+            piece = XmlSafe(piece);
+        QString normalized = pieces.join(QChar(0x0B));
+        normalized.replace(QLatin1String("\r\n"), QLatin1String("\r")).replace(QLatin1Char('\n'), QLatin1Char('\r'));
         pugi::xml_node sp = shape_->Content();
         pugi::xml_node body = Child(sp, "txBody");
+        // The same text again changes nothing: the runs keep their formatting and the deck stays unchanged.
+        if (body && Text() == normalized)
+            return;
         if (!body) {
             body = InsertBefore(sp, "p:txBody", {"extLst"});
             body.append_child("a:bodyPr");
@@ -172,8 +210,6 @@ public:
         }
         for (pugi::xml_node p : paras)
             body.remove_child(p);
-        QString normalized = text;
-        normalized.replace(QLatin1String("\r\n"), QLatin1String("\r")).replace(QLatin1Char('\n'), QLatin1Char('\r'));
         pugi::xml_node anchor = Child(body, "extLst");
         for (const QString& line : normalized.split(QLatin1Char('\r'))) {
             pugi::xml_node p = anchor ? body.insert_child_before("a:p", anchor) : body.append_child("a:p");
@@ -283,19 +319,23 @@ public:
         if (path.isEmpty() || (info.isAbsolute() && !info.isFile()))
             HostError(QStringLiteral("LinkFormat.Update"), QStringLiteral("The linked file \"%1\" is not there.").arg(path),
                       vb::err::FileNotFound);
-        // A linked picture that also keeps a copy gets the copy renewed.
-        pugi::xml_node blip = Descendant(shape_->Content(), "blip");
+        // A linked picture that also keeps a copy gets the copy renewed. Linked OLE objects and media
+        // clips stay links: their files are never copied in (a clip's picture is its poster frame).
+        pugi::xml_node content = shape_->Content();
+        pugi::xml_node blip = Descendant(content, "blip");
         pugi::xml_attribute embed = blip ? RelAttr(blip, "embed") : pugi::xml_attribute();
-        if (!embed || !info.isFile() || Is(shape_->Content(), "graphicFrame"))
+        if (!embed || !info.isFile() || !Is(content, "pic") || MediaNode(Child(NonVisual(content), "nvPr")))
             return;
-        QFile file(info.absoluteFilePath());
-        if (!file.open(QIODevice::ReadOnly))
-            HostError(QStringLiteral("LinkFormat.Update"), QStringLiteral("Cannot read \"%1\".").arg(path),
-                      vb::err::PermissionDenied);
-        const QByteArray bytes = file.readAll();
+        QString ext;
+        const QByteArray bytes = PictureBytes(info, QStringLiteral("LinkFormat.Update"), &ext);
         auto slide = shape_->Slide();
         Package& pkg = slide->Pres()->Pkg();
-        const QString ext = info.suffix().isEmpty() ? QStringLiteral("png") : info.suffix().toLower();
+        // The same file as the copy: nothing changes.
+        if (const Rel* kept = pkg.FindRel(slide->Part(), Str(embed.value())); kept && !kept->external) {
+            const QString part = Package::ResolveTarget(slide->Part(), kept->target);
+            if (pkg.Has(part) && pkg.Read(part) == bytes)
+                return;
+        }
         const QString media = pkg.UniqueName(QStringLiteral("ppt/media/image%1.") + ext);
         pkg.Write(media, bytes, ImageContentType(ext));
         embed.set_value(Utf8(pkg.AddRel(slide->Part(), QLatin1String(reltype::Image),
@@ -681,13 +721,10 @@ std::shared_ptr<host::Shape> ShapesImpl::AddPicture(const QString& fileName, boo
     Package& pkg = slide->Pres()->Pkg();
     QString blip;
     if (saveWithDocument) {
-        QFile file(info.absoluteFilePath());
-        if (!file.open(QIODevice::ReadOnly))
-            HostError(QStringLiteral("Shapes.AddPicture"), QStringLiteral("Cannot read \"%1\".").arg(fileName),
-                      vb::err::PermissionDenied);
-        const QString ext = info.suffix().isEmpty() ? QStringLiteral("png") : info.suffix().toLower();
+        QString ext;
+        const QByteArray bytes = PictureBytes(info, QStringLiteral("Shapes.AddPicture"), &ext);
         const QString media = pkg.UniqueName(QStringLiteral("ppt/media/image%1.") + ext);
-        pkg.Write(media, file.readAll(), ImageContentType(ext));
+        pkg.Write(media, bytes, ImageContentType(ext));
         blip += QStringLiteral(" r:embed=\"%1\"")
                     .arg(pkg.AddRel(slide->Part(), QLatin1String(reltype::Image),
                                     Package::RelativeTarget(slide->Part(), media)));

@@ -104,7 +104,33 @@ pugi::xml_node Ensure(pugi::xml_node node, const char* qualified, std::initializ
 
 QString Str(const char* text) { return QString::fromUtf8(text); }
 QString AttrStr(const pugi::xml_node& node, const char* name) { return Str(node.attribute(name).value()); }
-std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
+static bool XmlAllowed(char16_t c)
+{
+    return (c >= 0x20 && c != 0xFFFE && c != 0xFFFF) || c == 0x09 || c == 0x0A || c == 0x0D;
+}
+
+QString XmlSafe(const QString& text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && XmlAllowed(text[i].unicode()) && !text[i].isSurrogate())
+        ++i;
+    if (i == n)
+        return text;
+    QString out = text.left(i);
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+        } else if (!c.isSurrogate() && XmlAllowed(c.unicode())) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string Utf8(const QString& text) { return XmlSafe(text).toUtf8().toStdString(); }
 
 namespace {
 struct ByteWriter : pugi::xml_writer {

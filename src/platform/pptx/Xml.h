@@ -27,6 +27,11 @@ pugi::xml_node InsertBefore(pugi::xml_node node, const char* qualified, std::ini
 
 QString Str(const char* text);
 QString AttrStr(const pugi::xml_node& node, const char* name);
+// The text without the characters XML 1.0 forbids (control characters other than TAB, LF and CR,
+// unpaired surrogates, U+FFFE and U+FFFF). pugixml would write them as character references that
+// other readers refuse, so everything the host writes into a part goes through this.
+QString XmlSafe(const QString& text);
+// UTF-8 for an XML text or attribute value, made safe with XmlSafe.
 std::string Utf8(const QString& text);
 
 // Serialises a document as it was read (declaration kept, no reformatting).

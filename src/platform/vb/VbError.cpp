@@ -12,7 +12,7 @@ QString LastErrorDescription;
 VbError::VbError(std::int32_t number, QString source, QString description)
     : number_(number), source_(std::move(source)), description_(std::move(description))
 {
-    what_ = QStringLiteral("%1 (%2-%3)").arg(description_).arg(number_).arg(source_).toStdString();
+    what_ = QStringLiteral("%1 (%2-%3)").arg(description_, QString::number(number_), source_).toStdString();
 }
 
 VbError CurrentError()
@@ -66,7 +66,8 @@ VbError WrapError(const VbError& caught, int ownNumber, const QString& messageTe
 
 QString LogText(const QString& text, std::int32_t number, const QString& source)
 {
-    return QStringLiteral("%1 (%2-%3)").arg(text).arg(number).arg(source);
+    // One pass: a "%2" inside the text stays as it is.
+    return QStringLiteral("%1 (%2-%3)").arg(text, QString::number(number), source);
 }
 
 } // namespace vb

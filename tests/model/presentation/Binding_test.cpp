@@ -161,7 +161,8 @@ TEST_F(Binding, DisplayTypeTagIsStoredButNotApplied)
     EXPECT_EQ(CurrentDisplayType, 1);
     EXPECT_EQ(TextOf(shape), "1,50");
 
-    // The next save writes the stored type back, as the only display-type tag.
+    // The next save writes the stored type back, as the only display-type tag (on a deck of the add-in).
+    deck.Tag("KELBRIN VERSION", "1");
     deck.Tag("KELBRIN DISPLAYTYPE2", "5");
     p->SetDisplayType();
     EXPECT_EQ(TagMap(*deck.pres->Tags())["KELBRIN DISPLAYTYPE"], "3");

@@ -2,7 +2,11 @@
 
 #include "services/modGraph.h"
 
+#include "platform/pptx/Package.h"
+
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 
 using namespace grenlow;
 using namespace prestest;
@@ -89,7 +93,25 @@ TEST_F(Filling, AnUnchangedPresentationStaysUnchanged)
     deck.AddText(1, "", TextField("001", "Price", "2"));
     deck.AddLinkedPicture(1, "old.png", DataObject("002", "pic", "3", "pics", "png"));
     deck.MakePicture("pics/Plum.png");
+    // Values with line breaks in either form or a character a deck cannot hold, and a chart whose
+    // field names read as numbers.
+    RunSql(deck.dir.file("more.db"), {"CREATE TABLE notes (body TEXT)",
+                                       "INSERT INTO notes VALUES ('one' || char(13, 10) || 'two')",
+                                       "INSERT INTO notes VALUES ('three' || char(10) || 'four')",
+                                       "INSERT INTO notes VALUES ('x' || char(1) || 'y')",
+                                       "CREATE TABLE sales (\"01\" TEXT, \"2024\" REAL)",
+                                       "INSERT INTO sales VALUES ('Jan', 1.5)", "INSERT INTO sales VALUES ('Feb', 2)"});
+    deck.Tag("KELBRIN CONNECTION003", "1\tMore\tProvider=SQLite;Data Source=more.db\tnotes\t*\t0\t");
+    deck.Tag("KELBRIN CONNECTION004", "1\tSales\tProvider=SQLite;Data Source=more.db\tsales\t*\t0\t");
+    std::vector<std::shared_ptr<host::Shape>> notes;
+    for (const char* row : {"1", "2", "3"})
+        notes.push_back(deck.AddText(1, "", TextField("003", "body", row)));
+    auto chart = deck.AddChart(1, Graph("004"));
     auto p = deck.Bind();
+    EXPECT_EQ(TextOf(notes[0]), "one\rtwo");
+    EXPECT_EQ(TextOf(notes[1]), "three\rfour");
+    EXPECT_EQ(TextOf(notes[2]), "xy");
+    EXPECT_EQ(Datasheet(chart, 3, 2), "1\t2024\r\nJan\t1.5\r\nFeb\t2\r\n");
 
     deck.pres->SetSaved(true);
     p->FillValues();
@@ -110,6 +132,80 @@ TEST_F(Filling, LinkedObjectsFollowTheirValueAndHideWhenItIsEmpty)
     EXPECT_EQ(QDir::cleanPath(plum->LinkFormat()->SourceFullName()), QDir::cleanPath(deck.dir.file("pics/Plum.png")));
     EXPECT_FALSE(pear->Visible());
     EXPECT_EQ(pear->LinkFormat()->SourceFullName(), deck.dir.file("old.png")); // keeps its link
+}
+
+// Whether any part of the presentation, saved as a copy, holds exactly these bytes.
+bool PackageHolds(const std::shared_ptr<host::Presentation>& pres, const QByteArray& bytes, const QString& copy)
+{
+    pres->SaveCopyAs(copy);
+    const auto pkg = pptx::Package::Load(testsupport::ReadFile(copy), copy);
+    for (const QString& part : pkg->PartNames())
+        if (pkg->Read(part) == bytes)
+            return true;
+    return false;
+}
+
+QByteArray Png(const QColor& color, int size)
+{
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+TEST_F(Filling, LinkedPicturesFollowTheirFilesInTheDeckBeingFilledOnly)
+{
+    // Two decks open in one host, each with a picture linked to (and kept from) its own pics/Plum.png.
+    Deck deck, other;
+    std::shared_ptr<host::Shape> pictures[2];
+    Deck* decks[] = {&deck, &other};
+    for (int i = 0; i < 2; ++i) {
+        Deck& d = *decks[i];
+        d.Tag("KELBRIN CONNECTION001", d.MakeShop());
+        testsupport::WriteFile(d.dir.file("pics/Plum.png"), Png(Qt::red, 4));
+        pictures[i] = d.Slide(1)->Shapes()->AddPicture(d.dir.file("pics/Plum.png"), true, true, 10, 10, 40, 40);
+        SetTags(*pictures[i]->Tags(), DataObject("001", "pic", "3", "pics", "png"));
+    }
+    other.Save();
+    auto second = deck.app->Presentations()->Open(other.dir.file("deck.pptx")); // the active one now
+    auto p = deck.Bind();
+    auto mine = pictures[0];
+    auto theirs = second->Slides()->Item(1)->Shapes()->Item(1);
+    second->SetSaved(true);
+    deck.pres->SetSaved(true);
+    p->FillValues();
+    EXPECT_TRUE(deck.pres->Saved()) << "an unchanged picture was loaded again";
+
+    // Changed files: only the picture of the deck being filled is loaded again.
+    const QByteArray blue = Png(Qt::blue, 8);
+    testsupport::WriteFile(deck.dir.file("pics/Plum.png"), blue);
+    testsupport::WriteFile(other.dir.file("pics/Plum.png"), blue);
+    p->FillValues();
+    EXPECT_TRUE(mine->Visible());
+    EXPECT_TRUE(PackageHolds(deck.pres, blue, deck.dir.file("copy.pptx")));
+    EXPECT_TRUE(second->Saved());
+    EXPECT_FALSE(PackageHolds(second, blue, other.dir.file("copy.pptx")));
+
+    // A missing file hides the picture, and it shows again once the file is back.
+    QFile::remove(deck.dir.file("pics/Plum.png"));
+    QFile::remove(other.dir.file("pics/Plum.png"));
+    p->FillValues();
+    EXPECT_FALSE(mine->Visible());
+    EXPECT_TRUE(theirs->Visible());
+    testsupport::WriteFile(deck.dir.file("pics/Plum.png"), blue);
+    p->FillValues();
+    EXPECT_TRUE(mine->Visible());
+
+    // A file that is no picture counts as missing, and its bytes never enter the deck.
+    const QByteArray key("-----BEGIN OPENSSH PRIVATE KEY-----\nsecret\n");
+    testsupport::WriteFile(deck.dir.file("pics/Plum.png"), key);
+    p->FillValues();
+    EXPECT_FALSE(mine->Visible());
+    EXPECT_FALSE(PackageHolds(deck.pres, key, deck.dir.file("copy.pptx")));
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 TEST_F(Filling, LinkedObjectNamesAreCaseSensitive)

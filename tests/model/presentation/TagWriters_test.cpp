@@ -219,6 +219,42 @@ TEST_F(TagWriters, ConnectionsWithAStoredValueAreWrittenWithItAsItStands)
     EXPECT_EQ(p->Connections()->Keys(), QStringList({"001", "002"}));
 }
 
+TEST_F(TagWriters, DisplayTypeTagOnlyOnDecksThatUseTheAddin)
+{
+    Deck deck;
+    auto p = deck.Bind();
+    p->SetDisplayType();
+    EXPECT_EQ(AllTags(*deck.pres->Tags()), Tags{});
+    EXPECT_TRUE(ErrorLogLines().isEmpty());
+    deck.Tag("KELBRIN VERSION", "1");
+    p->SetDisplayType();
+    EXPECT_EQ(TagMap(*deck.pres->Tags())["KELBRIN DISPLAYTYPE"], "0");
+}
+
+TEST_F(TagWriters, VersionAndDisplayTypeTagsThatCannotBeWrittenAreLogged)
+{
+    auto pres = std::make_shared<fake::Presentation>();
+    auto tags = std::make_shared<RefusingTags>();
+    tags->refused = "KELBRIN VERSION";
+    pres->tags = tags;
+    auto p = std::make_shared<clsPresentation>();
+    p->SetActivePresentation(pres);
+    p->SetVersionTag();
+    tags->refused = "KELBRIN DISPLAYTYPE";
+    p->SetDisplayType(); // no version tag: not written, nothing to report
+    tags->fake::Tags::Add("KELBRIN VERSION", "1");
+    p->SetDisplayType();
+
+    EXPECT_TRUE(boxes.Boxes().empty());
+    const QStringList lines = ErrorLogLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("Error while saving the version tag. (%1-fake host)").arg(vb::OwnError(22))))
+        << lines[0].toStdString();
+    EXPECT_TRUE(
+        lines[1].endsWith(QStringLiteral("Error while saving the display type tag. (%1-fake host)").arg(vb::OwnError(23))))
+        << lines[1].toStdString();
+}
+
 TEST_F(TagWriters, DistributionTagsAreRewrittenTogether)
 {
     Deck deck;

@@ -2,6 +2,7 @@
 #include "platform/vb/VbError.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -156,6 +157,57 @@ TEST(PptxObjectModel, HiddenShapesSlidesAndTimingsAreStoredInTheFile)
     EXPECT_FALSE(again.pres->Slides()->Item(1)->SlideShowTransition()->Hidden());
 }
 
+// The first character XML 1.0 forbids in an XML text, written raw or as a character reference;
+// 0 when there is none.
+uint FirstForbiddenXmlChar(const QString& xml)
+{
+    auto allowed = [](uint c) {
+        return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+            || (c >= 0x10000 && c <= 0x10FFFF);
+    };
+    for (uint c : xml.toUcs4())
+        if (!allowed(c))
+            return c;
+    static const QRegularExpression ref(QStringLiteral("&#(x[0-9A-Fa-f]+|[0-9]+);"));
+    for (auto it = ref.globalMatch(xml); it.hasNext();) {
+        const QString n = it.next().captured(1);
+        const uint c = n.startsWith(u'x') ? n.mid(1).toUInt(nullptr, 16) : n.toUInt();
+        if (!allowed(c))
+            return c;
+    }
+    return 0;
+}
+
+TEST(PptxObjectModel, CharactersXmlForbidsAreDroppedFromTextNamesAndTags)
+{
+    TempDir dir;
+    Opened o(Impress());
+    auto shape = o.Shape(1, 1);
+    const QString bad = QStringLiteral("a\x01" "b\x1F" "c") + QChar(0xFFFE) + QChar(0xD800) + QStringLiteral("\tz");
+    shape->TextFrame()->TextRange()->SetText(bad + QStringLiteral("\rline") + QChar(0x0B) + QStringLiteral("two"));
+    shape->SetName(bad);
+    shape->Tags()->Add(QStringLiteral("KELBRIN COLUMN COLUMNNAME"), bad);
+    o.pres->Tags()->Add(QStringLiteral("KELBRIN CONNECTION001"), bad + QStringLiteral("\r\n"));
+    const QString path = dir.file(QStringLiteral("x.pptx"));
+    o.pres->SaveCopyAs(path);
+
+    SavedPackage saved(path);
+    for (const QString& part : saved.pkg->PartNames())
+        if (part.endsWith(QLatin1String(".xml")) || part.endsWith(QLatin1String(".rels")))
+            EXPECT_EQ(0u, FirstForbiddenXmlChar(saved.Text(part))) << part.toStdString();
+
+    const QString kept = QStringLiteral("abc\tz");
+    Opened again(path);
+    auto s = again.Shape(1, 1);
+    EXPECT_EQ((kept + QStringLiteral("\rline") + QChar(0x0B) + QStringLiteral("two")).toUcs4(),
+              s->TextFrame()->TextRange()->Text().toUcs4());
+    EXPECT_EQ(kept, s->Name());
+    EXPECT_EQ(kept, s->Tags()->Item(QStringLiteral("KELBRIN COLUMN COLUMNNAME")));
+    EXPECT_EQ(kept + QStringLiteral("\r\n"), again.pres->Tags()->Item(QStringLiteral("KELBRIN CONNECTION001")));
+    // A character outside the basic plane is kept whole.
+    EXPECT_EQ(QStringLiteral("x\U0001F600y"), pptx::XmlSafe(QStringLiteral("x\U0001F600y")));
+}
+
 TEST(PptxObjectModel, PicturesLinkedOrEmbeddedAndLinkTargets)
 {
     TempDir dir;
@@ -194,6 +246,42 @@ TEST(PptxObjectModel, PicturesLinkedOrEmbeddedAndLinkTargets)
     again.Shape(1, 3)->LinkFormat()->SetSourceFullName(dir.file(QStringLiteral("gone.png")));
     EXPECT_THROW(again.Shape(1, 3)->LinkFormat()->Update(), vb::VbError);
     EXPECT_EQ(dir.file(QStringLiteral("gone.png")), again.Shape(1, 3)->LinkFormat()->SourceFullName());
+}
+
+TEST(PptxObjectModel, OnlyPicturesAreCopiedIntoThePackage)
+{
+    TempDir dir;
+    const QString png = dir.file(QStringLiteral("pic.png"));
+    QImage(4, 4, QImage::Format_RGB32).save(png);
+    const QString key = dir.file(QStringLiteral("id_rsa"));
+    const QByteArray secret("-----BEGIN OPENSSH PRIVATE KEY-----\nsecret\n");
+    testsupport::WriteFile(key, secret);
+
+    Opened o(Impress());
+    auto shapes = o.pres->Slides()->Item(1)->Shapes();
+    try {
+        shapes->AddPicture(key, false, true, 10, 20, 10, 10);
+        ADD_FAILURE() << "a key file was embedded as a picture";
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(vb::err::FileNotFound, e.Number());
+    }
+    auto linked = shapes->AddPicture(png, true, true, 10, 20);
+    o.pres->SetSaved(true);
+    linked->LinkFormat()->Update(); // the same file: nothing changes
+    EXPECT_TRUE(o.pres->Saved());
+
+    linked->LinkFormat()->SetSourceFullName(key);
+    try {
+        linked->LinkFormat()->Update();
+        ADD_FAILURE() << "a key file was taken as a picture";
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(vb::err::FileNotFound, e.Number());
+    }
+    const QString path = dir.file(QStringLiteral("p.pptx"));
+    o.pres->SaveCopyAs(path);
+    SavedPackage saved(path);
+    for (const QString& part : saved.pkg->PartNames())
+        EXPECT_NE(secret, saved.pkg->Read(part)) << part.toStdString();
 }
 
 TEST(PptxObjectModel, ZOrderAndDeleteKeepHandlesSafe)

@@ -20,6 +20,12 @@ TEST(OwnErrorRange, EdgesAndSignedRendering)
     EXPECT_EQ(LogText("Bad", OwnError(14), "clsRuntime"), "Bad (-2147221490-clsRuntime)");
 }
 
+TEST(LogText, PlaceholdersInsideTheTextStayAsTheyAre)
+{
+    EXPECT_EQ(LogText("Cannot read \"a%2b%1.txt\"", 53, "src%3"), "Cannot read \"a%2b%1.txt\" (53-src%3)");
+    EXPECT_EQ(QString::fromStdString(VbError(53, "fs", "100%2 done").what()), "100%2 done (53-fs)");
+}
+
 TEST(FillTemplate, ReplacesEachPlaceholderOnce)
 {
     EXPECT_EQ(FillTemplate("A %1 B %2 C %3 %1", "x", "%3", "z"), "A x B %3 C z x");
