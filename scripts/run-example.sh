@@ -6,7 +6,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-bash "$root/scripts/setup.sh" "$build"
+# Only what the example needs: the front end and the add-in libraries.
+bash "$root/scripts/setup.sh" "$build" grenlow GL2003 GL2002 GL2000
 export QT_QPA_PLATFORM=offscreen
 config=${GRENLOW_CONFIG_DIR:-$build/example-config}
 grenlow="$build/bin/grenlow"

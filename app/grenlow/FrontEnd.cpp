@@ -7,18 +7,34 @@
 #include "platform/host/CommandBars.h"
 #include "platform/pptx/Model.h"
 #include "platform/vb/VbError.h"
+#include "services/Product.h"
+#include "services/modDebug.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
-#include <QFile>
-#include <QTimer>
+#include <QDialog>
 #include <functional>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
 
 namespace frontend {
 
 namespace {
+
+const QString ConfigDirOption = QStringLiteral("--config-dir");
+// The exit status when no add-in is loaded.
+constexpr int NoAddinStatus = 4;
 
 const Build Builds[] = {
     {QStringLiteral("2003"), QStringLiteral("GL2003.Connect"), QStringLiteral("Kelbrin Grenlow for Microsoft PowerPoint 2003"),
@@ -49,26 +65,52 @@ struct Options {
     bool Has(const QString& name) const { return values.contains(name) || flags.contains(name); }
 };
 
+// Whether an argument is an option name ("--name", "--name=value", "-h"); a lone "-" is not.
+bool IsOption(const QString& argument)
+{
+    return argument.startsWith(QStringLiteral("--")) || argument == QStringLiteral("-h");
+}
+
+// Options take their value from the next argument, or after "=" ("--out=-x.pptx" for a value that
+// begins with "-"); an option never takes the next option as its value. "--" ends the options.
 Options Parse(const QStringList& arguments, const QStringList& withValue, const QStringList& flags)
 {
     Options o;
+    bool optionsEnded = false;
     for (int i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        if (a == QStringLiteral("--config-dir")) {
-            ++i; // taken by main()
-        } else if (withValue.contains(a)) {
-            if (i + 1 >= arguments.size()) {
+        QString a = arguments[i];
+        if (optionsEnded || !IsOption(a)) {
+            o.plain << a;
+            continue;
+        }
+        if (a == QStringLiteral("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        std::optional<QString> value;
+        const qsizetype eq = a.indexOf(u'=');
+        if (eq > 2) {
+            value = a.mid(eq + 1);
+            a = a.left(eq);
+        }
+        if (a == ConfigDirOption || withValue.contains(a)) {
+            if (!value && i + 1 < arguments.size() && !IsOption(arguments[i + 1]))
+                value = arguments[++i];
+            if (!value || value->isEmpty()) {
                 o.problem = a + QStringLiteral(" needs a value");
                 return o;
             }
-            o.values[a] << arguments[++i];
+            if (a != ConfigDirOption) // taken by main()
+                o.values[a] << *value;
         } else if (flags.contains(a)) {
+            if (value) {
+                o.problem = a + QStringLiteral(" takes no value");
+                return o;
+            }
             o.flags << a;
-        } else if (a.startsWith(QStringLiteral("--"))) {
+        } else {
             o.problem = QStringLiteral("unknown option ") + a;
             return o;
-        } else {
-            o.plain << a;
         }
     }
     return o;
@@ -89,7 +131,7 @@ int Register(const QStringList& arguments, QTextStream& out, QTextStream& err)
     const Options o = Parse(arguments, {QStringLiteral("--build"), QStringLiteral("--library")}, {});
     if (!o.problem.isEmpty() || !o.plain.isEmpty()) {
         err << "grenlow: " << (o.problem.isEmpty() ? QStringLiteral("unexpected argument ") + o.plain.first() : o.problem)
-            << "\n" << Usage();
+            << "\n" << Usage(QStringLiteral("register"));
         return 2;
     }
     Build build;
@@ -119,7 +161,7 @@ int Unregister(const QStringList& arguments, QTextStream& out, QTextStream& err)
     const Options o = Parse(arguments, {QStringLiteral("--build")}, {});
     if (!o.problem.isEmpty() || !o.plain.isEmpty()) {
         err << "grenlow: " << (o.problem.isEmpty() ? QStringLiteral("unexpected argument ") + o.plain.first() : o.problem)
-            << "\n" << Usage();
+            << "\n" << Usage(QStringLiteral("unregister"));
         return 2;
     }
     Build build;
@@ -196,6 +238,108 @@ void PrintLinkedShapes(host::Presentation& pres, QTextStream& out)
     }
 }
 
+// Without a screen nobody can answer a modal window: each one that a command opens is closed at
+// once with Cancel (its cmdCancel button, else as by Escape), and standard error names it.
+class ModalCloser : public QObject {
+public:
+    explicit ModalCloser(QTextStream& err) : err_(err)
+    {
+        const QString platform = QGuiApplication::platformName();
+        active_ = platform == QStringLiteral("offscreen") || platform == QStringLiteral("minimal");
+        if (active_)
+            qApp->installEventFilter(this);
+    }
+    ~ModalCloser() override
+    {
+        if (active_)
+            qApp->removeEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (window->isWindow() && window->isModal()) {
+                QPointer<QWidget> target(window);
+                QTimer::singleShot(0, this, [this, target] { Cancel(target); });
+            }
+        }
+        return false;
+    }
+
+private:
+    void Cancel(const QPointer<QWidget>& window)
+    {
+        if (!window || !window->isVisible())
+            return;
+        const QString name =
+            window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className()) : window->objectName();
+        err_ << "grenlow: there is no screen to show the window " << name;
+        if (!window->windowTitle().isEmpty())
+            err_ << " (\"" << window->windowTitle() << "\")";
+        err_ << ", so it was closed with Cancel\n";
+        err_.flush();
+        auto* cancel = window->findChild<QAbstractButton*>(QStringLiteral("cmdCancel"));
+        if (cancel && cancel->isEnabled())
+            cancel->click();
+        // A window without a cancel button, or one that stays open after it, goes as by Escape.
+        if (window && window->isVisible()) {
+            if (auto* dialog = qobject_cast<QDialog*>(window.data()))
+                dialog->reject();
+            else
+                window->close();
+        }
+    }
+
+    QTextStream& err_;
+    bool active_ = false;
+};
+
+// Starts the registered add-ins; false (and a message) when none stays loaded, for then a deck
+// would show only the blanks its file holds.
+bool StartAddins(pptx::ApplicationImpl& app, QTextStream& err)
+{
+    const host::AddinList list;
+    const QStringList loaded = app.StartAddins(list);
+    if (!app.HasEventSubscribers()) {
+        err << "grenlow: no add-in is loaded: register a build with \"grenlow register\" (a build loads only into "
+               "the host version it was made for)\n";
+        return false;
+    }
+    // The front end's own error-log lines go where the add-in writes its log.
+    for (const QString& progId : loaded)
+        if (const auto entry = list.Entry(progId)) {
+            grenlow::SetAddinLibraryPath(entry->library);
+            break;
+        }
+    return true;
+}
+
+// Why a deck cannot be opened, in one sentence; the host's own description and number go to the
+// error log.
+QString OpenProblem(const QString& deck, const vb::VbError& e)
+{
+    grenlow::LogError(vb::LogText(QStringLiteral("Cannot open %1: %2").arg(deck, e.Description()), e.Number(), e.Source()));
+    const QFileInfo info(deck);
+    if (!info.exists())
+        return QStringLiteral("%1 does not exist.").arg(deck);
+    if (info.isDir())
+        return QStringLiteral("%1 is a folder, not a presentation.").arg(deck);
+    if (info.size() == 0)
+        return QStringLiteral("%1 is an empty file, not a presentation.").arg(deck);
+    QFile file(info.absoluteFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1 cannot be read (permission denied).").arg(deck);
+    const QByteArray head = file.read(128);
+    if (head.startsWith(QByteArray("\xD0\xCF\x11\xE0", 4)))
+        return QStringLiteral("%1 is an old binary file (.ppt or another Office format); save it as .pptx first.").arg(deck);
+    if (head.contains("mimetypeapplication/vnd.oasis.opendocument"))
+        return QStringLiteral("%1 is an OpenDocument file (.odp or similar); save it as .pptx first.").arg(deck);
+    if (!head.startsWith("PK\x03\x04"))
+        return QStringLiteral("%1 is not a .pptx presentation.").arg(deck);
+    return QStringLiteral("%1 is a damaged .pptx package.").arg(deck);
+}
+
 int Open(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const Options o = Parse(arguments,
@@ -203,7 +347,7 @@ int Open(const QStringList& arguments, QTextStream& out, QTextStream& err)
                              QStringLiteral("--save-as")},
                             {QStringLiteral("--print"), QStringLiteral("--save")});
     if (!o.problem.isEmpty() || o.plain.size() != 1) {
-        err << "grenlow: " << (o.problem.isEmpty() ? QStringLiteral("open takes one deck") : o.problem) << "\n" << Usage();
+        err << "grenlow: " << (o.problem.isEmpty() ? QStringLiteral("open takes one deck") : o.problem) << "\n" << Usage(QStringLiteral("open"));
         return 2;
     }
     if (o.Has(QStringLiteral("--save")) && o.Has(QStringLiteral("--save-as"))) {
@@ -224,17 +368,21 @@ int Open(const QStringList& arguments, QTextStream& out, QTextStream& err)
                                                                      : QStringLiteral("11.0");
     auto app = pptx::ApplicationImpl::Create(version);
     int status = 0;
-    app->StartAddins(host::AddinList());
+    if (!StartAddins(*app, err)) {
+        app->Quit();
+        return NoAddinStatus;
+    }
 
     std::shared_ptr<host::Presentation> pres;
     try {
         pres = app->Presentations()->Open(QFileInfo(o.plain.first()).absoluteFilePath());
     } catch (const vb::VbError& e) {
-        err << "grenlow: cannot open " << o.plain.first() << ": " << ErrorText(e) << "\n";
+        err << "grenlow: " << OpenProblem(o.plain.first(), e) << "\n";
         app->Quit();
         return 1;
     }
     app->DoEvents();
+    const ModalCloser closer(err);
 
     auto click = [&](const QString& name) {
         host::CommandBarControl control = app->CommandBars().FindControl(name);
@@ -307,17 +455,21 @@ private:
     bool eachSlide_;
 };
 
-// Opens a deck in a host with the registered add-ins loaded; nullptr (and a message) on failure.
+// Opens a deck in a host with the registered add-ins loaded; nullptr (a message, and the exit status
+// in `status`) on failure.
 std::shared_ptr<host::Presentation> OpenDeck(const std::shared_ptr<pptx::ApplicationImpl>& app, const QString& deck,
-                                             QTextStream& err)
+                                             QTextStream& err, int* status)
 {
-    app->StartAddins(host::AddinList());
+    *status = NoAddinStatus;
+    if (!StartAddins(*app, err))
+        return nullptr;
+    *status = 1;
     try {
         auto pres = app->Presentations()->Open(QFileInfo(deck).absoluteFilePath());
         app->DoEvents();
         return pres;
     } catch (const vb::VbError& e) {
-        err << "grenlow: cannot open " << deck << ": " << ErrorText(e) << "\n";
+        err << "grenlow: " << OpenProblem(deck, e) << "\n";
         return nullptr;
     }
 }
@@ -327,7 +479,7 @@ int Show(const QStringList& arguments, QTextStream& out, QTextStream& err)
     const Options o = Parse(arguments, {QStringLiteral("--seconds"), QStringLiteral("--advance")},
                             {QStringLiteral("--print-each-slide")});
     if (!o.problem.isEmpty() || o.plain.size() != 1) {
-        err << "grenlow: " << (o.problem.isEmpty() ? QStringLiteral("show takes one deck") : o.problem) << "\n" << Usage();
+        err << "grenlow: " << (o.problem.isEmpty() ? QStringLiteral("show takes one deck") : o.problem) << "\n" << Usage(QStringLiteral("show"));
         return 2;
     }
     auto positive = [&](const QString& name, double fallback, double* value) {
@@ -347,10 +499,11 @@ int Show(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (!positive(QStringLiteral("--seconds"), 60, &seconds) || !positive(QStringLiteral("--advance"), 0, &advance))
         return 2;
     auto app = pptx::ApplicationImpl::Create();
-    const auto pres = OpenDeck(app, o.plain.first(), err);
+    int openStatus = 0;
+    const auto pres = OpenDeck(app, o.plain.first(), err, &openStatus);
     if (!pres) {
         app->Quit();
-        return 1;
+        return openStatus;
     }
     auto printer = std::make_shared<ShowPrinter>(out, o.Has(QStringLiteral("--print-each-slide")));
     app->Subscribe(printer);
@@ -421,7 +574,7 @@ int Offline(const QStringList& arguments, QTextStream& out, QTextStream& err)
     const Options o = Parse(arguments, {QStringLiteral("--out"), QStringLiteral("--seconds")}, {});
     if (!o.problem.isEmpty() || o.plain.size() != 1 || o.Value(QStringLiteral("--out")).isEmpty()) {
         err << "grenlow: " << (o.problem.isEmpty() ? QStringLiteral("offline takes one deck and --out FILE") : o.problem)
-            << "\n" << Usage();
+            << "\n" << Usage(QStringLiteral("offline"));
         return 2;
     }
     double seconds = 600;
@@ -435,10 +588,11 @@ int Offline(const QStringList& arguments, QTextStream& out, QTextStream& err)
     }
     const QString target = QFileInfo(o.Value(QStringLiteral("--out"))).absoluteFilePath();
     auto app = pptx::ApplicationImpl::Create();
-    const auto pres = OpenDeck(app, o.plain.first(), err);
+    int openStatus = 0;
+    const auto pres = OpenDeck(app, o.plain.first(), err, &openStatus);
     if (!pres) {
         app->Quit();
-        return 1;
+        return openStatus;
     }
     QCoreApplication* qapp = QCoreApplication::instance();
     qapp->setProperty(OfflineJobProperty, QVariant());
@@ -516,19 +670,68 @@ bool FindBuild(const QString& year, Build* build)
     return false;
 }
 
+namespace {
+struct CommandHelp {
+    const char* name;
+    const char* synopsis;
+    const char* details;
+};
+
+const CommandHelp Commands[] = {
+    {"register", "grenlow register [--build 2003|2002|2000] [--library PATH]",
+     "Adds a build of the add-in to the host's add-in list, loaded at start-up (default build 2003,\n"
+     "library next to grenlow).\n"},
+    {"unregister", "grenlow unregister [--build 2003|2002|2000]", "Removes a build from the add-in list.\n"},
+    {"open",
+     "grenlow open DECK [--host-version V] [--display-type N] [--click CONTROL]... [--print]\n"
+     "                    [--save | --save-as FILE]",
+     "Opens DECK with the registered add-in loaded (it fills the linked shapes), chooses display type N\n"
+     "(1 Value .. 6 Connection - Column), clicks add-in controls by name, prints every linked shape as\n"
+     "slide TAB shape name TAB link kind (1 clock, 2 text, 3 linked object, 4 chart) TAB what it shows,\n"
+     "and saves. A window a click opens is closed at once with Cancel (there is no screen), and\n"
+     "standard error names it.\n"},
+    {"show", "grenlow show DECK [--seconds N] [--advance SECONDS] [--print-each-slide]",
+     "Runs the slide show for N seconds (default 60) or until it ends, then prints the linked shapes.\n"},
+    {"offline", "grenlow offline DECK --out FILE [--seconds N]", "Saves an off-line copy of DECK, every value written in, as FILE.\n"},
+    {"edit", "grenlow edit [DECK] [--windowed] [--host-version V] [--screenshot FILE]",
+     "Opens the host's window on DECK with the registered add-in loaded (full screen unless --windowed).\n"},
+};
+
+const QString CommonOptions = QStringLiteral(
+    "Every command takes --config-dir DIR: the folder of the add-in list and the per-user settings\n"
+    "(default: the user's configuration folder). An option's value may also follow \"=\" (--out=FILE).\n");
+} // namespace
+
 QString Usage()
 {
-    return QStringLiteral(
-        "usage:\n"
-        "  grenlow register [--build 2003|2002|2000] [--library PATH]\n"
-        "  grenlow unregister [--build 2003|2002|2000]\n"
-        "  grenlow open DECK [--host-version V] [--display-type N] [--click CONTROL]... [--print]\n"
-        "                    [--save | --save-as FILE]\n"
-        "  grenlow show DECK [--seconds N] [--advance SECONDS] [--print-each-slide]\n"
-        "  grenlow offline DECK --out FILE [--seconds N]\n"
-        "  grenlow edit [DECK] [--windowed] [--host-version V] [--screenshot FILE]\n"
-        "Every command takes --config-dir DIR: the folder of the add-in list and the per-user settings\n"
-        "(default: the user's configuration folder).\n");
+    QString text = QStringLiteral("usage:\n");
+    for (const CommandHelp& c : Commands)
+        text += QStringLiteral("  ") + QLatin1String(c.synopsis) + u'\n';
+    text += QStringLiteral("  grenlow COMMAND --help\n");
+    return text + CommonOptions;
+}
+
+QString Usage(const QString& command)
+{
+    for (const CommandHelp& c : Commands)
+        if (command == QLatin1String(c.name))
+            return QStringLiteral("usage: ") + QLatin1String(c.synopsis) + u'\n' + QLatin1String(c.details) + CommonOptions;
+    return Usage();
+}
+
+QString ConfigDir(const QStringList& arguments)
+{
+    QString dir;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == QStringLiteral("--"))
+            break;
+        if (a.startsWith(ConfigDirOption + u'='))
+            dir = a.mid(ConfigDirOption.size() + 1);
+        else if (a == ConfigDirOption && i + 1 < arguments.size() && !IsOption(arguments[i + 1]))
+            dir = arguments[++i];
+    }
+    return dir;
 }
 
 int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -539,6 +742,20 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     }
     const QString command = arguments.first();
     const QStringList rest = arguments.mid(1);
+    const bool known = std::any_of(std::begin(Commands), std::end(Commands),
+                                   [&](const CommandHelp& c) { return command == QLatin1String(c.name); });
+    if (!known) {
+        err << "grenlow: unknown command " << command << "\n" << Usage();
+        return 2;
+    }
+    for (const QString& a : rest) {
+        if (a == QStringLiteral("--"))
+            break;
+        if (a == QStringLiteral("--help") || a == QStringLiteral("-h")) {
+            out << Usage(command);
+            return 0;
+        }
+    }
     if (command == QStringLiteral("register"))
         return Register(rest, out, err);
     if (command == QStringLiteral("unregister"))
@@ -547,12 +764,9 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return Open(rest, out, err);
     if (command == QStringLiteral("show"))
         return Show(rest, out, err);
-    if (command == QStringLiteral("offline"))
-        return Offline(rest, out, err);
     if (command == QStringLiteral("edit"))
         return Edit(rest, out, err);
-    err << "grenlow: unknown command " << command << "\n" << Usage();
-    return 2;
+    return Offline(rest, out, err);
 }
 
 } // namespace frontend

@@ -24,6 +24,12 @@ inline const QString FriendlyName = QStringLiteral("Kelbrin Grenlow - Corlent Ed
 // messages to err.
 int Run(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
+// The usage of every command, and of one command with what it does.
 QString Usage();
+QString Usage(const QString& command);
+
+// The value of --config-dir on a command line (empty when none is given properly; the command then
+// reports the problem). main() needs it before anything reads a setting.
+QString ConfigDir(const QStringList& arguments);
 
 } // namespace frontend

@@ -36,9 +36,12 @@ int main(int argc, char** argv)
             qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     // The config folder must be chosen before anything reads a setting or the add-in list.
-    for (int i = 1; i + 1 < argc; ++i)
-        if (qstrcmp(argv[i], "--config-dir") == 0)
-            qputenv("XDG_CONFIG_HOME", QFile::encodeName(QFileInfo(QFile::decodeName(argv[i + 1])).absoluteFilePath()));
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QFile::decodeName(argv[i]);
+    const QString configDir = frontend::ConfigDir(arguments);
+    if (!configDir.isEmpty())
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(QFileInfo(configDir).absoluteFilePath()));
     QApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

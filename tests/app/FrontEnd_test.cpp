@@ -1,6 +1,9 @@
 // The front end as a user runs it: registering builds in a private add-in list and opening the
 // bundled example, which the loaded add-in fills from its database and text file.
 #include "platform/host/Addins.h"
+#include "platform/host/Application.h"
+#include "platform/pptx/Model.h"
+#include "platform/pptx/Package.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace {
 
@@ -23,11 +27,17 @@ protected:
     testsupport::TempDir dir;
 
     QString Config() const { return dir.file(QStringLiteral("config")); }
+    QString UserConfig() const { return dir.file(QStringLiteral("user-config")); }
 
-    Result Run(QStringList arguments)
+    Result Run(QStringList arguments) { return RunAsIs(arguments << QStringLiteral("--config-dir") << Config()); }
+
+    // Runs without adding --config-dir; the user's configuration folder is a private one.
+    Result RunAsIs(const QStringList& arguments)
     {
-        arguments << QStringLiteral("--config-dir") << Config();
         QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), UserConfig());
+        p.setProcessEnvironment(env);
         p.setProgram(QStringLiteral(KG_BIN_DIR "/grenlow"));
         p.setArguments(arguments);
         p.start();
@@ -85,11 +95,53 @@ TEST_F(FrontEnd, BadCommandLinesAreRefused)
     EXPECT_FALSE(QFile::exists(List().StoreFile()));
 }
 
-TEST_F(FrontEnd, MissingDeckFailsWithItsName)
+TEST_F(FrontEnd, OptionsNeverTakeTheNextOptionAsTheirValue)
 {
-    const Result r = Run({QStringLiteral("open"), dir.file(QStringLiteral("missing.pptx"))});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("missing.pptx")));
+    struct Case {
+        QStringList arguments;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {{"register", "--build", "--library", "x.so"}, "--build needs a value"},
+        {{"open", "a.pptx", "--save-as", "--print"}, "--save-as needs a value"},
+        {{"open", "a.pptx", "--click"}, "--click needs a value"},
+        {{"open", "a.pptx", "--print=yes"}, "--print takes no value"},
+        {{"open", "a.pptx", "--config-dir"}, "--config-dir needs a value"},
+        {{"register", "--config-dir", "--build", "2003"}, "--config-dir needs a value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const Result r = RunAsIs(c.arguments);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.problem))) << r.err.toStdString();
+    }
+    // Nothing was written anywhere: not to the user's folder, not to a file named after an option.
+    EXPECT_FALSE(QDir(UserConfig()).exists());
+    EXPECT_FALSE(QFile::exists(QStringLiteral("--print")));
+
+    // A value given after "=" may begin with "-".
+    const Result r = Run({QStringLiteral("register"), QStringLiteral("--build=2002")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(List().Entry(QStringLiteral("GL2002.Connect")));
+    ASSERT_EQ(RunAsIs({QStringLiteral("unregister"), QStringLiteral("--config-dir=") + Config(), QStringLiteral("--build"),
+                       QStringLiteral("2002")})
+                  .status,
+              0);
+    EXPECT_FALSE(List().Entry(QStringLiteral("GL2002.Connect")));
+}
+
+TEST_F(FrontEnd, EachCommandPrintsItsOwnUsage)
+{
+    for (const char* command : {"register", "unregister", "open", "show", "offline"}) {
+        SCOPED_TRACE(command);
+        const Result r = RunAsIs({QLatin1String(command), QStringLiteral("--help")});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("usage: grenlow ") + QLatin1String(command) + u' ')) << r.out.toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    }
+    const Result all = RunAsIs({QStringLiteral("--help")});
+    EXPECT_EQ(all.status, 0);
+    EXPECT_TRUE(all.out.contains(QStringLiteral("grenlow COMMAND --help")));
 }
 
 TEST_F(FrontEnd, RegisteredAddinFillsTheExampleDeck)
@@ -121,11 +173,14 @@ TEST_F(FrontEnd, DisplayTypeClicksAndSaveGoThroughTheAddin)
     EXPECT_TRUE(r.out.contains(QStringLiteral("2\tProduct 3\t2\t3\n"))) << r.out.toStdString();
 
     // The saved file holds blanks in linked texts (the add-in's save event ran) and display type 4.
-    const Result again = Run({QStringLiteral("unregister")});
-    ASSERT_EQ(again.status, 0);
-    const Result plain = Run({QStringLiteral("open"), copy, QStringLiteral("--print")});
-    ASSERT_EQ(plain.status, 0) << plain.err.toStdString();
-    EXPECT_TRUE(plain.out.contains(QStringLiteral("1\tRegion\t2\t \n"))) << plain.out.toStdString();
+    auto reader = pptx::ApplicationImpl::Create();
+    auto saved = reader->Presentations()->Open(copy);
+    EXPECT_EQ(saved->Tags()->Item(QStringLiteral("KELBRIN DISPLAYTYPE")), QStringLiteral("4"));
+    auto shapes = saved->Slides()->Item(1)->Shapes();
+    for (int i = 1; i <= shapes->Count(); ++i)
+        if (shapes->Item(i)->Name() == QStringLiteral("Region"))
+            EXPECT_EQ(shapes->Item(i)->TextFrame()->TextRange()->Text(), QStringLiteral(" "));
+    reader->Quit();
 }
 
 TEST_F(FrontEnd, UnreachableControlIsReported)
@@ -137,17 +192,82 @@ TEST_F(FrontEnd, UnreachableControlIsReported)
     EXPECT_TRUE(r.err.contains(QStringLiteral("cmbNoSuchControl")));
 }
 
-TEST_F(FrontEnd, BuildForAnotherHostVersionStaysInert)
+TEST_F(FrontEnd, WithoutALoadedAddinDeckCommandsStopAndSaySo)
 {
     const QString deck = CopyExample();
-    ASSERT_EQ(Run({QStringLiteral("register"), QStringLiteral("--build"), QStringLiteral("2002")}).status, 0);
-    const Result r = Run({QStringLiteral("open"), deck, QStringLiteral("--print")});
-    ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("1\tRegion\t2\t \n"))) << r.out.toStdString();
+    const QStringList commands[] = {
+        {QStringLiteral("open"), deck, QStringLiteral("--print")},
+        {QStringLiteral("show"), deck, QStringLiteral("--seconds"), QStringLiteral("1")},
+        {QStringLiteral("offline"), deck, QStringLiteral("--out"), dir.file(QStringLiteral("off.pptx"))},
+    };
+    // Nothing registered, then a build that does not accept the host's version.
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1)
+            ASSERT_EQ(Run({QStringLiteral("register"), QStringLiteral("--build"), QStringLiteral("2002")}).status, 0);
+        for (const QStringList& command : commands) {
+            SCOPED_TRACE(command.first().toStdString() + " round " + std::to_string(round));
+            const Result r = Run(command);
+            EXPECT_EQ(r.status, 4);
+            EXPECT_TRUE(r.err.contains(QStringLiteral("no add-in is loaded"))) << r.err.toStdString();
+            EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("off.pptx"))));
 
+    // The build made for the host version fills the deck.
     const Result matching = Run({QStringLiteral("open"), deck, QStringLiteral("--host-version"), QStringLiteral("10.0"), QStringLiteral("--print")});
     ASSERT_EQ(matching.status, 0) << matching.err.toStdString();
     EXPECT_TRUE(matching.out.contains(QStringLiteral("1\tRegion\t2\tEast\n"))) << matching.out.toStdString();
+}
+
+TEST_F(FrontEnd, DecksThatCannotBeOpenedAreNamedInPlainWords)
+{
+    ASSERT_EQ(Run({QStringLiteral("register")}).status, 0);
+    QDir(dir.path()).mkdir(QStringLiteral("folder.pptx"));
+    testsupport::WriteFile(dir.file(QStringLiteral("empty.pptx")), QByteArray());
+    testsupport::WriteFile(dir.file(QStringLiteral("old.ppt")), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'));
+    QByteArray odp("PK\x03\x04", 4);
+    odp += QByteArray(26, '\0') + "mimetypeapplication/vnd.oasis.opendocument.presentation";
+    testsupport::WriteFile(dir.file(QStringLiteral("talk.odp")), odp);
+    testsupport::WriteFile(dir.file(QStringLiteral("notes.txt")), "just text\n");
+    testsupport::WriteFile(dir.file(QStringLiteral("broken.pptx")),
+                           pptx::Package::Zip({{QStringLiteral("[Content_Types].xml"), QByteArray("<Types/>")}}));
+    struct Case {
+        const char* file;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"folder.pptx", "is a folder"},        {"empty.pptx", "is an empty file"},
+        {"old.ppt", "old binary file (.ppt"},  {"talk.odp", "OpenDocument file (.odp"},
+        {"notes.txt", "is not a .pptx"},       {"broken.pptx", "is a damaged .pptx package"},
+        {"missing.pptx", "does not exist"},
+    };
+    static const QRegularExpression number(QStringLiteral("-?\\d{2,}"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Result r = Run({QStringLiteral("open"), dir.file(QLatin1String(c.file))});
+        EXPECT_EQ(r.status, 1);
+        const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("grenlow: ") + dir.file(QLatin1String(c.file)) + u' ')) << r.err.toStdString();
+        EXPECT_TRUE(lines[0].contains(QLatin1String(c.words))) << r.err.toStdString();
+        EXPECT_FALSE(lines[0].mid(9 + dir.file(QLatin1String(c.file)).size()).contains(number)) << r.err.toStdString();
+    }
+    // The host's own words and number are kept in the error log next to the add-in.
+    const QString log = QString::fromUtf8(testsupport::ReadFile(QStringLiteral(KG_BIN_DIR "/errors.txt")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Cannot open"))) << log.toStdString();
+}
+
+TEST_F(FrontEnd, AWindowOpenedByAClickIsCancelledWithoutAScreen)
+{
+    const QString deck = CopyExample();
+    ASSERT_EQ(Run({QStringLiteral("register")}).status, 0);
+    const Result r = Run({QStringLiteral("open"), deck, QStringLiteral("--click"), QStringLiteral("cbrAboutProduct"),
+                          QStringLiteral("--print")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("the window frmAbout"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("closed with Cancel"))) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("1\tRegion\t2\tEast\n"))) << r.out.toStdString();
 }
 
 } // namespace
