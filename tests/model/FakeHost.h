@@ -82,6 +82,7 @@ public:
     int autoUpdate = host::ppUpdateOptionManual;
     int updates = 0;
     bool failUpdate = false;
+    int failNumber = 70; // the number a failing Update raises (53: the host takes the file for no picture)
     QString SourceFullName() const override { return source; }
     void SetSourceFullName(const QString& p) override { source = p; }
     int AutoUpdate() const override { return autoUpdate; }
@@ -89,7 +90,7 @@ public:
     void Update() override
     {
         if (failUpdate)
-            throw vb::VbError(53, "fake host", "File not found");
+            throw vb::VbError(failNumber, "fake host", failNumber == 53 ? "File not found" : "Permission denied");
         ++updates;
     }
 };

@@ -100,6 +100,13 @@ TEST(SetLinkedObjectSource, FailedUpdateHidesOnlyWhenAskedAndNotDeferred)
         EXPECT_EQ(deck.Set("a.png", c.hide, c.defer), c.defer);
         EXPECT_EQ(deck.shape->visible, c.visibleAfter) << c.hide << c.defer;
     }
+    // A file the host does not take as a picture counts as a missing one: hidden, whatever the flags.
+    Deck deck;
+    deck.shape->link->failUpdate = true;
+    deck.shape->link->failNumber = 53;
+    testsupport::WriteFile(deck.dir.file("key.png"), "not a picture");
+    EXPECT_FALSE(deck.Set("key.png", false, false));
+    EXPECT_FALSE(deck.shape->visible);
 }
 
 TEST(SetLinkedObjectSource, MediaIsNotUpdatedAndOtherShapesAreLeftAlone)
