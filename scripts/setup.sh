@@ -18,6 +18,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
 )
+# The interoperability tests convert saved decks with LibreOffice and read the PDF text; a build of
+# chosen targets (the example's) does without them.
+if ((${#targets[@]} == 0)) || [[ " ${targets[*]} " == *" test_app "* ]]; then
+  packages+=(libreoffice-impress poppler-utils)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -20,7 +20,8 @@ int Edit(const QStringList& arguments, QTextStream& out, QTextStream& err)
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         auto value = [&](QString* target) {
-            if (i + 1 >= arguments.size()) {
+            // An option never takes the next option as its value.
+            if (i + 1 >= arguments.size() || arguments[i + 1].startsWith(QStringLiteral("--"))) {
                 err << "grenlow: " << a << " needs a value\n";
                 return false;
             }
@@ -28,7 +29,10 @@ int Edit(const QStringList& arguments, QTextStream& out, QTextStream& err)
             return true;
         };
         if (a == QStringLiteral("--config-dir")) {
-            ++i; // taken by main()
+            QString ignored; // taken by main()
+            if (!value(&ignored))
+                return 2;
+        } else if (a.startsWith(QStringLiteral("--config-dir="))) {
         } else if (a == QStringLiteral("--windowed")) {
             windowed = true;
         } else if (a == QStringLiteral("--host-version")) {

@@ -1,6 +1,8 @@
 // Which commands are enabled, over the tracked presentations and the selection.
 #include "AddinFixture.h"
 
+#include <QImage>
+
 namespace addintest {
 namespace {
 
@@ -67,6 +69,80 @@ const SelectionCase SelectionCases[] = {
     {"PlainThenLinkedText", {QStringLiteral("Plain"), QStringLiteral("Field")}, true, "0100", "1000"},
 };
 INSTANTIATE_TEST_SUITE_P(Selections, SelectionMatrix, ::testing::ValuesIn(SelectionCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// Clock, linked-object and graph selections, linked or plain, and the context sub-menus they switch:
+// the OLE Object sub-menu follows the Pictures one, except that a graph switches it on alone.
+struct KindCase {
+    const char* name;
+    QStringList shapes;
+    const char* commands; // clock text object graph
+    const char* popups;   // Shapes Pictures OLE
+    const char* oleItems; // the OLE sub-menu's linked-object and graph items
+};
+
+class KindMatrix : public CommandState, public ::testing::WithParamInterface<KindCase> {
+protected:
+    void AddShapes(const std::shared_ptr<host::Presentation>& pres)
+    {
+        auto shapes = pres->Slides()->Item(1)->Shapes();
+        const QString png = dir.file(QStringLiteral("pic.png"));
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        image.save(png);
+        auto tagged = [](const std::shared_ptr<host::Shape>& shape, const QString& name,
+                         std::initializer_list<std::pair<QString, QString>> tags) {
+            shape->SetName(name);
+            for (const auto& [key, value] : tags)
+                shape->Tags()->Add(key, value);
+        };
+        tagged(shapes->AddTextbox(host::msoTextOrientationHorizontal, 10, 100, 100, 20), QStringLiteral("Clock"),
+               {{tagkey::ColumnType, QStringLiteral("1")}, {tagkey::ColumnDateFormat, QStringLiteral("Long Time")}});
+        tagged(shapes->AddPicture(png, true, false, 10, 130, 20, 20), QStringLiteral("LinkedPicture"),
+               {{tagkey::ColumnType, QStringLiteral("3")}, {tagkey::ColumnTag, QStringLiteral("001")},
+                {tagkey::ColumnName, QStringLiteral("Name")}, {tagkey::ColumnRow, QStringLiteral("1")}});
+        tagged(shapes->AddPicture(png, true, false, 40, 130, 20, 20), QStringLiteral("PlainLinkedPicture"), {});
+        tagged(shapes->AddOLEObject(10, 160, 100, 80, QStringLiteral("MSGraph.Chart.8")), QStringLiteral("Graph"),
+               {{tagkey::ColumnType, QStringLiteral("4")}, {tagkey::ColumnTag, QStringLiteral("001")}});
+        tagged(shapes->AddOLEObject(120, 160, 100, 80, QStringLiteral("MSGraph.Chart.8")), QStringLiteral("PlainChart"), {});
+    }
+    QString State(const char* const* names, int count)
+    {
+        QString state;
+        for (int i = 0; i < count; ++i)
+            state += Ctl(QLatin1String(names[i])).Enabled() ? u'1' : u'0';
+        return state;
+    }
+};
+
+TEST_P(KindMatrix, SelectionSwitchesItsCommandsAndSubMenus)
+{
+    const KindCase& c = GetParam();
+    ConnectAddin();
+    auto pres = Open(MakeDeck(QStringLiteral("a.pptx")));
+    AddShapes(pres);
+    Select(pres, c.shapes);
+    EXPECT_EQ(ShapeCommands(), QLatin1String(c.commands));
+    const char* const popups[] = {"cbrShapesPopup", "cbrPicturePopup", "cbrOLEPopup"};
+    EXPECT_EQ(State(popups, 3), QLatin1String(c.popups));
+    const char* const oleItems[] = {"cbrOLEPopupDataObjectProperties", "cbrOLEPopupGraphProperties"};
+    EXPECT_EQ(State(oleItems, 2), QLatin1String(c.oleItems));
+    // The Pictures sub-menu's graph and clock items are never switched on.
+    EXPECT_FALSE(Ctl(QStringLiteral("cbrPicturePopupGraphProperties")).Enabled());
+    EXPECT_FALSE(Ctl(QStringLiteral("cbrPicturePopupClockProperties")).Enabled());
+}
+
+const KindCase KindCases[] = {
+    {"LinkedClock", {QStringLiteral("Clock")}, "1000", "100", "00"},
+    {"LinkedPicture", {QStringLiteral("LinkedPicture")}, "0010", "111", "10"},
+    {"PlainLinkedPicture", {QStringLiteral("PlainLinkedPicture")}, "0010", "111", "10"},
+    {"LinkedAndPlainPictures", {QStringLiteral("LinkedPicture"), QStringLiteral("PlainLinkedPicture")}, "0010", "111", "10"},
+    {"Graph", {QStringLiteral("Graph")}, "0001", "001", "01"},
+    {"PlainChart", {QStringLiteral("PlainChart")}, "0001", "001", "01"},
+    {"GraphAndClock", {QStringLiteral("Graph"), QStringLiteral("Clock")}, "0000", "000", "00"},
+    {"PictureAndGraph", {QStringLiteral("LinkedPicture"), QStringLiteral("Graph")}, "0000", "000", "00"},
+};
+INSTANTIATE_TEST_SUITE_P(Kinds, KindMatrix, ::testing::ValuesIn(KindCases),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(CommandState, WithoutTrackedPresentationsOnlyTheClockCommandsStayOn)

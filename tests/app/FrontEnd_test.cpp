@@ -108,6 +108,8 @@ TEST_F(FrontEnd, OptionsNeverTakeTheNextOptionAsTheirValue)
         {{"open", "a.pptx", "--print=yes"}, "--print takes no value"},
         {{"open", "a.pptx", "--config-dir"}, "--config-dir needs a value"},
         {{"register", "--config-dir", "--build", "2003"}, "--config-dir needs a value"},
+        {{"edit", "--host-version", "--windowed"}, "--host-version needs a value"},
+        {{"edit", "--config-dir"}, "--config-dir needs a value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -132,7 +134,7 @@ TEST_F(FrontEnd, OptionsNeverTakeTheNextOptionAsTheirValue)
 
 TEST_F(FrontEnd, EachCommandPrintsItsOwnUsage)
 {
-    for (const char* command : {"register", "unregister", "open", "show", "offline"}) {
+    for (const char* command : {"register", "unregister", "open", "show", "offline", "edit"}) {
         SCOPED_TRACE(command);
         const Result r = RunAsIs({QLatin1String(command), QStringLiteral("--help")});
         EXPECT_EQ(r.status, 0);

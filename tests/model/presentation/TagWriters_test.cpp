@@ -231,7 +231,7 @@ TEST_F(TagWriters, DisplayTypeTagOnlyOnDecksThatUseTheAddin)
     EXPECT_EQ(TagMap(*deck.pres->Tags())["KELBRIN DISPLAYTYPE"], "0");
 }
 
-TEST_F(TagWriters, VersionAndDisplayTypeTagsThatCannotBeWrittenAreLogged)
+TEST_F(TagWriters, VersionAndDisplayTypeTagsThatCannotBeWrittenAreReported)
 {
     auto pres = std::make_shared<fake::Presentation>();
     auto tags = std::make_shared<RefusingTags>();
@@ -245,14 +245,8 @@ TEST_F(TagWriters, VersionAndDisplayTypeTagsThatCannotBeWrittenAreLogged)
     tags->fake::Tags::Add("KELBRIN VERSION", "1");
     p->SetDisplayType();
 
-    EXPECT_TRUE(boxes.Boxes().empty());
-    const QStringList lines = ErrorLogLines();
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("Error while saving the version tag. (%1-fake host)").arg(vb::OwnError(22))))
-        << lines[0].toStdString();
-    EXPECT_TRUE(
-        lines[1].endsWith(QStringLiteral("Error while saving the display type tag. (%1-fake host)").arg(vb::OwnError(23))))
-        << lines[1].toStdString();
+    EXPECT_EQ(BoxTexts(), QStringList({"Error while saving the version tag. \r\nPermission denied",
+                                       "Error while saving the display type tag. \r\nPermission denied"}));
 }
 
 TEST_F(TagWriters, DistributionTagsAreRewrittenTogether)

@@ -1,0 +1,170 @@
+// Decks written by LibreOffice (layouts with placeholders, a table, a group, a picture, notes, a
+// chart, a hidden slide): the host keeps them byte for byte, and what the add-in fills and saves,
+// and its off-line copy, LibreOffice reads back with the values in them.
+#include "platform/host/Application.h"
+#include "platform/pptx/Model.h"
+#include "platform/pptx/Package.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <utility>
+
+namespace {
+
+QString Fixture() { return testsupport::FixturePath(QStringLiteral("platform/pptx/fixtures/libreoffice-deck.pptx")); }
+
+struct Outcome {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Outcome Program(const QString& program, const QStringList& arguments, int timeoutMs)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return {-1, QString(), QStringLiteral("timed out")};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+std::shared_ptr<host::Shape> Named(const std::shared_ptr<host::Presentation>& pres, int slide, const QString& name)
+{
+    auto shapes = pres->Slides()->Item(slide)->Shapes();
+    for (int i = 1; i <= shapes->Count(); ++i)
+        if (shapes->Item(i)->Name() == name)
+            return shapes->Item(i);
+    ADD_FAILURE() << "no shape " << name.toStdString() << " on slide " << slide;
+    return nullptr;
+}
+
+void Tag(const std::shared_ptr<host::Shape>& shape, std::initializer_list<std::pair<const char*, const char*>> tags)
+{
+    for (const auto& [key, value] : tags)
+        shape->Tags()->Add(QLatin1String(key), QLatin1String(value));
+}
+
+TEST(LibreOfficeDecks, RoundTripThroughTheHostByteForByte)
+{
+    testsupport::TempDir dir;
+    auto app = pptx::ApplicationImpl::Create();
+    auto pres = app->Presentations()->Open(Fixture(), true);
+    ASSERT_EQ(pres->Slides()->Count(), 3);
+    EXPECT_TRUE(pres->Slides()->Item(3)->SlideShowTransition()->Hidden());
+    // Every shape is read as the add-in reads it.
+    for (int s = 1; s <= pres->Slides()->Count(); ++s) {
+        auto shapes = pres->Slides()->Item(s)->Shapes();
+        for (int i = 1; i <= shapes->Count(); ++i) {
+            auto shape = shapes->Item(i);
+            (void)shape->Type();
+            (void)shape->Visible();
+            (void)shape->Tags()->Count();
+            if (shape->HasTextFrame())
+                (void)shape->TextFrame()->TextRange()->Text();
+        }
+    }
+    EXPECT_EQ(Named(pres, 2, QStringLiteral("Badge"))->Type(), host::msoGroup);
+    EXPECT_EQ(Named(pres, 2, QStringLiteral("Price table"))->Type(), host::msoTable);
+    EXPECT_EQ(Named(pres, 2, QStringLiteral("Photo"))->Type(), host::msoPicture);
+    EXPECT_EQ(Named(pres, 2, QStringLiteral("Sales chart"))->OLEFormat()->ProgID(), QStringLiteral("MSGraph.Chart.8"));
+
+    const QString copy = dir.file(QStringLiteral("copy.pptx"));
+    pres->SaveCopyAs(copy);
+    pres->SetSaved(false);
+    const QString saved = dir.file(QStringLiteral("saved.pptx"));
+    pres->SaveAs(saved);
+    app->Quit();
+
+    const auto before = pptx::Package::Load(testsupport::ReadFile(Fixture()), Fixture());
+    for (const QString& file : {copy, saved}) {
+        const auto after = pptx::Package::Load(testsupport::ReadFile(file), file);
+        EXPECT_EQ(before->PartNames(), after->PartNames());
+        for (const QString& part : before->PartNames())
+            EXPECT_EQ(before->Read(part), after->Read(part)) << part.toStdString();
+    }
+}
+
+TEST(LibreOfficeDecks, FilledSavedAndOfflineDecksShowTheirValuesInLibreOffice)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    ASSERT_FALSE(soffice.isEmpty()) << "LibreOffice is installed by scripts/setup.sh";
+    ASSERT_FALSE(pdftotext.isEmpty()) << "poppler-utils is installed by scripts/setup.sh";
+
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir.file(QStringLiteral("prices.txt")), "Item\tPrice\r\nKelbrin lamp\t12.5\r\nOak desk\t40\r\n");
+    testsupport::WriteFile(dir.file(QStringLiteral("months.txt")), "Month\tSales\r\nQuintember\t7\r\nSextober\t9\r\n");
+
+    // The LibreOffice deck with links added: a text field, a chart, and a text field on the hidden slide.
+    const QString linked = dir.file(QStringLiteral("linked.pptx"));
+    const QString ours = dir.file(QStringLiteral("ours.pptx"));
+    {
+        auto app = pptx::ApplicationImpl::Create();
+        auto pres = app->Presentations()->Open(Fixture(), true);
+        pres->Tags()->Add(QStringLiteral("KELBRIN CONNECTION001"), QStringLiteral("0\tPrices\tprices.txt\t-1\t"));
+        pres->Tags()->Add(QStringLiteral("KELBRIN CONNECTION002"), QStringLiteral("0\tMonths\tmonths.txt\t-1\t"));
+        Tag(Named(pres, 1, QStringLiteral("Value box")), {{"KELBRIN COLUMN TYPE", "2"}, {"KELBRIN COLUMN TAG", "001"},
+                                                          {"KELBRIN COLUMN COLUMNNAME", "Item"}, {"KELBRIN COLUMN ROW", "1"}});
+        Tag(Named(pres, 2, QStringLiteral("Sales chart")), {{"KELBRIN COLUMN TYPE", "4"}, {"KELBRIN COLUMN TAG", "002"}});
+        Tag(Named(pres, 3, QStringLiteral("Hidden box")), {{"KELBRIN COLUMN TYPE", "2"}, {"KELBRIN COLUMN TAG", "001"},
+                                                           {"KELBRIN COLUMN COLUMNNAME", "Item"}, {"KELBRIN COLUMN ROW", "2"}});
+        pres->SaveAs(linked);
+        // The same deck marked as one of the add-in's: only such a deck gets an off-line copy.
+        pres->Tags()->Add(QStringLiteral("KELBRIN VERSION"), QStringLiteral("1"));
+        pres->SaveAs(ours);
+        app->Quit();
+    }
+
+    const QString grenlow = QStringLiteral(KG_BIN_DIR "/grenlow");
+    const QStringList config{QStringLiteral("--config-dir"), dir.file(QStringLiteral("config"))};
+    ASSERT_EQ(Program(grenlow, QStringList{QStringLiteral("register")} + config, 60000).status, 0);
+    const QString filled = dir.file(QStringLiteral("filled.pptx"));
+    const Outcome open = Program(grenlow, QStringList{QStringLiteral("open"), linked, QStringLiteral("--print"),
+                                                  QStringLiteral("--save-as"), filled} + config, 60000);
+    ASSERT_EQ(open.status, 0) << open.err.toStdString();
+    EXPECT_TRUE(open.out.contains(QStringLiteral("1\tValue box\t2\tKelbrin lamp\n"))) << open.out.toStdString();
+    EXPECT_TRUE(open.out.contains(QStringLiteral("3\tHidden box\t2\tOak desk\n"))) << open.out.toStdString();
+    const QString offline = dir.file(QStringLiteral("offline.pptx"));
+    const Outcome copy = Program(grenlow, QStringList{QStringLiteral("offline"), ours, QStringLiteral("--out"), offline} + config, 120000);
+    ASSERT_EQ(copy.status, 0) << copy.err.toStdString();
+
+    // LibreOffice, with a profile of its own, converts both to PDF, and to its own format to show
+    // the chart data it read (a chart's labels are drawn, not written as text, in the PDF).
+    const QString pdfs = dir.file(QStringLiteral("pdf")), own = dir.file(QStringLiteral("odp"));
+    for (const auto& [format, folder] : {std::pair{QStringLiteral("pdf"), pdfs}, std::pair{QStringLiteral("fodp"), own}}) {
+        const Outcome convert = Program(soffice,
+                                        {QStringLiteral("-env:UserInstallation=file://") + dir.file(QStringLiteral("lo-profile")),
+                                         QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                                         format, QStringLiteral("--outdir"), folder, filled, offline},
+                                        240000);
+        ASSERT_EQ(convert.status, 0) << convert.err.toStdString();
+    }
+    for (const char* name : {"filled", "offline"}) {
+        SCOPED_TRACE(name);
+        const QString pdf = pdfs + u'/' + QLatin1String(name) + QStringLiteral(".pdf");
+        ASSERT_TRUE(QFile::exists(pdf));
+        const Outcome text = Program(pdftotext, {pdf, QStringLiteral("-")}, 60000);
+        ASSERT_EQ(text.status, 0) << text.err.toStdString();
+        // The filled text field and LibreOffice's own shapes are drawn; the old value is gone.
+        for (const char* expected : {"Kelbrin lamp", "Quarterly figures", "old price", "old badge"})
+            EXPECT_TRUE(text.out.contains(QLatin1String(expected))) << expected << "\n" << text.out.toStdString();
+        EXPECT_FALSE(text.out.contains(QStringLiteral("old value"))) << text.out.toStdString();
+
+        // The chart holds the new data.
+        const QString document = QString::fromUtf8(testsupport::ReadFile(own + u'/' + QLatin1String(name) + QStringLiteral(".fodp")));
+        ASSERT_FALSE(document.isEmpty());
+        for (const char* expected : {"Quintember", "Sextober", "Kelbrin lamp"})
+            EXPECT_TRUE(document.contains(QLatin1String(expected))) << expected;
+        EXPECT_FALSE(document.contains(QStringLiteral(">Feb<"))) << "the chart kept its old categories";
+    }
+}
+
+} // namespace
