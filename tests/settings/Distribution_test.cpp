@@ -223,7 +223,9 @@ TEST_F(Distribution, AFailedSaveIsReportedAndTheDialogStaysOpenWithItsValues)
     Control<QPushButton>(dialog, "cmdClose")->click();
 
     EXPECT_TRUE(dialog.isVisible());
-    ASSERT_EQ(boxes.Count(), 1);
+    // The closed deck refuses the version tag first, then the distribution tags: both are reported.
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_TRUE(boxes.Boxes().front().text.startsWith("Error while saving the version tag. \r\n"));
     EXPECT_TRUE(boxes.Last().text.startsWith("Error while saving distribution list tags. \r\n"))
         << boxes.Last().text.toStdString();
     EXPECT_EQ(boxes.Last().style, shell::vbExclamation);
