@@ -3,8 +3,8 @@
 #include "platform/vb/Convert.h"
 #include "platform/vb/VbError.h"
 
-#include <QRegularExpression>
 #include <algorithm>
+#include <charconv>
 
 namespace grenlow {
 
@@ -68,17 +68,51 @@ QString WriteTagNumber(double value)
     return vb::CStr(QVariant(value));
 }
 
+std::optional<std::int32_t> PlainWholeNumber(QStringView text)
+{
+    // Nine digits at most: always within range, whatever the digits.
+    if (text.isEmpty() || text.size() > 9)
+        return std::nullopt;
+    std::int32_t value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
 double ReadTagNumber(const QString& text)
 {
-    // A plain number with one decimal sign, point or comma, whatever locale wrote it.
-    static const QRegularExpression plain(QStringLiteral("^\\s*[-+]?\\d*([.,]\\d*)?\\s*$"));
+    // A plain number with one decimal sign, point or comma, whatever locale wrote it: an optional
+    // sign, digits, one decimal sign and more digits, at least one digit in all.
     const QString trimmed = text.trimmed();
-    if (plain.match(trimmed).hasMatch() && trimmed.contains(QRegularExpression(QStringLiteral("\\d")))) {
-        QString c = trimmed;
-        c.replace(u',', u'.');
-        bool ok = false;
-        const double value = QLocale::c().toDouble(c, &ok);
-        if (ok)
+    const qsizetype n = trimmed.size();
+    qsizetype i = 0;
+    if (i < n && (trimmed[i] == u'-' || trimmed[i] == u'+'))
+        ++i;
+    const qsizetype digitsFrom = i;
+    bool digits = false;
+    auto skipDigits = [&] {
+        while (i < n && trimmed[i] >= u'0' && trimmed[i] <= u'9') {
+            ++i;
+            digits = true;
+        }
+    };
+    skipDigits();
+    if (i < n && (trimmed[i] == u'.' || trimmed[i] == u','))
+        ++i;
+    skipDigits();
+    if (i == n && digits && n < 400) {
+        char buf[400];
+        qsizetype k = 0;
+        if (trimmed[0] == u'-')
+            buf[k++] = '-';
+        for (qsizetype j = digitsFrom; j < n; ++j)
+            buf[k++] = trimmed[j] == u',' ? '.' : char(trimmed[j].unicode());
+        double value = 0;
+        const auto res = std::from_chars(buf, buf + k, value);
+        if (res.ec == std::errc() && res.ptr == buf + k)
             return value;
     }
     // Anything else (thousands separators, exponents) by the regional rules; throws 13 when no number.

@@ -3,6 +3,8 @@
 // a presentation. Pure text functions; the walks over a host tag collection are in Tags.h.
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <optional>
 
 namespace grenlow {
 
@@ -65,6 +67,9 @@ QString ScrollStepKey(int connectionNumber);
 // ReadTagNumber throws vb::VbError 13 when the text is no number.
 QString WriteTagNumber(double value);
 double ReadTagNumber(const QString& text);
+// The value of one to nine plain digits ("001" is 1), nothing for any other text: the fast way
+// through connection numbers; other texts go the general conversions' way.
+std::optional<std::int32_t> PlainWholeNumber(QStringView text);
 
 // Boolean words of the scroll-step value.
 inline QString BoolWord(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }

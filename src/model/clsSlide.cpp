@@ -46,7 +46,8 @@ QString clsSlide::TagString() const
 
 int clsSlide::Index(const QString& connectionNumber)
 {
-    const std::int32_t n = vb::CLng(QVariant(connectionNumber));
+    const auto plain = PlainWholeNumber(connectionNumber);
+    const std::int32_t n = plain ? *plain : vb::CLng(QVariant(connectionNumber));
     if (n < 0 || n >= Size)
         throw OutOfRange();
     return n;

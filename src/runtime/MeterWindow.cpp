@@ -63,6 +63,9 @@ MeterWindow::MeterWindow(const QString& name, int statusHeight, int windowHeight
     tmrRemaining_ = new QTimer(this);
     tmrRemaining_->setObjectName(QStringLiteral("tmrRemaining"));
     QObject::connect(tmrRemaining_, &QTimer::timeout, this, [this] { RemainingTick(); });
+    paintLater_ = new QTimer(this);
+    paintLater_->setSingleShot(true);
+    QObject::connect(paintLater_, &QTimer::timeout, this, [this] { Skip([&] { PaintSoon(true); }); });
     ShowBar();
 
     // Loading centres the window on the screen.
@@ -82,11 +85,25 @@ void MeterWindow::ShowBar()
     progressBar_->setValue(std::min(Whole(value_), progressBar_->maximum()));
 }
 
+void MeterWindow::PaintSoon(bool always)
+{
+    if (!always && painted_.isValid() && painted_.elapsed() < 200) {
+        setUpdatesEnabled(false); // the labels' own updates wait too
+        if (!paintLater_->isActive())
+            paintLater_->start(int(200 - painted_.elapsed()));
+        return;
+    }
+    paintLater_->stop();
+    setUpdatesEnabled(true);
+    repaint();
+    painted_.start();
+}
+
 void MeterWindow::SetTitle(const QString& title)
 {
     Skip([&] {
         setWindowTitle(QStringLiteral(" ") + title);
-        repaint();
+        PaintSoon(true);
     });
 }
 
@@ -94,7 +111,7 @@ void MeterWindow::SetStatusText(const QString& text)
 {
     Skip([&] {
         lblStepText_->setText(text);
-        repaint();
+        PaintSoon();
     });
 }
 
@@ -119,7 +136,7 @@ void MeterWindow::SetNewStepValue(std::int32_t value)
         value_ = v;
     Skip([&] {
         ShowBar();
-        repaint();
+        PaintSoon(value_ >= maximum_);
     });
     Skip([] { DoEvents(); });
 }
@@ -129,7 +146,7 @@ std::int32_t MeterWindow::StepValue() const { return Whole(value_); }
 void MeterWindow::Start()
 {
     if (repaintOnStart_)
-        Skip([&] { repaint(); });
+        Skip([&] { PaintSoon(true); });
     startTime_ = vb::Now();
     tmrRemaining_->setInterval(3000);
     tmrRemaining_->start();

@@ -3,6 +3,7 @@
 // "100%" and, once the work has run more than five seconds, an estimate of the time left, updated
 // every three seconds by tmrRemaining. Every member skips its own failures; none raises.
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QWidget>
 #include <cstdint>
 
@@ -40,6 +41,11 @@ public:
 
 private:
     void ShowBar();
+    // Paints now unless the window was painted less than a fifth of a second ago (a long job
+    // reports thousands of steps; the texts and the bar are always current, only painting waits).
+    void PaintSoon(bool always = false);
+    QElapsedTimer painted_;
+    QTimer* paintLater_ = nullptr; // paints what the last skipped change left
 
     bool repaintOnStart_;
     QLabel* lblStepText_ = nullptr;

@@ -71,7 +71,11 @@ TEST(TagLayout, RowNumbersMoveBetweenLocales)
         EXPECT_DOUBLE_EQ(ReadTagNumber("2,5"), 2.5);  // written under a decimal-comma locale
         EXPECT_DOUBLE_EQ(ReadTagNumber(" 7 "), 7);
         EXPECT_DOUBLE_EQ(ReadTagNumber("-1"), -1);
-        for (const char* bad : {"", "x", "3 rows", ","}) {
+        const std::pair<const char*, double> plain[] = {{"+4", 4}, {"007", 7}, {".5", 0.5}, {"5.", 5},
+                                                        {"-,25", -0.25}, {"\t12\n", 12}};
+        for (const auto& [text, value] : plain)
+            EXPECT_DOUBLE_EQ(ReadTagNumber(text), value) << text;
+        for (const char* bad : {"", "x", "3 rows", ",", "-", "1.2.3", "1,,2", "--1"}) {
             try {
                 ReadTagNumber(bad);
                 ADD_FAILURE() << "accepted " << bad;
@@ -80,6 +84,15 @@ TEST(TagLayout, RowNumbersMoveBetweenLocales)
             }
         }
     }
+}
+
+TEST(TagLayout, PlainWholeNumbersAreDigitsOnly)
+{
+    const std::pair<const char*, std::optional<std::int32_t>> cases[] = {
+        {"001", 1}, {"999", 999}, {"0", 0}, {"123456789", 123456789}, {"1234567890", std::nullopt},
+        {"", std::nullopt}, {" 1", std::nullopt}, {"-1", std::nullopt}, {"1.5", std::nullopt}, {"x1", std::nullopt}};
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(PlainWholeNumber(QString::fromLatin1(text)), value) << text;
 }
 
 TEST(TagWalks, FindInOrderAndFromTheEnd)
