@@ -59,11 +59,15 @@ int Edit(const QStringList& arguments, QTextStream& out, QTextStream& err)
     {
         hostwindow::MainWindow window(app);
         window.SetShowWindowed(windowed);
+        // A drawing into a file has nobody to answer a message box: failures go to standard error.
+        if (!screenshot.isEmpty())
+            window.warn = [&err](const QString& text) { err << "grenlow: " << text << "\n"; };
         if (!decks.isEmpty() && !QFileInfo(decks.first()).isFile()) {
             err << "grenlow: cannot open " << decks.first() << ": no such file\n";
             status = 1;
         } else {
-            if (!decks.isEmpty() && !window.OpenDeck(decks.first()))
+            // The window opens even when the deck could not be (the user was told why).
+            if (!decks.isEmpty() && !window.OpenDeck(decks.first()) && !screenshot.isEmpty())
                 status = 1;
             if (!screenshot.isEmpty()) {
                 window.show();

@@ -302,6 +302,12 @@ TEST_F(FrontEnd, EditDrawsTheWindowOfTheExample)
     EXPECT_EQ(p.exitCode(), 1);
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("needs a display")));
 
+    // A file that is no deck: the reason on standard error, no box waiting for an answer.
+    testsupport::WriteFile(dir.file(QStringLiteral("bad.pptx")), "not a zip package");
+    const Result bad = Run({QStringLiteral("edit"), dir.file(QStringLiteral("bad.pptx")), QStringLiteral("--screenshot"), shot});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("bad.pptx"))) << bad.err.toStdString();
+
     const Result missing = Run({QStringLiteral("edit"), dir.file(QStringLiteral("missing.pptx")), QStringLiteral("--screenshot"), shot});
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("missing.pptx")));
