@@ -1,6 +1,7 @@
 // The off-line copy: the job on the meter's action timer and the conversion of the opened copy.
 #include "RuntimeTestSupport.h"
 
+#include "platform/pptx/Package.h"
 #include "platform/shell/MessageBox.h"
 #include "platform/shell/Settings.h"
 #include "platform/vb/VbError.h"
@@ -370,4 +371,35 @@ TEST(OfflineCopy, AFailedJobLeavesNoCopyBehind)
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Error while creating off-line presentation. \r\n")));
     EXPECT_FALSE(grenlow::CreatingOfflineCopy);
+}
+
+// A linked picture is embedded only once its embedded copy is in place; one whose file is missing
+// stays linked and is listed. The replaced link leaves no relationship naming its file.
+TEST(OfflineCopy, EmbeddingKeepsPicturesItCannotReplace)
+{
+    Deck d(1);
+    d.AddLinkedPicture(1, "here.png");
+    d.AddLinkedPicture(1, "gone.png");
+    ASSERT_TRUE(QFile::remove(d.dir.file("gone.png")));
+    grenlow::clsRuntimeImpl rt;
+    rt.OfflineBuild = true;
+    rt.SetActivePresentation(d.pres);
+    CountingMeter meter;
+    rt.CreateOfflinePPT(meter);
+    const auto shapes = d.pres->Slides()->Item(1)->Shapes();
+    ASSERT_EQ(shapes->Count(), 2);
+    EXPECT_EQ(shapes->Item(1)->Type(), host::msoPicture); // in the linked one's place
+    EXPECT_EQ(shapes->Item(2)->Type(), host::msoLinkedPicture);
+    EXPECT_EQ(rt.PicturesNotEmbedded(), QStringList{d.dir.file("gone.png")});
+
+    const QString saved = d.dir.file("copy.pptx");
+    d.pres->SaveCopyAs(saved);
+    const auto package = pptx::Package::Load(testsupport::ReadFile(saved), saved);
+    QStringList targets;
+    for (const QString& part : package->PartNames())
+        if (part.endsWith(QStringLiteral(".rels")))
+            targets << QString::fromUtf8(package->Read(part));
+    const QString all = targets.join(u'\n');
+    EXPECT_FALSE(all.contains(QStringLiteral("here.png"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("gone.png")));
 }

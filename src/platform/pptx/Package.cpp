@@ -428,18 +428,45 @@ QString Package::RelPart(const QString& source, const QString& id)
     return it == index.byId.constEnd() ? QString() : index.parts[size_t(it.value())];
 }
 
+QString Package::RelIdOf(const QString& source, const QString& part)
+{
+    // Targets are compared as written (the usual relative form) first, then resolved.
+    const std::string relative = Utf8(RelativeTarget(source, part));
+    pugi::xml_node root = RelsRoot(source, false);
+    for (pugi::xml_node r = root.child("Relationship"); r; r = r.next_sibling("Relationship"))
+        if (relative == r.attribute("Target").value() && QLatin1String(r.attribute("TargetMode").value()).isEmpty())
+            return AttrStr(r, "Id");
+    for (pugi::xml_node r = root.child("Relationship"); r; r = r.next_sibling("Relationship"))
+        if (AttrStr(r, "TargetMode").compare(QLatin1String("External"), Qt::CaseInsensitive) != 0
+            && ResolveTarget(source, AttrStr(r, "Target")) == part)
+            return AttrStr(r, "Id");
+    return QString();
+}
+
 QString Package::AddRel(const QString& source, const QString& type, const QString& target, bool external,
                         const QString& wantedId)
 {
     pugi::xml_node root = RelsRoot(source, true);
-    QSet<QString> ids;
-    for (pugi::xml_node r : Children(root, "Relationship"))
-        ids.insert(AttrStr(r, "Id"));
+    // Ids are compared as bytes: a part with thousands of relationships (the slide list of a large
+    // deck) gets one cheap walk per new relationship.
+    std::vector<const char*> ids;
+    for (pugi::xml_node r = root.child("Relationship"); r; r = r.next_sibling("Relationship"))
+        ids.push_back(r.attribute("Id").value());
+    auto taken = [&](const std::string& id) {
+        for (const char* existing : ids)
+            if (id == existing)
+                return true;
+        return false;
+    };
     QString id = wantedId;
-    for (int n = int(ids.size()) + 1; id.isEmpty() || ids.contains(id); ++n) {
-        id = QStringLiteral("rId%1").arg(n);
-        if (!ids.contains(id))
-            break;
+    if (id.isEmpty() || taken(Utf8(id))) {
+        for (int n = int(ids.size()) + 1;; ++n) {
+            const std::string candidate = "rId" + std::to_string(n);
+            if (!taken(candidate)) {
+                id = QString::fromStdString(candidate);
+                break;
+            }
+        }
     }
     pugi::xml_node r = root.append_child("Relationship");
     r.append_attribute("Id") = Utf8(id).c_str();

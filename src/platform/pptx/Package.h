@@ -86,6 +86,9 @@ public:
     const Rel* FindRel(const QString& source, const QString& id);
     // The part an internal relationship points to; empty when the id is unknown or external.
     QString RelPart(const QString& source, const QString& id);
+    // The id of the first internal relationship of a source whose target is the given part; empty
+    // when there is none.
+    QString RelIdOf(const QString& source, const QString& part);
     QString AddRel(const QString& source, const QString& type, const QString& target, bool external = false,
                    const QString& id = QString());
     void RemoveRel(const QString& source, const QString& id);

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -662,14 +663,38 @@ std::shared_ptr<host::Tags> ShapeImpl::Tags()
 
 std::shared_ptr<host::Slide> ShapeImpl::Parent() { return Slide(); }
 
+namespace {
+// Relationship ids named by a node and its descendants (attributes of the "r:" prefix).
+void CollectRelIds(const pugi::xml_node& node, std::vector<std::string>& ids)
+{
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+        if (std::strncmp(a.name(), "r:", 2) == 0 && *a.value())
+            ids.emplace_back(a.value());
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        CollectRelIds(c, ids);
+}
+} // namespace
+
 void ShapeImpl::Delete()
 {
     pugi::xml_node n = Node();
     auto slide = slide_.lock();
     auto self = shared_from_this();
+    std::vector<std::string> ids;
+    CollectRelIds(n, ids);
     slide->ForgetShape(n);
     deleted_ = true;
     n.parent().remove_child(n);
+    // A relationship that only the deleted shape used goes with it: a deleted linked picture leaves
+    // nothing behind that still names its source file.
+    if (!ids.empty()) {
+        std::vector<std::string> still;
+        CollectRelIds(slide->Doc().document_element(), still);
+        Package& pkg = slide->Pres()->Pkg();
+        for (const std::string& id : ids)
+            if (std::find(still.begin(), still.end(), id) == still.end() && pkg.FindRel(slide->Part(), QString::fromStdString(id)))
+                pkg.RemoveRel(slide->Part(), QString::fromStdString(id));
+    }
     slide->Changed();
 }
 

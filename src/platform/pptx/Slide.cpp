@@ -285,13 +285,17 @@ std::shared_ptr<host::Slide> SlideImpl::Duplicate()
         }
         pkg.AddRel(newPart, rel.type, target, rel.external, rel.id);
     }
-    // The sldId of this slide, so that section lists take the copy too.
+    // The sldId of this slide, so that section lists take the copy too: the relationship that names
+    // this slide's part, then the list entry that names that relationship (one walk each).
+    // Plain string compares: this runs for every duplicate of a large deck.
     QString sldId;
-    for (pugi::xml_node id : Children(Child(pres->PresentationNode(), "sldIdLst"), "sldId")) {
-        const Rel* rel = pkg.FindRel(pres->MainPart(), Str(RelAttr(id, "id").value()));
-        if (rel && Package::ResolveTarget(pres->MainPart(), rel->target) == part_)
-            sldId = AttrStr(id, "id");
-    }
+    const std::string rid = Utf8(pkg.RelIdOf(pres->MainPart(), part_));
+    if (!rid.empty())
+        for (pugi::xml_node id : Children(Child(pres->PresentationNode(), "sldIdLst"), "sldId"))
+            if (rid == RelAttr(id, "id").value()) {
+                sldId = AttrStr(id, "id");
+                break;
+            }
     auto copy = pres->InsertSlidePart(newPart, SlideIndex(), sldId);
     copy->advanceTimeMemo = advanceTimeMemo;
     return copy;
