@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QScreen>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -87,6 +88,10 @@ public:
             w->resize(960, 720);
             w->show();
         } else {
+            // Without a window manager a full-screen request alone leaves the window at its
+            // minimum size: give it the whole screen of the main window first.
+            if (QScreen* screen = window_->screen())
+                w->setGeometry(screen->geometry());
             w->showFullScreen();
         }
         w->raise();
