@@ -14,7 +14,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
-#include <functional>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -52,6 +52,14 @@ const char* const DisplayButtons[] = {"cbrDisplayValue", "cbrDisplayConnection",
 QString ErrorText(const vb::VbError& e)
 {
     return QStringLiteral("%1 (%2)").arg(e.Description()).arg(e.Number());
+}
+
+// A name that can be a file to write: not empty, not ending in a folder separator, not "." or "..",
+// and not an existing folder.
+bool IsFileName(const QString& name)
+{
+    const QString last = name.section(u'/', -1);
+    return !last.isEmpty() && last != QStringLiteral(".") && last != QStringLiteral("..") && !QFileInfo(name).isDir();
 }
 
 // A command line: options with values, repeated options, and the plain arguments.
@@ -354,6 +362,10 @@ int Open(const QStringList& arguments, QTextStream& out, QTextStream& err)
         err << "grenlow: --save and --save-as exclude each other\n";
         return 2;
     }
+    if (o.Has(QStringLiteral("--save-as")) && !IsFileName(o.Value(QStringLiteral("--save-as")))) {
+        err << "grenlow: --save-as takes the name of a file, not \"" << o.Value(QStringLiteral("--save-as")) << "\"\n";
+        return 2;
+    }
     int displayType = 0;
     if (o.Has(QStringLiteral("--display-type"))) {
         bool ok = false;
@@ -403,8 +415,14 @@ int Open(const QStringList& arguments, QTextStream& out, QTextStream& err)
     for (const QString& name : o.values.value(QStringLiteral("--click")))
         click(name);
 
-    if (o.Has(QStringLiteral("--print")))
-        PrintLinkedShapes(*pres, out);
+    if (o.Has(QStringLiteral("--print"))) {
+        try {
+            PrintLinkedShapes(*pres, out);
+        } catch (const vb::VbError& e) {
+            err << "grenlow: cannot print " << o.plain.first() << ": " << ErrorText(e) << "\n";
+            status = 1;
+        }
+    }
 
     try {
         if (o.Has(QStringLiteral("--save")))
@@ -572,7 +590,7 @@ private:
 int Offline(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const Options o = Parse(arguments, {QStringLiteral("--out"), QStringLiteral("--seconds")}, {});
-    if (!o.problem.isEmpty() || o.plain.size() != 1 || o.Value(QStringLiteral("--out")).isEmpty()) {
+    if (!o.problem.isEmpty() || o.plain.size() != 1 || !IsFileName(o.Value(QStringLiteral("--out")))) {
         err << "grenlow: " << (o.problem.isEmpty() ? QStringLiteral("offline takes one deck and --out FILE") : o.problem)
             << "\n" << Usage(QStringLiteral("offline"));
         return 2;

@@ -1,6 +1,7 @@
 #include "connections/TextTable.h"
 
 #include "platform/ado/Recordset.h"
+#include "platform/vb/VbError.h"
 
 #include <QStringDecoder>
 #include <QStringView>
@@ -163,6 +164,10 @@ std::shared_ptr<ado::Recordset> ReadTextTable(const QString& text, bool firstRow
             rs->AppendField(QString::number(i + 1));
     }
 
+    if (lines.size() - first > MaxTextRecords)
+        throw vb::VbError(7, QStringLiteral("clsConnection"),
+                          QStringLiteral("The text holds %1 records, more than the %2 a text source may hold.")
+                              .arg(lines.size() - first).arg(MaxTextRecords));
     const int width = rs->FieldCount();
     rs->Reserve(static_cast<int>(lines.size() - first));
     std::vector<QVariant> record;

@@ -20,6 +20,8 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QThread>
+
+#include <sys/stat.h>
 #include <cmath>
 
 namespace grenlow {
@@ -57,16 +59,20 @@ vb::VbError FileError(const QFile& file, const QString& path)
 }
 
 // Refresh rates are written with the regional decimal sign; either sign reads back.
+// A rate must be a number of milliseconds a timer can hold: NaN, infinity and larger values are refused.
 double ParseRate(const QString& text)
 {
     const QString t = text.trimmed();
-    if (t.count(u'.') + t.count(u',') <= 1) {
-        bool ok = false;
-        const double value = QLocale::c().toDouble(QString(t).replace(u',', u'.'), &ok);
-        if (ok)
-            return value;
-    }
-    return vb::CDbl(QVariant(t));
+    double value = 0;
+    bool ok = false;
+    if (t.count(u'.') + t.count(u',') <= 1)
+        value = QLocale::c().toDouble(QString(t).replace(u',', u'.'), &ok);
+    if (!ok)
+        value = vb::CDbl(QVariant(t));
+    if (!(std::fabs(value) <= std::numeric_limits<int>::max()))
+        throw vb::VbError(vb::err::Overflow, QStringLiteral("clsConnection"),
+                          QStringLiteral("The refresh rate \"%1\" is out of range.").arg(t));
+    return value;
 }
 
 } // namespace
@@ -199,6 +205,10 @@ void clsConnection::OpenTextFileBody(const QString& base)
     // Another program may be writing the file just now: a few quiet tries, then one that counts.
     for (int attempt = 0;; ++attempt) {
         CloseFile();
+        // A pipe would block the open and the read, a device could never end: plain files only.
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            throw vb::VbError(75, Source, QStringLiteral("Path/File access error: '%1' is not a plain file").arg(path));
         auto file = std::make_unique<QFile>(path);
         if (file->open(QIODevice::ReadOnly)) {
             file_ = std::move(file);
@@ -214,7 +224,7 @@ void clsConnection::OpenTextFileBody(const QString& base)
 void clsConnection::OpenDatabaseBody(const QString& base)
 {
     const QString resolved = ResolveDataPath(connectionString_, base);
-    Trace(2, QStringLiteral("Open database connection ") + vb::MaskPasswords(resolved));
+    Trace(2, QStringLiteral("Open database connection ") + vb::MaskConnectionString(resolved));
     CloseConnection();
     // Held locally as well: a host event run during the wait may drop our reference.
     auto connection = std::make_shared<ado::Connection>();
@@ -292,23 +302,40 @@ void clsConnection::OpenDataFile()
 {
     if (!isOpen_)
         return;
+    // The limits are checked outside the skipped statements: a source too large is an error, not an
+    // old table kept without a word.
+    auto tooLarge = [&](const QString& name) {
+        CloseFile();
+        return vb::VbError(7, Source, QStringLiteral("The file '%1' holds more than the %2 bytes a text source may hold.")
+                                          .arg(name).arg(MaxTextFileSize));
+    };
+    if (file_ && file_->size() > MaxTextFileSize)
+        throw tooLarge(file_->fileName());
     vb::Steps s;
     QByteArray bytes;
+    QString name;
     const bool read = s([&] {
         if (!file_)
             throw vb::VbError(52, Source, QStringLiteral("Bad file name or number"));
-        bytes = file_->readAll();
+        name = file_->fileName();
+        // No further than the limit, whatever the file grew to meanwhile.
+        bytes.reserve(qsizetype(std::min(file_->size(), MaxTextFileSize) + 1));
+        char chunk[64 * 1024];
+        for (qint64 n; bytes.size() <= MaxTextFileSize && (n = file_->read(chunk, sizeof chunk)) > 0;)
+            bytes.append(chunk, qsizetype(n));
         if (file_->error() != QFileDevice::NoError)
             throw vb::VbError(62, Source, file_->errorString());
     });
     CloseFile();
     if (!read)
         return;
+    if (bytes.size() > MaxTextFileSize)
+        throw tooLarge(name);
     s([&] {
         Trace(2, connectionFirstRowFieldNames_ ? QStringLiteral("TEMP Firstrowfieldnames")
                                                : QStringLiteral("TEMP FirstRow no fieldnames"));
-        dataRecordset_ = ReadTextTable(DecodeTextFile(bytes), connectionFirstRowFieldNames_);
     });
+    dataRecordset_ = ReadTextTable(DecodeTextFile(bytes), connectionFirstRowFieldNames_);
 }
 
 void clsConnection::OpenExcelFile()

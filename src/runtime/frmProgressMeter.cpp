@@ -166,8 +166,16 @@ void frmProgressMeterWindow::RunJob()
         const QString tempName = tempFile.left(tempFile.size() - 4);
         Start();
         // The copy is a .pptx package, and its name says so. The empty placeholder that reserved the
-        // name goes once the copy is written.
+        // name goes once the copy is written. The copy holds the deck's connection strings: it is made
+        // readable by its owner only first, as the host keeps the permissions of a file it replaces.
         copyFileName_ = tempName + QStringLiteral(".pptx");
+        {
+            QFile copyFile(copyFileName_);
+            if (!copyFile.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+                !copyFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+                throw vb::VbError(vb::err::PathNotFound, QStringLiteral("TempFileName"),
+                                  QStringLiteral("No temporary file could be created."));
+        }
         source_->SaveCopyAs(copyFileName_, host::ppSaveAsDefault, host::msoTriStateMixed);
         QFile::remove(tempFile);
         tempFile.clear();

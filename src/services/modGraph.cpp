@@ -104,18 +104,29 @@ QString DatasheetValueText(const QString& value)
     return value;
 }
 
+namespace {
+// A cell's text without the separators of the pasted text.
+QString OneCell(QString text)
+{
+    for (QChar& c : text)
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            c = u' ';
+    return text;
+}
+} // namespace
+
 QString DatasheetText(GraphDataSource& data, int firstRecord, int lastRecord)
 {
     const int columns = static_cast<int>(data.ColumnCount());
     const QStringList names = data.Columns();
     QStringList header;
     for (int c = 1; c <= columns; ++c)
-        header << names.value(c);
+        header << OneCell(names.value(c));
     QString text = header.join(u'\t') + CrLf;
     for (int r = firstRecord; r <= lastRecord; ++r) {
         QStringList line;
         for (int c = 1; c <= columns; ++c)
-            line << DatasheetValueText(data.Value(r, names.value(c)));
+            line << OneCell(DatasheetValueText(data.Value(r, names.value(c))));
         text += line.join(u'\t') + CrLf;
     }
     return text;
@@ -144,7 +155,7 @@ QString CurrentDatasheetText(host::DataSheet& sheet, int rows, int columns)
 void FillGraphDatasheet(const std::shared_ptr<host::Shape>& shape, GraphDataSource& data, bool, bool)
 {
     const std::shared_ptr<host::GraphApplication> app = ChartServer(shape);
-    if (!app)
+    if (!app || !data.HasData())
         return;
     const std::shared_ptr<host::DataSheet> sheet = app->DataSheet();
     const int records = static_cast<int>(data.RecordCount());
@@ -181,7 +192,7 @@ void FillGraphDatasheetRow(const std::shared_ptr<host::Shape>& shape, GraphDataS
                            bool, bool)
 {
     const std::shared_ptr<host::GraphApplication> app = ChartServer(shape);
-    if (!app)
+    if (!app || !data.HasData())
         return;
     const std::shared_ptr<host::DataSheet> sheet = app->DataSheet();
     const int columns = static_cast<int>(data.ColumnCount());

@@ -27,6 +27,9 @@ public:
     // The value of a field of a record (1-based) as the "Value" display type gives it, without
     // placeholder texts.
     virtual QString Value(double row, const QString& column) = 0;
+    // False when the source has never been read (its file or database could not be read): a chart
+    // then keeps the data it holds.
+    virtual bool HasData() { return true; }
 };
 
 // Adapts any connection object with Columns, ColumnCount, RecordCount and GetValueDatabase
@@ -42,6 +45,12 @@ public:
     {
         return connection_.GetValueDatabase(row, column, 1, false);
     }
+    bool HasData() override
+    {
+        if constexpr (requires { connection_.DataRecordset(); })
+            return connection_.DataRecordset() != nullptr;
+        return true;
+    }
 
 private:
     Connection& connection_;
@@ -53,13 +62,14 @@ private:
 QString DatasheetValueText(const QString& value);
 
 // The datasheet text: the header line and the records first..last, TAB between the fields and CR LF
-// after every line.
+// after every line. A TAB, CR or LF inside a name or value becomes a space, so that it stays one cell.
 QString DatasheetText(GraphDataSource& data, int firstRecord, int lastRecord);
 
 // The text the datasheet holds in rows 1..rows and columns 1..columns, built like DatasheetText.
 QString CurrentDatasheetText(host::DataSheet& sheet, int rows, int columns);
 
-// Both do nothing for a shape that is not an embedded Graph chart. Failures are raised unchanged.
+// Both do nothing for a shape that is not an embedded Graph chart, nor when the source has no data
+// (HasData false): the chart keeps what it shows. Failures are raised unchanged.
 // The two flags have no effect; they are kept for the callers' argument lists.
 void FillGraphDatasheet(const std::shared_ptr<host::Shape>& shape, GraphDataSource& data, bool flag1 = false,
                         bool flag2 = false);

@@ -95,6 +95,41 @@ TEST_F(FrontEnd, BadCommandLinesAreRefused)
     EXPECT_FALSE(QFile::exists(List().StoreFile()));
 }
 
+// Values that would run a show for ever or not at all, or save to a hidden file or the parent folder.
+TEST_F(FrontEnd, OutOfRangeSecondsAndNamesThatAreNoFileAreRefusedBeforeAnythingRuns)
+{
+    const QString deck = CopyExample();
+    const QString work = dir.file(QStringLiteral("work"));
+    ASSERT_TRUE(QDir().mkpath(work));
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const std::pair<QStringList, const char*> cases[] = {
+        {{QStringLiteral("show"), deck, QStringLiteral("--seconds"), QStringLiteral("nan")}, "--seconds"},
+        {{QStringLiteral("show"), deck, QStringLiteral("--seconds"), QStringLiteral("inf")}, "--seconds"},
+        {{QStringLiteral("show"), deck, QStringLiteral("--seconds"), QStringLiteral("1e300")}, "--seconds"},
+        {{QStringLiteral("show"), deck, QStringLiteral("--seconds"), QStringLiteral("0")}, "--seconds"},
+        {{QStringLiteral("open"), deck, QStringLiteral("--save-as"), QString()}, "--save-as"},
+        {{QStringLiteral("open"), deck, QStringLiteral("--save-as"), QStringLiteral(".")}, "--save-as"},
+        {{QStringLiteral("open"), deck, QStringLiteral("--save-as"), QStringLiteral("..")}, "--save-as"},
+        {{QStringLiteral("open"), deck, QStringLiteral("--save-as"), work + u'/'}, "--save-as"},
+        {{QStringLiteral("offline"), deck, QStringLiteral("--out"), QStringLiteral(".")}, "--out"},
+    };
+    for (const auto& [arguments, option] : cases) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        QStringList all = arguments;
+        all << QStringLiteral("--config-dir") << Config();
+        QProcess p;
+        p.setProgram(QStringLiteral(KG_BIN_DIR "/grenlow"));
+        p.setArguments(all);
+        p.setWorkingDirectory(work);
+        p.start();
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 2);
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QLatin1String(option)));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    EXPECT_TRUE(QDir(work).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
 TEST_F(FrontEnd, OptionsNeverTakeTheNextOptionAsTheirValue)
 {
     struct Case {

@@ -1,7 +1,9 @@
 #include "ConnectionTestSupport.h"
+#include "connections/TextTable.h"
 #include "services/Globals.h"
 
 #include <QDir>
+#include <sys/stat.h>
 
 using namespace grenlow;
 using namespace connectiontest;
@@ -166,4 +168,39 @@ TEST_F(TextConnection, UnicodeTextOfASpreadsheetIsRead)
     ASSERT_EQ(c->RecordCount(), 1.0);
     EXPECT_EQ(c->GetValueDatabase(1, "City", 1), QString::fromUtf8("Köln"));
     EXPECT_EQ(c->GetValueDatabase(1, "Name", 1), QString::fromUtf8("Jürgen"));
+}
+
+TEST_F(TextConnection, OnlyPlainFilesAreSources)
+{
+    const QString fifo = dir.file("pipe.txt");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        auto c = Make("0\tOdd\t" + path + "\t-1\t", presentation);
+        ExpectOwnError([&] { c->OpenConnection(); }, 3, {"is not a plain file", path});
+        EXPECT_FALSE(c->IsOpen());
+    }
+}
+
+TEST_F(TextConnection, AFileAboveTheSizeLimitIsRefusedWithoutBeingRead)
+{
+    // A sparse file: the size counts, not what is on the disk.
+    QFile big(dir.file("big.txt"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(MaxTextFileSize + 1));
+    big.close();
+    auto c = Make("0\tBig\tbig.txt\t-1\t", presentation);
+    c->OpenConnection();
+    ExpectOwnError([&] { c->OpenRecordset(); }, 6, {"more than the 134217728 bytes a text source may hold", "big.txt"});
+    EXPECT_EQ(c->RecordCount(), 0.0);
+}
+
+TEST_F(TextConnection, ANulByteInsideAValueKeepsTheRestOfIt)
+{
+    static const char bytes[] = "Name\tCity\r\nab\0cd\tWien\r\n";
+    WriteFile(dir.file("nul.txt"), QByteArray(bytes, sizeof bytes - 1));
+    auto c = Make("0\tNul\tnul.txt\t-1\t", presentation);
+    OpenAndRead(*c);
+    EXPECT_EQ(c->GetValueDatabase(1, "Name", 1), QString::fromUtf8("ab\0cd", 5));
+    EXPECT_EQ(c->GetValueDatabase(1, "City", 1), "Wien");
 }

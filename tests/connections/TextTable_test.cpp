@@ -1,5 +1,6 @@
 #include "connections/TextTable.h"
 #include "platform/ado/Recordset.h"
+#include "platform/vb/VbError.h"
 
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
@@ -114,4 +115,16 @@ TEST(ReadTextTable, AnEmptyTextGivesAnEmptyTable)
     const auto header = ReadTextTable("a\tb\r\n", true);
     EXPECT_EQ(header->FieldCount(), 2);
     EXPECT_EQ(header->RecordCount(), 0);
+}
+
+TEST(ReadTextTable, MoreRecordsThanTheLimitAreRefused)
+{
+    const QString atLimit = QStringLiteral("v\n").repeated(MaxTextRecords);
+    EXPECT_EQ(ReadTextTable(atLimit, false)->RecordCount(), MaxTextRecords);
+    try {
+        ReadTextTable(QStringLiteral("Name\n") + atLimit + QStringLiteral("v\n"), true);
+        ADD_FAILURE() << "read more than the limit";
+    } catch (const vb::VbError& e) {
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("more than the %1").arg(MaxTextRecords))) << e.Description().toStdString();
+    }
 }

@@ -23,6 +23,15 @@ struct FireActionWhenModal {
     int shown = 0;
 };
 
+// Notes the permissions of every presentation file when it is opened.
+struct OpenedFiles : host::ApplicationEvents {
+    void PresentationOpen(const std::shared_ptr<host::Presentation>& pres) override
+    {
+        permissions << QFileInfo(pres->FullName()).permissions();
+    }
+    QList<QFileDevice::Permissions> permissions;
+};
+
 bool AnySystemTag(host::Tags& tags)
 {
     for (int i = 1; i <= tags.Count(); ++i)
@@ -64,8 +73,11 @@ TEST(OfflineCopy, ConvertsScrollStepsHiddenSlidesLinksAndTags)
     }
 
     const int before = d.app->Presentations()->Count();
+    auto opened = std::make_shared<OpenedFiles>();
+    d.app->Subscribe(opened);
     auto meter = std::make_shared<grenlow::frmProgressMeterWindow>();
     meter->SetActivePresentation(d.pres);
+    d.app->Unsubscribe(opened);
     EXPECT_EQ(modal.shown, 1); // 11 steps: shown modally
     EXPECT_TRUE(meter->JobDone());
     EXPECT_FALSE(grenlow::CreatingOfflineCopy);
@@ -75,7 +87,11 @@ TEST(OfflineCopy, ConvertsScrollStepsHiddenSlidesLinksAndTags)
 
     ASSERT_EQ(d.app->Presentations()->Count(), before + 1);
     const auto copy = d.app->Presentations()->Item(before + 1);
+    // The temporary copy holds connection strings: its owner's only, from its first byte on.
+    ASSERT_EQ(opened->permissions.size(), 1);
+    EXPECT_EQ(int(opened->permissions[0] & 0xF0FF), int(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     EXPECT_TRUE(QFileInfo::exists(meter->CopyFileName()));
+    EXPECT_EQ(int(QFileInfo(meter->CopyFileName()).permissions() & 0xF0FF), int(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     EXPECT_TRUE(QFileInfo(copy->FullName()).fileName().startsWith(QStringLiteral("TMP")));
     EXPECT_FALSE(copy->Saved());
     const auto slides = copy->Slides();

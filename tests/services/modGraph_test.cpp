@@ -23,7 +23,9 @@ public:
             return QString();
         return rows_[r - 1].value(names_.indexOf(column));
     }
+    bool HasData() override { return hasData; }
     int reads = 0;
+    bool hasData = true;
 
 private:
     QStringList names_;
@@ -165,4 +167,29 @@ TEST(FillGraphDatasheet, FailuresReachTheCallerUnchanged)
         }
     }
     EXPECT_EQ(sales.reads, 0);
+}
+
+TEST(DatasheetText, TabsAndLineBreaksStayInsideTheirCell)
+{
+    Table odd({"Mon\tth", "Sa\r\nles"}, {{"Jan\tFeb", "x\ny"}, {"Mar\r", "3"}});
+    EXPECT_EQ(DatasheetText(odd, 1, 2), "Mon th\tSa  les\r\nJan Feb\tx y\r\nMar \t3\r\n");
+}
+
+TEST(FillGraphDatasheet, ASourceThatWasNeverReadLeavesTheChartAsItWas)
+{
+    for (const bool oneRow : {false, true}) {
+        auto chart = fake::Ole("MSGraph.Chart.8");
+        auto sheet = SheetOf(chart);
+        sheet->Set(1, 1, "Month");
+        sheet->Set(2, 1, "Jan");
+        Table unread({}, {});
+        unread.hasData = false;
+        if (oneRow)
+            FillGraphDatasheetRow(chart, unread, 1);
+        else
+            FillGraphDatasheet(chart, unread);
+        EXPECT_EQ(sheet->clears, 0);
+        EXPECT_EQ(sheet->pastes, 0);
+        EXPECT_EQ(sheet->Cells(2, 1)->Value(), QVariant("Jan"));
+    }
 }

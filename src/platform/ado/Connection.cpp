@@ -712,9 +712,18 @@ bool RunOnWorker(QSqlDatabase& db, Connection::Worker& w, const QString& sql, Re
                 kinds.push_back(ColumnKind::AsIs);
         }
         const int width = fields.count();
+        const qint64 maxRecords = std::min<qint64>(MaxResultRecords, MaxResultValues / std::max(width, 1));
         while (q.next()) {
             if (w.cancelRequested)
                 break;
+            if (records.RecordCount() >= maxRecords) {
+                error = QSqlError(QStringLiteral("the result has more than %1 records of %2 fields, more than a data source may give")
+                                      .arg(maxRecords).arg(width),
+                                  QString(), QSqlError::UnknownError);
+                std::lock_guard l(w.handleMutex);
+                w.statementHandle = nullptr;
+                return false;
+            }
             std::vector<QVariant> row;
             row.reserve(static_cast<size_t>(width));
             for (int i = 0; i < width; ++i) {

@@ -16,6 +16,11 @@ namespace ado {
 // Called repeatedly while waiting for the database, so that host events can run. May be empty.
 using Pump = std::function<void()>;
 
+// Most records and most values (records times fields) a read keeps; a larger result is refused with
+// an error instead of exhausting memory.
+inline constexpr int MaxResultRecords = 1000000;
+inline constexpr qint64 MaxResultValues = 20000000;
+
 // True when the source is run as a statement: after leading blanks and SQL comments it begins with
 // "(" or with SELECT, WITH or EXEC (any case) followed by white space or a comment. Any other text
 // names a table or view.

@@ -53,6 +53,18 @@ struct PartIndex {
     virtual ~PartIndex() = default;
 };
 
+// Limits on what reading a package may cost. A part may not inflate beyond kMaxPartSize nor beyond
+// kMaxInflateRatio times its compressed size (a floor of kSmallPart aside); all parts together may not
+// inflate beyond kMaxTotalSize nor beyond kMaxTotalRatio times the package's own size (a floor of
+// kSmallTotal aside). A package breaking one is refused with an error naming the file and the part.
+inline constexpr qint64 kMaxPackageFile = qint64(1) << 30;  // 1 GiB on disk
+inline constexpr qint64 kMaxPartSize = qint64(256) << 20;   // 256 MiB inflated
+inline constexpr qint64 kMaxTotalSize = qint64(1) << 30;    // 1 GiB inflated
+inline constexpr qint64 kMaxInflateRatio = 1100;            // above what deflate can reach
+inline constexpr qint64 kMaxTotalRatio = 250;
+inline constexpr qint64 kSmallPart = qint64(1) << 20;
+inline constexpr qint64 kSmallTotal = qint64(64) << 20;
+
 class Package {
 public:
     // Reads a package; throws vb::VbError naming `fileName` and the problem when the bytes are no
@@ -124,6 +136,9 @@ private:
     const Entry* Find(const QString& part) const;
     Entry& NewEntry(const QString& part);
     QByteArray RawRead(const Entry& e) const;
+    // Inflates an archive entry within the limits, checking its size and CRC; keeps the bytes only
+    // when `keep`. Throws naming the part.
+    QByteArray Inflate(const Entry& e, bool keep) const;
     pugi::xml_node RelsRoot(const QString& source, bool create);
     struct RelIndex {
         std::vector<Rel> list;

@@ -1,4 +1,5 @@
 #include "platform/pptx/Chart.h"
+#include "platform/pptx/FileWrite.h"
 #include "platform/pptx/Model.h"
 #include "platform/pptx/Xml.h"
 #include "platform/vb/VbError.h"
@@ -6,7 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <sys/stat.h>
 
 namespace pptx {
 
@@ -60,6 +62,8 @@ void PresentationImpl::Bind()
             const QString part = Package::ResolveTarget(main_, rel->target);
             if (!Is(Root(pkg_->Xml(part)), "sld"))
                 HostError(QStringLiteral("Presentations.Open"), QStringLiteral("the part %1 holds no slide").arg(part));
+            if (!Child(Child(Root(pkg_->Xml(part)), "cSld"), "spTree"))
+                HostError(QStringLiteral("Presentations.Open"), QStringLiteral("the slide %1 has no shape tree").arg(part));
             slides_.push_back(std::make_shared<SlideImpl>(weak_from_this(), part));
         }
     // Show settings from the presentation properties.
@@ -119,14 +123,7 @@ void PresentationImpl::Write(const QString& path)
 {
     for (auto& [part, chart] : charts_)
         chart->Flush();
-    const QByteArray bytes = pkg_->Save();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        HostError(QStringLiteral("Presentation.Save"),
-                  QStringLiteral("Cannot save \"%1\": %2.").arg(path, file.errorString()), vb::err::PermissionDenied);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        HostError(QStringLiteral("Presentation.Save"),
-                  QStringLiteral("Cannot save \"%1\": %2.").arg(path, file.errorString()), vb::err::PermissionDenied);
+    WriteFileSafely(path, pkg_->Save(), QStringLiteral("Presentation.Save"));
 }
 
 void PresentationImpl::RaiseSaveThenWrite(const QString& path)
@@ -453,11 +450,25 @@ std::shared_ptr<host::Presentation> PresentationsImpl::Open(const QString& fileN
     if (!info.exists() || !info.isFile())
         HostError(QStringLiteral("Presentations.Open"),
                   QStringLiteral("Cannot open \"%1\": the file does not exist.").arg(fileName), vb::err::FileNotFound);
+    // Only a plain file of bounded size is read: a pipe or a device could block or never end.
+    struct stat st {};
+    if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        HostError(QStringLiteral("Presentations.Open"),
+                  QStringLiteral("Cannot open \"%1\": it is not a plain file.").arg(fileName), vb::err::FileNotFound);
     QFile file(info.absoluteFilePath());
     if (!file.open(QIODevice::ReadOnly))
         HostError(QStringLiteral("Presentations.Open"),
                   QStringLiteral("Cannot open \"%1\": %2.").arg(fileName, file.errorString()), vb::err::PermissionDenied);
-    const QByteArray bytes = file.readAll();
+    if (::fstat(file.handle(), &st) != 0 || !S_ISREG(st.st_mode))
+        HostError(QStringLiteral("Presentations.Open"),
+                  QStringLiteral("Cannot open \"%1\": it is not a plain file.").arg(fileName), vb::err::FileNotFound);
+    if (st.st_size > kMaxPackageFile)
+        HostError(QStringLiteral("Presentations.Open"),
+                  QStringLiteral("Cannot open \"%1\": the file is larger than %2 bytes.").arg(fileName).arg(kMaxPackageFile));
+    const QByteArray bytes = file.read(st.st_size + 1);
+    if (bytes.size() != st.st_size)
+        HostError(QStringLiteral("Presentations.Open"),
+                  QStringLiteral("Cannot open \"%1\": the file changed while it was read.").arg(fileName), vb::err::PermissionDenied);
     file.close();
     std::shared_ptr<PresentationImpl> pres;
     try {

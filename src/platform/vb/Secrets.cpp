@@ -1,6 +1,7 @@
 #include "platform/vb/Secrets.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace vb {
 
@@ -15,6 +16,15 @@ QString MaskPasswords(const QString& text)
     QString out = text;
     out.replace(re, QStringLiteral("\\1***"));
     return out;
+}
+
+QString MaskConnectionString(const QString& connectionString)
+{
+    QStringList parts = MaskPasswords(connectionString).split(u';');
+    for (QString& part : parts)
+        if (!part.trimmed().isEmpty() && !part.contains(u'='))
+            part = QStringLiteral("***");
+    return parts.join(u';');
 }
 
 } // namespace vb

@@ -354,3 +354,20 @@ TEST_F(SqliteConnection, OnlyOneReadingStatementRunsAndTheFileIsNeverWritten)
     EXPECT_EQ(c.OpenRecordset("Prices")->RecordCount(), 2);
     EXPECT_EQ(c.OpenRecordset("SELECT * FROM Prices;")->RecordCount(), 2); // a closing ";" is fine
 }
+
+TEST_F(SqliteConnection, AResultAboveTheRecordLimitIsRefusedAndTheConnectionStaysUsable)
+{
+    ado::Connection c;
+    c.Open(Cs());
+    const QString counting = QStringLiteral(
+        "SELECT x FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n LIMIT %1) SELECT x FROM n)");
+    EXPECT_EQ(c.OpenRecordset(counting.arg(ado::MaxResultRecords))->RecordCount(), ado::MaxResultRecords);
+    try {
+        c.OpenRecordset(counting.arg(ado::MaxResultRecords + 1));
+        ADD_FAILURE() << "read more than the limit";
+    } catch (const vb::VbError& e) {
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("more than %1 records").arg(ado::MaxResultRecords)))
+            << e.Description().toStdString();
+    }
+    EXPECT_EQ(c.OpenRecordset("Prices")->RecordCount(), 2);
+}

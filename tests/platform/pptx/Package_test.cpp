@@ -1,7 +1,10 @@
 #include "PptxTestSupport.h"
 #include "platform/vb/VbError.h"
+#include "support/ZipEdit.h"
 
 #include <QDir>
+#include <QFile>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using namespace pptxtest;
@@ -110,6 +113,33 @@ QByteArray ImpressWith(const QString& part, const QByteArray& content, const QSt
     return pkg->Save();
 }
 
+// The fixture with an extra binary part whose zip headers `edit` changes.
+QByteArray ImpressWithEditedMedia(const std::function<void(QByteArray&)>& edit)
+{
+    auto pkg = pptx::Package::Load(FileBytes(Impress()), Impress());
+    pkg->Write(QStringLiteral("ppt/media/image9.bin"), QByteArray(5000, 'x') + QByteArray("tail"));
+    QByteArray zip = pkg->Save();
+    edit(zip);
+    return zip;
+}
+
+QByteArray ImpressWithEditedEntry(const QString& part, testsupport::ZipField field, quint32 value)
+{
+    QByteArray zip = FileBytes(Impress());
+    EXPECT_TRUE(testsupport::SetZipField(zip, part, field, value));
+    return zip;
+}
+
+// Many parts of zeros: each compresses about a thousandfold, together far beyond the package's size.
+QByteArray ImpressWithZeroParts(int count, int size)
+{
+    auto pkg = pptx::Package::Load(FileBytes(Impress()), Impress());
+    const QByteArray zeros(size, '\0');
+    for (int i = 1; i <= count; ++i)
+        pkg->Write(QStringLiteral("ppt/media/zeros%1.bin").arg(i), zeros);
+    return pkg->Save();
+}
+
 class PptxBadInput : public testing::TestWithParam<BadDeck> {};
 
 TEST_P(PptxBadInput, OpenFailsNamingFileAndProblemAndWritesNothing)
@@ -157,7 +187,51 @@ INSTANTIATE_TEST_SUITE_P(
                                 QStringLiteral("tags/tag1.xml"));
                     return pkg->Save();
                 },
-                "tags part ppt/tags/tag1.xml is broken"}),
+                "tags part ppt/tags/tag1.xml is broken"},
+        BadDeck{"slide without a shape tree",
+                [] {
+                    return ImpressWith(QStringLiteral("ppt/slides/slide2.xml"),
+                                       "<p:sld xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\">"
+                                       "<p:cSld/></p:sld>");
+                },
+                "slide ppt/slides/slide2.xml has no shape tree"},
+        BadDeck{"zip directory claiming a 4 GB part",
+                [] { return ImpressWithEditedEntry(QStringLiteral("ppt/slides/slide1.xml"), testsupport::ZipField::Size, 0xFFFFFFF0u); },
+                "part ppt/slides/slide1.xml would inflate to 4294967280 bytes"},
+        BadDeck{"zip directory claiming far more than the compressed data can give",
+                [] { return ImpressWithEditedEntry(QStringLiteral("ppt/slides/slide2.xml"), testsupport::ZipField::Size, 50u << 20); },
+                "part ppt/slides/slide2.xml would inflate to 52428800 bytes"},
+        BadDeck{"parts inflating to far more than the package's size",
+                [] { return ImpressWithZeroParts(70, 1 << 20); },
+                "the parts would inflate to more than"},
+        BadDeck{"damaged XML part (CRC)",
+                [] { return ImpressWithEditedEntry(QStringLiteral("ppt/presProps.xml"), testsupport::ZipField::Crc, 0x12345678u); },
+                "part ppt/presProps.xml is damaged"},
+        BadDeck{"damaged binary part (CRC)",
+                [] {
+                    return ImpressWithEditedMedia([](QByteArray& zip) {
+                        testsupport::SetZipField(zip, QStringLiteral("ppt/media/image9.bin"), testsupport::ZipField::Crc, 1u);
+                    });
+                },
+                "part ppt/media/image9.bin is damaged"},
+        BadDeck{"binary part shorter than its entry says",
+                [] {
+                    return ImpressWithEditedMedia([](QByteArray& zip) {
+                        testsupport::SetZipField(zip, QStringLiteral("ppt/media/image9.bin"), testsupport::ZipField::Size, 5010u);
+                    });
+                },
+                "part ppt/media/image9.bin is damaged"},
+        BadDeck{"duplicate relationship id",
+                [] {
+                    auto pkg = pptx::Package::Load(FileBytes(Impress()), Impress());
+                    QByteArray rels = pkg->Read(QStringLiteral("ppt/slides/_rels/slide1.xml.rels"));
+                    const int at = rels.indexOf("<Relationship ");
+                    const int end = rels.indexOf("/>", at) + 2;
+                    rels.insert(end, rels.mid(at, end - at));
+                    pkg->Write(QStringLiteral("ppt/slides/_rels/slide1.xml.rels"), rels);
+                    return pkg->Save();
+                },
+                "of part ppt/slides/slide1.xml is there twice"}),
     [](const testing::TestParamInfo<BadDeck>& info) {
         std::string n = info.param.name;
         for (char& c : n)
@@ -165,6 +239,61 @@ INSTANTIATE_TEST_SUITE_P(
                 c = '_';
         return n;
     });
+
+TEST(PptxPackage, PipesAndDevicesAreNoDecks)
+{
+    TempDir dir;
+    const QString fifo = dir.file(QStringLiteral("pipe.pptx"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    auto app = pptx::ApplicationImpl::Create();
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        try {
+            app->Presentations()->Open(path, false, false, true);
+            FAIL();
+        } catch (const vb::VbError& e) {
+            EXPECT_TRUE(e.Description().contains(path)) << e.Description().toStdString();
+        }
+    }
+    EXPECT_EQ(0, app->Presentations()->Count());
+}
+
+// Tags are walked by index; a long list must not make every step start again from its first tag.
+TEST(PptxPackage, OneHundredThousandTagsOnOneObjectAreWalkedToTheEnd)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("tags.pptx"));
+    {
+        auto pkg = pptx::Package::Load(FileBytes(Impress()), Impress());
+        QByteArray list = "<p:tagLst xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\">";
+        for (int i = 1; i <= 100000; ++i)
+            list += QStringLiteral("<p:tag name=\"T%1\" val=\"v%1\"/>").arg(i).toUtf8();
+        list += "</p:tagLst>";
+        pkg->Write(QStringLiteral("ppt/tags/tag1.xml"), list, QLatin1String(pptx::ctype::Tags));
+        const QString rid = pkg->AddRel(QStringLiteral("ppt/presentation.xml"), QLatin1String(pptx::reltype::Tags),
+                                        QStringLiteral("tags/tag1.xml"));
+        pugi::xml_node pres = pptx::Root(pkg->Xml(QStringLiteral("ppt/presentation.xml")));
+        pugi::xml_node tags = pptx::Ensure(pres, "p:custDataLst", {"kinsoku", "defaultTextStyle", "modifyVerifier", "extLst"})
+                                  .append_child("p:tags");
+        tags.append_attribute("r:id") = pptx::Utf8(rid).c_str();
+        pkg->Touch(QStringLiteral("ppt/presentation.xml"));
+        testsupport::WriteFile(path, pkg->Save());
+    }
+    auto app = pptx::ApplicationImpl::Create();
+    auto pres = app->Presentations()->Open(path, false, false, false);
+    const auto tags = pres->Tags();
+    ASSERT_EQ(tags->Count(), 100000);
+    int matching = 0;
+    for (int i = 1; i <= tags->Count(); ++i)
+        matching += tags->Name(i) == QStringLiteral("T%1").arg(i) && tags->Value(i) == QStringLiteral("v%1").arg(i);
+    EXPECT_EQ(matching, 100000);
+    // A change is seen by the next walk.
+    tags->Delete(QStringLiteral("T1"));
+    tags->Add(QStringLiteral("Last"), QStringLiteral("x"));
+    EXPECT_EQ(tags->Name(1), QStringLiteral("T2"));
+    EXPECT_EQ(tags->Name(100000), QStringLiteral("LAST"));
+    pres->Close();
+}
 
 TEST(PptxPackage, MissingFileFailsWithFileNotFound)
 {

@@ -86,3 +86,18 @@ TEST(MaskPasswords, HidesPasswordValuesOnly)
     for (const auto& c : cases)
         EXPECT_EQ(vb::MaskPasswords(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
+
+TEST(MaskConnectionString, HidesPasswordValuesAndPartsWithoutEquals)
+{
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"Provider=SQLite;Data Source=a.db", "Provider=SQLite;Data Source=a.db"},
+        {"DSN=x;UID=bob;PWD=secret;", "DSN=x;UID=bob;PWD=***;"},
+        // A password typed without its key, or with the key but no "=".
+        {"Driver={PG};Server=h;s3cret;UID=u", "Driver={PG};Server=h;***;UID=u"},
+        {"DSN=x;Password s3cret", "DSN=x;***"},
+        {"DSN=x;;UID=u; ", "DSN=x;;UID=u; "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vb::MaskConnectionString(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
