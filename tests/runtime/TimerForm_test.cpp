@@ -398,3 +398,25 @@ TEST(TimerForm, TicksKeepTheSavedMarkAsTheyFoundIt)
     EXPECT_EQ(d.Text(1, 1), QStringLiteral("m1"));
     EXPECT_FALSE(d.pres->Saved());
 }
+
+// A linked object's path is compared exactly as stored (paths are case-sensitive): an unchanged path
+// with lower-case letters is set once, not at every tick.
+TEST(TimerForm, AnUnchangedLinkIsNotSetAgain)
+{
+    Deck d(1);
+    LogFolder logs(d.dir.path());
+    grenlow::DebugLogEnabled = true;
+    d.Data("pics.txt", Column({"picture"}));
+    d.Connection("001", "pics.txt");
+    d.MakePicture(QStringLiteral("picture.png"));
+    d.NewLinkedPicture(1, QStringLiteral("start.png"),
+                       {{"KELBRIN COLUMN TYPE", "3"}, {"KELBRIN COLUMN TAG", "001"}, {"KELBRIN COLUMN COLUMNNAME", "Name"},
+                        {"KELBRIN COLUMN ROW", "1"}, {"KELBRIN COLUMN OBJECT FOLDER", d.dir.path()},
+                        {"KELBRIN COLUMN OBJECT EXTESION", "png"}});
+    d.Start();
+    for (int i = 0; i < 3; ++i)
+        d.Form().tmrData().Fire();
+    const QString trace = ReadText(d.dir.file("GL2003.dbg"));
+    EXPECT_EQ(trace.count(QStringLiteral(":Value:") + d.dir.file("picture.png")), 1) << trace.toStdString();
+    EXPECT_EQ(d.Slide(1)->Shapes()->Item(1)->LinkFormat()->SourceFullName(), d.dir.file("picture.png"));
+}
