@@ -78,7 +78,8 @@ void AddCache(pugi::xml_node parent, const char* refName, const char* cacheName,
     }
 }
 
-QString XmlEscape(const QString& s) { return s.toHtmlEscaped(); }
+// Text for markup built by hand: without the characters XML forbids, and escaped.
+QString XmlEscape(const QString& s) { return XmlSafe(s).toHtmlEscaped(); }
 
 // The datasheet as a whole is kept in an extension of the chart part, because the caches cannot
 // hold all of it (the top-left cell, columns left out of the chart, texts in value columns). Other

@@ -192,3 +192,45 @@ TEST(PptxChart, DuplicatedSlideGetsItsOwnChart)
 }
 
 } // namespace
+
+// Values with characters XML forbids reach neither the chart part nor its embedded workbook, which
+// other programs would then refuse to read.
+TEST(PptxChart, ForbiddenCharactersReachNoPartOfTheChart)
+{
+    TempDir dir;
+    const QString first = dir.file(QStringLiteral("first.pptx"));
+    {
+        ChartDeck d;
+        d.Sheet()->Cells(1, 1)->Paste(QStringLiteral("\tA\nx\t7\n"));
+        d.pres->SaveAs(first);
+    }
+    // The chart gets an embedded workbook, as charts made by office programs have.
+    const QString second = dir.file(QStringLiteral("second.pptx"));
+    {
+        auto pkg = pptx::Package::Load(FileBytes(first), first);
+        const QString chart = QStringLiteral("ppt/charts/chart1.xml");
+        ASSERT_TRUE(pkg->Has(chart));
+        pkg->Write(QStringLiteral("ppt/embeddings/book1.xlsx"), pptx::Package::Zip({{QStringLiteral("x.txt"), "x"}}),
+                   QLatin1String(pptx::ctype::Xlsx));
+        pkg->AddRel(chart, QLatin1String(pptx::reltype::Package), QStringLiteral("../embeddings/book1.xlsx"));
+        testsupport::WriteFile(second, pkg->Save());
+    }
+    auto app = pptx::ApplicationImpl::Create();
+    auto pres = app->Presentations()->Open(second, false, false, false);
+    SheetOf(pres)->Cells(1, 1)->Paste(QStringLiteral("\tSa\x01les\nJa\x02n\t7\nFe\x1F" "b\t8\n"));
+    const QString third = dir.file(QStringLiteral("third.pptx"));
+    pres->SaveAs(third);
+    pres->Close();
+
+    SavedPackage saved(third);
+    const QByteArray chartXml = saved.pkg->Read(QStringLiteral("ppt/charts/chart1.xml"));
+    EXPECT_TRUE(chartXml.contains("Sales"));
+    const auto book = pptx::Package::Load(saved.pkg->Read(QStringLiteral("ppt/embeddings/book1.xlsx")), QStringLiteral("book1.xlsx"));
+    const QByteArray sheetXml = book->Read(QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(sheetXml.contains("Jan")) << sheetXml.toStdString();
+    EXPECT_TRUE(sheetXml.contains("Feb")) << sheetXml.toStdString();
+    for (const QByteArray& bytes : {chartXml, sheetXml})
+        for (char c = 1; c < 0x20; ++c)
+            if (c != '\t' && c != '\n' && c != '\r')
+                EXPECT_FALSE(bytes.contains(c) || bytes.contains("&#" + QByteArray::number(int(c)) + ';')) << int(c);
+}
