@@ -4,7 +4,10 @@
 #include "platform/vb/VbError.h"
 
 #include <QFileInfo>
+#include <cstring>
+#include <limits>
 #include <zip.h>
+#include <zlib.h>
 
 namespace pptx {
 
@@ -64,6 +67,107 @@ const char* kRelsNs = "http://schemas.openxmlformats.org/package/2006/relationsh
 
 } // namespace
 
+struct Package::Inflater {
+    Inflater() { ok = inflateInit2(&z, -MAX_WBITS) == Z_OK; }
+    ~Inflater()
+    {
+        if (ok)
+            inflateEnd(&z);
+    }
+    z_stream z{};
+    bool ok = false;
+};
+
+namespace {
+quint32 Le32(const char* p)
+{
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return quint32(u[0]) | quint32(u[1]) << 8 | quint32(u[2]) << 16 | quint32(u[3]) << 24;
+}
+quint16 Le16(const char* p)
+{
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return quint16(u[0] | u[1] << 8);
+}
+} // namespace
+
+// Notes where each plain entry's bytes lie, from the zip's central directory, so that parts are
+// inflated straight from the package bytes with one inflate state. Anything unusual (zip64,
+// encryption, other methods, names that differ from libzip's) is left to libzip.
+void Package::ReadDirectory()
+{
+    const char* data = source_.constData();
+    const qint64 size = source_.size();
+    qint64 eocd = -1;
+    for (qint64 i = size - 22; i >= 0 && i >= size - 22 - 65535; --i)
+        if (Le32(data + i) == 0x06054b50) {
+            eocd = i;
+            break;
+        }
+    if (eocd < 0)
+        return;
+    const quint16 count = Le16(data + eocd + 10);
+    qint64 at = Le32(data + eocd + 16);
+    const qint64 dirEnd = at + Le32(data + eocd + 12);
+    if (count == 0xFFFF || dirEnd > eocd || at < 0)
+        return;
+    QHash<QByteArray, Entry*> byRawName;
+    for (auto& e : entries_)
+        if (e->zipIndex >= 0)
+            byRawName.insert(e->name.toUtf8(), e.get());
+    for (int n = 0; n < count; ++n) {
+        if (at + 46 > dirEnd || Le32(data + at) != 0x02014b50)
+            return;
+        const quint16 flags = Le16(data + at + 8), method = Le16(data + at + 10);
+        const quint32 crc = Le32(data + at + 16), csize = Le32(data + at + 20), usize = Le32(data + at + 24);
+        const quint16 nameLen = Le16(data + at + 28), extraLen = Le16(data + at + 30), commentLen = Le16(data + at + 32);
+        const quint32 local = Le32(data + at + 42);
+        if (at + 46 + nameLen > dirEnd)
+            return;
+        const QByteArray name(data + at + 46, nameLen);
+        at += 46 + nameLen + extraLen + commentLen;
+        Entry* e = byRawName.value(name, nullptr);
+        if (!e || (flags & 1) || (method != 0 && method != 8) || csize == 0xFFFFFFFF || usize == 0xFFFFFFFF)
+            continue;
+        if (qint64(local) + 30 > size || Le32(data + local) != 0x04034b50)
+            continue;
+        const qint64 start = qint64(local) + 30 + Le16(data + local + 26) + Le16(data + local + 28);
+        if (start + qint64(csize) > size)
+            continue;
+        e->dataOffset = start;
+        e->method = method;
+        e->crc = crc;
+        e->compressedSize = csize;
+        e->size = usize;
+    }
+}
+
+bool Package::DirectRead(const Entry& e, QByteArray* out) const
+{
+    if (e.dataOffset < 0 || e.size > quint64(kMaxPartSize))
+        return false; // the careful way reports what is wrong
+    const char* from = source_.constData() + e.dataOffset;
+    if (e.method == 0) {
+        if (e.compressedSize != e.size)
+            return false;
+        *out = QByteArray(from, qsizetype(e.size));
+    } else {
+        if (!inflater_ || !inflater_->ok || e.size > quint64(std::numeric_limits<int>::max()))
+            return false;
+        out->resize(qsizetype(e.size));
+        z_stream& z = inflater_->z;
+        inflateReset(&z);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(from));
+        z.avail_in = uInt(e.compressedSize);
+        z.next_out = reinterpret_cast<Bytef*>(out->data());
+        z.avail_out = uInt(e.size);
+        const int rc = inflate(&z, Z_FINISH);
+        if (rc != Z_STREAM_END || z.avail_out != 0)
+            return false;
+    }
+    return crc32(0, reinterpret_cast<const Bytef*>(out->constData()), uInt(out->size())) == e.crc;
+}
+
 Package::~Package()
 {
     if (archive_)
@@ -119,6 +223,8 @@ std::unique_ptr<Package> Package::Load(const QByteArray& zipBytes, const QString
         pkg->entries_.push_back(std::move(e));
     }
 
+    pkg->inflater_ = std::make_unique<Inflater>();
+    pkg->ReadDirectory();
     if (!pkg->Has(QLatin1String(kContentTypes)))
         Fail(fileName, QStringLiteral("the package has no content types part"));
     // Every XML part must parse; every other part must inflate to what its entry says.
@@ -204,6 +310,9 @@ QByteArray Package::RawRead(const Entry& e) const
 {
     if (e.replaced || e.zipIndex < 0)
         return e.data;
+    QByteArray direct;
+    if (DirectRead(e, &direct))
+        return direct;
     return Inflate(e, true);
 }
 

@@ -125,6 +125,11 @@ private:
     struct Entry {
         QString name;
         qint64 zipIndex = -1; // entry in the source archive, -1 for new parts
+        // Where the stored bytes of a plain (stored or deflated) entry lie in the source, read
+        // straight from the zip directory; dataOffset -1 when libzip must read it.
+        qint64 dataOffset = -1;
+        quint32 method = 0, crc = 0;
+        quint64 compressedSize = 0, size = 0;
         bool removed = false;
         bool replaced = false; // data holds the bytes
         bool dirty = false;    // doc must be serialised
@@ -139,6 +144,10 @@ private:
     // Inflates an archive entry within the limits, checking its size and CRC; keeps the bytes only
     // when `keep`. Throws naming the part.
     QByteArray Inflate(const Entry& e, bool keep) const;
+    bool DirectRead(const Entry& e, QByteArray* out) const;
+    void ReadDirectory();
+    struct Inflater;
+    std::unique_ptr<Inflater> inflater_; // one inflate state for every part read
     pugi::xml_node RelsRoot(const QString& source, bool create);
     struct RelIndex {
         std::vector<Rel> list;

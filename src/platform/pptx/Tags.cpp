@@ -6,20 +6,39 @@ namespace pptx {
 
 namespace {
 
-// The tags of one tags part in file order, and the first tag of each name (names compare without
-// case). Built when the part is first read; Add and Delete keep it current.
+// The tags of one tags part in file order with their names folded for comparing without case;
+// a long list also gets a hash of the first tag of each name. Built when the part is first read;
+// Add and Delete keep it current.
 struct TagIndex : PartIndex {
+    static constexpr size_t HashFrom = 16; // shorter lists are searched in order
     explicit TagIndex(pugi::xml_node list)
     {
-        for (pugi::xml_node t : Children(list, "tag")) {
-            tags.push_back(t);
-            const QString key = Key(AttrStr(t, "name"));
-            if (!byName.contains(key)) // a later tag of the same name stays behind the first
-                byName.insert(key, t);
-        }
+        for (pugi::xml_node t : Children(list, "tag"))
+            Append(t, Key(AttrStr(t, "name")));
     }
     static QString Key(const QString& name) { return name.toCaseFolded(); }
+    void Append(pugi::xml_node tag, const QString& key)
+    {
+        tags.push_back(tag);
+        keys.push_back(key);
+        if (tags.size() == HashFrom)
+            for (size_t i = tags.size(); i-- > 0;)
+                byName.insert(keys[i], tags[i]); // backwards: the first of a name stays
+        else if (tags.size() > HashFrom && !byName.contains(key))
+            byName.insert(key, tag);
+    }
+    // The first tag of a name; a later tag of the same name stays behind it.
+    pugi::xml_node Find(const QString& key) const
+    {
+        if (tags.size() >= HashFrom)
+            return byName.value(key);
+        for (size_t i = 0; i < tags.size(); ++i)
+            if (keys[i] == key)
+                return tags[i];
+        return {};
+    }
     std::vector<pugi::xml_node> tags;
+    std::vector<QString> keys;
     QHash<QString, pugi::xml_node> byName;
 };
 
@@ -139,7 +158,7 @@ QString TagsImpl::Item(const QString& name) const
     if (!list)
         return QString();
     const TagIndex& tags = IndexOf(Pres()->Pkg(), part, list);
-    return AttrStr(tags.byName.value(TagIndex::Key(name)), "val");
+    return AttrStr(tags.Find(TagIndex::Key(name)), "val");
 }
 
 void TagsImpl::Add(const QString& name, const QString& value)
@@ -152,13 +171,12 @@ void TagsImpl::Add(const QString& name, const QString& value)
     TagIndex& tags = IndexOf(pres->Pkg(), part, list);
     const QString upper = name.toUpper();
     const QString key = TagIndex::Key(name);
-    pugi::xml_node tag = tags.byName.value(key);
+    pugi::xml_node tag = tags.Find(key);
     if (!tag) {
         tag = list.append_child("p:tag");
         tag.append_attribute("name") = Utf8(upper).c_str();
         tag.append_attribute("val");
-        tags.tags.push_back(tag);
-        tags.byName.insert(key, tag);
+        tags.Append(tag, key);
     } else {
         tag.attribute("name").set_value(Utf8(upper).c_str());
     }
@@ -178,7 +196,7 @@ void TagsImpl::Delete(const QString& name)
         return;
     auto pres = Pres();
     const TagIndex& tags = IndexOf(pres->Pkg(), part, list);
-    pugi::xml_node tag = tags.byName.value(TagIndex::Key(name));
+    pugi::xml_node tag = tags.Find(TagIndex::Key(name));
     if (!tag)
         return;
     list.remove_child(tag);

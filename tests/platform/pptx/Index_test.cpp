@@ -96,6 +96,30 @@ TEST(PptxIndex, TagsFollowAddsDeletesAndTheTagsPartReplaced)
     EXPECT_EQ(QStringLiteral("C"), tags->Name(3));
     EXPECT_THROW(tags->Name(4), vb::VbError);
 
+    // A long list, searched through its hash: the same rules.
+    for (int i = 0; i < 20; ++i)
+        tags->Add(QStringLiteral("T%1").arg(i), QString::number(i));
+    EXPECT_EQ(QStringLiteral("third"), tags->Item(QStringLiteral("A")));
+    EXPECT_EQ(QStringLiteral("19"), tags->Item(QStringLiteral("t19")));
+    QByteArray longList = "<?xml version=\"1.0\"?><p:tagLst xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\">";
+    for (int i = 0; i < 20; ++i)
+        longList += "<p:tag name=\"T" + QByteArray::number(i) + "\" val=\"" + QByteArray::number(i) + "\"/>";
+    longList += "<p:tag name=\"t5\" val=\"later\"/></p:tagLst>";
+    d.pkg().Write(part, longList);
+    EXPECT_EQ(QStringLiteral("5"), tags->Item(QStringLiteral("T5")));
+    tags->Delete(QStringLiteral("T5"));
+    EXPECT_EQ(QStringLiteral("later"), tags->Item(QStringLiteral("T5")));
+    EXPECT_EQ(20, tags->Count());
+    tags->Add(QStringLiteral("t5"), QStringLiteral("again"));
+    EXPECT_EQ(20, tags->Count());
+    for (int i = 0; i < 20; ++i)
+        if (i != 5)
+            tags->Delete(QStringLiteral("T%1").arg(i));
+    tags->Add(QStringLiteral("a"), QStringLiteral("third"));
+    tags->Add(QStringLiteral("B"), QStringLiteral("b"));
+    tags->Add(QStringLiteral("C"), QStringLiteral("c"));
+    tags->Delete(QStringLiteral("t5"));
+
     const QString path = dir.file(QStringLiteral("tags.pptx"));
     d.pres->SaveAs(path);
     auto again = d.app->Presentations()->Open(path, true, false, false);
