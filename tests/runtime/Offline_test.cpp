@@ -6,6 +6,7 @@
 #include "platform/shell/Settings.h"
 #include "platform/vb/VbError.h"
 #include "runtime/frmProgressMeter.h"
+#include "support/LogSupport.h"
 
 using namespace rttest;
 
@@ -366,27 +367,41 @@ TEST(OfflineCopy, SetUpLeavesTheSourceLinkModesAndASecondJobIsRefused)
     d.app->Presentations()->Item(2)->Close();
 }
 
-// A failing job leaves no half-converted copy: it is closed unsaved and its files are removed.
+// A failing job leaves no half-converted copy: it is closed unsaved and its files are removed. During
+// a show the failure goes to the error log instead of a box over the show.
 TEST(OfflineCopy, AFailedJobLeavesNoCopyBehind)
 {
-    testsupport::TempDir settings;
-    shell::ScopedSettingsFolder store(settings.path());
-    shell::ScriptedMessageBoxes boxes;
-    Deck d(1);
-    d.Data("a.txt", Column(Rows(1)));
-    d.Connection("001", "a.txt");
-    d.AddText(1, TextField("001", "Name", 1));
-    auto meter = std::make_shared<grenlow::frmProgressMeterWindow>();
-    meter->SetActivePresentation(d.pres);
-    // The source goes before the job reads it for the copy.
-    ASSERT_TRUE(QFile::remove(d.dir.file("a.txt")));
-    meter->tmrAction().Fire();
-    EXPECT_TRUE(meter->JobDone());
-    EXPECT_EQ(d.app->Presentations()->Count(), 1);
-    EXPECT_FALSE(QFileInfo::exists(meter->CopyFileName()));
-    ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Error while creating off-line presentation. \r\n")));
-    EXPECT_FALSE(grenlow::CreatingOfflineCopy);
+    for (const bool inShow : {false, true}) {
+        SCOPED_TRACE(inShow ? "during a show" : "no show");
+        testsupport::TempDir settings;
+        shell::ScopedSettingsFolder store(settings.path());
+        shell::ScriptedMessageBoxes boxes;
+        Deck d(1);
+        LogFolder logs(d.dir.path());
+        d.Data("a.txt", Column(Rows(1)));
+        d.Connection("001", "a.txt");
+        d.AddText(1, TextField("001", "Name", 1));
+        auto meter = std::make_shared<grenlow::frmProgressMeterWindow>();
+        meter->SetActivePresentation(d.pres);
+        // The source goes before the job reads it for the copy.
+        ASSERT_TRUE(QFile::remove(d.dir.file("a.txt")));
+        grenlow::InSlideShow = inShow;
+        meter->tmrAction().Fire();
+        grenlow::InSlideShow = false;
+        EXPECT_TRUE(meter->JobDone());
+        EXPECT_EQ(d.app->Presentations()->Count(), 1);
+        EXPECT_FALSE(QFileInfo::exists(meter->CopyFileName()));
+        EXPECT_FALSE(grenlow::CreatingOfflineCopy);
+        const QString log = testsupport::ErrorLogLines().join(u'\n');
+        if (inShow) {
+            EXPECT_EQ(boxes.Count(), 0);
+            EXPECT_TRUE(log.contains(QStringLiteral("Error while creating off-line presentation. "))) << log.toStdString();
+        } else {
+            ASSERT_EQ(boxes.Count(), 1);
+            EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Error while creating off-line presentation. \r\n")));
+            EXPECT_TRUE(log.isEmpty());
+        }
+    }
 }
 
 // A linked picture is embedded only once its embedded copy is in place; one whose file is missing
