@@ -3,6 +3,7 @@
 #include "platform/vb/Clock.h"
 #include "services/Product.h"
 #include "services/modDebug.h"
+#include "services/modGraph.h"
 #include "support/OdbcSandbox.h"
 
 #include <QDir>
@@ -265,4 +266,19 @@ TEST_F(DatabaseConnection, ABatchInTheStoredStatementIsRefusedAndNothingIsWritte
     auto c = Shop("items");
     OpenAndRead(*c);
     EXPECT_EQ(c->RecordCount(), 2.0);
+}
+
+// A chart keeps what it shows while its source has never been read: the connection tells a source
+// that could not be read from one that gave no records.
+TEST_F(DatabaseConnection, AChartSourceHasDataOnlyOnceAReadSucceeded)
+{
+    auto failing = Shop("SELECT * FROM nothere");
+    failing->OpenConnection();
+    EXPECT_THROW(failing->OpenRecordset(), vb::VbError);
+    EXPECT_FALSE(ConnectionGraphSource<clsConnection>(*failing).HasData());
+
+    auto empty = Shop("SELECT * FROM items WHERE 0");
+    OpenAndRead(*empty);
+    EXPECT_EQ(empty->RecordCount(), 0.0);
+    EXPECT_TRUE(ConnectionGraphSource<clsConnection>(*empty).HasData());
 }
