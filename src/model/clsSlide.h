@@ -32,6 +32,10 @@ public:
     void SetScrollEnabled(const QString& connectionNumber, bool value);
     void SetScrollStep(const QString& connectionNumber, std::int32_t value);
     void SetScrollTime(const QString& connectionNumber, std::int32_t value);
+    // The same by index (0 to Size - 1, checked by the caller), for walks over every connection.
+    bool ScrollEnabledAt(int index) const { return scrollEnabled_[size_t(index)]; }
+    std::int32_t ScrollStepAt(int index) const { return scrollStep_[size_t(index)]; }
+    std::int32_t ScrollTimeAt(int index) const { return scrollTime_[size_t(index)]; }
 
     std::int16_t HideWhenNoData() const { return hideWhenNoData_; }
     void SetHideWhenNoData(std::int16_t value) { hideWhenNoData_ = value; }

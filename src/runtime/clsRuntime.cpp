@@ -361,12 +361,12 @@ void clsRuntimeImpl::ReadScrollSettings(int slideIndex)
         if (TagMatches(name, tagkey::ScrollStep))
             settings.AddScrollInfo(TagSuffix(name, tagkey::ScrollStep), tags->Value(i));
     }
+    static_assert(ConnectionSlots <= clsSlide::Size);
     for (int n = 1; n < ConnectionSlots; ++n) {
-        const QString number = QString::number(n);
-        scrollEnabledByConnection_[n] = settings.ScrollEnabled(number);
+        scrollEnabledByConnection_[n] = settings.ScrollEnabledAt(n);
         // A step below 1 would never move: it counts as 1.
-        scrollStepByConnection_[n] = std::max<std::int32_t>(1, settings.ScrollStep(number));
-        scrollTimeByConnection_[n] = settings.ScrollTime(number);
+        scrollStepByConnection_[n] = std::max<std::int32_t>(1, settings.ScrollStepAt(n));
+        scrollTimeByConnection_[n] = settings.ScrollTimeAt(n);
     }
 }
 

@@ -81,6 +81,15 @@ TEST(clsSlide, AddScrollInfoStoresByNumberNotText)
     EXPECT_EQ(s.ScrollTime("003"), 500);
     s.AddScrollInfo("4", "-1\t1\t1");
     EXPECT_TRUE(s.ScrollEnabled("4"));
+    // By index, as the show reads every connection: the same settings.
+    EXPECT_TRUE(s.ScrollEnabledAt(12));
+    EXPECT_EQ(s.ScrollStepAt(12), 2);
+    EXPECT_EQ(s.ScrollTimeAt(3), 500);
+    EXPECT_FALSE(s.ScrollEnabledAt(5));
+    EXPECT_EQ(s.ScrollStepAt(999), 0);
+    // Connection numbers of more digits than plain ones still go the general way.
+    s.AddScrollInfo("0000000007", "True\t5\t1");
+    EXPECT_EQ(s.ScrollStepAt(7), 5);
 }
 
 TEST(clsSlide, AddScrollInfoFailures)
