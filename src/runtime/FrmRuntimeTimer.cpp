@@ -115,6 +115,7 @@ FrmRuntimeTimer::FrmRuntimeTimer()
     tmrData_ = new RuntimeTimer(this, QStringLiteral("tmrData"), 100, true);
     tmrConnections_ = new RuntimeTimer(this, QStringLiteral("tmrConnections"), 100, false);
     tmrData_->OnTick([this] { tmrData_Timer(); });
+    tmrData_->OnBusyTick([this] { tmrData_WhileReading(); });
     tmrConnections_->OnTick([this] { tmrConnections_Timer(); });
     tmrClock_->OnTick([this] { tmrClock_Timer(); });
     tmrRefreshLinkedObjects_->OnTick([this] { tmrRefreshLinkedObjects_Timer(); });
@@ -342,9 +343,16 @@ void FrmRuntimeTimer::tmrData_Timer()
                 if (slideInfoUsedConnections_[static_cast<std::size_t>(i)][n])
                     again[n] = true;
         }
+        dataTickReading_ = true;
         for (int n = 1; n < ConnectionSlots && !tick.EndedNow(); ++n)
             if (again[n])
                 RequeryConnection(n);
+        dataTickReading_ = false;
+        // The show may have moved on while the reads waited: refresh what it shows now.
+        tick([&] { currentSlide_ = ShownSlideIndex(); });
+        tick([&] { next = NextVisibleSlide(Shown(), static_cast<std::int16_t>(currentSlide_)); });
+        if (tick.If([&] { return currentSlide_ > showSlideCount_; }) || tick.Ended())
+            return;
     }
 
     tick([&] { RefreshSlide(static_cast<int>(currentSlide_)); });
@@ -375,6 +383,27 @@ void FrmRuntimeTimer::tmrConnections_Timer()
     for (int i = 1; tick.If([&] { return i <= showSlideCount_; }); ++i) {
         if (tick.If([&] { return SlideAt(i)->SlideShowTransition()->Hidden(); }))
             tick([&] { RefreshSlide(i); });
+    }
+}
+
+// A tmrData tick that comes while the one before it waits for a read (the pump of that wait runs
+// it): the show may have moved on meanwhile, so the slide shown now and the next visible one are
+// written from the records the connections hold, the last complete read, without reading again.
+void FrmRuntimeTimer::tmrData_WhileReading()
+{
+    if (!dataTickReading_)
+        return;
+    TickRunner tick(*this, true);
+    SavedMark mark(*this);
+    int next = 0;
+    tick([&] { currentSlide_ = ShownSlideIndex(); });
+    tick([&] { next = NextVisibleSlide(Shown(), static_cast<std::int16_t>(currentSlide_)); });
+    if (tick.If([&] { return currentSlide_ > showSlideCount_; }) || tick.Ended())
+        return;
+    tick([&] { RefreshSlide(static_cast<int>(currentSlide_)); });
+    if (tick.If([&] { return showSlideCount_ > 1 && currentSlide_ != next; })) {
+        tick([&] { ResetScrolling(next); });
+        tick([&] { RefreshSlide(next); });
     }
 }
 

@@ -4,7 +4,10 @@
 // its work in the ticks of four timers:
 //   tmrData                  the main loop: reads the data of the shown and the next visible slide
 //                            again (one-timer mode), refreshes both and keeps the deck marked saved;
-//                            in the two-timer mode it refreshes and scrolls only;
+//                            in the two-timer mode it refreshes and scrolls only; a tick that
+//                            comes while the one before it waits for a read writes the slide
+//                            shown now and the next visible one from the records held (the last
+//                            complete read) without reading again;
 //   tmrConnections           two-timer mode only: reads every used connection again and revisits
 //                            the hidden slides;
 //   tmrClock                 the clocks of the shown and the next visible slide, once a second;
@@ -106,6 +109,7 @@ public:
 
 private:
     void tmrData_Timer();
+    void tmrData_WhileReading();
     void tmrConnections_Timer();
     void tmrClock_Timer();
     void tmrRefreshLinkedObjects_Timer();
@@ -143,6 +147,7 @@ private:
     QDateTime nextKeepSavedTime_;
     QDateTime lastClockTime_;
     bool unloaded_ = false;
+    bool dataTickReading_ = false; // a tmrData tick waits for its connections' reads
     ConnectionFlags connectionDown_{};          // the source failed its last read
     std::set<const clsRTShapeInfo*> failedRecords_; // records whose failure was logged
     std::set<QString> loggedTickErrors_;             // other failures of the ticks, logged once

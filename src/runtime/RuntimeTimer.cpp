@@ -37,15 +37,23 @@ void RuntimeTimer::SetInterval(double milliseconds)
 
 void RuntimeTimer::Fire()
 {
-    if (inTick_ || !handler_)
+    if (!inTick_)
+        Run(handler_, inTick_);
+    else if (!inBusyTick_)
+        Run(busyHandler_, inBusyTick_);
+}
+
+void RuntimeTimer::Run(const std::function<void()>& handler, bool& running)
+{
+    if (!handler)
         return;
     std::shared_ptr<void> owner = keepAlive_ ? keepAlive_() : nullptr;
-    inTick_ = true;
+    running = true;
     try {
-        handler_();
+        handler();
     } catch (...) {
     }
-    inTick_ = false;
+    running = false;
     ReleaseLate(std::move(owner));
 }
 
