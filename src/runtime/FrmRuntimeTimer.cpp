@@ -298,14 +298,30 @@ private:
     bool saved_ = false;
 };
 
+// The slide shown now and the next visible one; false when the tick has nothing to refresh.
+bool FrmRuntimeTimer::FindShownSlides(TickRunner& tick, int& next)
+{
+    tick([&] { currentSlide_ = ShownSlideIndex(); });
+    tick([&] { next = NextVisibleSlide(Shown(), static_cast<std::int16_t>(currentSlide_)); });
+    return !(tick.If([&] { return currentSlide_ > showSlideCount_; }) || tick.Ended());
+}
+
+// Writes the slide shown now and, ahead of time, the next visible one.
+void FrmRuntimeTimer::RefreshShownSlides(TickRunner& tick, int next)
+{
+    tick([&] { RefreshSlide(static_cast<int>(currentSlide_)); });
+    if (tick.If([&] { return showSlideCount_ > 1 && currentSlide_ != next; })) {
+        tick([&] { ResetScrolling(next); });
+        tick([&] { RefreshSlide(next); });
+    }
+}
+
 void FrmRuntimeTimer::tmrData_Timer()
 {
     TickRunner tick(*this, true);
     SavedMark mark(*this);
     int next = 0;
-    tick([&] { currentSlide_ = ShownSlideIndex(); });
-    tick([&] { next = NextVisibleSlide(Shown(), static_cast<std::int16_t>(currentSlide_)); });
-    if (tick.If([&] { return currentSlide_ > showSlideCount_; }) || tick.Ended())
+    if (!FindShownSlides(tick, next))
         return;
 
     // One-timer mode: the slides hidden for lack of data are revisited here, as the connections
@@ -349,17 +365,11 @@ void FrmRuntimeTimer::tmrData_Timer()
                 RequeryConnection(n);
         dataTickReading_ = false;
         // The show may have moved on while the reads waited: refresh what it shows now.
-        tick([&] { currentSlide_ = ShownSlideIndex(); });
-        tick([&] { next = NextVisibleSlide(Shown(), static_cast<std::int16_t>(currentSlide_)); });
-        if (tick.If([&] { return currentSlide_ > showSlideCount_; }) || tick.Ended())
+        if (!FindShownSlides(tick, next))
             return;
     }
 
-    tick([&] { RefreshSlide(static_cast<int>(currentSlide_)); });
-    if (tick.If([&] { return showSlideCount_ > 1 && currentSlide_ != next; })) {
-        tick([&] { ResetScrolling(next); });
-        tick([&] { RefreshSlide(next); });
-    }
+    RefreshShownSlides(tick, next);
     for (int k : hiddenForData)
         if (k != currentSlide_ && k != next)
             tick([&] { RefreshSlide(k); });
@@ -396,15 +406,9 @@ void FrmRuntimeTimer::tmrData_WhileReading()
     TickRunner tick(*this, true);
     SavedMark mark(*this);
     int next = 0;
-    tick([&] { currentSlide_ = ShownSlideIndex(); });
-    tick([&] { next = NextVisibleSlide(Shown(), static_cast<std::int16_t>(currentSlide_)); });
-    if (tick.If([&] { return currentSlide_ > showSlideCount_; }) || tick.Ended())
+    if (!FindShownSlides(tick, next))
         return;
-    tick([&] { RefreshSlide(static_cast<int>(currentSlide_)); });
-    if (tick.If([&] { return showSlideCount_ > 1 && currentSlide_ != next; })) {
-        tick([&] { ResetScrolling(next); });
-        tick([&] { RefreshSlide(next); });
-    }
+    RefreshShownSlides(tick, next);
 }
 
 // Reads every used connection again (each only when due); a failing one does not keep the others

@@ -114,6 +114,8 @@ private:
     void tmrClock_Timer();
     void tmrRefreshLinkedObjects_Timer();
     void RequeryConnections(class TickRunner& tick);
+    bool FindShownSlides(class TickRunner& tick, int& next);
+    void RefreshShownSlides(class TickRunner& tick, int next);
     friend class SavedMark;
     void KeepPresentationSaved();
     void RefreshSlideBody(int slideIndex);

@@ -1,6 +1,9 @@
 #pragma once
 // What the two readers hand to Workbook: sheets with their stored cells, number formats and names.
+#include "platform/excel/NumberFormat.h"
 #include "platform/excel/Workbook.h"
+
+#include <QHash>
 
 #include <QString>
 #include <QStringList>
@@ -49,6 +52,39 @@ struct WorkbookData {
     // Fills the cells of a sheet that was not read yet (readers that load sheets lazily).
     std::function<void(std::size_t sheet, SheetData&)> loadSheet;
     std::shared_ptr<void> source; // keeps the reader's file open while the workbook lives
+};
+
+// The number formats of a workbook's extended formats, as both readers find them: each extended
+// format names a format id, whose code is the workbook's own (`custom`), else a built-in one, else
+// "General". Each code is listed once in `formats`; `Add` gives the index of an id's code and whether
+// it shows dates.
+class ExtendedFormats {
+public:
+    ExtendedFormats(QStringList& formats, QHash<int, QString> custom) : formats_(formats), custom_(std::move(custom))
+    {
+        known_.insert(formats_.front(), 0);
+    }
+
+    void Add(int id, std::vector<int>& xfFormat, std::vector<bool>& xfIsDate)
+    {
+        QString code = custom_.value(id);
+        if (code.isEmpty())
+            code = BuiltInNumberFormat(id);
+        if (code.isEmpty())
+            code = QStringLiteral("General");
+        auto it = known_.find(code);
+        if (it == known_.end()) {
+            formats_ << code;
+            it = known_.insert(code, static_cast<int>(formats_.size() - 1));
+        }
+        xfFormat.push_back(*it);
+        xfIsDate.push_back(IsDateFormat(code));
+    }
+
+private:
+    QStringList& formats_;
+    QHash<int, QString> custom_;
+    QHash<QString, int> known_;
 };
 
 // The readers; both throw vb::VbError naming the file.

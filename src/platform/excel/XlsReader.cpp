@@ -583,22 +583,9 @@ void ReadGlobals(const CompoundFile& file, WorkbookData& data, Source& src)
         Damaged(QStringLiteral("the workbook's globals have no end"));
 
     // Extended formats: each names a number format, either custom or built in.
-    QHash<QString, int> known;
-    known.insert(data.formats.front(), 0);
-    for (const std::uint16_t id : xfCodes) {
-        QString code = custom.value(id);
-        if (code.isEmpty())
-            code = BuiltInNumberFormat(id);
-        if (code.isEmpty())
-            code = QStringLiteral("General");
-        auto it = known.find(code);
-        if (it == known.end()) {
-            data.formats << code;
-            it = known.insert(code, static_cast<int>(data.formats.size() - 1));
-        }
-        src.xfFormat.push_back(*it);
-        src.xfIsDate.push_back(IsDateFormat(code));
-    }
+    ExtendedFormats formats(data.formats, std::move(custom));
+    for (const std::uint16_t id : xfCodes)
+        formats.Add(id, src.xfFormat, src.xfIsDate);
     data.date1904 = src.date1904;
 
     for (RawName& raw : rawNames) {

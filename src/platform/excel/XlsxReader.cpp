@@ -296,25 +296,10 @@ Styles ReadStyles(const Package& package, const QString& path, const QString& pa
     for (pugi::xml_node f = Child(sheet, "numFmts").first_child(); f; f = f.next_sibling())
         if (Is(f, "numFmt"))
             custom.insert(f.attribute("numFmtId").as_int(), Text(f.attribute("formatCode").value()));
-    QHash<QString, int> known;
-    known.insert(data.formats.front(), 0);
-    for (pugi::xml_node xf = Child(Child(sheet, "cellXfs"), "xf"); xf; xf = xf.next_sibling()) {
-        if (!Is(xf, "xf"))
-            continue;
-        const int id = xf.attribute("numFmtId").as_int();
-        QString code = custom.value(id);
-        if (code.isEmpty())
-            code = BuiltInNumberFormat(id);
-        if (code.isEmpty())
-            code = QStringLiteral("General");
-        auto it = known.find(code);
-        if (it == known.end()) {
-            data.formats << code;
-            it = known.insert(code, static_cast<int>(data.formats.size() - 1));
-        }
-        styles.xfFormat.push_back(*it);
-        styles.xfIsDate.push_back(IsDateFormat(code));
-    }
+    ExtendedFormats formats(data.formats, std::move(custom));
+    for (pugi::xml_node xf = Child(Child(sheet, "cellXfs"), "xf"); xf; xf = xf.next_sibling())
+        if (Is(xf, "xf"))
+            formats.Add(xf.attribute("numFmtId").as_int(), styles.xfFormat, styles.xfIsDate);
     return styles;
 }
 
