@@ -1,8 +1,14 @@
 #include "model/Tags.h"
 
 #include "platform/host/Tags.h"
+#include "platform/vb/Steps.h"
 
 namespace grenlow {
+
+bool ReadTagAt(vb::Steps& s, const host::Tags& tags, int index, TagEntry* entry)
+{
+    return s([&] { *entry = {tags.Name(index), tags.Value(index)}; });
+}
 
 std::vector<TagEntry> TagsWithKey(const host::Tags& tags, const QString& key)
 {
@@ -45,6 +51,25 @@ void DeleteTagsWithKeys(host::Tags& tags, const QStringList& keys)
 void DeleteTagsWithKey(host::Tags& tags, const QString& key)
 {
     DeleteTagsWithKeys(tags, QStringList{key});
+}
+
+void ReplaceTagsWithKeys(host::Tags& tags, const QStringList& keys, const std::vector<TagEntry>& fresh)
+{
+    std::vector<TagEntry> old;
+    for (const QString& key : keys)
+        for (TagEntry& e : TagsWithKey(tags, key))
+            old.push_back(std::move(e));
+    try {
+        DeleteTagsWithKeys(tags, keys);
+        for (const TagEntry& e : fresh)
+            tags.Add(e.name, e.value);
+    } catch (...) {
+        vb::Steps restore;
+        restore([&] { DeleteTagsWithKeys(tags, keys); });
+        for (const TagEntry& t : old)
+            restore([&] { tags.Add(t.name, t.value); });
+        throw;
+    }
 }
 
 void WriteTag(host::Tags& tags, const QString& key, const QString& value)

@@ -12,12 +12,20 @@ namespace host {
 class Tags;
 }
 
+namespace vb {
+class Steps;
+}
+
 namespace grenlow {
 
 struct TagEntry {
     QString name;
     QString value;
 };
+
+// The tag at a 1-based index, read as one statement of `s`: false when it could not be read (the
+// failure went to the handler of `s`), so that a walk skips it and goes on.
+bool ReadTagAt(vb::Steps& s, const host::Tags& tags, int index, TagEntry* entry);
 
 // Every tag whose name begins with the key, walked from the first to the last.
 std::vector<TagEntry> TagsWithKey(const host::Tags& tags, const QString& key);
@@ -30,6 +38,10 @@ bool FindLastTag(const host::Tags& tags, const QString& key, TagEntry* found = n
 // deleting each by its own name, so the indices still to be visited stay valid.
 void DeleteTagsWithKey(host::Tags& tags, const QString& key);
 void DeleteTagsWithKeys(host::Tags& tags, const QStringList& keys);
+
+// Replaces every tag of the keys with `fresh`, in order. When a delete or an add fails, the tags of
+// the keys are put back as they were, as well as the host allows, and the failure is raised again.
+void ReplaceTagsWithKeys(host::Tags& tags, const QStringList& keys, const std::vector<TagEntry>& fresh);
 
 // Delete, then add: afterwards the key holds exactly one tag, named by the key itself.
 void WriteTag(host::Tags& tags, const QString& key, const QString& value);

@@ -36,22 +36,20 @@ namespace {
 
 const QString Source = QStringLiteral("clsPresentation");
 
-constexpr int OpenErrorNumber = 14;
-const QString OpenErrorTemplate = QStringLiteral("Error while opening presentation. \r\n%1");
-constexpr int FillErrorNumber = 13;
-const QString FillErrorTemplate = QStringLiteral("Error while filling values. \r\n%1");
-constexpr int ConnectionTagsErrorNumber = 20;
-const QString ConnectionTagsErrorTemplate = QStringLiteral("Error while saving connection tags. \r\n%1");
-constexpr int DistributionErrorNumber = 19;
-const QString DistributionErrorTemplate = QStringLiteral("Error while saving distribution list tags. \r\n%1");
-constexpr int SlideTagsErrorNumber = 21;
-const QString SlideTagsErrorTemplate = QStringLiteral("Error while saving scroll step information. \r\n%1");
-constexpr int VersionTagErrorNumber = 22;
-const QString VersionTagErrorTemplate = QStringLiteral("Error while saving the version tag. \r\n%1");
-constexpr int DisplayTypeTagErrorNumber = 23;
-const QString DisplayTypeTagErrorTemplate = QStringLiteral("Error while saving the display type tag. \r\n%1");
-constexpr int OfflineErrorNumber = 24;
-const QString OfflineErrorTemplate = QStringLiteral("Error while creating off-line presentation. \r\n%1");
+// A failure this class reports: its own error number and the message around the description.
+struct Failure {
+    int number;
+    QString messageTemplate;
+};
+
+const Failure OpenFailure{14, QStringLiteral("Error while opening presentation. \r\n%1")};
+const Failure FillFailure{13, QStringLiteral("Error while filling values. \r\n%1")};
+const Failure ConnectionTagsFailure{20, QStringLiteral("Error while saving connection tags. \r\n%1")};
+const Failure DistributionFailure{19, QStringLiteral("Error while saving distribution list tags. \r\n%1")};
+const Failure SlideTagsFailure{21, QStringLiteral("Error while saving scroll step information. \r\n%1")};
+const Failure VersionTagFailure{22, QStringLiteral("Error while saving the version tag. \r\n%1")};
+const Failure DisplayTypeTagFailure{23, QStringLiteral("Error while saving the display type tag. \r\n%1")};
+const Failure OfflineFailure{24, QStringLiteral("Error while creating off-line presentation. \r\n%1")};
 
 // The hourglass while filling runs; Restore may be called early (at the first error).
 class WaitCursor {
@@ -78,11 +76,23 @@ private:
 
 // Reports a failure of a user command once: a message box outside a show (own errors with their
 // description, foreign ones with the filled template), a log line during one.
-int ReportCommandError(const vb::VbError& e, int ownNumber, const QString& messageTemplate, int style = 48)
+int ReportCommandError(const vb::VbError& e, const Failure& failure, int style = 48)
 {
     vb::NoteLastError(e);
-    const vb::VbError wrapped = vb::WrapError(e, ownNumber, messageTemplate);
+    const vb::VbError wrapped = vb::WrapError(e, failure.number, failure.messageTemplate);
     return ReportError(wrapped.Description(), wrapped.Number(), wrapped.Source(), style);
+}
+
+// A failing step of binding: reported as it is outside a show, with the opening message during one.
+void ReportOpenError(const vb::VbError& e)
+{
+    vb::NoteLastError(e);
+    if (NotInSlideShow()) {
+        ReportError(e.Description(), e.Number(), e.Source(), 48);
+    } else {
+        const vb::VbError wrapped = vb::WrapError(e, OpenFailure.number, OpenFailure.messageTemplate);
+        ReportError(wrapped.Description(), wrapped.Number(), wrapped.Source(), 48);
+    }
 }
 
 void TraceMissingWindow(const char* window)
@@ -124,6 +134,130 @@ bool FollowLinkedFile(host::Shape& shape, const QString& file)
 std::shared_ptr<host::TextRange> TextOf(const std::shared_ptr<host::Shape>& shape)
 {
     return shape->TextFrame()->TextRange();
+}
+
+// Every shape of every slide with its wrapper bound, each step a statement of `s`: a slide or shape
+// that cannot be reached is skipped and the walk goes on.
+template <class Visit>
+void ForEachShape(vb::Steps& s, const std::shared_ptr<host::Presentation>& presentation, Visit visit)
+{
+    std::shared_ptr<host::Slides> slides;
+    s([&] { slides = presentation->Slides(); });
+    for (int i = 1; slides && s.If([&] { return i <= slides->Count(); }); ++i) {
+        std::shared_ptr<host::Shapes> shapes;
+        s([&] { shapes = slides->Item(i)->Shapes(); });
+        for (int j = 1; shapes && s.If([&] { return j <= shapes->Count(); }); ++j) {
+            std::shared_ptr<host::Shape> shape;
+            if (!s([&] { shape = shapes->Item(j); }))
+                continue;
+            clsshape wrapper;
+            s([&] { wrapper.SetShapeItem(shape); });
+            visit(shape, wrapper);
+        }
+    }
+}
+
+// ---- filling one linked shape -------------------------------------------------------------------
+
+// One linked shape being filled. `current` and `newValue` belong to the walk: its error handler
+// clears them, so a statement after a failing one sees them empty.
+struct FillTarget {
+    const std::shared_ptr<host::Presentation>& presentation;
+    std::shared_ptr<host::Slide> slide;
+    int slideIndex;
+    std::shared_ptr<host::Shape> shape;
+    clsshape& wrapper;
+    // The shape's connection number and its connection, open and ready; none for a clock.
+    QString number;
+    std::shared_ptr<clsConnection> connection;
+    QString& current;
+    QString& newValue;
+};
+
+// A text set only when it changed.
+void SetTextIfChanged(vb::Steps& s, FillTarget& t)
+{
+    if (s.If([&] { return t.newValue != t.current; }))
+        s([&] { TextOf(t.shape)->SetText(t.newValue); });
+}
+
+void FillClock(vb::Steps& s, FillTarget& t)
+{
+    s([&] { t.current = TextOf(t.shape)->Text(); });
+    s([&] { t.newValue = FrameTextForm(GetValueClock(t.wrapper.DateFormat(), CurrentDisplayType)); });
+    SetTextIfChanged(s, t);
+}
+
+void FillTextField(vb::Steps& s, FillTarget& t)
+{
+    s([&] { t.current = TextOf(t.shape)->Text(); });
+    s([&] {
+        t.newValue = t.connection->GetValueDatabase(t.wrapper.Row(), t.wrapper.ColumnName(), CurrentDisplayType, false);
+    });
+    s([&] {
+        if (t.newValue.isEmpty())
+            t.newValue = QStringLiteral(" ");
+        t.newValue = FrameTextForm(t.newValue);
+    });
+    SetTextIfChanged(s, t);
+}
+
+void FillDataObject(vb::Steps& s, FillTarget& t)
+{
+    // The link's own source, compared with the resolved new one exactly: file names on this system
+    // are case-sensitive, and an unchanged link is not set (and reloaded) again.
+    s([&] { t.current = QDir::cleanPath(t.shape->LinkFormat()->SourceFullName()); });
+    s([&] {
+        t.newValue = t.connection->GetValueObject(t.wrapper.Row(), t.wrapper.ColumnName(), t.wrapper.ObjectFolder(),
+                                                  t.wrapper.ObjectExtension(), clsConnection::DisplayValue, false);
+    });
+    QString resolved;
+    s([&] { resolved = LocalFilePath(ResolveDataPath(t.newValue, t.presentation->FullName())); });
+    if (s.If([&] { return t.newValue.isEmpty() || QDir::cleanPath(resolved) != t.current; })) {
+        // An empty value hides the shape and keeps its link; a new file is linked.
+        s([&] { t.shape->SetVisible(!t.newValue.isEmpty()); });
+        if (s.If([&] { return !t.newValue.isEmpty(); }))
+            s([&] {
+                SetLinkedObjectSource(t.presentation, t.presentation->FullName(), t.slideIndex,
+                                      t.shape->ZOrderPosition(), t.newValue, InSlideShow, InSlideShow);
+            });
+    } else {
+        // The same file: it is followed all the same. A missing one hides the shape; a picture whose
+        // file changed is loaded again (the host leaves an unchanged one as it is); a file the host
+        // will not take as a picture counts as missing.
+        s([&] { t.shape->SetVisible(FollowLinkedFile(*t.shape, resolved)); });
+    }
+}
+
+void FillGraph(vb::Steps& s, FillTarget& t)
+{
+    if (s.If([&] { return SlideScrollEnabled(t.slide, t.number); }))
+        s([&] { FillGraphDatasheetRow(t.shape, *t.connection, 1, InSlideShow, InSlideShow); });
+    else
+        s([&] { FillGraphDatasheet(t.shape, *t.connection, InSlideShow, InSlideShow); });
+    s([&] { t.shape->SetVisible(true); });
+}
+
+// How each kind of link is filled; a kind not listed is left as it is.
+struct LinkFiller {
+    std::int32_t kind;
+    bool needsConnection;
+    void (*fill)(vb::Steps&, FillTarget&);
+};
+
+constexpr LinkFiller LinkFillers[] = {
+    {LinkClock, false, FillClock},
+    {LinkTextField, true, FillTextField},
+    {LinkDataObject, true, FillDataObject},
+    {LinkGraph, true, FillGraph},
+};
+
+const LinkFiller* FillerOf(std::int32_t kind)
+{
+    for (const LinkFiller& filler : LinkFillers)
+        if (filler.kind == kind)
+            return &filler;
+    return nullptr;
 }
 
 } // namespace
@@ -202,15 +336,7 @@ clsPresentation::~clsPresentation() = default;
 void clsPresentation::SetActivePresentation(std::shared_ptr<host::Presentation> presentation)
 {
     // Every failing step is reported once and binding goes on with the next one.
-    vb::Steps s([](const vb::VbError& e) {
-        vb::NoteLastError(e);
-        if (NotInSlideShow()) {
-            ReportError(e.Description(), e.Number(), e.Source(), 48);
-        } else {
-            const vb::VbError wrapped = vb::WrapError(e, OpenErrorNumber, OpenErrorTemplate);
-            ReportError(wrapped.Description(), wrapped.Number(), wrapped.Source(), 48);
-        }
-    });
+    vb::Steps s(ReportOpenError);
 
     presentation_ = std::move(presentation);
     if (CreatingOfflineCopy)
@@ -256,15 +382,7 @@ void clsPresentation::SetActivePresentation(std::shared_ptr<host::Presentation> 
 
 void clsPresentation::ReadPresentationTags()
 {
-    vb::Steps s([](const vb::VbError& e) {
-        vb::NoteLastError(e);
-        if (NotInSlideShow()) {
-            ReportError(e.Description(), e.Number(), e.Source(), 48);
-        } else {
-            const vb::VbError wrapped = vb::WrapError(e, OpenErrorNumber, OpenErrorTemplate);
-            ReportError(wrapped.Description(), wrapped.Number(), wrapped.Source(), 48);
-        }
-    });
+    vb::Steps s(ReportOpenError);
 
     std::shared_ptr<host::Tags> tags;
     int count = 0;
@@ -277,14 +395,12 @@ void clsPresentation::ReadPresentationTags()
             JustConnected = false;
             s([&] { DoEvents(); });
         }
-        QString name;
-        QString value;
         // A pumped event may have changed the tags: an index past the end fails like any statement.
-        if (!s([&] {
-                name = tags->Name(i);
-                value = tags->Value(i);
-            }))
+        TagEntry tag;
+        if (!ReadTagAt(s, *tags, i, &tag))
             continue;
+        const QString& name = tag.name;
+        const QString& value = tag.value;
 
         if (TagMatches(name, tagkey::DisplayType))
             s([&] { displayType_ = vb::CLng(QVariant(value)); });
@@ -344,12 +460,12 @@ void clsPresentation::FillValues(bool requery)
         cursor.Restore();
         if (NotInSlideShow()) {
             if (!cancelled) {
-                const int answer = shell::MsgBox(vb::FillTemplate(FillErrorTemplate, e.Description()),
+                const int answer = shell::MsgBox(vb::FillTemplate(FillFailure.messageTemplate, e.Description()),
                                                  shell::vbOKCancel | shell::vbExclamation, ProductTitle());
                 cancelled = answer == shell::vbCancel;
             }
         } else {
-            LogError(vb::LogText(e.Description(), e.IsOwn() ? e.Number() : vb::OwnError(FillErrorNumber), e.Source()));
+            LogError(vb::LogText(e.Description(), e.IsOwn() ? e.Number() : vb::OwnError(FillFailure.number), e.Source()));
         }
         current.clear();
         newValue.clear();
@@ -388,70 +504,21 @@ void clsPresentation::FillValues(bool requery)
 
             current.clear();
             newValue.clear();
-            const std::int32_t kind = wrapper.SourceType();
-            if (kind == LinkClock) {
-                s([&] { current = TextOf(shape)->Text(); });
-                s([&] { newValue = FrameTextForm(GetValueClock(wrapper.DateFormat(), CurrentDisplayType)); });
-                if (s.If([&] { return newValue != current; }))
-                    s([&] { TextOf(shape)->SetText(newValue); });
+            const LinkFiller* filler = FillerOf(wrapper.SourceType());
+            if (!filler)
                 continue;
+            FillTarget target{presentation_, slide, slideIndex, shape, wrapper, QString(), nullptr, current, newValue};
+            if (filler->needsConnection) {
+                target.number = wrapper.ConnectionTagNumber();
+                if (!s.If([&] {
+                        if (!ConnectionExists(target.number))
+                            return false;
+                        target.connection = connections_->Item(target.number);
+                        return target.connection->ConnectionReady();
+                    }))
+                    continue;
             }
-            if (kind > LinkGraph)
-                continue;
-
-            const QString number = wrapper.ConnectionTagNumber();
-            std::shared_ptr<clsConnection> connection;
-            if (!s.If([&] {
-                    if (!ConnectionExists(number))
-                        return false;
-                    connection = connections_->Item(number);
-                    return connection->ConnectionReady();
-                }))
-                continue;
-
-            if (kind == LinkTextField) {
-                s([&] { current = TextOf(shape)->Text(); });
-                s([&] {
-                    newValue = connection->GetValueDatabase(wrapper.Row(), wrapper.ColumnName(), CurrentDisplayType, false);
-                });
-                s([&] {
-                    if (newValue.isEmpty())
-                        newValue = QStringLiteral(" ");
-                    newValue = FrameTextForm(newValue);
-                });
-                if (s.If([&] { return newValue != current; }))
-                    s([&] { TextOf(shape)->SetText(newValue); });
-            } else if (kind == LinkDataObject) {
-                // The link's own source, compared with the resolved new one exactly: file names on
-                // this system are case-sensitive, and an unchanged link is not set (and reloaded) again.
-                s([&] { current = QDir::cleanPath(shape->LinkFormat()->SourceFullName()); });
-                s([&] {
-                    newValue = connection->GetValueObject(wrapper.Row(), wrapper.ColumnName(), wrapper.ObjectFolder(),
-                                                          wrapper.ObjectExtension(), clsConnection::DisplayValue, false);
-                });
-                QString resolved;
-                s([&] { resolved = LocalFilePath(ResolveDataPath(newValue, presentation_->FullName())); });
-                if (s.If([&] { return newValue.isEmpty() || QDir::cleanPath(resolved) != current; })) {
-                    // An empty value hides the shape and keeps its link; a new file is linked.
-                    s([&] { shape->SetVisible(!newValue.isEmpty()); });
-                    if (s.If([&] { return !newValue.isEmpty(); }))
-                        s([&] {
-                            SetLinkedObjectSource(presentation_, presentation_->FullName(), slideIndex,
-                                                  shape->ZOrderPosition(), newValue, InSlideShow, InSlideShow);
-                        });
-                } else {
-                    // The same file: it is followed all the same. A missing one hides the shape; a
-                    // picture whose file changed is loaded again (the host leaves an unchanged one as
-                    // it is); a file the host will not take as a picture counts as missing.
-                    s([&] { shape->SetVisible(FollowLinkedFile(*shape, resolved)); });
-                }
-            } else if (kind == LinkGraph) {
-                if (s.If([&] { return SlideScrollEnabled(slide, number); }))
-                    s([&] { FillGraphDatasheetRow(shape, *connection, 1, InSlideShow, InSlideShow); });
-                else
-                    s([&] { FillGraphDatasheet(shape, *connection, InSlideShow, InSlideShow); });
-                s([&] { shape->SetVisible(true); });
-            }
+            filler->fill(s, target);
         }
 
         if (meter_)
@@ -478,7 +545,7 @@ void clsPresentation::SetVersionTag()
         DeleteTagsWithKey(*presentation_->Tags(), tagkey::Version);
         presentation_->Tags()->Add(tagkey::Version, QStringLiteral("1"));
     } catch (...) {
-        ReportCommandError(vb::CurrentError(), VersionTagErrorNumber, VersionTagErrorTemplate);
+        ReportCommandError(vb::CurrentError(), VersionTagFailure);
     }
 }
 
@@ -498,7 +565,7 @@ void clsPresentation::SetDisplayType()
         DeleteTagsWithKey(*presentation_->Tags(), tagkey::DisplayType);
         presentation_->Tags()->Add(tagkey::DisplayType, QString::number(displayType_));
     } catch (...) {
-        ReportCommandError(vb::CurrentError(), DisplayTypeTagErrorNumber, DisplayTypeTagErrorTemplate);
+        ReportCommandError(vb::CurrentError(), DisplayTypeTagFailure);
     }
 }
 
@@ -529,7 +596,7 @@ void clsPresentation::SetConnectionTags(const ConnectionCollection& newList,
     vb::Steps writing([&](const vb::VbError& e) {
         if (!reported) {
             reported = true;
-            ReportCommandError(e, ConnectionTagsErrorNumber, ConnectionTagsErrorTemplate);
+            ReportCommandError(e, ConnectionTagsFailure);
         }
     });
     for (const auto& [key, connection] : value) {
@@ -549,30 +616,19 @@ void clsPresentation::SetConnectionTags(const ConnectionCollection& newList,
     }
 
     // Shapes linked to a connection that is gone lose their link and their text.
-    std::shared_ptr<host::Slides> slides;
-    s([&] { slides = presentation_->Slides(); });
-    for (int i = 1; slides && s.If([&] { return i <= slides->Count(); }); ++i) {
-        std::shared_ptr<host::Shapes> shapes;
-        s([&] { shapes = slides->Item(i)->Shapes(); });
-        for (int j = 1; shapes && s.If([&] { return j <= shapes->Count(); }); ++j) {
-            std::shared_ptr<host::Shape> shape;
-            if (!s([&] { shape = shapes->Item(j); }))
-                continue;
-            clsshape wrapper;
-            s([&] { wrapper.SetShapeItem(shape); });
-            const std::int32_t kind = wrapper.SourceType();
-            if ((kind != LinkTextField && kind != LinkDataObject && kind != LinkGraph)
-                || wrapper.ConnectionTagNumber().isEmpty())
-                continue;
-            const bool kept = std::any_of(value.begin(), value.end(), [&](const ConnectionCollection::Entry& e) {
-                return e.second && e.second->ConnectionTagNumber() == wrapper.ConnectionTagNumber();
-            });
-            if (!kept) {
-                s([&] { wrapper.RemoveGrenlow(); });
-                s([&] { TextOf(shape)->SetText(QString()); });
-            }
+    ForEachShape(s, presentation_, [&](const std::shared_ptr<host::Shape>& shape, clsshape& wrapper) {
+        const std::int32_t kind = wrapper.SourceType();
+        if ((kind != LinkTextField && kind != LinkDataObject && kind != LinkGraph)
+            || wrapper.ConnectionTagNumber().isEmpty())
+            return;
+        const bool kept = std::any_of(value.begin(), value.end(), [&](const ConnectionCollection::Entry& e) {
+            return e.second && e.second->ConnectionTagNumber() == wrapper.ConnectionTagNumber();
+        });
+        if (!kept) {
+            s([&] { wrapper.RemoveGrenlow(); });
+            s([&] { TextOf(shape)->SetText(QString()); });
         }
-    }
+    });
 }
 
 void clsPresentation::DeleteSlideTags(std::int16_t slideIndex)
@@ -590,13 +646,10 @@ bool clsPresentation::SetSlideTags(const clsSlide& slideProp, std::int16_t slide
     if (s.If([&] { return !HasVersionTag(presentation_); }))
         s([&] { SetVersionTag(); });
 
-    std::shared_ptr<host::Tags> tags;
-    std::vector<TagEntry> old;
-    bool deleting = false;
     try {
         // Everything is built before anything is deleted, so a value that cannot be built leaves
         // the slide's settings as they were.
-        tags = presentation_->Slides()->Item(slideIndex)->Tags();
+        const std::shared_ptr<host::Tags> tags = presentation_->Slides()->Item(slideIndex)->Tags();
         std::vector<TagEntry> fresh;
         fresh.push_back({tagkey::SlideProperties, slideProp.TagString()});
         for (int n = 1; n <= MaxConnections; ++n) {
@@ -607,26 +660,10 @@ bool clsPresentation::SetSlideTags(const clsSlide& slideProp, std::int16_t slide
                                                               QString::number(slideProp.ScrollTime(number))})});
             }
         }
-        for (const TagEntry& e : TagsWithKey(*tags, tagkey::SlideProperties))
-            old.push_back(e);
-        for (const TagEntry& e : TagsWithKey(*tags, tagkey::ScrollStep))
-            old.push_back(e);
-
-        deleting = true;
-        DeleteTagsWithKeys(*tags, {tagkey::SlideProperties, tagkey::ScrollStep});
-        for (const TagEntry& e : fresh)
-            tags->Add(e.name, e.value);
+        ReplaceTagsWithKeys(*tags, {tagkey::SlideProperties, tagkey::ScrollStep}, fresh);
         return true;
     } catch (...) {
-        const vb::VbError e = vb::CurrentError();
-        if (deleting && tags) {
-            // Put the old settings back as well as the host lets us.
-            vb::Steps restore;
-            restore([&] { DeleteTagsWithKeys(*tags, {tagkey::SlideProperties, tagkey::ScrollStep}); });
-            for (const TagEntry& t : old)
-                restore([&] { tags->Add(t.name, t.value); });
-        }
-        ReportCommandError(e, SlideTagsErrorNumber, SlideTagsErrorTemplate);
+        ReportCommandError(vb::CurrentError(), SlideTagsFailure);
         return false;
     }
 }
@@ -646,35 +683,18 @@ bool clsPresentation::SetDistributionListTags(const QDateTime& timeStart, const 
     vb::Steps s;
     if (s.If([&] { return !HasVersionTag(presentation_); }))
         s([&] { SetVersionTag(); });
-    const QStringList keys = {tagkey::DistributionStart, tagkey::DistributionStop, tagkey::DistributionComputer};
-    std::shared_ptr<host::Tags> tags;
-    std::vector<TagEntry> old;
-    bool deleting = false;
     try {
         const QString start = vb::CStr(QVariant(timeStart));
         const QString stop = vb::CStr(QVariant(timeStop));
         const QString computers = DistributionComputerValue(value);
-        tags = presentation_->Tags();
-        for (const QString& key : keys)
-            for (const TagEntry& e : TagsWithKey(*tags, key))
-                old.push_back(e);
-        deleting = true;
-        DeleteTagsWithKeys(*tags, keys);
-        tags->Add(tagkey::DistributionStart, start);
-        tags->Add(tagkey::DistributionStop, stop);
+        std::vector<TagEntry> fresh{{tagkey::DistributionStart, start}, {tagkey::DistributionStop, stop}};
         if (!computers.isEmpty())
-            tags->Add(tagkey::DistributionComputer, computers);
+            fresh.push_back({tagkey::DistributionComputer, computers});
+        ReplaceTagsWithKeys(*presentation_->Tags(),
+                            {tagkey::DistributionStart, tagkey::DistributionStop, tagkey::DistributionComputer}, fresh);
         return true;
     } catch (...) {
-        const vb::VbError e = vb::CurrentError();
-        if (deleting && tags) {
-            // Put the old list back as well as the host lets us.
-            vb::Steps restore;
-            restore([&] { DeleteTagsWithKeys(*tags, keys); });
-            for (const TagEntry& t : old)
-                restore([&] { tags->Add(t.name, t.value); });
-        }
-        ReportCommandError(e, DistributionErrorNumber, DistributionErrorTemplate);
+        ReportCommandError(vb::CurrentError(), DistributionFailure);
         return false;
     }
 }
@@ -687,36 +707,25 @@ void clsPresentation::PrepareSave()
     if (!s.If([&] { return HasVersionTag(presentation_); }))
         return;
 
-    std::shared_ptr<host::Slides> slides;
-    s([&] { slides = presentation_->Slides(); });
-    for (int i = 1; slides && s.If([&] { return i <= slides->Count(); }); ++i) {
-        std::shared_ptr<host::Shapes> shapes;
-        s([&] { shapes = slides->Item(i)->Shapes(); });
-        for (int j = 1; shapes && s.If([&] { return j <= shapes->Count(); }); ++j) {
-            std::shared_ptr<host::Shape> shape;
-            if (!s([&] { shape = shapes->Item(j); }))
-                continue;
-            clsshape wrapper;
-            s([&] { wrapper.SetShapeItem(shape); });
-            if (!s.If([&] {
-                    return wrapper.GrenlowEnabled() && wrapper.SourceType() >= LinkClock && wrapper.SourceType() <= LinkGraph;
-                }))
-                continue;
-            if (s.If([&] { return shape->HasTextFrame() && !TextOf(shape)->Text().isEmpty(); }))
-                s([&] { TextOf(shape)->SetText(QStringLiteral(" ")); });
-            if (s.If([&] {
-                    const int type = shape->Type();
-                    return (type == host::msoLinkedPicture || type == host::msoLinkedOLEObject)
-                        && !shape->LinkFormat()->SourceFullName().isEmpty();
-                }))
-                s([&] { shape->SetVisible(false); });
-            if (s.If([&] {
-                    return shape->Type() == host::msoEmbeddedOLEObject
-                        && shape->OLEFormat()->ProgID().startsWith(QStringLiteral("MSGraph.Chart"));
-                }))
-                s([&] { shape->SetVisible(false); });
-        }
-    }
+    ForEachShape(s, presentation_, [&](const std::shared_ptr<host::Shape>& shape, clsshape& wrapper) {
+        if (!s.If([&] {
+                return wrapper.GrenlowEnabled() && wrapper.SourceType() >= LinkClock && wrapper.SourceType() <= LinkGraph;
+            }))
+            return;
+        if (s.If([&] { return shape->HasTextFrame() && !TextOf(shape)->Text().isEmpty(); }))
+            s([&] { TextOf(shape)->SetText(QStringLiteral(" ")); });
+        if (s.If([&] {
+                const int type = shape->Type();
+                return (type == host::msoLinkedPicture || type == host::msoLinkedOLEObject)
+                    && !shape->LinkFormat()->SourceFullName().isEmpty();
+            }))
+            s([&] { shape->SetVisible(false); });
+        if (s.If([&] {
+                return shape->Type() == host::msoEmbeddedOLEObject
+                    && shape->OLEFormat()->ProgID().startsWith(QStringLiteral("MSGraph.Chart"));
+            }))
+            s([&] { shape->SetVisible(false); });
+    });
 }
 
 // ---- page launchers ---------------------------------------------------------------------------
@@ -835,7 +844,7 @@ void clsPresentation::CreateOfflinePPT()
         CreatingOfflineCopy = false;
         SourcePresentationName.clear();
         meter.reset();
-        ReportCommandError(e, OfflineErrorNumber, OfflineErrorTemplate);
+        ReportCommandError(e, OfflineFailure);
     }
 }
 
@@ -877,17 +886,9 @@ void clsPresentation::RemoveGrenlow()
     s([&] { DeleteConnectionTags(); });
     s([&] { DeleteDistributionListTags(); });
     s([&] { DeleteDisplayTypeTag(); });
-    std::shared_ptr<host::Slides> slides;
-    s([&] { slides = presentation_->Slides(); });
-    for (int i = 1; slides && s.If([&] { return i <= slides->Count(); }); ++i) {
-        std::shared_ptr<host::Shapes> shapes;
-        s([&] { shapes = slides->Item(i)->Shapes(); });
-        for (int j = 1; shapes && s.If([&] { return j <= shapes->Count(); }); ++j) {
-            clsshape wrapper;
-            s([&] { wrapper.SetShapeItem(shapes->Item(j)); });
-            s([&] { wrapper.RemoveGrenlow(); });
-        }
-    }
+    ForEachShape(s, presentation_, [&](const std::shared_ptr<host::Shape>&, clsshape& wrapper) {
+        s([&] { wrapper.RemoveGrenlow(); });
+    });
 }
 
 bool clsPresentation::SlideHasConnections(std::int16_t index) const

@@ -2,6 +2,7 @@
 
 #include "connections/dialogs/DialogSupport.h"
 #include "model/TagLayout.h"
+#include "model/Tags.h"
 #include "model/clsPresentation.h"
 #include "platform/host/Presentation.h"
 #include "platform/host/Tags.h"
@@ -116,13 +117,11 @@ void frmDistributionWindow::SetActivePresentation(std::shared_ptr<clsPresentatio
     std::shared_ptr<host::Tags> tags;
     s([&] { tags = presentation_->ActivePresentation()->Tags(); });
     for (int i = 1; tags && s.If([&] { return i <= tags->Count(); }); ++i) {
-        QString name;
-        QString value;
-        if (!s([&] {
-                name = tags->Name(i);
-                value = tags->Value(i);
-            }))
+        TagEntry tag;
+        if (!ReadTagAt(s, *tags, i, &tag))
             continue;
+        const QString& name = tag.name;
+        const QString& value = tag.value;
         if (TagMatches(name, tagkey::DistributionComputer))
             DistributionList_->addItems(ParseDistributionComputers(value));
         // A value that is no date and time leaves the pickers as they are.
