@@ -14,6 +14,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -151,8 +153,10 @@ int Read(const QString& kind, const QString& dir)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const QStringList a = app.arguments().mid(1);
+    // Reading needs no GUI: the read commands time the read, not a GUI's start.
+    const bool reading = argc > 1 && std::strcmp(argv[1], "read") == 0;
+    const std::unique_ptr<QCoreApplication> app(reading ? new QCoreApplication(argc, argv) : new QGuiApplication(argc, argv));
+    const QStringList a = app->arguments().mid(1);
     if (a.size() == 3 && a[0] == QStringLiteral("deck"))
         return MakeDeck(a[1].toInt(), a[2]);
     if (a.size() == 2 && a[0] == QStringLiteral("table"))

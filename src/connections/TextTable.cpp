@@ -5,7 +5,7 @@
 
 #include <QStringDecoder>
 #include <QStringView>
-#include <vector>
+#include <utility>
 
 namespace grenlow {
 
@@ -18,32 +18,7 @@ constexpr char16_t Cp1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-QString DecodeCp1252(QByteArrayView bytes)
-{
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar* d = out.data();
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        *d++ = (b >= 0x80 && b <= 0x9F) ? QChar(Cp1252High[b - 0x80]) : QChar(b);
-    }
-    return out;
-}
-
-// Splits a line at TAB into views; an empty line has no values.
-void SplitValues(QStringView line, std::vector<QStringView>& values)
-{
-    values.clear();
-    if (line.isEmpty())
-        return;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] == u'\t') {
-            values.push_back(line.mid(start, i - start));
-            start = i + 1;
-        }
-    }
-    values.push_back(line.mid(start));
-}
+char16_t Cp1252(unsigned char b) { return (b >= 0x80 && b <= 0x9F) ? Cp1252High[b - 0x80] : b; }
 
 QString UniqueName(const ado::Recordset& rs, const QString& wanted)
 {
@@ -55,30 +30,65 @@ QString UniqueName(const ado::Recordset& rs, const QString& wanted)
 
 } // namespace
 
-QString DecodeTextFile(const QByteArray& bytes)
+QStringView TextDecoder::Decode(QByteArrayView bytes, bool last)
 {
-    QByteArrayView data(bytes);
-    // A spreadsheet's "Unicode text" is UTF-16 with a byte order mark.
-    if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF")) {
-        const bool little = data.startsWith("\xFF\xFE");
-        QStringDecoder utf16(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
-        return utf16.decode(data.sliced(2));
+    QByteArray joined;
+    QByteArrayView data = bytes;
+    if (!pending_.isEmpty()) {
+        joined = std::exchange(pending_, QByteArray());
+        joined.append(bytes);
+        data = joined;
     }
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data = data.sliced(3);
+    if (!started_) {
+        if (data.size() < 3 && !last) {
+            pending_ = data.toByteArray();
+            return {};
+        }
+        started_ = true;
+        // A spreadsheet's "Unicode text" is UTF-16 with a byte order mark.
+        if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF")) {
+            utf16_ = true;
+            littleEndian_ = data.startsWith("\xFF\xFE");
+            data = data.sliced(2);
+        } else if (data.startsWith("\xEF\xBB\xBF")) {
+            data = data.sliced(3);
+        }
+    }
+    if (utf16_) {
+        // Whole code units only; an odd byte left at the end reads as a replacement character.
+        const bool odd = data.size() % 2;
+        if (odd) {
+            if (!last)
+                pending_ = data.last(1).toByteArray();
+            data.chop(1);
+        }
+        QStringDecoder::Flags flags = QStringDecoder::Flag::Stateless;
+        if (utf16Started_)
+            flags |= QStringDecoder::Flag::ConvertInitialBom;
+        utf16Started_ = utf16Started_ || !data.isEmpty();
+        QStringDecoder utf16(littleEndian_ ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE, flags);
+        out_ = utf16.decode(data);
+        if (odd && last)
+            out_ += QChar::ReplacementCharacter;
+        return out_;
+    }
 
-    // Valid UTF-8 sequences are read as UTF-8 and every byte that starts none as Windows-1252. A file
-    // with more stray bytes than UTF-8 characters is taken for a Windows-1252 file as a whole.
-    QString text;
-    text.reserve(data.size());
-    qsizetype multiByte = 0;
-    qsizetype stray = 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(data.data());
     const qsizetype n = data.size();
+    if (out_.size() < n)
+        out_.resize(n);
+    auto* d = reinterpret_cast<char16_t*>(out_.data());
+    qsizetype w = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(data.data());
+    if (windows1252_) {
+        for (qsizetype i = 0; i < n; ++i)
+            d[i] = Cp1252(p[i]);
+        return QStringView(d, n);
+    }
+    // Valid UTF-8 sequences are read as UTF-8 and every byte that starts none as Windows-1252.
     for (qsizetype i = 0; i < n;) {
         const unsigned char b = p[i];
         if (b < 0x80) {
-            text += QChar(b);
+            d[w++] = b;
             ++i;
             continue;
         }
@@ -92,6 +102,10 @@ QString DecodeTextFile(const QByteArray& bytes)
         } else if (b >= 0xF0 && b <= 0xF4) {
             length = 4, code = b & 0x07, least = 0x10000;
         }
+        if (length > 0 && i + length > n && !last) {
+            pending_ = data.sliced(i).toByteArray(); // the next chunk may complete it
+            break;
+        }
         bool valid = length > 0 && i + length <= n;
         for (int k = 1; valid && k < length; ++k) {
             if ((p[i + k] & 0xC0) != 0x80)
@@ -100,18 +114,32 @@ QString DecodeTextFile(const QByteArray& bytes)
                 code = (code << 6) | (p[i + k] & 0x3F);
         }
         if (valid && code >= least && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
-            text += QString::fromUcs4(&code, 1);
-            ++multiByte;
+            if (code >= 0x10000) {
+                d[w++] = QChar::highSurrogate(code);
+                d[w++] = QChar::lowSurrogate(code);
+            } else {
+                d[w++] = static_cast<char16_t>(code);
+            }
+            ++multiByte_;
             i += length;
         } else {
-            text += DecodeCp1252(data.sliced(i, 1));
-            ++stray;
+            d[w++] = Cp1252(b);
+            ++stray_;
             ++i;
         }
     }
-    if (stray > multiByte)
-        return DecodeCp1252(data);
-    return text;
+    return QStringView(d, w);
+}
+
+QString DecodeTextFile(const QByteArray& bytes)
+{
+    // A file with more stray bytes than UTF-8 characters is taken for a Windows-1252 file as a whole.
+    TextDecoder decoder;
+    QString text = decoder.Decode(bytes, true).toString();
+    if (!decoder.MostlyStray())
+        return text;
+    TextDecoder windows1252(true);
+    return windows1252.Decode(bytes, true).toString();
 }
 
 QStringList SplitLines(const QString& text)
@@ -133,53 +161,116 @@ QStringList SplitLines(const QString& text)
     return lines;
 }
 
-std::shared_ptr<ado::Recordset> ReadTextTable(const QString& text, bool firstRowFieldNames)
+TextTableBuilder::TextTableBuilder(bool firstRowFieldNames) : header_(firstRowFieldNames), inHeader_(firstRowFieldNames) {}
+
+void TextTableBuilder::Add(QStringView text)
 {
-    auto rs = std::make_shared<ado::Recordset>();
-    const QStringList lines = SplitLines(text);
-    if (lines.isEmpty())
-        return rs;
-
-    std::vector<QStringView> values;
-    int fieldCount = 0;
-    for (const QString& line : lines) {
-        SplitValues(line, values);
-        fieldCount = std::max(fieldCount, static_cast<int>(values.size()));
+    const char16_t* s = text.utf16();
+    const qsizetype n = text.size();
+    auto ordinary = [](char16_t c) { return c > u'\r' || (c != u'\t' && c != u'\n' && c != u'\r'); };
+    for (qsizetype i = 0; i < n;) {
+        const char16_t c = s[i];
+        if (ordinary(c)) {
+            qsizetype j = i + 1;
+            while (j < n && ordinary(s[j]))
+                ++j;
+            afterCR_ = false;
+            lineStarted_ = true;
+            AppendToValue(text.sliced(i, j - i));
+            i = j;
+            continue;
+        }
+        ++i;
+        if (c == u'\t') {
+            afterCR_ = false;
+            lineStarted_ = true;
+            EndValue();
+        } else if (c == u'\n' && afterCR_) {
+            afterCR_ = false; // CR LF ends one line
+        } else {
+            EndLine();
+            afterCR_ = c == u'\r';
+        }
     }
+}
 
-    qsizetype first = 0;
-    if (firstRowFieldNames) {
-        SplitValues(lines.first(), values);
-        const int named = std::min(fieldCount, static_cast<int>(values.size()));
-        for (int i = 0; i < named; ++i) {
-            QString name = values[static_cast<size_t>(i)].toString();
+bool TextTableBuilder::Keeping() const
+{
+    // Values beyond the header's last name are dropped; records past the limit are only counted.
+    return (keep_ < 0 || lineValues_ < keep_) && lines_ - (header_ ? 1 : 0) < MaxTextRecords;
+}
+
+void TextTableBuilder::AppendToValue(QStringView text)
+{
+    if (inHeader_) {
+        name_ += text;
+    } else if (Keeping()) {
+        const qsizetype room = MaxValueLength - records_.ValueLength();
+        if (room > 0)
+            records_.Append(text.left(room));
+    }
+}
+
+void TextTableBuilder::EndValue()
+{
+    if (inHeader_)
+        names_.append(std::exchange(name_, QString()));
+    else if (Keeping())
+        records_.EndValue();
+    ++lineValues_;
+}
+
+void TextTableBuilder::EndLine()
+{
+    // An empty line has no values at all; any other has one more than it has TABs.
+    if (lineStarted_)
+        EndValue();
+    fieldCount_ = std::max(fieldCount_, lineValues_);
+    if (inHeader_) {
+        inHeader_ = false;
+        keep_ = static_cast<int>(names_.size());
+    } else if (lines_ - (header_ ? 1 : 0) < MaxTextRecords) {
+        records_.EndRecord();
+    }
+    ++lines_;
+    lineValues_ = 0;
+    lineStarted_ = false;
+}
+
+std::shared_ptr<ado::Recordset> TextTableBuilder::Finish()
+{
+    // A last line without an end counts when it is not empty.
+    if (lineStarted_)
+        EndLine();
+    if (lines_ == 0)
+        return std::make_shared<ado::Recordset>();
+    const qint64 count = lines_ - (header_ ? 1 : 0);
+    if (count > MaxTextRecords)
+        throw vb::VbError(7, QStringLiteral("clsConnection"),
+                          QStringLiteral("The text holds %1 records, more than the %2 a text source may hold.")
+                              .arg(count).arg(MaxTextRecords));
+    auto rs = std::make_shared<ado::Recordset>(std::move(records_));
+    if (header_) {
+        for (int i = 0; i < names_.size(); ++i) {
+            QString name = names_[i];
             // An unusable name must not shift the later columns: the field takes its position instead.
             if (name.isEmpty() || rs->HasField(name))
                 name = UniqueName(*rs, QString::number(i + 1));
             rs->AppendField(name);
         }
-        first = 1;
     } else {
-        for (int i = 0; i < fieldCount; ++i)
+        for (int i = 0; i < fieldCount_; ++i)
             rs->AppendField(QString::number(i + 1));
     }
-
-    if (lines.size() - first > MaxTextRecords)
-        throw vb::VbError(7, QStringLiteral("clsConnection"),
-                          QStringLiteral("The text holds %1 records, more than the %2 a text source may hold.")
-                              .arg(lines.size() - first).arg(MaxTextRecords));
-    const int width = rs->FieldCount();
-    rs->Reserve(static_cast<int>(lines.size() - first));
-    std::vector<QVariant> record;
-    for (qsizetype l = first; l < lines.size(); ++l) {
-        SplitValues(lines[l], values);
-        record.assign(static_cast<size_t>(width), QVariant());
-        const int count = std::min(width, static_cast<int>(values.size()));
-        for (int i = 0; i < count; ++i)
-            record[static_cast<size_t>(i)] = values[static_cast<size_t>(i)].left(MaxValueLength).toString();
-        rs->AddRecord(std::move(record));
-    }
     return rs;
+}
+
+std::shared_ptr<ado::Recordset> ReadTextTable(const QString& text, bool firstRowFieldNames)
+{
+    TextTableBuilder builder(firstRowFieldNames);
+    builder.Reserve(text.size());
+    builder.Add(text);
+    return builder.Finish();
 }
 
 } // namespace grenlow

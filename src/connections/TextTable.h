@@ -1,14 +1,13 @@
 #pragma once
 // Reading a tab-delimited text file into the in-memory recordset. No quoting, no escapes: a line is
-// split at every TAB and blanks and quotes belong to the values.
+// split at every TAB and blanks and quotes belong to the values. A file is read in chunks, each
+// decoded once and split straight into compact text records: memory follows the table, not the file.
+#include "platform/ado/Recordset.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <memory>
-
-namespace ado {
-class Recordset;
-}
 
 namespace grenlow {
 
@@ -35,5 +34,56 @@ QStringList SplitLines(const QString& text);
 // A value present on a line is text (perhaps empty); a field a line has no value for is null.
 // An empty text gives a recordset without fields or records. More than MaxTextRecords records throw.
 std::shared_ptr<ado::Recordset> ReadTextTable(const QString& text, bool firstRowFieldNames);
+
+// DecodeTextFile over a text given in chunks. The choice between UTF-8 with stray bytes and
+// Windows-1252 throughout needs the whole text: MostlyStray() says, after the last chunk, that the
+// text must be decoded again with windows1252 set.
+class TextDecoder {
+public:
+    explicit TextDecoder(bool windows1252 = false) : windows1252_(windows1252) {}
+    // Decodes the next bytes; `last` with the final chunk (perhaps empty). The view stays valid
+    // until the next call.
+    QStringView Decode(QByteArrayView bytes, bool last);
+    bool MostlyStray() const { return !windows1252_ && !utf16_ && stray_ > multiByte_; }
+
+private:
+    bool windows1252_;
+    bool started_ = false; // the byte order mark has been looked for
+    bool utf16_ = false;
+    bool littleEndian_ = false;
+    bool utf16Started_ = false; // a UTF-16 chunk has been decoded (a later one keeps an initial mark)
+    QByteArray pending_; // the start of a text or of a UTF-8 sequence that the next chunk completes
+    QString out_;
+    qsizetype multiByte_ = 0;
+    qsizetype stray_ = 0;
+};
+
+// ReadTextTable over a text given in chunks; Finish() gives the table (and throws as ReadTextTable).
+class TextTableBuilder {
+public:
+    explicit TextTableBuilder(bool firstRowFieldNames);
+    // Room for a text of about this many characters.
+    void Reserve(qsizetype characters) { records_.Reserve(characters); }
+    void Add(QStringView text);
+    std::shared_ptr<ado::Recordset> Finish();
+
+private:
+    void AppendToValue(QStringView text);
+    void EndValue();
+    void EndLine();
+    bool Keeping() const;
+
+    const bool header_;
+    bool inHeader_;
+    QStringList names_; // the header line's values
+    QString name_;      // the header value being read
+    ado::TextRecords records_;
+    qint64 lines_ = 0;      // lines ended, the header's included
+    int fieldCount_ = 0;    // most values on any line
+    int keep_ = -1;         // values a record keeps (the header's count); -1 for all
+    int lineValues_ = 0;    // values of the current line ended so far
+    bool lineStarted_ = false;
+    bool afterCR_ = false;
+};
 
 } // namespace grenlow

@@ -23,6 +23,7 @@
 
 #include <sys/stat.h>
 #include <cmath>
+#include <optional>
 
 namespace grenlow {
 
@@ -312,30 +313,49 @@ void clsConnection::OpenDataFile()
     if (file_ && file_->size() > MaxTextFileSize)
         throw tooLarge(file_->fileName());
     vb::Steps s;
-    QByteArray bytes;
+    std::optional<TextTableBuilder> table;
     QString name;
+    bool overLimit = false;
     const bool read = s([&] {
         if (!file_)
             throw vb::VbError(52, Source, QStringLiteral("Bad file name or number"));
         name = file_->fileName();
-        // No further than the limit, whatever the file grew to meanwhile.
-        bytes.reserve(qsizetype(std::min(file_->size(), MaxTextFileSize) + 1));
-        char chunk[64 * 1024];
-        for (qint64 n; bytes.size() <= MaxTextFileSize && (n = file_->read(chunk, sizeof chunk)) > 0;)
-            bytes.append(chunk, qsizetype(n));
-        if (file_->error() != QFileDevice::NoError)
-            throw vb::VbError(62, Source, file_->errorString());
+        // Decoded and split chunk by chunk, no further than the limit whatever the file grew to
+        // meanwhile. A file found to be mostly stray bytes is read again as Windows-1252.
+        for (const bool windows1252 : {false, true}) {
+            if (windows1252 && !file_->seek(0))
+                throw vb::VbError(62, Source, file_->errorString());
+            TextDecoder decoder(windows1252);
+            table.reset();
+            table.emplace(connectionFirstRowFieldNames_);
+            table->Reserve(qsizetype(std::min(file_->size(), MaxTextFileSize)));
+            char chunk[64 * 1024];
+            qint64 total = 0;
+            for (qint64 n; (n = file_->read(chunk, sizeof chunk)) > 0;) {
+                total += n;
+                if (total > MaxTextFileSize) {
+                    overLimit = true;
+                    return;
+                }
+                table->Add(decoder.Decode(QByteArrayView(chunk, qsizetype(n)), false));
+            }
+            if (file_->error() != QFileDevice::NoError)
+                throw vb::VbError(62, Source, file_->errorString());
+            table->Add(decoder.Decode({}, true));
+            if (!decoder.MostlyStray())
+                break;
+        }
     });
     CloseFile();
     if (!read)
         return;
-    if (bytes.size() > MaxTextFileSize)
+    if (overLimit)
         throw tooLarge(name);
     s([&] {
         Trace(2, connectionFirstRowFieldNames_ ? QStringLiteral("TEMP Firstrowfieldnames")
                                                : QStringLiteral("TEMP FirstRow no fieldnames"));
     });
-    dataRecordset_ = ReadTextTable(DecodeTextFile(bytes), connectionFirstRowFieldNames_);
+    dataRecordset_ = table->Finish();
 }
 
 void clsConnection::OpenExcelFile()

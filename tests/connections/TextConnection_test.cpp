@@ -153,6 +153,29 @@ TEST_F(TextConnection, LinesEndingsAndEncodingsOfRealFiles)
     EXPECT_EQ(c->GetValueDatabase(2, "Name", 1), "Anna");
 }
 
+TEST_F(TextConnection, AFileOfManyChunksReadsAsTheWholeText)
+{
+    // Multi-byte characters and CR LF pairs fall on every kind of chunk boundary; the stray bytes
+    // of the first file are few, those of the second many (it is read again as Windows-1252).
+    QByteArray utf8("Name\tCity\r\n"), cp1252("Name\tCity\r\n");
+    for (int i = 0; i < 12000; ++i) {
+        utf8 += QByteArray::number(i) + "\tK\xC3\xB6ln \xF0\x9F\x98\x80" + (i % 97 ? "" : "\x80") + "\r\n";
+        cp1252 += QByteArray::number(i) + "\tK\xF6ln\r\n";
+    }
+    cp1252 += "last\t\xC3\xB6";
+    for (const QByteArray& bytes : {utf8, cp1252}) {
+        WriteFile(dir.file("many.txt"), bytes);
+        auto c = Make("0\tMany\tmany.txt\t-1\t", presentation);
+        OpenAndRead(*c);
+        const auto expected = ReadTextTable(DecodeTextFile(bytes), true);
+        ASSERT_EQ(c->RecordCount(), expected->RecordCount());
+        for (int r : {0, 4095, 4096, 8191, expected->RecordCount() - 1})
+            for (const char* field : {"Name", "City"})
+                EXPECT_EQ(c->GetValueDatabase(r + 1, field, 1), expected->Value(r, expected->FieldIndex(field)).toString())
+                    << r << field;
+    }
+}
+
 TEST_F(TextConnection, UnicodeTextOfASpreadsheetIsRead)
 {
     // UTF-16 LE with its mark and CR LF line ends; the NUL bytes belong to the encoding.

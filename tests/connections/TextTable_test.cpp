@@ -128,3 +128,77 @@ TEST(ReadTextTable, MoreRecordsThanTheLimitAreRefused)
         EXPECT_TRUE(e.Description().contains(QStringLiteral("more than the %1").arg(MaxTextRecords))) << e.Description().toStdString();
     }
 }
+
+namespace {
+
+// Every field name and value of a table, nulls marked, for comparing two reads of one text.
+QStringList Dump(const ado::Recordset& rs)
+{
+    QStringList out = rs.FieldNames();
+    out << QString::number(rs.RecordCount());
+    for (int r = 0; r < rs.RecordCount(); ++r)
+        for (int f = 0; f < rs.FieldCount(); ++f)
+            out << (rs.Value(r, f).isNull() ? QStringLiteral("<null>") : rs.Value(r, f).toString());
+    return out;
+}
+
+QByteArray Utf16(const QString& text, bool little)
+{
+    QByteArray bytes = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (const QChar ch : text) {
+        const char lo = static_cast<char>(ch.unicode() & 0xFF), hi = static_cast<char>(ch.unicode() >> 8);
+        bytes.append(little ? lo : hi).append(little ? hi : lo);
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST(TextTableBuilder, ChunksOfAnySizeGiveTheTableOfTheWholeText)
+{
+    // Sequences, marks and line ends split across chunks must read as if the text came whole.
+    const QByteArray cases[] = {
+        QByteArray("Name\tCity\r\nJ\xC3\xBCrgen\tK\xC3\xB6ln\r\n\xF0\x9F\x98\x80\t\xE2\x82\xAC\r\nx"),
+        QByteArray("\xEF\xBB\xBF" "a\tb\rc\n\rd\r\n\r\n"),
+        QByteArray("J\xFCrgen\tK\xF6ln\r\nZ\xFCrich\t\x80"),         // Windows-1252 throughout
+        QByteArray("Stra\xC3\x9F" "e \x80\t\xC3\xA4\n"),               // UTF-8 with one stray byte
+        QByteArray("cut \xE2\x82"),                                     // a sequence the text ends inside
+        Utf16(QString::fromUtf8("Name\tCity\r\nJürgen\t😀€\r\n"), true),
+        Utf16(QString::fromUtf8("a\tb\nc"), false),
+        Utf16(QStringLiteral("a\tb"), true) + "x",                      // an odd byte at the end
+        QByteArray("\xFF\xFE"),
+        QByteArray("ab"),
+    };
+    for (const QByteArray& bytes : cases) {
+        const QString whole = DecodeTextFile(bytes);
+        for (bool header : {true, false}) {
+            const QStringList expected = Dump(*ReadTextTable(whole, header));
+            for (qsizetype size : {1, 2, 3, 5}) {
+                SCOPED_TRACE(bytes.toHex().toStdString() + " in chunks of " + std::to_string(size)
+                             + (header ? " with header" : ""));
+                TextDecoder decoder;
+                TextTableBuilder builder(header);
+                QString decoded;
+                for (qsizetype at = 0; at < bytes.size(); at += size) {
+                    const QStringView part = decoder.Decode(QByteArrayView(bytes).sliced(at, std::min(size, bytes.size() - at)), false);
+                    decoded += part;
+                    builder.Add(part);
+                }
+                const QStringView end = decoder.Decode({}, true);
+                decoded += end;
+                builder.Add(end);
+                if (decoder.MostlyStray()) {
+                    // The caller reads such a text again as Windows-1252.
+                    TextDecoder again(true);
+                    decoded = again.Decode(bytes, true).toString();
+                    TextTableBuilder rebuilt(header);
+                    rebuilt.Add(decoded);
+                    EXPECT_EQ(Dump(*rebuilt.Finish()), expected);
+                } else {
+                    EXPECT_EQ(Dump(*builder.Finish()), expected);
+                }
+                EXPECT_EQ(decoded, whole);
+            }
+        }
+    }
+}

@@ -2,13 +2,130 @@
 
 #include "platform/vb/VbError.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
+
 namespace ado {
 
 namespace {
 constexpr std::int32_t NameInUse = 3367;        // object already in collection
 constexpr std::int32_t ItemNotFound = 3265;     // item cannot be found in the collection
 constexpr std::int32_t NoCurrentRecord = 3021;  // either BOF or EOF is true
+constexpr std::int32_t OutOfMemory = 7;
 } // namespace
+
+// ---- text records -------------------------------------------------------------------------------
+
+TextRecords::TextRecords(TextRecords&& other) noexcept
+    : text_(std::exchange(other.text_, nullptr)), size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)), wide_(std::exchange(other.wide_, false)),
+      ends_(std::move(other.ends_)), firsts_(std::move(other.firsts_))
+{
+}
+
+TextRecords& TextRecords::operator=(TextRecords&& other) noexcept
+{
+    if (this != &other) {
+        std::free(text_);
+        text_ = std::exchange(other.text_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+        wide_ = std::exchange(other.wide_, false);
+        ends_ = std::move(other.ends_);
+        firsts_ = std::move(other.firsts_);
+    }
+    return *this;
+}
+
+TextRecords::~TextRecords() { std::free(text_); }
+
+void TextRecords::Reserve(qsizetype characters)
+{
+    if (characters > capacity_)
+        Grow(characters - size_);
+}
+
+void TextRecords::Grow(qsizetype more)
+{
+    // realloc: a large buffer grows in place or by remapping, without a second copy in memory.
+    const qsizetype capacity = std::max(size_ + more, capacity_ + capacity_ / 2 + 64);
+    void* grown = std::realloc(text_, static_cast<std::size_t>(capacity) * (wide_ ? 2 : 1));
+    if (!grown)
+        throw std::bad_alloc();
+    text_ = grown;
+    capacity_ = capacity;
+}
+
+void TextRecords::Append(QStringView text)
+{
+    const qsizetype n = text.size();
+    if (size_ + n > capacity_)
+        Grow(n);
+    const char16_t* s = text.utf16();
+    if (wide_) {
+        std::memcpy(static_cast<char16_t*>(text_) + size_, s, static_cast<std::size_t>(n) * 2);
+        size_ += n;
+        return;
+    }
+    char16_t all = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        all |= s[i];
+    if (all <= 0xFF) {
+        char* d = static_cast<char*>(text_) + size_;
+        for (qsizetype i = 0; i < n; ++i)
+            d[i] = static_cast<char>(s[i]);
+        size_ += n;
+        return;
+    }
+    // A character beyond Latin-1: the buffer turns to UTF-16 once, for good.
+    auto* wide = static_cast<char16_t*>(std::malloc(static_cast<std::size_t>(capacity_) * 2));
+    if (!wide)
+        throw std::bad_alloc();
+    const auto* narrow = static_cast<const unsigned char*>(text_);
+    for (qsizetype k = 0; k < size_; ++k)
+        wide[k] = narrow[k];
+    std::free(text_);
+    text_ = wide;
+    wide_ = true;
+    Append(text);
+}
+
+void TextRecords::EndValue()
+{
+    // Offsets are 32 bits: far beyond the largest text source, but checked rather than wrapped.
+    if (Size() > qsizetype(UINT32_MAX))
+        throw vb::VbError(OutOfMemory, QStringLiteral("ADODB.Recordset"), QStringLiteral("The records hold too much text."));
+    ends_.push_back(static_cast<std::uint32_t>(Size()));
+}
+
+QVariant TextRecords::Value(int record, int index) const
+{
+    const std::size_t first = record == 0 ? 0 : firsts_[static_cast<std::size_t>(record) - 1];
+    const std::size_t value = first + static_cast<std::size_t>(index);
+    if (value >= firsts_[static_cast<std::size_t>(record)])
+        return QVariant();
+    const qsizetype start = value == 0 ? 0 : ends_[value - 1];
+    const qsizetype length = ends_[value] - start;
+    if (wide_)
+        return QString(reinterpret_cast<const QChar*>(static_cast<const char16_t*>(text_) + start), length);
+    return QString::fromLatin1(static_cast<const char*>(text_) + start, length);
+}
+
+void TextRecords::Truncate(int records)
+{
+    if (records < 0 || records >= RecordCount())
+        return;
+    const std::uint32_t values = records == 0 ? 0 : firsts_[static_cast<std::size_t>(records) - 1];
+    firsts_.resize(static_cast<std::size_t>(records));
+    ends_.resize(values);
+    size_ = ends_.empty() ? 0 : ends_.back();
+}
+
+// ---- recordset ----------------------------------------------------------------------------------
+
+Recordset::Recordset(TextRecords records) : text_(std::make_unique<TextRecords>(std::move(records))) {}
 
 void Recordset::AppendField(const QString& name)
 {
@@ -18,10 +135,10 @@ void Recordset::AppendField(const QString& name)
     if (index_.contains(key))
         throw vb::VbError(NameInUse, QStringLiteral("ADODB.Fields"),
                           QStringLiteral("Object already in collection: field '%1'.").arg(name));
-    // Widen existing records by one null value.
+    // Widen existing records by one null value (text records read null past their values).
     const int count = RecordCount();
     const int oldWidth = FieldCount();
-    if (count > 0) {
+    if (count > 0 && !text_) {
         std::vector<QVariant> widened;
         widened.reserve(static_cast<size_t>(count) * (oldWidth + 1));
         for (int r = 0; r < count; ++r) {
@@ -49,8 +166,31 @@ int Recordset::FieldIndex(const QString& name) const
     return index_.value(name.toCaseFolded(), -1);
 }
 
+int Recordset::RecordCount() const
+{
+    if (text_)
+        return text_->RecordCount();
+    return FieldCount() == 0 ? records_ : static_cast<int>(cells_.size()) / FieldCount();
+}
+
+void Recordset::MakeCells()
+{
+    if (!text_)
+        return;
+    const auto text = std::move(text_);
+    const int count = text->RecordCount();
+    const int width = FieldCount();
+    records_ = width == 0 ? count : 0;
+    cells_.clear();
+    cells_.reserve(static_cast<size_t>(count) * width);
+    for (int r = 0; r < count; ++r)
+        for (int f = 0; f < width; ++f)
+            cells_.push_back(text->Value(r, f));
+}
+
 int Recordset::AddRecord(std::vector<QVariant> values)
 {
+    MakeCells();
     const int width = FieldCount();
     if (width == 0)
         return records_++;
@@ -70,15 +210,18 @@ void Recordset::CheckIndex(int record, int field) const
                           QStringLiteral("Item cannot be found in the collection: field %1.").arg(field));
 }
 
-const QVariant& Recordset::Value(int record, int field) const
+QVariant Recordset::Value(int record, int field) const
 {
     CheckIndex(record, field);
+    if (text_)
+        return text_->Value(record, field);
     return cells_[static_cast<size_t>(record) * FieldCount() + field];
 }
 
 void Recordset::SetValue(int record, int field, QVariant value)
 {
     CheckIndex(record, field);
+    MakeCells();
     cells_[static_cast<size_t>(record) * FieldCount() + field] = std::move(value);
 }
 
@@ -88,7 +231,9 @@ void Recordset::Truncate(int count)
         count = 0;
     if (count >= RecordCount())
         return;
-    if (FieldCount() == 0)
+    if (text_)
+        text_->Truncate(count);
+    else if (FieldCount() == 0)
         records_ = count;
     else
         cells_.resize(static_cast<size_t>(count) * FieldCount());
@@ -96,6 +241,8 @@ void Recordset::Truncate(int count)
 
 void Recordset::Reserve(int records)
 {
+    if (text_)
+        return;
     cells_.reserve(static_cast<size_t>(records) * FieldCount());
 }
 

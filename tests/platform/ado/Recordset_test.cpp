@@ -35,3 +35,42 @@ TEST(Recordset, RecordsPadWithNullAndTruncate)
     rs.Truncate(1);
     EXPECT_EQ(rs.RecordCount(), 1);
 }
+
+TEST(Recordset, TextRecordsAnswerLikeCellsAndTurnIntoCellsWhenChanged)
+{
+    // Latin-1 values first, then one beyond it: the earlier values must survive the switch.
+    ado::TextRecords text;
+    for (const QString& v : {QString("x"), QString("")}) {
+        text.Append(v);
+        text.EndValue();
+    }
+    text.EndRecord();
+    text.EndRecord(); // a record without values
+    text.Append(QString::fromUtf8("K\u00f6"));
+    text.Append(QString::fromUtf8("ln \u20ac"));
+    text.EndValue();
+    text.EndRecord();
+
+    ado::Recordset rs(std::move(text));
+    rs.AppendField("a");
+    rs.AppendField("b");
+    ASSERT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(rs.Value(0, 0), QVariant(QString("x")));
+    EXPECT_FALSE(rs.Value(0, 1).isNull());
+    EXPECT_EQ(rs.Value(0, 1).toString(), "");
+    EXPECT_TRUE(rs.Value(1, 0).isNull());
+    EXPECT_EQ(rs.Value(2, 0).toString(), QString::fromUtf8("Köln €"));
+    EXPECT_TRUE(rs.Value(2, 1).isNull());
+    EXPECT_THROW(rs.Value(3, 0), vb::VbError);
+    EXPECT_THROW(rs.Value(0, 2), vb::VbError);
+
+    rs.Truncate(2);
+    ASSERT_EQ(rs.RecordCount(), 2);
+    rs.SetValue(1, 1, 7);
+    rs.AddRecord({QString("y")});
+    ASSERT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(rs.Value(0, 0).toString(), "x");
+    EXPECT_EQ(rs.Value(1, 1).toInt(), 7);
+    EXPECT_TRUE(rs.Value(1, 0).isNull());
+    EXPECT_EQ(rs.Value(2, 0).toString(), "y");
+}
