@@ -1,3 +1,13 @@
+# kg_strict(TARGET)
+#   The code of src/ and app/ builds with warnings as errors (-DKG_WERROR=OFF for another compiler
+#   whose new warnings should not stop a build).
+option(KG_WERROR "Build src/ and app/ with warnings as errors" ON)
+function(kg_strict target)
+  if(KG_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
 # kg_library(NAME [DEPS target...])
 #   A static library from every .cpp/.h in the calling folder. Includes are rooted at src/.
 function(kg_library name)
@@ -7,6 +17,7 @@ function(kg_library name)
   add_library(${name} STATIC ${_src})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
+  kg_strict(${name})
 endfunction()
 
 # kg_test(NAME [DEPS target...])

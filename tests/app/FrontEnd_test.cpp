@@ -215,8 +215,9 @@ TEST_F(FrontEnd, DisplayTypeClicksAndSaveGoThroughTheAddin)
     EXPECT_EQ(saved->Tags()->Item(QStringLiteral("KELBRIN DISPLAYTYPE")), QStringLiteral("4"));
     auto shapes = saved->Slides()->Item(1)->Shapes();
     for (int i = 1; i <= shapes->Count(); ++i)
-        if (shapes->Item(i)->Name() == QStringLiteral("Region"))
+        if (shapes->Item(i)->Name() == QStringLiteral("Region")) {
             EXPECT_EQ(shapes->Item(i)->TextFrame()->TextRange()->Text(), QStringLiteral(" "));
+        }
     reader->Quit();
 }
 
@@ -239,8 +240,9 @@ TEST_F(FrontEnd, WithoutALoadedAddinDeckCommandsStopAndSaySo)
     };
     // Nothing registered, then a build that does not accept the host's version.
     for (int round = 0; round < 2; ++round) {
-        if (round == 1)
+        if (round == 1) {
             ASSERT_EQ(Run({QStringLiteral("register"), QStringLiteral("--build"), QStringLiteral("2002")}).status, 0);
+        }
         for (const QStringList& command : commands) {
             SCOPED_TRACE(command.first().toStdString() + " round " + std::to_string(round));
             const Result r = Run(command);

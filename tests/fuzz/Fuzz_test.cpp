@@ -307,7 +307,8 @@ TEST(Fuzz, FrontEndFillsShowsAndSavesMutatedDecks)
         testsupport::WriteFile(deck, i == 0 ? original : m.Mutate(original, true, QStringLiteral("deck-example.pptx")));
         const int status = run({QStringLiteral("open"), deck, QStringLiteral("--print"), QStringLiteral("--save")});
         EXPECT_TRUE(status == 0 || status == 1) << status;
-        if (i % 3 == 0)
+        if (i % 3 == 0) {
             EXPECT_LE(run({QStringLiteral("show"), deck, QStringLiteral("--seconds"), QStringLiteral("0.5")}), 1);
+        }
     }
 }

@@ -132,8 +132,9 @@ TEST(RuntimeModel, BuildFailuresEndAnOfflineBuildAndStopOnlyTheirPartOfAShow)
                 ADD_FAILURE() << "no error";
             } catch (const vb::VbError& e) {
                 EXPECT_EQ(e.Number(), c.expected);
-                if (c.expected == vb::OwnError(14))
+                if (c.expected == vb::OwnError(14)) {
                     EXPECT_TRUE(e.Description().startsWith(QStringLiteral("Error while opening presentation. \r\n")));
+                }
             }
             EXPECT_FALSE(rt.RuntimeReady());
         }

@@ -124,8 +124,9 @@ TEST_F(DatabaseDialog, ListsTablesThenViewsAndChoosesTheSourceMode)
         EXPECT_EQ(list->isEnabled(), !c.statement) << c.sql;
         EXPECT_EQ(Control<QPlainTextEdit>(dlg, "txtSQLStatement")->isEnabled(), c.statement) << c.sql;
         EXPECT_EQ(Control<QPushButton>(dlg, "cmdTest")->isEnabled(), c.statement) << c.sql;
-        if (!c.statement)
+        if (!c.statement) {
             EXPECT_EQ(list->currentIndex() >= 0 ? list->currentText() : QString(), QString(c.selected)) << c.sql;
+        }
         EXPECT_EQ(dlg.SQL(), QString(c.readBack)) << c.sql;
         EXPECT_EQ(Control<QPushButton>(dlg, "cmdClose")->isEnabled(), QString(c.readBack) != "") << c.sql;
     }
@@ -210,8 +211,9 @@ TEST_F(DatabaseDialog, TestButtonMessages)
         Control<QPushButton>(dlg, "cmdTest")->click();
         ASSERT_EQ(local.Count(), 1) << c.statement;
         EXPECT_TRUE(local.Last().text.startsWith(c.text)) << local.Last().text.toStdString();
-        if (c.style == shell::vbExclamation)
+        if (c.style == shell::vbExclamation) {
             EXPECT_GT(local.Last().text.size(), c.text.size()) << "the error's description follows";
+        }
         EXPECT_EQ(local.Last().style, c.style);
         EXPECT_EQ(local.Last().title, ProductTitle());
         EXPECT_TRUE(dlg.Cancelled());

@@ -104,8 +104,9 @@ TEST(ColumnLetters, CoversThreeLetterColumns)
                                                  {16384, "XFD"}, {0, ""},    {16385, ""}, {-3, ""}};
     for (const auto& [n, letters] : cases) {
         EXPECT_EQ(excel::ColumnLetters(n), QString(letters)) << n;
-        if (*letters)
+        if (*letters) {
             EXPECT_EQ(excel::ColumnNumber(QString(letters).toLower()), n) << letters;
+        }
     }
     EXPECT_EQ(excel::ColumnNumber("XFE"), 0);
     EXPECT_EQ(excel::ColumnNumber("A1"), 0);

@@ -231,6 +231,7 @@ TEST(PptxChart, ForbiddenCharactersReachNoPartOfTheChart)
     EXPECT_TRUE(sheetXml.contains("Feb")) << sheetXml.toStdString();
     for (const QByteArray& bytes : {chartXml, sheetXml})
         for (char c = 1; c < 0x20; ++c)
-            if (c != '\t' && c != '\n' && c != '\r')
+            if (c != '\t' && c != '\n' && c != '\r') {
                 EXPECT_FALSE(bytes.contains(c) || bytes.contains("&#" + QByteArray::number(int(c)) + ';')) << int(c);
+            }
 }

@@ -193,8 +193,9 @@ TEST(PptxObjectModel, CharactersXmlForbidsAreDroppedFromTextNamesAndTags)
 
     SavedPackage saved(path);
     for (const QString& part : saved.pkg->PartNames())
-        if (part.endsWith(QLatin1String(".xml")) || part.endsWith(QLatin1String(".rels")))
+        if (part.endsWith(QLatin1String(".xml")) || part.endsWith(QLatin1String(".rels"))) {
             EXPECT_EQ(0u, FirstForbiddenXmlChar(saved.Text(part))) << part.toStdString();
+        }
 
     const QString kept = QStringLiteral("abc\tz");
     Opened again(path);

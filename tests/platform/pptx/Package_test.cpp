@@ -44,8 +44,9 @@ TEST(PptxPackage, ChangingOnePartLeavesTheOthersUntouched)
 
     SavedPackage before(Impress()), after(copy);
     for (const QString& part : before.pkg->PartNames())
-        if (part != QLatin1String("ppt/slides/slide2.xml"))
+        if (part != QLatin1String("ppt/slides/slide2.xml")) {
             EXPECT_EQ(before.pkg->Read(part), after.pkg->Read(part)) << part.toStdString();
+        }
     // Attributes the host does not know survive in the changed part.
     EXPECT_TRUE(after.Text(QStringLiteral("ppt/slides/slide2.xml")).contains(QLatin1String("p14:dur=\"2000\"")));
 }
@@ -89,8 +90,9 @@ TEST(PptxPackage, DeckWrittenByTheHostStaysTheSameOverTwoSaves)
     SavedPackage before(second), after(third);
     for (const QString& part : before.pkg->PartNames())
         if (part != QLatin1String("ppt/slides/slide1.xml") && part != QLatin1String("ppt/slides/_rels/slide1.xml.rels") &&
-            part != QLatin1String("[Content_Types].xml"))
+            part != QLatin1String("[Content_Types].xml")) {
             EXPECT_EQ(before.pkg->Read(part), after.pkg->Read(part)) << part.toStdString();
+        }
     const QString fourth = dir.file(QStringLiteral("fourth.pptx"));
     reopenAndCopy(third, fourth);
     EXPECT_EQ(FileBytes(third), FileBytes(fourth));
