@@ -13,7 +13,7 @@
 
 namespace grenlow::pages {
 
-DataFieldPage::DataFieldPage(int kind, QWidget* parent) : ShapePage(parent), kind_(kind) {}
+DataFieldPage::DataFieldPage(LinkKind kind, QWidget* parent) : ShapePage(parent), kind_(kind) {}
 
 void DataFieldPage::CreateDataConnectionFrame(QWidget* parent)
 {

@@ -25,7 +25,7 @@ class DataFieldPage : public ShapePage {
     Q_OBJECT
 public:
     // kind: the link kind whose wrappers receive the connection, column and row.
-    explicit DataFieldPage(int kind, QWidget* parent = nullptr);
+    explicit DataFieldPage(LinkKind kind, QWidget* parent = nullptr);
 
 protected:
     // Creates the frame and its controls at the places of the text field page.
@@ -58,7 +58,7 @@ protected:
     void txtRowIndex_Validate();
     void udRow_Change();
 
-    const int kind_;
+    const LinkKind kind_;
     QStringList connectionNumbers_;
 
     QGroupBox* frmDataConnection_ = nullptr;

@@ -1,6 +1,7 @@
 #include "pages/PageSupport.h"
 
 #include "connections/dialogs/UpDownControl.h"
+#include "platform/vb/Clock.h"
 #include "platform/vb/Convert.h"
 
 #include <QComboBox>
@@ -14,16 +15,6 @@
 #include <cmath>
 
 namespace grenlow::pages {
-
-int Twips(int twips)
-{
-    return static_cast<int>(std::lround(twips / 15.0));
-}
-
-void Place(QWidget* widget, int left, int top, int width, int height)
-{
-    widget->setGeometry(Twips(left), Twips(top), Twips(width), Twips(height));
-}
 
 void AddEntry(QComboBox* combo, const QString& text)
 {
@@ -132,6 +123,13 @@ DateTimeFrame CreateDateTimeFrame(QWidget* parent)
     Place(f.label, 300, 300, 3435, 240);
     Place(f.list, 240, 540, 3435, 1815);
     return f;
+}
+
+void AddDateTimeSamples(QListWidget* list, const QStringList& formats)
+{
+    const QDateTime now = vb::Now();
+    for (const QString& format : formats)
+        list->addItem(vb::FormatNamed(now, format));
 }
 
 } // namespace grenlow::pages

@@ -1,9 +1,11 @@
 #pragma once
-// Small pieces shared by the shape property pages: placing controls in twips, the row up-down,
+// Small pieces shared by the shape property pages: the row up-down,
 // lists changed from code with their handler run once, and the number conversions of the row box.
 #include "connections/dialogs/DialogSupport.h"
+#include "services/WindowSupport.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -17,14 +19,8 @@ class QToolButton;
 
 namespace grenlow::pages {
 
-// Twips (1/1440 inch) to pixels at 96 dpi.
-int Twips(int twips);
-// Places a control at left, top, width, height given in twips inside its container.
-void Place(QWidget* widget, int left, int top, int width, int height);
-// Naming controls, the "focus left" notification and centring a window work as in the connection
-// dialogs.
+// The "focus left" notification and centring a window work as in the connection dialogs.
 using grenlow::CentreOnScreen;
-using grenlow::Named;
 using grenlow::OnFocusLeft;
 
 // Adds an entry without changing the selection and without notification.
@@ -45,6 +41,9 @@ struct DateTimeFrame {
     QListWidget* list = nullptr;
 };
 DateTimeFrame CreateDateTimeFrame(QWidget* parent);
+// Lists a sample of each named date and time format, all made from one reading of the clock (they
+// are not renewed while the page is open).
+void AddDateTimeSamples(QListWidget* list, const QStringList& formats);
 
 // The row box's text as a number by the regional settings; nothing when it is no number.
 std::optional<double> RowNumber(const QString& text);

@@ -55,7 +55,7 @@ void ShapePage::TakeSelection(std::shared_ptr<clsPresentation> presentation,
     }
 }
 
-void ShapePage::RestoreKindAfterClear(int kind)
+void ShapePage::RestoreKindAfterClear(LinkKind kind)
 {
     if (!cleared_)
         return;
@@ -121,6 +121,18 @@ void ShapePage::CreatePreview(bool withText)
     }
     chkNoPreview_ = Named(new QCheckBox(QStringLiteral("No preview"), this), "chkNoPreview");
     connect(chkNoPreview_, &QCheckBox::toggled, this, [this] { chkNoPreview_Click(); });
+}
+
+void ShapePage::CreatePreviewColumn(int top, int clearWidth)
+{
+    CreatePreview();
+    CreateButtons();
+    Place(frmPreview_, 120, top, 5055, 1215);
+    Place(txtPreview_, 180, 300, 4695, 765);
+    Place(chkNoPreview_, 120, top + 1320, 4995, 300);
+    Place(cmdClear_, 120, top + 1740, clearWidth, 315);
+    Place(cmdClose_, 2880, top + 1740, 1095, 315);
+    Place(cmdCancel_, 4080, top + 1740, 1095, 315);
 }
 
 void ShapePage::ApplyNoPreviewChoice()

@@ -4,6 +4,8 @@
 // as pending values; nothing is written before OK), the OK, Cancel and Clear buttons, the "No
 // preview" box with the preview it switches, and the modal showing. OK and Cancel only hide the
 // page; the opener releases it.
+#include "model/TagLayout.h"
+
 #include <QDialog>
 #include <functional>
 #include <memory>
@@ -58,6 +60,10 @@ protected:
     void CreateButtons();
     // Creates "No preview", the "Preview" frame and (unless the page has its own) the preview text.
     void CreatePreview(bool withText = true);
+    // The column of the narrow pages (clock, text field, combined): creates the preview with its
+    // text and the buttons and places them below the page's own frames, the preview frame at `top`
+    // (twips); the Clear button is `clearWidth` wide.
+    void CreatePreviewColumn(int top, int clearWidth = 1095);
     // Sets the box from the shared choice and applies it as a click would.
     void ApplyNoPreviewChoice();
     // Stores the box in the shared choice (OK only).
@@ -70,7 +76,7 @@ protected:
     // that OK writes the new link instead of unlinking the shapes and dropping what was chosen.
     void MarkCleared() { cleared_ = true; }
     bool Cleared() const { return cleared_; }
-    void RestoreKindAfterClear(int kind);
+    void RestoreKindAfterClear(LinkKind kind);
 
     virtual void cmdClose_Click() = 0;
     virtual void cmdClear_Click() = 0;

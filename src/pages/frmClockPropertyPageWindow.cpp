@@ -4,8 +4,6 @@
 #include "model/clsshape.h"
 #include "pages/PageSupport.h"
 #include "platform/host/Application.h"
-#include "platform/vb/Clock.h"
-#include "platform/vb/Convert.h"
 #include "platform/vb/Steps.h"
 #include "services/Globals.h"
 #include "services/modGlobalFunctions.h"
@@ -21,10 +19,6 @@ namespace grenlow {
 
 using namespace pages;
 
-namespace {
-constexpr int ClockKind = 1;
-}
-
 QStringList frmClockPropertyPageWindow::DateFormatNames()
 {
     return {QStringLiteral("General Date"), QStringLiteral("Long Date"), QStringLiteral("Short Date"),
@@ -39,22 +33,12 @@ frmClockPropertyPageWindow::frmClockPropertyPageWindow(QWidget* parent) : ShapeP
     frmClock_ = dateTime.frame;
     lblDateTimeFormats_ = dateTime.label;
     lstDatetimeFormats_ = dateTime.list;
-    CreatePreview();
-    CreateButtons();
+    CreatePreviewColumn(2820);
     Place(frmClock_, 120, 120, 5055, 2595);
-    Place(frmPreview_, 120, 2820, 5055, 1215);
-    Place(txtPreview_, 180, 300, 4695, 765);
-    Place(chkNoPreview_, 120, 4140, 4995, 300);
-    Place(cmdClear_, 120, 4560, 1095, 315);
-    Place(cmdClose_, 2880, 4560, 1095, 315);
-    Place(cmdCancel_, 4080, 4560, 1095, 315);
     connect(lstDatetimeFormats_, &QListWidget::currentRowChanged, this, [this] { lstDatetimeFormats_Click(); });
 
-    // The samples are made once, from one reading of the clock, and not renewed while the page is open.
     formatNames_ = DateFormatNames();
-    const QDateTime now = vb::Now();
-    for (const QString& name : formatNames_)
-        lstDatetimeFormats_->addItem(vb::FormatNamed(now, name));
+    AddDateTimeSamples(lstDatetimeFormats_, formatNames_);
     SelectEntry(lstDatetimeFormats_, 0, [this] { lstDatetimeFormats_Click(); });
 
     setWindowTitle(QStringLiteral("Clock shape property page"));
@@ -67,7 +51,7 @@ void frmClockPropertyPageWindow::SetActivePresentation(std::shared_ptr<clsPresen
     const int selected = SelectedEntry(lstDatetimeFormats_);
     const QString initial = selected >= 0 ? formatNames_.at(selected) : QStringLiteral("-1");
     TakeSelection(std::move(presentation), [&](clsshape& w) {
-        w.SetSourceType(ClockKind);
+        w.SetSourceType(LinkClock);
         w.SetNewDateFormat(initial);
     });
 
@@ -115,7 +99,7 @@ void frmClockPropertyPageWindow::lstDatetimeFormats_Click()
     vb::Steps s;
     const int selected = SelectedEntry(lstDatetimeFormats_);
     if (selected >= 0) {
-        RestoreKindAfterClear(ClockKind);
+        RestoreKindAfterClear(LinkClock);
         for (const auto& w : shapeWrappers_)
             s([&] { w->SetNewDateFormat(formatNames_.at(selected)); });
     }
@@ -139,7 +123,7 @@ void frmClockPropertyPageWindow::cmdClear_Click()
     SelectEntry(lstDatetimeFormats_, -1, [this] { lstDatetimeFormats_Click(); });
     for (const auto& w : shapeWrappers_) {
         w->SetNewDateFormat(QStringLiteral("-1"));
-        w->SetSourceType(0);
+        w->SetSourceType(LinkNone);
     }
     MarkCleared();
     cmdClose_->setEnabled(true);

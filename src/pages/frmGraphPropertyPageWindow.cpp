@@ -20,10 +20,6 @@ namespace grenlow {
 
 using namespace pages;
 
-namespace {
-constexpr int GraphKind = 4;
-}
-
 frmGraphPropertyPageWindow::frmGraphPropertyPageWindow(QWidget* parent) : ShapePage(parent)
 {
     setObjectName(QStringLiteral("frmGraphPropertyPage"));
@@ -67,7 +63,7 @@ void frmGraphPropertyPageWindow::SetActivePresentation(std::shared_ptr<clsPresen
         lstConnectionList_->setCurrentRow(-1);
         lstConnectionList_->clearSelection();
     }
-    TakeSelection(std::move(presentation), [](clsshape& w) { w.SetSourceType(GraphKind); });
+    TakeSelection(std::move(presentation), [](clsshape& w) { w.SetSourceType(LinkGraph); });
 
     auto presentationConnections = ownerPresentation_ ? ownerPresentation_->Connections() : nullptr;
     if (presentationConnections && presentationConnections->Count() > 0 && !shapeWrappers_.empty()) {
@@ -102,7 +98,7 @@ void frmGraphPropertyPageWindow::lstConnectionList_Click()
     if (selected >= 0 && connections_)
         s([&] {
             const QString number = connections_->Item(selected + 1)->ConnectionTagNumber();
-            RestoreKindAfterClear(GraphKind);
+            RestoreKindAfterClear(LinkGraph);
             for (const auto& w : shapeWrappers_)
                 w->SetNewConnectionTagNumber(number);
         });
@@ -114,7 +110,7 @@ void frmGraphPropertyPageWindow::cmdClear_Click()
     SelectEntry(lstConnectionList_, -1, [] {});
     for (const auto& w : shapeWrappers_) {
         w->SetNewConnectionTagNumber(QStringLiteral("-1"));
-        w->SetSourceType(0);
+        w->SetSourceType(LinkNone);
     }
     MarkCleared();
     cmdClose_->setEnabled(true);

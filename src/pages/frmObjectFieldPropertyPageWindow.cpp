@@ -27,7 +27,6 @@ namespace grenlow {
 using namespace pages;
 
 namespace {
-constexpr int ObjectKind = 3;
 
 bool IsLinkedObjectType(int type)
 {
@@ -36,7 +35,7 @@ bool IsLinkedObjectType(int type)
 } // namespace
 
 frmObjectFieldPropertyPageWindow::frmObjectFieldPropertyPageWindow(QWidget* parent)
-    : DataFieldPage(ObjectKind, parent), chooser_(&BrowseForFolder)
+    : DataFieldPage(LinkDataObject, parent), chooser_(&BrowseForFolder)
 {
     setObjectName(QStringLiteral("frmObjectFieldPropertyPage"));
     setFixedSize(Twips(9675), Twips(5400));
@@ -111,7 +110,7 @@ void frmObjectFieldPropertyPageWindow::SetActivePresentation(std::shared_ptr<cls
 {
     vb::Steps s;
     s([&] { presentationPath_ = presentation->ActivePresentation()->FullName(); });
-    TakeSelection(std::move(presentation), [](clsshape& w) { w.SetSourceType(ObjectKind); });
+    TakeSelection(std::move(presentation), [](clsshape& w) { w.SetSourceType(LinkDataObject); });
     FillDataConnection();
 
     auto common = [this](const QString& (clsshape::*value)() const) {
@@ -187,7 +186,7 @@ void frmObjectFieldPropertyPageWindow::Option_Click()
 
 void frmObjectFieldPropertyPageWindow::ReferenceChosen()
 {
-    RestoreKindAfterClear(ObjectKind);
+    RestoreKindAfterClear(LinkDataObject);
     referenceChosen_ = true;
     ApplyReferenceOption();
 }
@@ -331,7 +330,7 @@ void frmObjectFieldPropertyPageWindow::cmdClear_Click()
         w->SetNewObjectFolder(QStringLiteral("-1"));
         w->SetNewObjectExtension(QStringLiteral("-1"));
         w->SetNewRow(-1);
-        w->SetSourceType(0);
+        w->SetSourceType(LinkNone);
     }
     // Whatever the boxes hold now waits for the author's next choice.
     folderChanged_ = false;

@@ -19,25 +19,14 @@ namespace grenlow {
 
 using namespace pages;
 
-namespace {
-constexpr int TextFieldKind = 2;
-}
-
 frmTextFieldPropertyPageWindow::frmTextFieldPropertyPageWindow(QWidget* parent)
-    : DataFieldPage(TextFieldKind, parent)
+    : DataFieldPage(LinkTextField, parent)
 {
     setObjectName(QStringLiteral("frmTextFieldPropertyPage"));
     setFixedSize(Twips(5295), Twips(4155));
     CreateDataConnectionFrame(this);
-    CreatePreview();
-    CreateButtons();
+    CreatePreviewColumn(1980);
     Place(frmDataConnection_, 120, 120, 5055, 1755);
-    Place(frmPreview_, 120, 1980, 5055, 1215);
-    Place(txtPreview_, 180, 300, 4695, 765);
-    Place(chkNoPreview_, 120, 3300, 4995, 300);
-    Place(cmdClear_, 120, 3720, 1095, 315);
-    Place(cmdClose_, 2880, 3720, 1095, 315);
-    Place(cmdCancel_, 4080, 3720, 1095, 315);
 
     ApplyNoPreviewChoice();
     setWindowTitle(QStringLiteral("Text shape property page"));
@@ -46,7 +35,7 @@ frmTextFieldPropertyPageWindow::frmTextFieldPropertyPageWindow(QWidget* parent)
 
 void frmTextFieldPropertyPageWindow::SetActivePresentation(std::shared_ptr<clsPresentation> presentation)
 {
-    TakeSelection(std::move(presentation), [](clsshape& w) { w.SetSourceType(TextFieldKind); });
+    TakeSelection(std::move(presentation), [](clsshape& w) { w.SetSourceType(LinkTextField); });
     FillDataConnection();
     vb::Steps s;
     s([&] { EnableOK(); });
@@ -92,7 +81,7 @@ void frmTextFieldPropertyPageWindow::cmdClear_Click()
         w->SetNewConnectionTagNumber(QStringLiteral("-1"));
         w->SetNewColumnName(QStringLiteral("-1"));
         w->SetNewRow(-1);
-        w->SetSourceType(0);
+        w->SetSourceType(LinkNone);
     }
     MarkCleared();
     cmdClose_->setEnabled(true);

@@ -2,6 +2,7 @@
 
 #include "connections/DoEvents.h"
 #include "platform/vb/Clock.h"
+#include "services/WindowSupport.h"
 #include "services/modGlobalFunctions.h"
 
 #include <QFont>
@@ -15,9 +16,6 @@
 namespace grenlow {
 
 namespace {
-// Twips to pixels at 96 dpi.
-int Px(int twips) { return twips / 15; }
-
 // Whole numbers from the bar's values: nearest, halves to the even number.
 std::int32_t Whole(float value) { return static_cast<std::int32_t>(std::nearbyint(value)); }
 
@@ -36,16 +34,15 @@ MeterWindow::MeterWindow(const QString& name, int statusHeight, int windowHeight
 {
     setObjectName(name);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setFixedSize(Px(4575), Px(windowHeight));
+    setFixedSize(Twips(4575), Twips(windowHeight));
     const int shift = statusHeight - 195; // the rows below move down with a taller status line
 
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
     auto label = [&](const char* labelName, int left, int top, int width, int height, const QString& text) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QLatin1String(labelName));
+        auto* l = Named(new QLabel(text, this), labelName);
         l->setFont(font);
-        l->setGeometry(Px(left), Px(top), Px(width), Px(height));
+        Place(l, left, top, width, height);
         return l;
     };
     lblStepText_ = label("lblStepText", 240, 180, 4095, statusHeight, QString());
@@ -54,14 +51,12 @@ MeterWindow::MeterWindow(const QString& name, int statusHeight, int windowHeight
     lblMin_ = label("lblMin", 240, 480 + shift, 555, 195, QStringLiteral("0%"));
     lblMax_ = label("lblMax", 3600, 480 + shift, 735, 195, QStringLiteral("100%"));
     lblMax_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    progressBar_ = new QProgressBar(this);
-    progressBar_->setObjectName(QStringLiteral("ProgressBar"));
-    progressBar_->setGeometry(Px(240), Px(720 + shift), Px(4095), Px(255));
+    progressBar_ = Named(new QProgressBar(this), "ProgressBar");
+    Place(progressBar_, 240, 720 + shift, 4095, 255);
     progressBar_->setTextVisible(false);
     lblTimeRemaining_ = label("lblTimeRemaining", 240, 1080 + shift, 4095, 195, QString());
 
-    tmrRemaining_ = new QTimer(this);
-    tmrRemaining_->setObjectName(QStringLiteral("tmrRemaining"));
+    tmrRemaining_ = Named(new QTimer(this), "tmrRemaining");
     QObject::connect(tmrRemaining_, &QTimer::timeout, this, [this] { RemainingTick(); });
     paintLater_ = new QTimer(this);
     paintLater_->setSingleShot(true);

@@ -2,6 +2,8 @@
 // What the settings windows share: how a window is shown modally (replaceable, so tests and scripted
 // front ends can answer a dialog without an event loop), the printer choice of the about window, the
 // product texts of the build and the look of the fixed dialogs.
+#include "services/WindowSupport.h"
+
 #include <QString>
 #include <functional>
 
@@ -63,20 +65,9 @@ QString LegalWarning();
 // The product's artwork, drawn at the given size (about and splash windows, window icon).
 QPixmap ProductArtwork(const QSize& size);
 
-// Twips (1/1440 inch, 15 to a pixel at 96 dpi) to pixels.
-constexpr int Twips(int twips) { return twips / 15; }
-
 // A fixed dialog without minimise and maximise buttons, not in the task bar, Tahoma 8.25 points.
 void MakeFixedDialog(QWidget& window);
 // The window at least as large as the size given in twips.
 void SetFixedTwipsSize(QWidget& window, int widthTwips, int heightTwips);
-
-// Sets the control's objectName and returns it.
-template <typename W>
-W* Named(W* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 } // namespace grenlow

@@ -17,7 +17,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -26,7 +25,7 @@
 
 namespace grenlow {
 
-frmDistributionWindow::frmDistributionWindow(QWidget* parent) : QDialog(parent)
+frmDistributionWindow::frmDistributionWindow(QWidget* parent) : CancellableDialog(parent)
 {
     setObjectName(QStringLiteral("frmDistribution"));
     MakeFixedDialog(*this);
@@ -49,6 +48,7 @@ frmDistributionWindow::frmDistributionWindow(QWidget* parent) : QDialog(parent)
     cmdDelete_ = Named(new QPushButton(this), QStringLiteral("cmdDelete"));
     cmdClose_ = Named(new QPushButton(this), QStringLiteral("cmdClose"));
     cmdCancel_ = Named(new QPushButton(this), QStringLiteral("cmdCancel"));
+    SetCancelButton(cmdCancel_);
     for (QPushButton* b : {cmdNew_, cmdDelete_, cmdCancel_})
         b->setAutoDefault(false);
     cmdClose_->setDefault(true);
@@ -242,15 +242,6 @@ bool frmDistributionWindow::SaveDistributionList()
 void frmDistributionWindow::cmdCancel_Click()
 {
     done(QDialog::Rejected);
-}
-
-void frmDistributionWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        cmdCancel_->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace grenlow

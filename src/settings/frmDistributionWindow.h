@@ -3,6 +3,7 @@
 // (start and stop date and time) of showing it, kept in the presentation's distribution tags. OK
 // checks the period and hands it with the names to SetDistributionListTags; when that fails (it
 // reports why) the dialog stays open.
+#include "connections/dialogs/DialogSupport.h"
 #include "model/Neighbours.h"
 
 #include <QDateTime>
@@ -18,7 +19,7 @@ class QTimeEdit;
 
 namespace grenlow {
 
-class frmDistributionWindow : public QDialog, public frmDistribution {
+class frmDistributionWindow : public CancellableDialog, public frmDistribution {
     Q_OBJECT
 public:
     // Asks for a computer name; "" when the user cancelled.
@@ -43,9 +44,6 @@ public:
     void cmdDelete_Click();
     void cmdClose_Click();
     void cmdCancel_Click();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void EnableButtons();

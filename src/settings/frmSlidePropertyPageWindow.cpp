@@ -23,7 +23,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -68,7 +67,7 @@ std::optional<std::int32_t> BoxValue(const QLineEdit* box, int minimum, int maxi
 
 } // namespace
 
-frmSlidePropertyPageWindow::frmSlidePropertyPageWindow(QWidget* parent) : QDialog(parent)
+frmSlidePropertyPageWindow::frmSlidePropertyPageWindow(QWidget* parent) : CancellableDialog(parent)
 {
     setObjectName(QStringLiteral("frmSlidePropertyPage"));
     MakeFixedDialog(*this);
@@ -100,6 +99,7 @@ frmSlidePropertyPageWindow::frmSlidePropertyPageWindow(QWidget* parent) : QDialo
     cmdClose_ = Named(new QPushButton(this), QStringLiteral("cmdClose"));
     cmdClose_->setDefault(true);
     cmdCancel_ = Named(new QPushButton(this), QStringLiteral("cmdCancel"));
+    SetCancelButton(cmdCancel_);
     cmdCancel_->setAutoDefault(false);
 
     auto* grid = new QGridLayout(frmScrollStep_);
@@ -483,15 +483,6 @@ void frmSlidePropertyPageWindow::cmdClose_Click()
 void frmSlidePropertyPageWindow::cmdCancel_Click()
 {
     done(QDialog::Rejected);
-}
-
-void frmSlidePropertyPageWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        cmdCancel_->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace grenlow

@@ -6,6 +6,7 @@
 // Cancel drops it. The General tab's boxes store only the two flags; a connection's stored step and
 // time change only through that connection's own controls, and only to values in range (step 1 to
 // 9999 rows, time 100 to 60000 ms), which leaving a box and OK check.
+#include "connections/dialogs/DialogSupport.h"
 #include "model/Neighbours.h"
 #include "model/clsSlide.h"
 
@@ -30,7 +31,7 @@ namespace grenlow {
 class clsConnection;
 class UpDownControl;
 
-class frmSlidePropertyPageWindow : public QDialog, public frmSlidePropertyPage {
+class frmSlidePropertyPageWindow : public CancellableDialog, public frmSlidePropertyPage {
     Q_OBJECT
 public:
     explicit frmSlidePropertyPageWindow(QWidget* parent = nullptr);
@@ -62,9 +63,6 @@ public:
     static constexpr int MaxScrollStep = 9999;
     static constexpr int MinScrollTime = 100;
     static constexpr int MaxScrollTime = 60000;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::shared_ptr<host::Slide> Slide() const;

@@ -18,7 +18,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
@@ -49,7 +48,7 @@ int NumberValue(const QString& number)
 
 } // namespace
 
-frmSlideShowPropertyPageWindow::frmSlideShowPropertyPageWindow(QWidget* parent) : QDialog(parent)
+frmSlideShowPropertyPageWindow::frmSlideShowPropertyPageWindow(QWidget* parent) : CancellableDialog(parent)
 {
     setObjectName(QStringLiteral("frmSlideShowPropertyPage"));
     MakeFixedDialog(*this);
@@ -92,6 +91,7 @@ frmSlideShowPropertyPageWindow::frmSlideShowPropertyPageWindow(QWidget* parent) 
     cmdClose_ = Named(new QPushButton(this), QStringLiteral("cmdClose"));
     cmdClose_->setDefault(true);
     cmdCancel_ = Named(new QPushButton(this), QStringLiteral("cmdCancel"));
+    SetCancelButton(cmdCancel_);
     cmdCancel_->setAutoDefault(false);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
@@ -514,15 +514,6 @@ void frmSlideShowPropertyPageWindow::cmdClose_Click()
 void frmSlideShowPropertyPageWindow::cmdCancel_Click()
 {
     done(QDialog::Rejected);
-}
-
-void frmSlideShowPropertyPageWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        cmdCancel_->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace grenlow

@@ -5,6 +5,7 @@
 // connection dialogs), OK hands the whole working set in its order to SetConnectionTags and Cancel
 // drops it. An entry the author did not edit is written back exactly as it was read, whatever its
 // form; a new connection never receives a number deleted in this display or named by a shape.
+#include "connections/dialogs/DialogSupport.h"
 #include "model/Neighbours.h"
 
 #include <QDialog>
@@ -23,7 +24,7 @@ namespace grenlow {
 
 class clsConnection;
 
-class frmSlideShowPropertyPageWindow : public QDialog, public frmSlideShowPropertyPage {
+class frmSlideShowPropertyPageWindow : public CancellableDialog, public frmSlideShowPropertyPage {
     Q_OBJECT
 public:
     // Tab indexes, which are also connection type + 1.
@@ -56,9 +57,6 @@ public:
     void TabStrip1_Click();
     void cmdClose_Click();
     void cmdCancel_Click();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Load();

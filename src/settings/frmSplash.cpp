@@ -46,8 +46,7 @@ frmSplash::frmSplash(const FileVersion& version, QWidget* parent) : QWidget(pare
     lblWarning_->setGeometry(16, size.height() - 60, size.width() - 32, 48);
     Image1_->setGeometry(size.width() - Twips(900) - 12, 12, Twips(900), Twips(930));
 
-    tmrHandle_ = new QTimer(this);
-    tmrHandle_->setObjectName(QStringLiteral("tmrHandle"));
+    tmrHandle_ = Named(new QTimer(this), "tmrHandle");
     connect(tmrHandle_, &QTimer::timeout, this, [this] { tmrHandle_Timer(); });
 
     // Creation: each step that fails is skipped.

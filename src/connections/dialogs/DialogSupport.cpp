@@ -129,7 +129,7 @@ void ConnectionDialog::showEvent(QShowEvent* event)
     }
 }
 
-void ConnectionDialog::keyPressEvent(QKeyEvent* event)
+void CancellableDialog::keyPressEvent(QKeyEvent* event)
 {
     if (cancelButton_ && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         cancelButton_->click();

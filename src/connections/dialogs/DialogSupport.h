@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers shared by the connection dialogs: the wait cursor, the file chooser behind the
 // Browse... buttons, "focus left" notifications and the product-titled message box.
+#include "services/WindowSupport.h"
+
 #include <QDialog>
 #include <QObject>
 #include <QString>
@@ -63,27 +65,28 @@ int ShowMessage(const QString& text, int style);
 // Centres a top-level window on its screen.
 void CentreOnScreen(QWidget* window);
 
-// Gives a control its name, by which the dialog's users and tests find it.
-template <typename W>
-W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-// What the connection dialogs share: centred on the screen when first shown, and the Escape key
-// answered by their Cancel button (so that Cancel's own handling runs).
-class ConnectionDialog : public QDialog {
+// A dialog whose Escape key is answered by its Cancel button (so that Cancel's own handling runs).
+class CancellableDialog : public QDialog {
 public:
-    explicit ConnectionDialog(QWidget* parent = nullptr) : QDialog(parent) {}
+    explicit CancellableDialog(QWidget* parent = nullptr) : QDialog(parent) {}
 
 protected:
     void SetCancelButton(QPushButton* button) { cancelButton_ = button; }
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPushButton* cancelButton_ = nullptr;
+};
+
+// What the connection dialogs share: centred on the screen when first shown, and Escape as Cancel.
+class ConnectionDialog : public CancellableDialog {
+public:
+    explicit ConnectionDialog(QWidget* parent = nullptr) : CancellableDialog(parent) {}
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     bool centred_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "connections/dialogs/UpDownControl.h"
 
 #include "platform/vb/Regional.h"
+#include "services/WindowSupport.h"
 
 #include <QLineEdit>
 #include <algorithm>
@@ -15,8 +16,7 @@ UpDownArrows AddUpDownArrows(QWidget* owner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     const auto arrow = [&](const char* name, Qt::ArrowType type) {
-        auto* b = new QToolButton(owner);
-        b->setObjectName(QLatin1String(name));
+        auto* b = Named(new QToolButton(owner), name);
         b->setArrowType(type);
         b->setAutoRepeat(true);
         b->setFocusPolicy(Qt::NoFocus);

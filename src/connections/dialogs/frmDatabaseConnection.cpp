@@ -371,6 +371,26 @@ void frmDatabaseConnection::OpenAndCloseDialogConnection()
     dialogConnection_->Close();
 }
 
+void frmDatabaseConnection::ReadDataObjects(const QString& resolved, std::optional<WaitCursor>& wait)
+{
+    wait.emplace();
+    dialogConnectionString_ = resolved;
+    OpenAndCloseDialogConnection();
+    FillDataObjects();
+}
+
+void frmDatabaseConnection::ShowingOpeningError(const std::function<void(std::optional<WaitCursor>& wait)>& step)
+{
+    std::optional<WaitCursor> wait;
+    try {
+        step(wait);
+    } catch (...) {
+        const vb::VbError e = vb::CurrentError();
+        wait.reset();
+        ShowOpeningError(e.Description());
+    }
+}
+
 void frmDatabaseConnection::ShowOpeningError(const QString& description)
 {
     ShowMessage(vb::FillTemplate(OpeningErrorTemplate, QString(), vb::MaskPasswords(description)),
@@ -401,8 +421,7 @@ void frmDatabaseConnection::cmdTest_Click()
 
 void frmDatabaseConnection::cmdEditConnectionString_Click()
 {
-    std::optional<WaitCursor> wait;
-    try {
+    ShowingOpeningError([this](std::optional<WaitCursor>& wait) {
         const QString noted = dialogConnectionString_.toUpper();
         if (dialogConnection_ && dialogConnection_->IsOpen())
             dialogConnection_->Close();
@@ -422,43 +441,28 @@ void frmDatabaseConnection::cmdEditConnectionString_Click()
             refresh = !connectionString.isEmpty();
         }
         if (refresh) {
-            wait.emplace();
             ShowConnectionString(connectionString);
-            dialogConnectionString_ = Resolved(connectionString);
-            OpenAndCloseDialogConnection();
-            FillDataObjects();
+            ReadDataObjects(Resolved(connectionString), wait);
         }
         EnableOK();
-    } catch (...) {
-        const vb::VbError e = vb::CurrentError();
-        wait.reset();
-        ShowOpeningError(e.Description());
-    }
+    });
 }
 
 void frmDatabaseConnection::txtConnectionString_LostFocus()
 {
     if (txtConnectionString_->toPlainText().isEmpty())
         return;
-    std::optional<WaitCursor> wait;
-    try {
+    ShowingOpeningError([this](std::optional<WaitCursor>& wait) {
         const QString text = ConnectionStringInBox();
         // A password typed into the box is hidden again once the box is left.
         if (ConnectionStringLines(MaskedConnectionString(text)) != txtConnectionString_->toPlainText())
             ShowConnectionString(text);
         const QString resolved = Resolved(text);
         if (resolved.toUpper() != dialogConnectionString_.toUpper()) {
-            wait.emplace();
-            dialogConnectionString_ = resolved;
-            OpenAndCloseDialogConnection();
-            FillDataObjects();
+            ReadDataObjects(resolved, wait);
             EnableOK();
         }
-    } catch (...) {
-        const vb::VbError e = vb::CurrentError();
-        wait.reset();
-        ShowOpeningError(e.Description());
-    }
+    });
 }
 
 void frmDatabaseConnection::optTable_Click()

@@ -6,7 +6,9 @@
 #include "connections/dialogs/DataLinks.h"
 #include "connections/dialogs/DialogSupport.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -70,6 +72,10 @@ private:
     void SetMode(Mode mode);
     Mode CurrentMode() const;
     void OpenAndCloseDialogConnection();
+    // Opens the connection string under the wait cursor and lists its tables and views.
+    void ReadDataObjects(const QString& resolved, std::optional<WaitCursor>& wait);
+    // Runs a step that may open the database; a failure ends the wait and is shown.
+    void ShowingOpeningError(const std::function<void(std::optional<WaitCursor>& wait)>& step);
     void ShowOpeningError(const QString& description);
 
     void cmdClose_Click();

@@ -9,12 +9,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace grenlow {
 
@@ -58,18 +55,9 @@ bool IsValidRangeText(const QString& text, QString* error)
     return true;
 }
 
-frmExcelConnection::frmExcelConnection(QWidget* parent) : ConnectionDialog(parent)
+frmExcelConnection::frmExcelConnection(QWidget* parent)
+    : FileConnectionDialog(QStringLiteral("frmExcelConnection"), QStringLiteral("Excel connection"), parent)
 {
-    setObjectName(QStringLiteral("frmExcelConnection"));
-    setWindowTitle(QStringLiteral("Excel connection"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                   | Qt::WindowCloseButtonHint);
-
-    lblConnectionName_ = Named(new QLabel(QStringLiteral("Name:"), this), "lblConnectionName");
-    txtConnectionName_ = Named(new QLineEdit(this), "txtConnectionName");
-    lblFilename_ = Named(new QLabel(QStringLiteral("File:"), this), "lblFilename");
-    txtFilename_ = Named(new QLineEdit(this), "txtFilename");
-    cmdBrowseFileSystem_ = Named(new QPushButton(QStringLiteral("Browse..."), this), "cmdBrowseFileSystem");
     lblSheet_ = Named(new QLabel(QStringLiteral("Sheet:"), this), "lblSheet");
     cmbSheet_ = Named(new QComboBox(this), "cmbSheet");
     cmbSheet_->setEditable(true);
@@ -78,50 +66,18 @@ frmExcelConnection::frmExcelConnection(QWidget* parent) : ConnectionDialog(paren
     lblRange_ = Named(new QLabel(QStringLiteral("Range:"), this), "lblRange");
     txtRange_ = Named(new QLineEdit(this), "txtRange");
     txtRange_->setEnabled(false);
-    chkFirstRowFieldNames_ =
-        Named(new QCheckBox(QStringLiteral("The first row contains field names."), this), "chkFirstRowFieldNames");
-    cmdClose_ = Named(new QPushButton(QStringLiteral("OK"), this), "cmdClose");
-    cmdClose_->setDefault(true);
-    cmdCancel_ = Named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
-    SetCancelButton(cmdCancel_);
-
-    auto* grid = new QGridLayout;
-    grid->addWidget(lblConnectionName_, 0, 0);
-    grid->addWidget(txtConnectionName_, 0, 1, 1, 2);
-    grid->addWidget(lblFilename_, 1, 0);
-    grid->addWidget(txtFilename_, 1, 1);
-    grid->addWidget(cmdBrowseFileSystem_, 1, 2);
-    grid->addWidget(lblSheet_, 2, 0);
-    grid->addWidget(cmbSheet_, 2, 1, 1, 2);
-    grid->addWidget(lblRange_, 3, 0);
-    grid->addWidget(txtRange_, 3, 1, 1, 2);
-    grid->addWidget(chkFirstRowFieldNames_, 4, 1, 1, 2);
-    grid->setColumnMinimumWidth(1, 300);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdClose_);
-    buttons->addWidget(cmdCancel_);
-    auto* all = new QVBoxLayout(this);
-    all->addLayout(grid);
-    all->addStretch();
-    all->addLayout(buttons);
+    LayOut({{lblSheet_, cmbSheet_}, {lblRange_, txtRange_}});
     const QList<QWidget*> tabOrder{txtConnectionName_, txtFilename_, cmdBrowseFileSystem_, cmbSheet_, txtRange_,
                                    chkFirstRowFieldNames_, cmdClose_, cmdCancel_};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(cmdBrowseFileSystem_, &QPushButton::clicked, this, [this] { cmdBrowseFileSystem_Click(); });
-    connect(txtConnectionName_, &QLineEdit::textChanged, this, [this] { EnableOK(); });
-    connect(txtFilename_, &QLineEdit::textChanged, this, [this] { EnableOK(); });
     connect(txtRange_, &QLineEdit::textChanged, this, [this] { EnableOK(); });
     connect(cmbSheet_, &QComboBox::editTextChanged, this, [this] { EnableOK(); });
     connect(cmbSheet_, &QComboBox::currentIndexChanged, this, [this] { EnableOK(); });
     connect(cmbSheet_, &QComboBox::activated, this, [this] { EnableOK(); });
     OnFocusLeft(txtFilename_, [this] { txtFilename_LostFocus(); });
     OnFocusLeft(txtRange_, [this] { txtRange_LostFocus(); });
-    OnFocusLeft(chkFirstRowFieldNames_, [this] { EnableOK(); });
 
     txtRange_->setText(QStringLiteral("A1:I10"));
     cmbSheet_->clear();
@@ -131,16 +87,6 @@ frmExcelConnection::frmExcelConnection(QWidget* parent) : ConnectionDialog(paren
 frmExcelConnection::~frmExcelConnection() = default;
 
 // ---- properties
-
-void frmExcelConnection::SetConnectionName(const QString& name)
-{
-    txtConnectionName_->setText(name);
-}
-
-QString frmExcelConnection::ConnectionName() const
-{
-    return txtConnectionName_->text();
-}
 
 void frmExcelConnection::SetExcelFileString(const QString& path)
 {
@@ -174,19 +120,6 @@ QString frmExcelConnection::ExcelRange() const
 {
     return txtRange_->text();
 }
-
-void frmExcelConnection::SetFirstRowFieldNames(bool value)
-{
-    chkFirstRowFieldNames_->setChecked(value);
-}
-
-bool frmExcelConnection::FirstRowFieldNames() const
-{
-    return chkFirstRowFieldNames_->isChecked();
-}
-
-// ---- window
-
 
 // ---- operations
 
@@ -283,29 +216,10 @@ void frmExcelConnection::ListSheetsShowingFailure(bool* failed)
 
 // ---- events
 
-void frmExcelConnection::cmdClose_Click()
-{
-    cancelled_ = false;
-    accept();
-}
-
-void frmExcelConnection::cmdCancel_Click()
-{
-    txtConnectionName_->clear();
-    cancelled_ = true;
-    reject();
-}
-
 void frmExcelConnection::cmdBrowseFileSystem_Click()
 {
-    QString chosen;
-    vb::Steps s;
-    s([&] {
-        const FileChooser choose = chooser_ ? chooser_ : DefaultFileChooser();
-        chosen = choose(this, FileRequest{QStringLiteral("Open Microsoft Excel file"), QStringLiteral("xls"),
-                                          QStringLiteral("Excel (*.xlsx *.xls);;All files (*)"),
-                                          txtFilename_->text()});
-    });
+    QString chosen = ChooseFile(FileRequest{QStringLiteral("Open Microsoft Excel file"), QStringLiteral("xls"),
+                                            QStringLiteral("Excel (*.xlsx *.xls);;All files (*)"), txtFilename_->text()});
     // A cancelled dialog reports the box's own text.
     if (chosen.isEmpty())
         chosen = txtFilename_->text();

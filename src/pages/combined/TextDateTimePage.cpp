@@ -6,8 +6,6 @@
 #include "pages/PageSupport.h"
 #include "pages/frmClockPropertyPageWindow.h"
 #include "platform/host/Application.h"
-#include "platform/vb/Clock.h"
-#include "platform/vb/Convert.h"
 #include "platform/vb/Steps.h"
 #include "services/Globals.h"
 #include "services/modGlobalFunctions.h"
@@ -24,12 +22,7 @@
 
 namespace grenlow::pages {
 
-namespace {
-constexpr int ClockKind = 1;
-constexpr int TextFieldKind = 2;
-} // namespace
-
-TextDateTimePage::TextDateTimePage(const char* name, QWidget* parent) : DataFieldPage(TextFieldKind, parent)
+TextDateTimePage::TextDateTimePage(const char* name, QWidget* parent) : DataFieldPage(LinkTextField, parent)
 {
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(QStringLiteral("Text field property page"));
@@ -43,8 +36,7 @@ TextDateTimePage::TextDateTimePage(const char* name, QWidget* parent) : DataFiel
     frmClock_ = dateTime.frame;
     lblDateTimeFormats_ = dateTime.label;
     lstDatetimeFormats_ = dateTime.list;
-    CreatePreview();
-    CreateButtons();
+    CreatePreviewColumn(4020, 1350);
 
     Place(frmType_, 120, 120, 5055, 1095);
     Place(optDataField_, 240, 300, 1750, 315);
@@ -52,22 +44,13 @@ TextDateTimePage::TextDateTimePage(const char* name, QWidget* parent) : DataFiel
     // Both type frames take the same rectangle; only the chosen one shows.
     Place(frmDataConnection_, 120, 1320, 5055, 2595);
     Place(frmClock_, 120, 1320, 5055, 2595);
-    Place(frmPreview_, 120, 4020, 5055, 1215);
-    Place(txtPreview_, 180, 300, 4695, 765);
-    Place(chkNoPreview_, 120, 5340, 4995, 300);
-    Place(cmdClear_, 120, 5760, 1350, 315);
-    Place(cmdClose_, 2880, 5760, 1095, 315);
-    Place(cmdCancel_, 4080, 5760, 1095, 315);
 
     connect(optDataField_, &QRadioButton::toggled, this, [this](bool on) { if (on) optDataField_Click(); });
     connect(optDateTime_, &QRadioButton::toggled, this, [this](bool on) { if (on) optDateTime_Click(); });
     connect(lstDatetimeFormats_, &QListWidget::currentRowChanged, this, [this] { lstDatetimeFormats_Click(); });
 
-    // The samples show the moment of creation and are not renewed while the page is open.
     formatNames_ = frmClockPropertyPageWindow::DateFormatNames();
-    const QDateTime now = vb::Now();
-    for (const QString& format : formatNames_)
-        lstDatetimeFormats_->addItem(vb::FormatNamed(now, format));
+    AddDateTimeSamples(lstDatetimeFormats_, formatNames_);
     SelectEntry(lstDatetimeFormats_, 0, [this] { lstDatetimeFormats_Click(); });
 
     // Load: the data-connection type is chosen and its frame shown.
@@ -99,10 +82,10 @@ void TextDateTimePage::SetActivePresentation(std::shared_ptr<clsPresentation> pr
                     return blank;
             return candidate;
         };
-        const int kind = common([](const clsshape& w) { return w.SourceType(); }, 0);
-        if (kind == ClockKind)
+        const int kind = common([](const clsshape& w) { return w.SourceType(); }, std::int32_t{LinkNone});
+        if (kind == LinkClock)
             s([&] { ChooseOption(optDateTime_); });
-        else if (kind == 0 || kind == TextFieldKind)
+        else if (kind == LinkNone || kind == LinkTextField)
             // Run also when already chosen, so every shape carries the data-field kind from the start
             // and receives the connection, column and row chosen below.
             s([&] { ChooseOption(optDataField_); });
@@ -147,7 +130,7 @@ void TextDateTimePage::optDataField_Click()
         return;
     vb::Steps s;
     for (const auto& w : shapeWrappers_)
-        s([&] { w->SetSourceType(TextFieldKind); });
+        s([&] { w->SetSourceType(LinkTextField); });
     kindChosen_ = true;
     s([&] { ShowTypeFrame(); });
     s([&] { GetPreview(); });
@@ -160,7 +143,7 @@ void TextDateTimePage::optDateTime_Click()
     vb::Steps s;
     const QString format = SelectedFormat();
     for (const auto& w : shapeWrappers_) {
-        s([&] { w->SetSourceType(ClockKind); });
+        s([&] { w->SetSourceType(LinkClock); });
         if (!format.isEmpty())
             s([&] { w->SetNewDateFormat(format); });
     }
@@ -257,11 +240,11 @@ bool TextDateTimePage::RefreshText(clsshape& wrapper)
         made = s([&] { setText(QString()); });
 
     switch (wrapper.SourceType()) {
-    case ClockKind:
+    case LinkClock:
         if (!wrapper.DateFormat().isEmpty())
             made = s([&] { setText(GetValueClock(wrapper.DateFormat(), CurrentDisplayType)); });
         return made;
-    case TextFieldKind:
+    case LinkTextField:
         if (wrapper.Row() > 0 && !wrapper.ConnectionTagNumber().isEmpty() && !wrapper.ColumnName().isEmpty())
             // The value exactly as read, an empty one too.
             made = s([&] {
@@ -282,7 +265,7 @@ void TextDateTimePage::cmdClose_Click()
     for (const auto& w : shapeWrappers_) {
         // A shape no option reached keeps its own link kind, so OK without a choice unlinks
         // nothing; its tags then still hold its values, and the refill shows them.
-        const bool kept = !kindChosen_ && w->SourceType() != 0;
+        const bool kept = !kindChosen_ && w->SourceType() != LinkNone;
         if (kept)
             s([&] { w->SetSourceType(w->SourceType()); });
         s([&] { w->SetShapeTags(); });
