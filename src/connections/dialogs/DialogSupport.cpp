@@ -9,6 +9,8 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
@@ -118,6 +120,29 @@ void CentreOnScreen(QWidget* window)
     const QRect area = screen->geometry();
     const QSize size = window->frameSize();
     window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+}
+
+ConnectionDialog::ConnectionDialog(QWidget* parent) : CancellableDialog(parent)
+{
+    lblConnectionName_ = Named(new QLabel(QStringLiteral("Name:"), this), "lblConnectionName");
+    txtConnectionName_ = Named(new QLineEdit(this), "txtConnectionName");
+}
+
+void ConnectionDialog::SetConnectionName(const QString& name)
+{
+    txtConnectionName_->setText(name);
+}
+
+QString ConnectionDialog::ConnectionName() const
+{
+    return txtConnectionName_->text();
+}
+
+void ConnectionDialog::cmdCancel_Click()
+{
+    txtConnectionName_->clear();
+    cancelled_ = true;
+    reject();
 }
 
 void ConnectionDialog::showEvent(QShowEvent* event)

@@ -9,6 +9,8 @@
 #include <functional>
 
 class QKeyEvent;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QShowEvent;
 class QWidget;
@@ -78,13 +80,22 @@ private:
     QPushButton* cancelButton_ = nullptr;
 };
 
-// What the connection dialogs share: centred on the screen when first shown, and Escape as Cancel.
+// What the connection dialogs share: the connection's name box (created first, at the top),
+// Cancel that empties it, centred on the screen when first shown, and Escape as Cancel.
 class ConnectionDialog : public CancellableDialog {
 public:
-    explicit ConnectionDialog(QWidget* parent = nullptr) : CancellableDialog(parent) {}
+    void SetConnectionName(const QString& name);
+    QString ConnectionName() const;
+    bool Cancelled() const { return cancelled_; }
 
 protected:
+    explicit ConnectionDialog(QWidget* parent = nullptr);
     void showEvent(QShowEvent* event) override;
+    void cmdCancel_Click();
+
+    bool cancelled_ = true;
+    QLabel* lblConnectionName_;
+    QLineEdit* txtConnectionName_;
 
 private:
     bool centred_ = false;

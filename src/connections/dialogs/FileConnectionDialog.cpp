@@ -20,8 +20,6 @@ FileConnectionDialog::FileConnectionDialog(const QString& name, const QString& c
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
 
-    lblConnectionName_ = Named(new QLabel(QStringLiteral("Name:"), this), "lblConnectionName");
-    txtConnectionName_ = Named(new QLineEdit(this), "txtConnectionName");
     lblFilename_ = Named(new QLabel(QStringLiteral("File:"), this), "lblFilename");
     txtFilename_ = Named(new QLineEdit(this), "txtFilename");
     cmdBrowseFileSystem_ = Named(new QPushButton(QStringLiteral("Browse..."), this), "cmdBrowseFileSystem");
@@ -66,16 +64,6 @@ void FileConnectionDialog::LayOut(const QList<std::pair<QLabel*, QWidget*>>& row
     all->addLayout(buttons);
 }
 
-void FileConnectionDialog::SetConnectionName(const QString& name)
-{
-    txtConnectionName_->setText(name);
-}
-
-QString FileConnectionDialog::ConnectionName() const
-{
-    return txtConnectionName_->text();
-}
-
 void FileConnectionDialog::SetFirstRowFieldNames(bool value)
 {
     chkFirstRowFieldNames_->setChecked(value);
@@ -101,13 +89,6 @@ void FileConnectionDialog::cmdClose_Click()
 {
     cancelled_ = false;
     accept();
-}
-
-void FileConnectionDialog::cmdCancel_Click()
-{
-    txtConnectionName_->clear();
-    cancelled_ = true;
-    reject();
 }
 
 } // namespace grenlow

@@ -17,11 +17,8 @@ namespace grenlow {
 class FileConnectionDialog : public ConnectionDialog {
     Q_OBJECT
 public:
-    void SetConnectionName(const QString& name);
-    QString ConnectionName() const;
     void SetFirstRowFieldNames(bool value);
     bool FirstRowFieldNames() const;
-    bool Cancelled() const { return cancelled_; }
 
     // The file dialog behind Browse... (by default DefaultFileChooser()).
     void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
@@ -39,12 +36,7 @@ protected:
     virtual void EnableOK() = 0;
     virtual void cmdBrowseFileSystem_Click() = 0;
     void cmdClose_Click();
-    void cmdCancel_Click();
 
-    bool cancelled_ = true;
-
-    QLabel* lblConnectionName_;
-    QLineEdit* txtConnectionName_;
     QLabel* lblFilename_;
     QLineEdit* txtFilename_;
     QPushButton* cmdBrowseFileSystem_;

@@ -61,8 +61,6 @@ frmDatabaseConnection::frmDatabaseConnection(QWidget* parent) : ConnectionDialog
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
 
-    lblConnectionName_ = Named(new QLabel(QStringLiteral("Name:"), this), "lblConnectionName");
-    txtConnectionName_ = Named(new QLineEdit(this), "txtConnectionName");
     lblRefreshRate_ = Named(new QLabel(QStringLiteral("Refresh rate:"), this), "lblRefreshRate");
     txtRefreshRate_ = Named(new QLineEdit(QStringLiteral("5000"), this), "txtRefreshRate");
     lblRefreshRateUnit_ = Named(new QLabel(QStringLiteral("milliseconds"), this), "lblRefreshRateUnit");
@@ -158,16 +156,6 @@ frmDatabaseConnection::~frmDatabaseConnection()
 }
 
 // ---- properties
-
-void frmDatabaseConnection::SetConnectionName(const QString& name)
-{
-    txtConnectionName_->setText(name);
-}
-
-QString frmDatabaseConnection::ConnectionName() const
-{
-    return txtConnectionName_->text();
-}
 
 void frmDatabaseConnection::SetConnectionString(const QString& connectionString)
 {
@@ -405,13 +393,6 @@ void frmDatabaseConnection::cmdClose_Click()
         return;
     cancelled_ = false;
     accept();
-}
-
-void frmDatabaseConnection::cmdCancel_Click()
-{
-    txtConnectionName_->clear();
-    cancelled_ = true;
-    reject();
 }
 
 void frmDatabaseConnection::cmdTest_Click()

@@ -37,9 +37,6 @@ public:
     void SetActivePresentationName(const QString& name) { activePresentationName_ = name; }
     QString ActivePresentationName() const { return activePresentationName_; }
 
-    void SetConnectionName(const QString& name);
-    QString ConnectionName() const;
-
     // Lists the tables and views of the database and shows the string one property per line.
     // Reading returns the string as shown, unresolved, with the line breaks after ";" removed and
     // the real password values in place of the mask.
@@ -54,8 +51,6 @@ public:
     // name. Set it after ConnectionString, whose list it selects from.
     void SetSQL(const QString& sql);
     QString SQL() const;
-
-    bool Cancelled() const { return cancelled_; }
 
     // The prompt that "Edit..." opens (by default the one CreateDataLinks gives).
     void SetDataLinks(std::shared_ptr<DataLinks> dataLinks) { dataLinks_ = std::move(dataLinks); }
@@ -79,14 +74,12 @@ private:
     void ShowOpeningError(const QString& description);
 
     void cmdClose_Click();
-    void cmdCancel_Click();
     void cmdTest_Click();
     void cmdEditConnectionString_Click();
     void txtConnectionString_LostFocus();
     void optTable_Click();
     void optSQLStatement_Click();
 
-    bool cancelled_ = true;
     QString savedSQL_;
     std::unique_ptr<ado::Connection> dialogConnection_;
     QString dialogConnectionString_;
@@ -94,8 +87,6 @@ private:
     QString shownConnectionString_; // the real string behind the (masked) box
     std::shared_ptr<DataLinks> dataLinks_;
 
-    QLabel* lblConnectionName_;
-    QLineEdit* txtConnectionName_;
     QLabel* lblRefreshRate_;
     QLineEdit* txtRefreshRate_;
     QLabel* lblRefreshRateUnit_;
