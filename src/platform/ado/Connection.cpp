@@ -713,6 +713,8 @@ bool RunOnWorker(QSqlDatabase& db, Connection::Worker& w, const QString& sql, Re
         }
         const int width = fields.count();
         const qint64 maxRecords = std::min<qint64>(MaxResultRecords, MaxResultValues / std::max(width, 1));
+        std::vector<QVariant> row; // one row's room, used for every record
+        row.reserve(static_cast<size_t>(width));
         while (q.next()) {
             if (w.cancelRequested)
                 break;
@@ -724,8 +726,6 @@ bool RunOnWorker(QSqlDatabase& db, Connection::Worker& w, const QString& sql, Re
                 w.statementHandle = nullptr;
                 return false;
             }
-            std::vector<QVariant> row;
-            row.reserve(static_cast<size_t>(width));
             for (int i = 0; i < width; ++i) {
                 QVariant v = q.value(i);
                 const ColumnKind kind = kinds[static_cast<size_t>(i)];
@@ -738,7 +738,7 @@ bool RunOnWorker(QSqlDatabase& db, Connection::Worker& w, const QString& sql, Re
                 else
                     row.push_back(std::move(v));
             }
-            records.AddRecord(std::move(row));
+            records.TakeRecord(row);
         }
         if (q.lastError().isValid())
             ok = false;

@@ -16,56 +16,52 @@ constexpr std::int32_t NoCurrentRecord = 3021;  // either BOF or EOF is true
 constexpr std::int32_t OutOfMemory = 7;
 } // namespace
 
-// ---- text records -------------------------------------------------------------------------------
+// ---- text buffer --------------------------------------------------------------------------------
 
-TextRecords::TextRecords(TextRecords&& other) noexcept
-    : text_(std::exchange(other.text_, nullptr)), size_(std::exchange(other.size_, 0)),
-      capacity_(std::exchange(other.capacity_, 0)), wide_(std::exchange(other.wide_, false)),
-      ends_(std::move(other.ends_)), firsts_(std::move(other.firsts_))
+TextBuffer::TextBuffer(TextBuffer&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)), wide_(std::exchange(other.wide_, false))
 {
 }
 
-TextRecords& TextRecords::operator=(TextRecords&& other) noexcept
+TextBuffer& TextBuffer::operator=(TextBuffer&& other) noexcept
 {
     if (this != &other) {
-        std::free(text_);
-        text_ = std::exchange(other.text_, nullptr);
+        std::free(data_);
+        data_ = std::exchange(other.data_, nullptr);
         size_ = std::exchange(other.size_, 0);
         capacity_ = std::exchange(other.capacity_, 0);
         wide_ = std::exchange(other.wide_, false);
-        ends_ = std::move(other.ends_);
-        firsts_ = std::move(other.firsts_);
     }
     return *this;
 }
 
-TextRecords::~TextRecords() { std::free(text_); }
+TextBuffer::~TextBuffer() { std::free(data_); }
 
-void TextRecords::Reserve(qsizetype characters)
+void TextBuffer::Reserve(qsizetype characters)
 {
     if (characters > capacity_)
         Grow(characters - size_);
 }
 
-void TextRecords::Grow(qsizetype more)
+void TextBuffer::Grow(qsizetype more)
 {
-    // realloc: a large buffer grows in place or by remapping, without a second copy in memory.
     const qsizetype capacity = std::max(size_ + more, capacity_ + capacity_ / 2 + 64);
-    void* grown = std::realloc(text_, static_cast<std::size_t>(capacity) * (wide_ ? 2 : 1));
+    void* grown = std::realloc(data_, static_cast<std::size_t>(capacity) * (wide_ ? 2 : 1));
     if (!grown)
         throw std::bad_alloc();
-    text_ = grown;
+    data_ = grown;
     capacity_ = capacity;
 }
 
-void TextRecords::Append(QStringView text)
+void TextBuffer::Append(QStringView text)
 {
     const qsizetype n = text.size();
     if (size_ + n > capacity_)
         Grow(n);
     const char16_t* s = text.utf16();
     if (wide_) {
-        std::memcpy(static_cast<char16_t*>(text_) + size_, s, static_cast<std::size_t>(n) * 2);
+        std::memcpy(static_cast<char16_t*>(data_) + size_, s, static_cast<std::size_t>(n) * 2);
         size_ += n;
         return;
     }
@@ -73,7 +69,7 @@ void TextRecords::Append(QStringView text)
     for (qsizetype i = 0; i < n; ++i)
         all |= s[i];
     if (all <= 0xFF) {
-        char* d = static_cast<char*>(text_) + size_;
+        char* d = static_cast<char*>(data_) + size_;
         for (qsizetype i = 0; i < n; ++i)
             d[i] = static_cast<char>(s[i]);
         size_ += n;
@@ -83,21 +79,30 @@ void TextRecords::Append(QStringView text)
     auto* wide = static_cast<char16_t*>(std::malloc(static_cast<std::size_t>(capacity_) * 2));
     if (!wide)
         throw std::bad_alloc();
-    const auto* narrow = static_cast<const unsigned char*>(text_);
+    const auto* narrow = static_cast<const unsigned char*>(data_);
     for (qsizetype k = 0; k < size_; ++k)
         wide[k] = narrow[k];
-    std::free(text_);
-    text_ = wide;
+    std::free(data_);
+    data_ = wide;
     wide_ = true;
     Append(text);
 }
 
+QString TextBuffer::Mid(qsizetype start, qsizetype length) const
+{
+    if (wide_)
+        return QString(reinterpret_cast<const QChar*>(static_cast<const char16_t*>(data_) + start), length);
+    return QString::fromLatin1(static_cast<const char*>(data_) + start, length);
+}
+
+// ---- text records -------------------------------------------------------------------------------
+
 void TextRecords::EndValue()
 {
     // Offsets are 32 bits: far beyond the largest text source, but checked rather than wrapped.
-    if (Size() > qsizetype(UINT32_MAX))
+    if (text_.Size() > qsizetype(UINT32_MAX))
         throw vb::VbError(OutOfMemory, QStringLiteral("ADODB.Recordset"), QStringLiteral("The records hold too much text."));
-    ends_.push_back(static_cast<std::uint32_t>(Size()));
+    ends_.push_back(static_cast<std::uint32_t>(text_.Size()));
 }
 
 QVariant TextRecords::Value(int record, int index) const
@@ -107,10 +112,7 @@ QVariant TextRecords::Value(int record, int index) const
     if (value >= firsts_[static_cast<std::size_t>(record)])
         return QVariant();
     const qsizetype start = value == 0 ? 0 : ends_[value - 1];
-    const qsizetype length = ends_[value] - start;
-    if (wide_)
-        return QString(reinterpret_cast<const QChar*>(static_cast<const char16_t*>(text_) + start), length);
-    return QString::fromLatin1(static_cast<const char*>(text_) + start, length);
+    return text_.Mid(start, ends_[value] - start);
 }
 
 void TextRecords::Truncate(int records)
@@ -120,12 +122,27 @@ void TextRecords::Truncate(int records)
     const std::uint32_t values = records == 0 ? 0 : firsts_[static_cast<std::size_t>(records) - 1];
     firsts_.resize(static_cast<std::size_t>(records));
     ends_.resize(values);
-    size_ = ends_.empty() ? 0 : ends_.back();
+    text_.Truncate(ends_.empty() ? 0 : ends_.back());
 }
 
 // ---- recordset ----------------------------------------------------------------------------------
 
-Recordset::Recordset(TextRecords records) : text_(std::make_unique<TextRecords>(std::move(records))) {}
+void Recordset::Cells::push_back(const Cell& cell)
+{
+    if (size_ == blocks_.size() * BlockSize)
+        blocks_.push_back(std::make_unique_for_overwrite<Cell[]>(BlockSize));
+    (*this)[size_++] = cell;
+}
+
+void Recordset::Cells::resize(std::size_t size)
+{
+    if (size >= size_)
+        return;
+    size_ = size;
+    blocks_.resize((size + BlockSize - 1) / BlockSize);
+}
+
+Recordset::Recordset(TextRecords records) : textRecords_(std::make_unique<TextRecords>(std::move(records))) {}
 
 void Recordset::AppendField(const QString& name)
 {
@@ -138,13 +155,12 @@ void Recordset::AppendField(const QString& name)
     // Widen existing records by one null value (text records read null past their values).
     const int count = RecordCount();
     const int oldWidth = FieldCount();
-    if (count > 0 && !text_) {
-        std::vector<QVariant> widened;
-        widened.reserve(static_cast<size_t>(count) * (oldWidth + 1));
+    if (count > 0 && !textRecords_) {
+        Cells widened;
         for (int r = 0; r < count; ++r) {
             for (int f = 0; f < oldWidth; ++f)
-                widened.push_back(std::move(cells_[static_cast<size_t>(r) * oldWidth + f]));
-            widened.emplace_back();
+                widened.push_back(cells_[static_cast<size_t>(r) * oldWidth + f]);
+            widened.push_back(Cell());
         }
         cells_ = std::move(widened);
     }
@@ -168,37 +184,86 @@ int Recordset::FieldIndex(const QString& name) const
 
 int Recordset::RecordCount() const
 {
-    if (text_)
-        return text_->RecordCount();
+    if (textRecords_)
+        return textRecords_->RecordCount();
     return FieldCount() == 0 ? records_ : static_cast<int>(cells_.size()) / FieldCount();
+}
+
+Recordset::Cell Recordset::MakeCell(QVariant&& value)
+{
+    Cell cell;
+    if (value.isNull())
+        return cell;
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+        cell.kind = Cell::LongLong;
+        cell.number = value.toLongLong();
+        return cell;
+    case QMetaType::Double:
+        cell.kind = Cell::Double;
+        cell.real = value.toDouble();
+        return cell;
+    case QMetaType::QString: {
+        const QString* text = static_cast<const QString*>(value.constData());
+        if (text->size() <= qsizetype(UINT32_MAX)) {
+            cell.kind = Cell::Text;
+            cell.start = text_.Size();
+            cell.length = static_cast<std::uint32_t>(text->size());
+            text_.Append(*text);
+            return cell;
+        }
+        break;
+    }
+    default: break;
+    }
+    cell.kind = Cell::Other;
+    cell.other = static_cast<qint64>(others_.size());
+    others_.push_back(std::move(value));
+    return cell;
+}
+
+QVariant Recordset::CellValue(const Cell& cell) const
+{
+    switch (cell.kind) {
+    case Cell::Text: return text_.Mid(cell.start, cell.length);
+    case Cell::LongLong: return QVariant(static_cast<qlonglong>(cell.number));
+    case Cell::Double: return QVariant(cell.real);
+    case Cell::Other: return others_[static_cast<std::size_t>(cell.other)];
+    case Cell::Null: break;
+    }
+    return QVariant();
 }
 
 void Recordset::MakeCells()
 {
-    if (!text_)
+    if (!textRecords_)
         return;
-    const auto text = std::move(text_);
+    const auto text = std::move(textRecords_);
     const int count = text->RecordCount();
     const int width = FieldCount();
     records_ = width == 0 ? count : 0;
     cells_.clear();
-    cells_.reserve(static_cast<size_t>(count) * width);
     for (int r = 0; r < count; ++r)
         for (int f = 0; f < width; ++f)
-            cells_.push_back(text->Value(r, f));
+            cells_.push_back(MakeCell(text->Value(r, f)));
 }
 
-int Recordset::AddRecord(std::vector<QVariant> values)
+int Recordset::TakeRecord(std::vector<QVariant>& values)
 {
     MakeCells();
     const int width = FieldCount();
-    if (width == 0)
+    if (width == 0) {
+        values.clear();
         return records_++;
+    }
     values.resize(static_cast<size_t>(width));
     for (auto& v : values)
-        cells_.push_back(std::move(v));
+        cells_.push_back(MakeCell(std::move(v)));
+    values.clear();
     return RecordCount() - 1;
 }
+
+int Recordset::AddRecord(std::vector<QVariant> values) { return TakeRecord(values); }
 
 void Recordset::CheckIndex(int record, int field) const
 {
@@ -213,16 +278,17 @@ void Recordset::CheckIndex(int record, int field) const
 QVariant Recordset::Value(int record, int field) const
 {
     CheckIndex(record, field);
-    if (text_)
-        return text_->Value(record, field);
-    return cells_[static_cast<size_t>(record) * FieldCount() + field];
+    if (textRecords_)
+        return textRecords_->Value(record, field);
+    return CellValue(cells_[static_cast<size_t>(record) * FieldCount() + field]);
 }
 
 void Recordset::SetValue(int record, int field, QVariant value)
 {
     CheckIndex(record, field);
     MakeCells();
-    cells_[static_cast<size_t>(record) * FieldCount() + field] = std::move(value);
+    // The text a replaced value held stays in the buffer unused: values are set rarely.
+    cells_[static_cast<size_t>(record) * FieldCount() + field] = MakeCell(std::move(value));
 }
 
 void Recordset::Truncate(int count)
@@ -231,19 +297,12 @@ void Recordset::Truncate(int count)
         count = 0;
     if (count >= RecordCount())
         return;
-    if (text_)
-        text_->Truncate(count);
+    if (textRecords_)
+        textRecords_->Truncate(count);
     else if (FieldCount() == 0)
         records_ = count;
     else
         cells_.resize(static_cast<size_t>(count) * FieldCount());
-}
-
-void Recordset::Reserve(int records)
-{
-    if (text_)
-        return;
-    cells_.reserve(static_cast<size_t>(records) * FieldCount());
 }
 
 } // namespace ado

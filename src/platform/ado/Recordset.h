@@ -2,30 +2,54 @@
 // The in-memory recordset: named fields and records held whole in memory, any record answered
 // directly. Database reads, text files and workbook ranges all end up in one of these.
 // Field names match without regard to case, as the data layer's callers expect.
-#include <QByteArray>
+// Values are held compactly, for tables of a million values: texts end to end in one buffer,
+// whole numbers and doubles in place, a value is made a QVariant only when it is asked for.
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <QVariant>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
 namespace ado {
 
-// Records whose values are all text, held compactly for large text sources: the texts end to end
-// in one buffer (one byte a character while every character is Latin-1, two bytes once one is not)
-// and one end offset per value. A record holds its values in field order; a field after its last
-// value reads null.
-class TextRecords {
+// Characters end to end: one byte each while every character is Latin-1, two bytes from the first
+// one that is not. A large buffer grows in place (realloc), without a second copy in memory.
+class TextBuffer {
 public:
+    TextBuffer() = default;
+    TextBuffer(TextBuffer&& other) noexcept;
+    TextBuffer& operator=(TextBuffer&& other) noexcept;
+    ~TextBuffer();
+
     // Room for this many characters, so that the buffer need not move while it grows.
     void Reserve(qsizetype characters);
-    // Appends text to the value being written.
     void Append(QStringView text);
+    qsizetype Size() const { return size_; }
+    QString Mid(qsizetype start, qsizetype length) const;
+    void Truncate(qsizetype size) { size_ = std::min(size, size_); }
+
+private:
+    void Grow(qsizetype more);
+
+    void* data_ = nullptr;
+    qsizetype size_ = 0;     // characters
+    qsizetype capacity_ = 0; // characters
+    bool wide_ = false;
+};
+
+// Records whose values are all text, for large text sources: one end offset per value. A record
+// holds its values in field order; a field after its last value reads null.
+class TextRecords {
+public:
+    void Reserve(qsizetype characters) { text_.Reserve(characters); }
+    // Appends text to the value being written.
+    void Append(QStringView text) { text_.Append(text); }
     // Characters of the value being written so far.
-    qsizetype ValueLength() const { return Size() - (ends_.empty() ? 0 : ends_.back()); }
+    qsizetype ValueLength() const { return text_.Size() - (ends_.empty() ? 0 : ends_.back()); }
     // Ends the value being written (perhaps empty) and the record being written.
     void EndValue();
     void EndRecord() { firsts_.push_back(static_cast<std::uint32_t>(ends_.size())); }
@@ -35,21 +59,8 @@ public:
     QVariant Value(int record, int index) const;
     void Truncate(int records);
 
-    TextRecords() = default;
-    TextRecords(TextRecords&& other) noexcept;
-    TextRecords& operator=(TextRecords&& other) noexcept;
-    ~TextRecords();
-
 private:
-    qsizetype Size() const { return size_; }
-    // Room for `more` characters past the end, growing by half at least.
-    void Grow(qsizetype more);
-
-    // Latin-1 bytes while every character fits, UTF-16 from the first one that does not.
-    void* text_ = nullptr;
-    qsizetype size_ = 0;     // characters
-    qsizetype capacity_ = 0; // characters
-    bool wide_ = false;
+    TextBuffer text_;
     std::vector<std::uint32_t> ends_;   // where each value ends in the buffer
     std::vector<std::uint32_t> firsts_; // past the last value of each record, in ends_
 };
@@ -75,23 +86,59 @@ public:
 
     // Adds a record; missing values are null, extra values are dropped. Returns its index.
     int AddRecord(std::vector<QVariant> values = {});
+    // Adds a record, taking the values out of `values` (left empty, its room kept for the next).
+    int TakeRecord(std::vector<QVariant>& values);
     // Value of a record (0-based) and field (0-based). Throws vb::VbError when out of range.
     QVariant Value(int record, int field) const;
     void SetValue(int record, int field, QVariant value);
     // Keeps the first `count` records and drops the rest.
     void Truncate(int count);
-    void Reserve(int records);
 
 private:
+    // One value: null, text in the buffer, a whole number or a double in place, or any other value
+    // among the others.
+    struct Cell {
+        enum Kind : std::uint8_t { Null, Text, LongLong, Double, Other };
+        union {
+            qint64 start; // Text: where it starts in the buffer
+            qint64 number;
+            double real;
+            qint64 other; // Other: its index in others_
+        };
+        std::uint32_t length = 0; // Text
+        Kind kind = Null;
+    };
+
+    // Cells in blocks of a fixed size: appending never moves what is held, and each block is one
+    // allocation of its own rather than many small ones.
+    class Cells {
+    public:
+        std::size_t size() const { return size_; }
+        Cell& operator[](std::size_t i) { return blocks_[i / BlockSize][i % BlockSize]; }
+        const Cell& operator[](std::size_t i) const { return blocks_[i / BlockSize][i % BlockSize]; }
+        void push_back(const Cell& cell);
+        void resize(std::size_t size); // shrinks only
+        void clear() { resize(0); }
+
+    private:
+        static constexpr std::size_t BlockSize = 16384;
+        std::vector<std::unique_ptr<Cell[]>> blocks_;
+        std::size_t size_ = 0;
+    };
+
     void CheckIndex(int record, int field) const;
-    // Moves text records into the general cells before a change they cannot hold.
+    Cell MakeCell(QVariant&& value);
+    QVariant CellValue(const Cell& cell) const;
+    // Moves text records into cells before a change they cannot hold.
     void MakeCells();
 
     QStringList fields_;
     QHash<QString, int> index_; // case-folded name -> field
-    std::vector<QVariant> cells_; // row-major
+    Cells cells_;               // row-major
+    TextBuffer text_;           // the texts of the cells
+    std::deque<QVariant> others_;
     int records_ = 0; // record count while there are no fields
-    std::unique_ptr<TextRecords> text_; // the records, while they are text records
+    std::unique_ptr<TextRecords> textRecords_; // the records, while they are text records
 };
 
 } // namespace ado

@@ -74,3 +74,27 @@ TEST(Recordset, TextRecordsAnswerLikeCellsAndTurnIntoCellsWhenChanged)
     EXPECT_TRUE(rs.Value(1, 0).isNull());
     EXPECT_EQ(rs.Value(2, 0).toString(), "y");
 }
+
+TEST(Recordset, EveryValueComesBackWithItsType)
+{
+    // Texts, whole numbers and doubles are held compactly, the rest as they are: all must read back
+    // as they were given, text beyond Latin-1 included, also after a value is replaced.
+    const QVariant values[] = {
+        QVariant(QString("plain")), QVariant(QString::fromUtf8("K\u00f6ln \u20ac")), QVariant(QString("")),
+        QVariant(qlonglong(-9000000000000000000LL)), QVariant(2.5), QVariant(7), QVariant(true),
+        QVariant(QByteArray("\x00\xff", 2)), QVariant(QDate(2005, 4, 1)), QVariant(QDateTime(QDate(2005, 3, 1), QTime(10, 30))),
+        QVariant(),
+    };
+    ado::Recordset rs;
+    rs.AppendField("v");
+    for (const QVariant& v : values)
+        rs.AddRecord({v});
+    rs.SetValue(0, 0, QString::fromUtf8("\u00e4 replaced"));
+    for (int r = 0; r < rs.RecordCount(); ++r) {
+        const QVariant expected = r == 0 ? QVariant(QString::fromUtf8("\u00e4 replaced")) : values[r];
+        const QVariant got = rs.Value(r, 0);
+        EXPECT_EQ(got.typeId(), expected.typeId()) << r;
+        EXPECT_EQ(got, expected) << r;
+        EXPECT_EQ(got.isNull(), expected.isNull()) << r;
+    }
+}
