@@ -24,46 +24,25 @@ class Application::EventSink : public host::ApplicationEvents {
 public:
     explicit EventSink(std::weak_ptr<Application> owner) : owner_(std::move(owner)) {}
 
-    void NewPresentation(const std::shared_ptr<host::Presentation>& pres) override
+    using Pres = std::shared_ptr<host::Presentation>;
+    using Show = std::shared_ptr<host::SlideShowWindow>;
+    using A = Application;
+
+    void NewPresentation(const Pres& p) override { Forward(&A::gppApp_NewPresentation, p); }
+    void PresentationOpen(const Pres& p) override { Forward(&A::gppApp_PresentationOpen, p); }
+    void PresentationClose(const Pres& p) override { Forward(&A::gppApp_PresentationClose, p); }
+    void PresentationSave(const Pres& p) override { Forward(&A::gppApp_PresentationSave, p); }
+    void PresentationPrint(const Pres& p) override { Forward(&A::gppApp_PresentationPrint, p); }
+    void SlideShowBegin(const Show& w) override { Forward(&A::gppApp_SlideShowBegin, w); }
+    void SlideShowNextSlide(const Show& w) override { Forward(&A::gppApp_SlideShowNextSlide, w); }
+    void SlideShowEnd(const Pres& p) override { Forward(&A::gppApp_SlideShowEnd, p); }
+    void WindowActivate(const Pres& p, const std::shared_ptr<host::DocumentWindow>& w) override
     {
-        Forward(&Application::gppApp_NewPresentation, pres);
+        Forward(&A::gppApp_WindowActivate, p, w);
     }
-    void PresentationOpen(const std::shared_ptr<host::Presentation>& pres) override
+    void WindowSelectionChange(const std::shared_ptr<host::Selection>& s) override
     {
-        Forward(&Application::gppApp_PresentationOpen, pres);
-    }
-    void PresentationClose(const std::shared_ptr<host::Presentation>& pres) override
-    {
-        Forward(&Application::gppApp_PresentationClose, pres);
-    }
-    void PresentationSave(const std::shared_ptr<host::Presentation>& pres) override
-    {
-        Forward(&Application::gppApp_PresentationSave, pres);
-    }
-    void PresentationPrint(const std::shared_ptr<host::Presentation>& pres) override
-    {
-        Forward(&Application::gppApp_PresentationPrint, pres);
-    }
-    void SlideShowBegin(const std::shared_ptr<host::SlideShowWindow>& window) override
-    {
-        Forward(&Application::gppApp_SlideShowBegin, window);
-    }
-    void SlideShowNextSlide(const std::shared_ptr<host::SlideShowWindow>& window) override
-    {
-        Forward(&Application::gppApp_SlideShowNextSlide, window);
-    }
-    void SlideShowEnd(const std::shared_ptr<host::Presentation>& pres) override
-    {
-        Forward(&Application::gppApp_SlideShowEnd, pres);
-    }
-    void WindowActivate(const std::shared_ptr<host::Presentation>& pres,
-                        const std::shared_ptr<host::DocumentWindow>& window) override
-    {
-        Forward(&Application::gppApp_WindowActivate, pres, window);
-    }
-    void WindowSelectionChange(const std::shared_ptr<host::Selection>& selection) override
-    {
-        Forward(&Application::gppApp_WindowSelectionChange, selection);
+        Forward(&A::gppApp_WindowSelectionChange, s);
     }
 
 private:
@@ -82,13 +61,7 @@ Application::Application() = default;
 Application::~Application()
 {
     vb::Steps s;
-    s([&] {
-        if (gppApp_ && sink_)
-            gppApp_->Unsubscribe(sink_);
-    });
-    gppApp_.reset();
-    sink_.reset();
-    PowerPointApp.reset();
+    EndSubscription();
     // Releasing the event-bound references: clicks on controls left in the host's bars no longer
     // reach this object.
     for (auto& [name, control] : controls_) {
@@ -105,6 +78,18 @@ Application::~Application()
     cbrToolbar_ = host::CommandBar();
     tracked_.clear();
     runtime_.reset();
+}
+
+void Application::EndSubscription()
+{
+    vb::Steps s;
+    s([&] {
+        if (gppApp_ && sink_)
+            gppApp_->Unsubscribe(sink_);
+    });
+    gppApp_.reset();
+    sink_.reset();
+    PowerPointApp.reset();
 }
 
 host::Application& Application::Host() const
@@ -161,13 +146,7 @@ void Application::UnInitHandler()
                 host::CommandBarControl(control).Delete();
         });
     }
-    s([&] {
-        if (gppApp_ && sink_)
-            gppApp_->Unsubscribe(sink_);
-    });
-    gppApp_.reset();
-    sink_.reset();
-    PowerPointApp.reset();
+    EndSubscription();
     tracked_.clear();
     s([] { SetDoEventsHook({}); });
     // Only a workbook service that the add-in itself started is shut down; nothing is probed or

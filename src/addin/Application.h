@@ -5,16 +5,18 @@
 // the enabled states of the commands, the display-type choice and every command handler.
 //
 // Host events arrive through gppApp (a subscription held by a small forwarding sink, so the object
-// can end it even while it is being destroyed); each control's events are bound to the handler named
-// after the control and the event (cbrClockProperties_Click, cmbDisplayType_Change). Each control
-// carries its own name in its Tag.
+// can end it even while it is being destroyed). The combo box's Change goes to cmbDisplayType_Change;
+// every button's Click goes through one command table (CommandHandlers.cpp) that says what the
+// control's handler does. Each control carries its own name in its Tag.
 #include "platform/host/CommandBars.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -70,75 +72,23 @@ public:
     // --- Command state -------------------------------------------------------------------------
     void SetControlsPresentation();
     void SetControlsTextField(const std::shared_ptr<host::Selection>& selection);
-    void EnableConnectionMenu();
-    void DisableConnectionMenu();
-    void EnableSlideMenu();
-    void DisableSlideMenu();
-    void EnableDataMenu();
-    void DisableDataMenu();
-    void EnableTextFieldMenu();
-    void DisableTextFieldMenu();
-    void EnableGraphMenu();
-    void DisableGraphMenu();
-    void EnableDataObjectMenu();
-    void DisableDataObjectMenu();
-    void EnableClockMenu();
-    void DisableClockMenu();
+    // The command groups switched on and off together (EnableClockMenu, DisableClockMenu, ...).
+    enum class MenuGroup { Connection, Slide, Data, TextField, Graph, DataObject, Clock };
+    void SwitchMenu(MenuGroup group, bool on);
 
     // --- Display type --------------------------------------------------------------------------
     void cmbDisplayType_Change(host::CommandBarControl& ctrl);
     void SelectDisplayType(host::CommandBarControl& ctrl);
-    void cbrDisplayValue_Click(host::CommandBarControl& ctrl, bool& cancelDefault);
-    void cbrDisplayConnection_Click(host::CommandBarControl& ctrl, bool& cancelDefault);
-    void cbrDisplayColumn_Click(host::CommandBarControl& ctrl, bool& cancelDefault);
-    void cbrDisplayIndex_Click(host::CommandBarControl& ctrl, bool& cancelDefault);
-    void cbrDisplayColumnAndIndex_Click(host::CommandBarControl& ctrl, bool& cancelDefault);
-    void cbrDisplayConnectionAndColumn_Click(host::CommandBarControl& ctrl, bool& cancelDefault);
 
     // --- Command handlers ----------------------------------------------------------------------
     using Ctrl = host::CommandBarControl;
-    // Main menu.
-    void cbrSlideShowProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cbrSlideProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    // What the Click of the button named `control` does (its handler: the name followed by
+    // "_Click"); nothing for a name that is no button of the add-in.
+    void Click(const QString& control, Ctrl& ctrl, bool& cancelDefault);
+    static bool HasCommand(const QString& control);
+    // Two handlers by their own names, as outside callers reach them.
     void cbrClockProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cbrDataFieldProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cbrDataObjectProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cbrGraphProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cbrRefreshDataNow_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cbrCreateOfflinePPT_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cbrGotoWeb_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cbrProductHelp_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cbrAboutProduct_Click(Ctrl& ctrl, bool& cancelDefault);
-    // Toolbar.
-    void cmbSlideShowProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cmbSlideProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cmbClockProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cmbDataFieldProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cmbDataObjectProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cmbGraphProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cmbCreateOfflinePPT_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cmbRefreshDataNow_Click(Ctrl& ctrl, bool& cancelDefault);
-    // Shapes context menu.
-    void cbrShapesPopupSlideShowProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cbrShapesPopupSlideProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cbrShapesPopupClockProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cbrShapesPopupDataFieldProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cbrShapesPopupDataObjectProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cbrShapesPopupGraphProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    // Pictures context menu (forwards to the OLE Object items).
-    void cbrpicturePopupSlideShowProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cbrpicturePopupSlideProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cbrpicturePopupClockProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cbrpicturePopupDataFieldProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cbrpicturePopupDataObjectProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cbrpicturePopupGraphProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    // OLE Object context menu.
-    void cbrOLEPopupSlideShowProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cbrOLEPopupSlideProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cbrOLEPopupClockProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cbrOLEPopupDataFieldProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cbrOLEPopupDataObjectProperties_Click(Ctrl& ctrl, bool& cancelDefault);
-    void cbrOLEPopupGraphProperties_Click(Ctrl& ctrl, bool& cancelDefault);
+    void cbrDisplayColumn_Click(Ctrl& ctrl, bool& cancelDefault);
 
     // --- State, for the front end and tests ----------------------------------------------------
     const std::vector<std::shared_ptr<clsPresentation>>& TrackedPresentations() const { return tracked_; }
@@ -151,21 +101,31 @@ public:
     // Every control and popup name of the add-in, in the order of construction.
     static QStringList ControlNames();
 
+    struct BarControl;
+
 private:
     class EventSink;
 
     host::Application& Host() const;
+    // Ends the subscription to the host's events and lets go of the host.
+    void EndSubscription();
     std::shared_ptr<clsPresentation> ActiveEntry() const;
     // Sets a control's Enabled; a missing control makes the statement fail and be skipped.
     void SetOn(const QString& name, bool enabled) const;
     void CopyState(const QString& target, const QString& source) const;
     bool Hidden() const;
-    void DisableKind(const QString& operation, const QString& item);
+    void SwitchMenus(std::initializer_list<std::pair<MenuGroup, bool>> switches);
+    // Each button of the Display sub-menu, in order; one that cannot be read is passed over.
+    void ForEachDisplayButton(const std::function<void(host::CommandBarControl&)>& visit) const;
 
     void BuildCommandBars();
     void BuildContextPopup(const QString& barName, const QString& popupName);
     void BuildToolbarControls();
     void BuildMenuPopup();
+    // Adds a control of the toolbar or menu table to the parent's controls and sets its properties
+    // (the visible flag first when `show`); an empty handle when the host added none.
+    host::CommandBarControl AddControl(const std::function<host::CommandBarControls()>& parent, const BarControl& row,
+                                       bool show);
     void SetFaces();
     void Bind(const QString& name, host::CommandBarControl control);
     void Remember(const QString& name, host::CommandBarControl control);
@@ -174,8 +134,6 @@ private:
     // presentation, trace, act, update the command state when asked, stop or go on.
     void PresentationCommand(const QString& handler, const std::function<void(clsPresentation&)>& action,
                              bool goesOn, bool updateState);
-    void ShowSlidePropertiesOfActiveWindow(clsPresentation& entry);
-    void RefreshDataNow(const QString& handler);
 
     std::shared_ptr<host::Application> gppApp_;
     std::shared_ptr<EventSink> sink_;

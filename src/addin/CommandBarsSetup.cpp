@@ -11,8 +11,6 @@
 namespace grenlow {
 
 namespace {
-using A = Application;
-
 // The context sub-menus: a popup in each of three host context menus with the same six items.
 struct ContextItem {
     const char* suffix;
@@ -37,7 +35,10 @@ const ContextPopup ContextPopups[] = {
     {"OLE Object", "cbrOLEPopup"},
 };
 
-struct ToolbarControl {
+} // namespace
+
+// A control of the toolbar or the main-menu popup with the properties construction sets.
+struct Application::BarControl {
     const char* name;
     int type;
     bool temporary;
@@ -47,42 +48,39 @@ struct ToolbarControl {
     bool beginGroup;
     int helpContext;
 };
-const ToolbarControl ToolbarControls[] = {
-    {"cmbSlideShowProperties", host::msoControlButton, true, "&Slide show properties", "Slide show properties", false, false, 4},
-    {"cmbSlideProperties", host::msoControlButton, true, "Sl&ide properties", "Slide properties", false, false, 9},
-    {"cmbClockProperties", host::msoControlButton, false, "&Clock shape properties", "Clock shape properties", false, false, 1},
-    {"cmbDataFieldProperties", host::msoControlButton, false, "&Text shape properties", "Text shape properties", false, false, 10},
-    {"cmbDataObjectProperties", host::msoControlButton, false, "&Linked object properties", "Linked object properties", false, false, 7},
-    {"cmbGraphProperties", host::msoControlButton, false, "Li&nked graph properties", "Linked graph properties", false, false, 0},
-    {"cmbCreateOfflinePPT", host::msoControlButton, false, "Create &off-line presentation", "Create &off-line presentation", true, true, 38},
-    {"cmbRefreshDataNow", host::msoControlButton, false, "&Refresh data now", "&Refresh data now", false, true, 40},
+
+namespace {
+using Row = Application::BarControl;
+constexpr int Button = host::msoControlButton;
+
+const Row ToolbarControls[] = {
+    {"cmbSlideShowProperties", Button, true, "&Slide show properties", "Slide show properties", false, false, 4},
+    {"cmbSlideProperties", Button, true, "Sl&ide properties", "Slide properties", false, false, 9},
+    {"cmbClockProperties", Button, false, "&Clock shape properties", "Clock shape properties", false, false, 1},
+    {"cmbDataFieldProperties", Button, false, "&Text shape properties", "Text shape properties", false, false, 10},
+    {"cmbDataObjectProperties", Button, false, "&Linked object properties", "Linked object properties", false, false, 7},
+    {"cmbGraphProperties", Button, false, "Li&nked graph properties", "Linked graph properties", false, false, 0},
+    {"cmbCreateOfflinePPT", Button, false, "Create &off-line presentation", "Create &off-line presentation", true, true, 38},
+    {"cmbRefreshDataNow", Button, false, "&Refresh data now", "&Refresh data now", false, true, 40},
     {"cmbDisplayType", host::msoControlComboBox, false, "&Display", "Choose what is displayed in the data shapes", false, false, 27},
 };
 
 const char* const DisplayTypeNames[] = {"Value", "Connection", "Column", "Index", "Column - Index", "Connection - Column"};
 
-struct MenuControl {
-    const char* name;
-    const char* caption;
-    bool enabled;
-    bool beginGroup;
-    int helpContext;
-};
-// The main-menu popup; cbrDisplayPopup (position 7) is built with its buttons.
-const MenuControl MenuControlsBefore[] = {
-    {"cbrSlideShowProperties", "&Slide show properties", false, false, 4},
-    {"cbrSlideProperties", "Sl&ide properties", false, false, 9},
-    {"cbrClockProperties", "&Clock shape properties", false, false, 1},
-    {"cbrDataFieldProperties", "&Text shape properties", false, false, 10},
-    {"cbrDataObjectProperties", "&Linked object properties", false, false, 17},
-    {"cbrGraphProperties", "Li&nked graph properties", false, false, 0},
-};
-const MenuControl MenuControlsAfter[] = {
-    {"cbrRefreshDataNow", "&Refresh data now", false, false, 40},
-    {"cbrCreateOfflinePPT", "Create &off-line presentation", true, true, 38},
-    {"cbrGotoWeb", "&Visit GRENLOW website", true, true, 48},
-    {"cbrProductHelp", "GRENLOW &Help", true, false, 48},
-    {"cbrAboutProduct", "&About GRENLOW", true, false, 48},
+// The main-menu popup; the Display sub-menu gets its buttons when it is added.
+const Row MenuControls[] = {
+    {"cbrSlideShowProperties", Button, true, "&Slide show properties", "", false, false, 4},
+    {"cbrSlideProperties", Button, true, "Sl&ide properties", "", false, false, 9},
+    {"cbrClockProperties", Button, true, "&Clock shape properties", "", false, false, 1},
+    {"cbrDataFieldProperties", Button, true, "&Text shape properties", "", false, false, 10},
+    {"cbrDataObjectProperties", Button, true, "&Linked object properties", "", false, false, 17},
+    {"cbrGraphProperties", Button, true, "Li&nked graph properties", "", false, false, 0},
+    {"cbrDisplayPopup", host::msoControlPopup, true, "&Display", "Choose what is displayed in the data shapes", false, true, 27},
+    {"cbrRefreshDataNow", Button, true, "&Refresh data now", "", false, false, 40},
+    {"cbrCreateOfflinePPT", Button, true, "Create &off-line presentation", "", true, true, 38},
+    {"cbrGotoWeb", Button, true, "&Visit GRENLOW website", "", true, true, 48},
+    {"cbrProductHelp", Button, true, "GRENLOW &Help", "", true, false, 48},
+    {"cbrAboutProduct", Button, true, "&About GRENLOW", "", true, false, 48},
 };
 const char* const DisplayButtons[] = {"cbrDisplayValue", "cbrDisplayConnection", "cbrDisplayColumn",
                                       "cbrDisplayIndex", "cbrDisplayColumnAndIndex", "cbrDisplayConnectionAndColumn"};
@@ -105,65 +103,6 @@ const Face Faces[] = {
     {"cmbCreateOfflinePPT", "picCreateOfflinePPT", "picCreateOfflinePPTpic", "picCreateOfflinePPTMask"},
 };
 
-// Every button's Click handler.
-using ClickMember = void (Application::*)(host::CommandBarControl&, bool&);
-struct Command {
-    const char* name;
-    ClickMember click;
-};
-const Command Commands[] = {
-    {"cbrShapesPopupSlideShowProperties", &A::cbrShapesPopupSlideShowProperties_Click},
-    {"cbrShapesPopupSlideProperties", &A::cbrShapesPopupSlideProperties_Click},
-    {"cbrShapesPopupClockProperties", &A::cbrShapesPopupClockProperties_Click},
-    {"cbrShapesPopupDataFieldProperties", &A::cbrShapesPopupDataFieldProperties_Click},
-    {"cbrShapesPopupDataObjectProperties", &A::cbrShapesPopupDataObjectProperties_Click},
-    {"cbrShapesPopupGraphProperties", &A::cbrShapesPopupGraphProperties_Click},
-    {"cbrPicturePopupSlideShowProperties", &A::cbrpicturePopupSlideShowProperties_Click},
-    {"cbrPicturePopupSlideProperties", &A::cbrpicturePopupSlideProperties_Click},
-    {"cbrPicturePopupClockProperties", &A::cbrpicturePopupClockProperties_Click},
-    {"cbrPicturePopupDataFieldProperties", &A::cbrpicturePopupDataFieldProperties_Click},
-    {"cbrPicturePopupDataObjectProperties", &A::cbrpicturePopupDataObjectProperties_Click},
-    {"cbrPicturePopupGraphProperties", &A::cbrpicturePopupGraphProperties_Click},
-    {"cbrOLEPopupSlideShowProperties", &A::cbrOLEPopupSlideShowProperties_Click},
-    {"cbrOLEPopupSlideProperties", &A::cbrOLEPopupSlideProperties_Click},
-    {"cbrOLEPopupClockProperties", &A::cbrOLEPopupClockProperties_Click},
-    {"cbrOLEPopupDataFieldProperties", &A::cbrOLEPopupDataFieldProperties_Click},
-    {"cbrOLEPopupDataObjectProperties", &A::cbrOLEPopupDataObjectProperties_Click},
-    {"cbrOLEPopupGraphProperties", &A::cbrOLEPopupGraphProperties_Click},
-    {"cmbSlideShowProperties", &A::cmbSlideShowProperties_Click},
-    {"cmbSlideProperties", &A::cmbSlideProperties_Click},
-    {"cmbClockProperties", &A::cmbClockProperties_Click},
-    {"cmbDataFieldProperties", &A::cmbDataFieldProperties_Click},
-    {"cmbDataObjectProperties", &A::cmbDataObjectProperties_Click},
-    {"cmbGraphProperties", &A::cmbGraphProperties_Click},
-    {"cmbCreateOfflinePPT", &A::cmbCreateOfflinePPT_Click},
-    {"cmbRefreshDataNow", &A::cmbRefreshDataNow_Click},
-    {"cbrSlideShowProperties", &A::cbrSlideShowProperties_Click},
-    {"cbrSlideProperties", &A::cbrSlideProperties_Click},
-    {"cbrClockProperties", &A::cbrClockProperties_Click},
-    {"cbrDataFieldProperties", &A::cbrDataFieldProperties_Click},
-    {"cbrDataObjectProperties", &A::cbrDataObjectProperties_Click},
-    {"cbrGraphProperties", &A::cbrGraphProperties_Click},
-    {"cbrDisplayValue", &A::cbrDisplayValue_Click},
-    {"cbrDisplayConnection", &A::cbrDisplayConnection_Click},
-    {"cbrDisplayColumn", &A::cbrDisplayColumn_Click},
-    {"cbrDisplayIndex", &A::cbrDisplayIndex_Click},
-    {"cbrDisplayColumnAndIndex", &A::cbrDisplayColumnAndIndex_Click},
-    {"cbrDisplayConnectionAndColumn", &A::cbrDisplayConnectionAndColumn_Click},
-    {"cbrRefreshDataNow", &A::cbrRefreshDataNow_Click},
-    {"cbrCreateOfflinePPT", &A::cbrCreateOfflinePPT_Click},
-    {"cbrGotoWeb", &A::cbrGotoWeb_Click},
-    {"cbrProductHelp", &A::cbrProductHelp_Click},
-    {"cbrAboutProduct", &A::cbrAboutProduct_Click},
-};
-
-const Command* FindCommand(const QString& name)
-{
-    for (const auto& command : Commands)
-        if (name == QLatin1String(command.name))
-            return &command;
-    return nullptr;
-}
 } // namespace
 
 QStringList Application::ControlNames()
@@ -211,14 +150,12 @@ void Application::Bind(const QString& name, host::CommandBarControl control)
         });
         return;
     }
-    const Command* command = FindCommand(name);
-    if (!command)
+    if (!HasCommand(name))
         return;
-    const ClickMember click = command->click;
     s([&] {
-        control.OnClick([self, click](host::CommandBarControl& ctrl, bool& cancelDefault) {
+        control.OnClick([self, name](host::CommandBarControl& ctrl, bool& cancelDefault) {
             if (auto a = self.lock())
-                ((*a).*click)(ctrl, cancelDefault);
+                a->Click(name, ctrl, cancelDefault);
         });
     });
 }
@@ -268,28 +205,36 @@ void Application::BuildContextPopup(const QString& barName, const QString& popup
     }
 }
 
+host::CommandBarControl Application::AddControl(const std::function<host::CommandBarControls()>& parent,
+                                                const BarControl& row, bool show)
+{
+    vb::Steps s;
+    host::CommandBarControl control;
+    s([&] { control = parent().Add(row.type, 0, row.temporary); });
+    if (control.IsNothing())
+        return control;
+    Bind(QLatin1String(row.name), control);
+    if (show)
+        s([&] { control.SetVisible(true); });
+    s([&] { control.SetCaption(QString::fromUtf8(row.caption)); });
+    s([&] { control.SetTooltipText(QString::fromUtf8(row.tooltip)); });
+    s([&] { control.SetEnabled(row.enabled); });
+    s([&] { control.SetBeginGroup(row.beginGroup); });
+    s([&] { control.SetHelpContextId(row.helpContext); });
+    return control;
+}
+
 void Application::BuildToolbarControls()
 {
     vb::Steps s;
-    for (const auto& item : ToolbarControls) {
-        const QString name = QLatin1String(item.name);
-        host::CommandBarControl control;
-        s([&] { control = cbrToolbar_.Controls().Add(item.type, 0, item.temporary); });
-        if (control.IsNothing())
+    for (const auto& row : ToolbarControls) {
+        host::CommandBarControl control = AddControl([&] { return cbrToolbar_.Controls(); }, row, true);
+        if (row.type != host::msoControlComboBox || control.IsNothing())
             continue;
-        Bind(name, control);
-        s([&] { control.SetVisible(true); });
-        s([&] { control.SetCaption(QString::fromUtf8(item.caption)); });
-        s([&] { control.SetTooltipText(QString::fromUtf8(item.tooltip)); });
-        s([&] { control.SetEnabled(item.enabled); });
-        s([&] { control.SetBeginGroup(item.beginGroup); });
-        s([&] { control.SetHelpContextId(item.helpContext); });
-        if (item.type == host::msoControlComboBox) {
-            for (const char* entry : DisplayTypeNames)
-                s([&] { control.AddItem(QString::fromUtf8(entry)); });
-            s([&] { control.SetListIndex(1); });
-            s([&] { control.SetWidth(140); });
-        }
+        for (const char* entry : DisplayTypeNames)
+            s([&] { control.AddItem(QString::fromUtf8(entry)); });
+        s([&] { control.SetListIndex(1); });
+        s([&] { control.SetWidth(140); });
     }
 }
 
@@ -311,44 +256,21 @@ void Application::BuildMenuPopup()
     s([&] { menu.SetEnabled(false); });
     s([&] { menu.SetHelpContextId(48); });
 
-    auto addButton = [&](const MenuControl& item) {
-        host::CommandBarControl button;
-        s([&] { button = menu.Controls().Add(host::msoControlButton, 0, true); });
-        if (button.IsNothing())
-            return;
-        Bind(QLatin1String(item.name), button);
-        s([&] { button.SetCaption(QString::fromUtf8(item.caption)); });
-        s([&] { button.SetTooltipText(QString()); });
-        s([&] { button.SetEnabled(item.enabled); });
-        s([&] { button.SetBeginGroup(item.beginGroup); });
-        s([&] { button.SetHelpContextId(item.helpContext); });
-    };
-
-    for (const auto& item : MenuControlsBefore)
-        addButton(item);
-
-    host::CommandBarControl display;
-    s([&] { display = menu.Controls().Add(host::msoControlPopup, 0, true); });
-    if (!display.IsNothing())
-        Remember(QStringLiteral("cbrDisplayPopup"), display);
-    s([&] { display.SetCaption(QStringLiteral("&Display")); });
-    s([&] { display.SetTooltipText(QStringLiteral("Choose what is displayed in the data shapes")); });
-    s([&] { display.SetEnabled(false); });
-    s([&] { display.SetBeginGroup(true); });
-    s([&] { display.SetHelpContextId(27); });
-    for (int i = 0; i < 6; ++i) {
-        host::CommandBarControl button;
-        s([&] { button = display.Controls().Add(host::msoControlButton, 0, true); });
-        if (button.IsNothing())
+    for (const auto& row : MenuControls) {
+        const host::CommandBarControl control = AddControl([&] { return menu.Controls(); }, row, false);
+        if (row.type != host::msoControlPopup || control.IsNothing())
             continue;
-        Bind(QLatin1String(DisplayButtons[i]), button);
-        s([&] { button.SetCaption(QString::fromUtf8(DisplayTypeNames[i])); });
-        s([&] { button.SetHelpContextId(27); });
-        s([&] { button.SetState(i == 0 ? host::msoButtonDown : host::msoButtonUp); });
+        for (int i = 0; i < 6; ++i) {
+            host::CommandBarControl button;
+            s([&] { button = control.Controls().Add(host::msoControlButton, 0, true); });
+            if (button.IsNothing())
+                continue;
+            Bind(QLatin1String(DisplayButtons[i]), button);
+            s([&] { button.SetCaption(QString::fromUtf8(DisplayTypeNames[i])); });
+            s([&] { button.SetHelpContextId(27); });
+            s([&] { button.SetState(i == 0 ? host::msoButtonDown : host::msoButtonUp); });
+        }
     }
-
-    for (const auto& item : MenuControlsAfter)
-        addButton(item);
 }
 
 void Application::SetFaces()

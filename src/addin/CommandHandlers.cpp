@@ -1,5 +1,6 @@
-// The command handlers: each presentation command finds the tracked presentation of the host's
-// active presentation and calls its operation; help, web and about stand alone.
+// The command handlers: one table binds every button of the add-in to what its Click does. A
+// presentation command finds the tracked presentation of the host's active presentation and calls its
+// operation; help, web, about and the display-type buttons stand alone.
 #include "addin/Application.h"
 
 #include "addin/AddinState.h"
@@ -21,7 +22,197 @@ constexpr bool Stops = false;
 constexpr bool GoesOn = true;
 constexpr bool Update = true;
 constexpr bool NoUpdate = false;
+
+// --- What the commands do -----------------------------------------------------------------------
+
+using OnEntry = void (*)(clsPresentation&, host::Application&);
+using OnItsOwn = void (*)(Application&, host::CommandBarControl&, const QString& handler);
+
+void SlideShow(clsPresentation& p, host::Application&) { p.ShowPage(PageKind::SlideShow); }
+void Clock(clsPresentation& p, host::Application&) { p.ShowPage(PageKind::Clock); }
+void DataField(clsPresentation& p, host::Application&) { p.ShowPage(PageKind::TextField); }
+void DataObject(clsPresentation& p, host::Application&) { p.ShowPage(PageKind::LinkedObject); }
+void Graph(clsPresentation& p, host::Application&) { p.ShowPage(PageKind::Graph); }
+void Offline(clsPresentation& p, host::Application&) { p.CreateOfflinePPT(); }
+
+// From the toolbar the page is followed by a full reread, whether it closed with OK or Cancel.
+void SlideShowThenRefill(clsPresentation& p, host::Application&)
+{
+    vb::Steps s;
+    s([&] { p.ShowPage(PageKind::SlideShow); });
+    s([&] { p.FillValues(true); });
+}
+
+void Slide(clsPresentation& p, host::Application& host)
+{
+    // Reading the slide shown and opening the page are one step: without a current slide (no
+    // document window, the slide sorter) no page opens.
+    const double index = host.ActiveWindow()->View()->Slide()->SlideIndex();
+    p.ShowSlideProperties(index);
+}
+
+void Refresh(clsPresentation& p, host::Application& host)
+{
+    vb::Steps s;
+    bool saved = false;
+    const bool known = s([&] { saved = host.ActivePresentation()->Saved(); });
+    s([&] { p.FillValues(true); });
+    // Refilling would otherwise leave the presentation marked as changed.
+    if (known)
+        s([&] { host.ActivePresentation()->SetSaved(saved); });
+}
+
+void ProductHelp(Application&, host::CommandBarControl&, const QString& handler)
+{
+    vb::Steps s;
+    Trace(handler + QStringLiteral(":Opening ") + HelpFileName);
+    s([] { ShowHelp(0, HelpFileName); });
+}
+
+void GotoWeb(Application&, host::CommandBarControl&, const QString& handler)
+{
+    vb::Steps s;
+    Trace(handler + QStringLiteral(":Opening ") + WebSiteAddress());
+    s([] { OpenWebPage(WebSiteAddress()); });
+}
+
+void AboutProduct(Application&, host::CommandBarControl&, const QString& handler)
+{
+    vb::Steps s;
+    Trace(handler);
+    s([] {
+        auto about = Neighbours::NewAbout();
+        if (!about) {
+            Trace(QStringLiteral("The about window is not available."));
+            return;
+        }
+        about->Show(1);
+    });
+}
+
+void DisplayType(Application& app, host::CommandBarControl& ctrl, const QString&) { app.SelectDisplayType(ctrl); }
+
+// --- The command table --------------------------------------------------------------------------
+
+struct Command {
+    const char* control;
+    OnEntry onEntry = nullptr;     // the command on the matched presentation, or
+    OnItsOwn onItsOwn = nullptr;   // a command of its own, or
+    const char* forwardTo = nullptr; // the control whose command runs after this one's trace line
+    bool goesOn = false;           // after a match the search goes on with the next entry
+    bool updatesState = false;     // SetControlsPresentation follows the command on a match
+};
+
+constexpr Command OnPresentation(const char* control, OnEntry act, bool goesOn, bool updatesState)
+{
+    return {control, act, nullptr, nullptr, goesOn, updatesState};
+}
+constexpr Command Own(const char* control, OnItsOwn act) { return {control, nullptr, act}; }
+constexpr Command Forward(const char* control, const char* to) { return {control, nullptr, nullptr, to}; }
+
+// Every button of the add-in. The Shapes and OLE Object context items behave alike; the Pictures
+// items write their own trace line and then run the OLE Object item of the same command.
+const Command Commands[] = {
+    // Main menu.
+    OnPresentation("cbrSlideShowProperties", SlideShow, GoesOn, Update),
+    OnPresentation("cbrSlideProperties", Slide, GoesOn, Update),
+    OnPresentation("cbrClockProperties", Clock, Stops, NoUpdate),
+    OnPresentation("cbrDataFieldProperties", DataField, Stops, NoUpdate),
+    OnPresentation("cbrDataObjectProperties", DataObject, Stops, NoUpdate),
+    OnPresentation("cbrGraphProperties", Graph, Stops, NoUpdate),
+    OnPresentation("cbrRefreshDataNow", Refresh, Stops, NoUpdate),
+    OnPresentation("cbrCreateOfflinePPT", Offline, Stops, Update),
+    Own("cbrGotoWeb", GotoWeb),
+    Own("cbrProductHelp", ProductHelp),
+    Own("cbrAboutProduct", AboutProduct),
+    // Display sub-menu.
+    Own("cbrDisplayValue", DisplayType),
+    Own("cbrDisplayConnection", DisplayType),
+    Own("cbrDisplayColumn", DisplayType),
+    Own("cbrDisplayIndex", DisplayType),
+    Own("cbrDisplayColumnAndIndex", DisplayType),
+    Own("cbrDisplayConnectionAndColumn", DisplayType),
+    // Toolbar.
+    OnPresentation("cmbSlideShowProperties", SlideShowThenRefill, GoesOn, Update),
+    OnPresentation("cmbSlideProperties", Slide, GoesOn, Update),
+    OnPresentation("cmbClockProperties", Clock, Stops, Update),
+    OnPresentation("cmbDataFieldProperties", DataField, Stops, Update),
+    OnPresentation("cmbDataObjectProperties", DataObject, Stops, Update),
+    OnPresentation("cmbGraphProperties", Graph, Stops, Update),
+    OnPresentation("cmbCreateOfflinePPT", Offline, Stops, Update),
+    OnPresentation("cmbRefreshDataNow", Refresh, Stops, NoUpdate),
+    // Shapes context menu.
+    OnPresentation("cbrShapesPopupSlideShowProperties", SlideShow, GoesOn, Update),
+    OnPresentation("cbrShapesPopupSlideProperties", Slide, GoesOn, Update),
+    OnPresentation("cbrShapesPopupClockProperties", Clock, Stops, Update),
+    OnPresentation("cbrShapesPopupDataFieldProperties", DataField, Stops, Update),
+    OnPresentation("cbrShapesPopupDataObjectProperties", DataObject, Stops, Update),
+    OnPresentation("cbrShapesPopupGraphProperties", Graph, Stops, Update),
+    // OLE Object context menu.
+    OnPresentation("cbrOLEPopupSlideShowProperties", SlideShow, GoesOn, Update),
+    OnPresentation("cbrOLEPopupSlideProperties", Slide, GoesOn, Update),
+    OnPresentation("cbrOLEPopupClockProperties", Clock, Stops, Update),
+    OnPresentation("cbrOLEPopupDataFieldProperties", DataField, Stops, Update),
+    OnPresentation("cbrOLEPopupDataObjectProperties", DataObject, Stops, Update),
+    OnPresentation("cbrOLEPopupGraphProperties", Graph, Stops, Update),
+    // Pictures context menu.
+    Forward("cbrPicturePopupSlideShowProperties", "cbrOLEPopupSlideShowProperties"),
+    Forward("cbrPicturePopupSlideProperties", "cbrOLEPopupSlideProperties"),
+    Forward("cbrPicturePopupClockProperties", "cbrOLEPopupClockProperties"),
+    Forward("cbrPicturePopupDataFieldProperties", "cbrOLEPopupDataFieldProperties"),
+    Forward("cbrPicturePopupDataObjectProperties", "cbrOLEPopupDataObjectProperties"),
+    Forward("cbrPicturePopupGraphProperties", "cbrOLEPopupGraphProperties"),
+};
+
+const Command* FindCommand(const QString& control)
+{
+    for (const auto& command : Commands)
+        if (control == QLatin1String(command.control))
+            return &command;
+    return nullptr;
+}
+
+// The handler's name in the trace: the control's name followed by "_Click", the Pictures items
+// spelled with a lower-case "p".
+QString HandlerName(const QString& control)
+{
+    QString name = control + QStringLiteral("_Click");
+    if (name.startsWith(QStringLiteral("cbrPicturePopup")))
+        name[3] = u'p';
+    return name;
+}
 } // namespace
+
+bool Application::HasCommand(const QString& control) { return FindCommand(control) != nullptr; }
+
+void Application::Click(const QString& control, Ctrl& ctrl, bool& cancelDefault)
+{
+    const Command* command = FindCommand(control);
+    if (!command)
+        return;
+    const QString handler = HandlerName(control);
+    if (command->forwardTo) {
+        Trace(handler);
+        Click(QLatin1String(command->forwardTo), ctrl, cancelDefault);
+    } else if (command->onItsOwn) {
+        command->onItsOwn(*this, ctrl, handler);
+    } else {
+        const OnEntry act = command->onEntry;
+        PresentationCommand(
+            handler, [this, act](clsPresentation& entry) { act(entry, Host()); }, command->goesOn,
+            command->updatesState);
+    }
+}
+
+void Application::cbrClockProperties_Click(Ctrl& ctrl, bool& cancelDefault)
+{
+    Click(QStringLiteral("cbrClockProperties"), ctrl, cancelDefault);
+}
+
+void Application::cbrDisplayColumn_Click(Ctrl& ctrl, bool& cancelDefault)
+{
+    Click(QStringLiteral("cbrDisplayColumn"), ctrl, cancelDefault);
+}
 
 void Application::PresentationCommand(const QString& handler, const std::function<void(clsPresentation&)>& action,
                                       bool goesOn, bool updateState)
@@ -43,229 +234,6 @@ void Application::PresentationCommand(const QString& handler, const std::functio
         if (!goesOn)
             return;
     }
-}
-
-void Application::ShowSlidePropertiesOfActiveWindow(clsPresentation& entry)
-{
-    // Reading the slide shown and opening the page are one step: without a current slide (no
-    // document window, the slide sorter) no page opens.
-    const double index = Host().ActiveWindow()->View()->Slide()->SlideIndex();
-    entry.ShowSlideProperties(index);
-}
-
-void Application::RefreshDataNow(const QString& handler)
-{
-    PresentationCommand(
-        handler,
-        [this](clsPresentation& entry) {
-            vb::Steps s;
-            bool saved = false;
-            const bool known = s([&] { saved = Host().ActivePresentation()->Saved(); });
-            s([&] { entry.FillValues(true); });
-            // Refilling would otherwise leave the presentation marked as changed.
-            if (known)
-                s([&] { Host().ActivePresentation()->SetSaved(saved); });
-        },
-        Stops, NoUpdate);
-}
-
-namespace {
-void Clock(clsPresentation& p) { p.ShowClockProperties(); }
-void DataField(clsPresentation& p) { p.ShowDataFieldProperties(); }
-void DataObject(clsPresentation& p) { p.ShowDataObjectProperties(); }
-void Graph(clsPresentation& p) { p.ShowGraphProperties(); }
-void SlideShow(clsPresentation& p) { p.ShowSlideShowProperties(); }
-void Offline(clsPresentation& p) { p.CreateOfflinePPT(); }
-} // namespace
-
-// Main menu.
-void Application::cbrClockProperties_Click(Ctrl&, bool&)
-{
-    PresentationCommand(QStringLiteral("cbrClockProperties_Click"), Clock, Stops, NoUpdate);
-}
-void Application::cbrDataFieldProperties_Click(Ctrl&, bool&)
-{
-    PresentationCommand(QStringLiteral("cbrDataFieldProperties_Click"), DataField, Stops, NoUpdate);
-}
-void Application::cbrDataObjectProperties_Click(Ctrl&, bool&)
-{
-    PresentationCommand(QStringLiteral("cbrDataObjectProperties_Click"), DataObject, Stops, NoUpdate);
-}
-void Application::cbrGraphProperties_Click(Ctrl&, bool&)
-{
-    PresentationCommand(QStringLiteral("cbrGraphProperties_Click"), Graph, Stops, NoUpdate);
-}
-void Application::cbrSlideShowProperties_Click(Ctrl&, bool&)
-{
-    PresentationCommand(QStringLiteral("cbrSlideShowProperties_Click"), SlideShow, GoesOn, Update);
-}
-void Application::cbrSlideProperties_Click(Ctrl&, bool&)
-{
-    PresentationCommand(
-        QStringLiteral("cbrSlideProperties_Click"), [this](clsPresentation& p) { ShowSlidePropertiesOfActiveWindow(p); },
-        GoesOn, Update);
-}
-void Application::cbrCreateOfflinePPT_Click(Ctrl&, bool&)
-{
-    PresentationCommand(QStringLiteral("cbrCreateOfflinePPT_Click"), Offline, Stops, Update);
-}
-void Application::cbrRefreshDataNow_Click(Ctrl&, bool&) { RefreshDataNow(QStringLiteral("cbrRefreshDataNow_Click")); }
-
-void Application::cbrProductHelp_Click(Ctrl&, bool&)
-{
-    vb::Steps s;
-    Trace(QStringLiteral("cbrProductHelp_Click:Opening ") + HelpFileName);
-    s([] { ShowHelp(0, HelpFileName); });
-}
-
-void Application::cbrGotoWeb_Click(Ctrl&, bool&)
-{
-    vb::Steps s;
-    Trace(QStringLiteral("cbrGotoWeb_Click:Opening ") + WebSiteAddress());
-    s([] { OpenWebPage(WebSiteAddress()); });
-}
-
-void Application::cbrAboutProduct_Click(Ctrl&, bool&)
-{
-    vb::Steps s;
-    Trace(QStringLiteral("cbrAboutProduct_Click"));
-    s([] {
-        auto about = Neighbours::NewAbout();
-        if (!about) {
-            Trace(QStringLiteral("The about window is not available."));
-            return;
-        }
-        about->Show(1);
-    });
-}
-
-// Toolbar.
-void Application::cmbClockProperties_Click(Ctrl&, bool&)
-{
-    PresentationCommand(QStringLiteral("cmbClockProperties_Click"), Clock, Stops, Update);
-}
-void Application::cmbDataFieldProperties_Click(Ctrl&, bool&)
-{
-    PresentationCommand(QStringLiteral("cmbDataFieldProperties_Click"), DataField, Stops, Update);
-}
-void Application::cmbDataObjectProperties_Click(Ctrl&, bool&)
-{
-    PresentationCommand(QStringLiteral("cmbDataObjectProperties_Click"), DataObject, Stops, Update);
-}
-void Application::cmbGraphProperties_Click(Ctrl&, bool&)
-{
-    PresentationCommand(QStringLiteral("cmbGraphProperties_Click"), Graph, Stops, Update);
-}
-void Application::cmbSlideShowProperties_Click(Ctrl&, bool&)
-{
-    // From the toolbar the page is followed by a full reread, whether it closed with OK or Cancel.
-    PresentationCommand(
-        QStringLiteral("cmbSlideShowProperties_Click"),
-        [](clsPresentation& p) {
-            vb::Steps s;
-            s([&] { p.ShowSlideShowProperties(); });
-            s([&] { p.FillValues(true); });
-        },
-        GoesOn, Update);
-}
-void Application::cmbSlideProperties_Click(Ctrl&, bool&)
-{
-    PresentationCommand(
-        QStringLiteral("cmbSlideProperties_Click"), [this](clsPresentation& p) { ShowSlidePropertiesOfActiveWindow(p); },
-        GoesOn, Update);
-}
-void Application::cmbCreateOfflinePPT_Click(Ctrl&, bool&)
-{
-    PresentationCommand(QStringLiteral("cmbCreateOfflinePPT_Click"), Offline, Stops, Update);
-}
-void Application::cmbRefreshDataNow_Click(Ctrl&, bool&) { RefreshDataNow(QStringLiteral("cmbRefreshDataNow_Click")); }
-
-// Shapes context menu.
-void Application::cbrShapesPopupSlideShowProperties_Click(Ctrl&, bool&)
-{
-    PresentationCommand(QStringLiteral("cbrShapesPopupSlideShowProperties_Click"), SlideShow, GoesOn, Update);
-}
-void Application::cbrShapesPopupSlideProperties_Click(Ctrl&, bool&)
-{
-    PresentationCommand(
-        QStringLiteral("cbrShapesPopupSlideProperties_Click"),
-        [this](clsPresentation& p) { ShowSlidePropertiesOfActiveWindow(p); }, GoesOn, Update);
-}
-void Application::cbrShapesPopupClockProperties_Click(Ctrl&, bool&)
-{
-    PresentationCommand(QStringLiteral("cbrShapesPopupClockProperties_Click"), Clock, Stops, Update);
-}
-void Application::cbrShapesPopupDataFieldProperties_Click(Ctrl&, bool&)
-{
-    PresentationCommand(QStringLiteral("cbrShapesPopupDataFieldProperties_Click"), DataField, Stops, Update);
-}
-void Application::cbrShapesPopupDataObjectProperties_Click(Ctrl&, bool&)
-{
-    PresentationCommand(QStringLiteral("cbrShapesPopupDataObjectProperties_Click"), DataObject, Stops, Update);
-}
-void Application::cbrShapesPopupGraphProperties_Click(Ctrl&, bool&)
-{
-    PresentationCommand(QStringLiteral("cbrShapesPopupGraphProperties_Click"), Graph, Stops, Update);
-}
-
-// OLE Object context menu.
-void Application::cbrOLEPopupSlideShowProperties_Click(Ctrl&, bool&)
-{
-    PresentationCommand(QStringLiteral("cbrOLEPopupSlideShowProperties_Click"), SlideShow, GoesOn, Update);
-}
-void Application::cbrOLEPopupSlideProperties_Click(Ctrl&, bool&)
-{
-    PresentationCommand(
-        QStringLiteral("cbrOLEPopupSlideProperties_Click"),
-        [this](clsPresentation& p) { ShowSlidePropertiesOfActiveWindow(p); }, GoesOn, Update);
-}
-void Application::cbrOLEPopupClockProperties_Click(Ctrl&, bool&)
-{
-    PresentationCommand(QStringLiteral("cbrOLEPopupClockProperties_Click"), Clock, Stops, Update);
-}
-void Application::cbrOLEPopupDataFieldProperties_Click(Ctrl&, bool&)
-{
-    PresentationCommand(QStringLiteral("cbrOLEPopupDataFieldProperties_Click"), DataField, Stops, Update);
-}
-void Application::cbrOLEPopupDataObjectProperties_Click(Ctrl&, bool&)
-{
-    PresentationCommand(QStringLiteral("cbrOLEPopupDataObjectProperties_Click"), DataObject, Stops, Update);
-}
-void Application::cbrOLEPopupGraphProperties_Click(Ctrl&, bool&)
-{
-    PresentationCommand(QStringLiteral("cbrOLEPopupGraphProperties_Click"), Graph, Stops, Update);
-}
-
-// Pictures context menu: one trace line of its own, then the OLE Object item does the rest.
-void Application::cbrpicturePopupSlideShowProperties_Click(Ctrl& ctrl, bool& cancelDefault)
-{
-    Trace(QStringLiteral("cbrpicturePopupSlideShowProperties_Click"));
-    cbrOLEPopupSlideShowProperties_Click(ctrl, cancelDefault);
-}
-void Application::cbrpicturePopupSlideProperties_Click(Ctrl& ctrl, bool& cancelDefault)
-{
-    Trace(QStringLiteral("cbrpicturePopupSlideProperties_Click"));
-    cbrOLEPopupSlideProperties_Click(ctrl, cancelDefault);
-}
-void Application::cbrpicturePopupClockProperties_Click(Ctrl& ctrl, bool& cancelDefault)
-{
-    Trace(QStringLiteral("cbrpicturePopupClockProperties_Click"));
-    cbrOLEPopupClockProperties_Click(ctrl, cancelDefault);
-}
-void Application::cbrpicturePopupDataFieldProperties_Click(Ctrl& ctrl, bool& cancelDefault)
-{
-    Trace(QStringLiteral("cbrpicturePopupDataFieldProperties_Click"));
-    cbrOLEPopupDataFieldProperties_Click(ctrl, cancelDefault);
-}
-void Application::cbrpicturePopupDataObjectProperties_Click(Ctrl& ctrl, bool& cancelDefault)
-{
-    Trace(QStringLiteral("cbrpicturePopupDataObjectProperties_Click"));
-    cbrOLEPopupDataObjectProperties_Click(ctrl, cancelDefault);
-}
-void Application::cbrpicturePopupGraphProperties_Click(Ctrl& ctrl, bool& cancelDefault)
-{
-    Trace(QStringLiteral("cbrpicturePopupGraphProperties_Click"));
-    cbrOLEPopupGraphProperties_Click(ctrl, cancelDefault);
 }
 
 } // namespace grenlow

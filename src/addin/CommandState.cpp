@@ -2,6 +2,7 @@
 // active presentation's connections and the kind of the selected shapes.
 #include "addin/Application.h"
 
+#include "model/TagLayout.h"
 #include "model/clsPresentation.h"
 #include "model/clsshape.h"
 #include "platform/host/Application.h"
@@ -15,204 +16,175 @@ namespace grenlow {
 namespace {
 const QString Source = QStringLiteral("Application");
 void Trace(const QString& text) { DebugLog(DebugEvent, Source, text); }
+using MenuGroup = Application::MenuGroup;
 
-const QString S = QStringLiteral("cbrShapesPopup");
-const QString P = QStringLiteral("cbrPicturePopup");
-const QString O = QStringLiteral("cbrOLEPopup");
+// One statement of a group's switch. In a control's name "*" stands for the group's item
+// ("cmb*" of the clock group is cmbClockProperties).
+struct Step {
+    enum Op {
+        Set,         // the control on or off, as the operation switches
+        CopyState,   // the control takes the state of the source
+        OffUnlessOn, // (switching off only) the control off unless one of the sources is on
+    } op;
+    const char* control;
+    const char* sources[3] = {};
+};
+using Steps = std::initializer_list<Step>;
+
+const Steps ConnectionOn = {
+    {Step::Set, "cmbSlideShowProperties"}, {Step::Set, "cbrSlideShowProperties"}, {Step::Set, "cbrShapesPopup"},
+    {Step::Set, "cbrShapesPopupSlideShowProperties"}, {Step::Set, "cbrShapesPopupSlideProperties"},
+    {Step::Set, "cbrPicturePopup"}, {Step::Set, "cbrPicturePopupSlideShowProperties"},
+    {Step::Set, "cbrPicturePopupSlideProperties"}, {Step::CopyState, "cbrOLEPopup", {"cbrPicturePopup"}},
+    {Step::CopyState, "cbrOLEPopupSlideShowProperties", {"cbrPicturePopupSlideShowProperties"}},
+    {Step::CopyState, "cbrOLEPopupSlideProperties", {"cbrPicturePopupSlideProperties"}},
+};
+// A context sub-menu stays on while one of its items is on.
+const Steps ConnectionOff = {
+    {Step::Set, "cmbSlideShowProperties"}, {Step::Set, "cbrSlideShowProperties"},
+    {Step::Set, "cbrShapesPopupSlideShowProperties"}, {Step::Set, "cbrShapesPopupSlideProperties"},
+    {Step::OffUnlessOn, "cbrShapesPopup",
+     {"cbrShapesPopupDataFieldProperties", "cbrShapesPopupSlideShowProperties", "cbrShapesPopupSlideProperties"}},
+    {Step::Set, "cbrPicturePopupSlideShowProperties"}, {Step::Set, "cbrPicturePopupSlideProperties"},
+    {Step::OffUnlessOn, "cbrPicturePopup",
+     {"cbrPicturePopupDataFieldProperties", "cbrPicturePopupSlideShowProperties", "cbrPicturePopupSlideProperties"}},
+    {Step::CopyState, "cbrOLEPopupSlideShowProperties", {"cbrPicturePopupSlideShowProperties"}},
+    {Step::CopyState, "cbrOLEPopupSlideProperties", {"cbrPicturePopupSlideProperties"}},
+    {Step::CopyState, "cbrOLEPopup", {"cbrPicturePopup"}},
+};
+const Steps ToolbarAndMenu = {{Step::Set, "cmb*"}, {Step::Set, "cbr*"}};
+const Steps Data = {
+    {Step::Set, "cbrRefreshDataNow"}, {Step::Set, "cmbRefreshDataNow"}, {Step::Set, "cbrDisplayPopup"}, {Step::Set, "cmbDisplayType"}};
+// The shape kinds switched on: the sub-menus their kind needs.
+const Steps ShapesItemOn = {
+    {Step::Set, "cmb*"}, {Step::Set, "cbr*"}, {Step::Set, "cbrShapesPopup"}, {Step::Set, "cbrShapesPopup*"}};
+const Steps OLEItemOn = {{Step::Set, "cmb*"}, {Step::Set, "cbr*"}, {Step::Set, "cbrOLEPopup"}, {Step::Set, "cbrOLEPopup*"}};
+const Steps DataObjectOn = {
+    {Step::Set, "cmb*"}, {Step::Set, "cbr*"}, {Step::Set, "cbrShapesPopup"}, {Step::Set, "cbrShapesPopup*"},
+    {Step::Set, "cbrPicturePopup"}, {Step::Set, "cbrPicturePopup*"}, {Step::CopyState, "cbrOLEPopup", {"cbrPicturePopup"}},
+    {Step::CopyState, "cbrOLEPopup*", {"cbrPicturePopup*"}},
+};
+// A shape kind switched off takes every context sub-menu with it.
+const Steps ShapeKindOff = {
+    {Step::Set, "cmb*"}, {Step::Set, "cbr*"}, {Step::Set, "cbrShapesPopup"}, {Step::Set, "cbrShapesPopup*"},
+    {Step::Set, "cbrPicturePopup"}, {Step::Set, "cbrPicturePopup*"}, {Step::CopyState, "cbrOLEPopup*", {"cbrPicturePopup*"}},
+    {Step::CopyState, "cbrOLEPopup", {"cbrPicturePopup"}},
+};
+
+struct Group {
+    const char* name; // the operations' trace texts: "Enable" and "Disable", the name, "Menu"
+    const char* item;
+    Steps on;
+    Steps off;
+};
+// By MenuGroup.
+const Group Groups[] = {
+    {"Connection", "", ConnectionOn, ConnectionOff},
+    {"Slide", "SlideProperties", ToolbarAndMenu, ToolbarAndMenu},
+    {"Data", "", Data, Data},
+    {"TextField", "DataFieldProperties", ShapesItemOn, ShapeKindOff},
+    {"Graph", "GraphProperties", OLEItemOn, ShapeKindOff},
+    {"DataObject", "DataObjectProperties", DataObjectOn, ShapeKindOff},
+    {"Clock", "ClockProperties", ShapesItemOn, ShapeKindOff},
+};
+
+QString ControlName(const char* pattern, const char* item)
+{
+    QString name = QLatin1String(pattern);
+    name.replace(u'*', QLatin1String(item));
+    return name;
+}
+
+// The calls of one outcome of the selection, in order.
+using Outcome = std::initializer_list<std::pair<MenuGroup, bool>>;
+constexpr bool On = true;
+constexpr bool Off = false;
+const Outcome NotUsable = {
+    {MenuGroup::TextField, Off}, {MenuGroup::DataObject, Off}, {MenuGroup::Clock, Off}, {MenuGroup::Graph, Off}};
+// Clocks only; also a text selection without connections, and a mixed one.
+const Outcome Clocks = {
+    {MenuGroup::TextField, Off}, {MenuGroup::DataObject, Off}, {MenuGroup::Graph, Off}, {MenuGroup::Clock, On}};
+const Outcome TextFields = {
+    {MenuGroup::Clock, Off}, {MenuGroup::DataObject, Off}, {MenuGroup::Graph, Off}, {MenuGroup::TextField, On}};
+const Outcome ClocksAndTextFields = {
+    {MenuGroup::DataObject, Off}, {MenuGroup::Graph, Off}, {MenuGroup::Clock, On}, {MenuGroup::TextField, On}};
+const Outcome DataObjects = {
+    {MenuGroup::Clock, Off}, {MenuGroup::TextField, Off}, {MenuGroup::Graph, Off}, {MenuGroup::DataObject, On}};
+const Outcome Graphs = {
+    {MenuGroup::Clock, Off}, {MenuGroup::TextField, Off}, {MenuGroup::DataObject, Off}, {MenuGroup::Graph, On}};
+
+// What a selection of each kind switches, with its trace text; kind 3 depends on the connections.
+struct SelectionOutcome {
+    const char* trace = nullptr;
+    Outcome switches;
+};
+const SelectionOutcome ByKind[] = {
+    {"NotUsable", NotUsable}, {"AllClock", Clocks}, {"AllDatabaseField", TextFields},
+    {},                       {"AllDataObject", DataObjects}, {"AllGraphs", Graphs},
+};
 } // namespace
 
-void Application::EnableConnectionMenu()
+void Application::SwitchMenu(MenuGroup group, bool on)
 {
-    Trace(QStringLiteral("EnableConnectionMenu"));
-    SetOn(QStringLiteral("cmbSlideShowProperties"), true);
-    SetOn(QStringLiteral("cbrSlideShowProperties"), true);
-    SetOn(S, true);
-    SetOn(S + QStringLiteral("SlideShowProperties"), true);
-    SetOn(S + QStringLiteral("SlideProperties"), true);
-    SetOn(P, true);
-    SetOn(P + QStringLiteral("SlideShowProperties"), true);
-    SetOn(P + QStringLiteral("SlideProperties"), true);
-    CopyState(O, P);
-    CopyState(O + QStringLiteral("SlideShowProperties"), P + QStringLiteral("SlideShowProperties"));
-    CopyState(O + QStringLiteral("SlideProperties"), P + QStringLiteral("SlideProperties"));
-}
-
-void Application::DisableConnectionMenu()
-{
-    Trace(QStringLiteral("DisableConnectionMenu"));
-    if (Hidden())
+    const Group& g = Groups[static_cast<int>(group)];
+    Trace((on ? QStringLiteral("Enable") : QStringLiteral("Disable")) + QLatin1String(g.name) + QStringLiteral("Menu"));
+    // Switching the Connection group on does not look at the setting: without controls its
+    // statements fail and are skipped.
+    if (Hidden() && !(group == MenuGroup::Connection && on))
         return;
     vb::Steps s;
-    SetOn(QStringLiteral("cmbSlideShowProperties"), false);
-    SetOn(QStringLiteral("cbrSlideShowProperties"), false);
-    SetOn(S + QStringLiteral("SlideShowProperties"), false);
-    SetOn(S + QStringLiteral("SlideProperties"), false);
-    // A context sub-menu stays on while one of its items is on.
-    s([&] {
-        if (!(Control(S + QStringLiteral("DataFieldProperties")).Enabled()
-              || Control(S + QStringLiteral("SlideShowProperties")).Enabled()
-              || Control(S + QStringLiteral("SlideProperties")).Enabled()))
-            SetOn(S, false);
-    });
-    SetOn(P + QStringLiteral("SlideShowProperties"), false);
-    SetOn(P + QStringLiteral("SlideProperties"), false);
-    s([&] {
-        if (!(Control(P + QStringLiteral("DataFieldProperties")).Enabled()
-              || Control(P + QStringLiteral("SlideShowProperties")).Enabled()
-              || Control(P + QStringLiteral("SlideProperties")).Enabled()))
-            SetOn(P, false);
-    });
-    CopyState(O + QStringLiteral("SlideShowProperties"), P + QStringLiteral("SlideShowProperties"));
-    CopyState(O + QStringLiteral("SlideProperties"), P + QStringLiteral("SlideProperties"));
-    CopyState(O, P);
-}
-
-void Application::EnableSlideMenu()
-{
-    Trace(QStringLiteral("EnableSlideMenu"));
-    if (Hidden())
-        return;
-    vb::Steps s;
-    if (s.If([&] { return Host().ActiveWindow()->ActivePane()->ViewType() == host::ppViewSlideSorter; })) {
-        DisableSlideMenu();
+    if (group == MenuGroup::Slide && on
+        && s.If([&] { return Host().ActiveWindow()->ActivePane()->ViewType() == host::ppViewSlideSorter; })) {
+        SwitchMenu(MenuGroup::Slide, false);
         return;
     }
-    SetOn(QStringLiteral("cmbSlideProperties"), true);
-    SetOn(QStringLiteral("cbrSlideProperties"), true);
+    for (const Step& step : on ? g.on : g.off) {
+        const QString control = ControlName(step.control, g.item);
+        switch (step.op) {
+        case Step::Set:
+            SetOn(control, on);
+            break;
+        case Step::CopyState:
+            CopyState(control, ControlName(step.sources[0], g.item));
+            break;
+        case Step::OffUnlessOn:
+            s([&] {
+                for (const char* source : step.sources)
+                    if (Control(ControlName(source, g.item)).Enabled())
+                        return;
+                SetOn(control, false);
+            });
+            break;
+        }
+    }
 }
 
-void Application::DisableSlideMenu()
+void Application::SwitchMenus(std::initializer_list<std::pair<MenuGroup, bool>> switches)
 {
-    Trace(QStringLiteral("DisableSlideMenu"));
-    if (Hidden())
-        return;
-    SetOn(QStringLiteral("cmbSlideProperties"), false);
-    SetOn(QStringLiteral("cbrSlideProperties"), false);
+    for (const auto& [group, on] : switches)
+        SwitchMenu(group, on);
 }
-
-void Application::EnableDataMenu()
-{
-    Trace(QStringLiteral("EnableDataMenu"));
-    if (Hidden())
-        return;
-    for (const char* name : {"cbrRefreshDataNow", "cmbRefreshDataNow", "cbrDisplayPopup", "cmbDisplayType"})
-        SetOn(QLatin1String(name), true);
-}
-
-void Application::DisableDataMenu()
-{
-    Trace(QStringLiteral("DisableDataMenu"));
-    if (Hidden())
-        return;
-    for (const char* name : {"cbrRefreshDataNow", "cmbRefreshDataNow", "cbrDisplayPopup", "cmbDisplayType"})
-        SetOn(QLatin1String(name), false);
-}
-
-void Application::EnableTextFieldMenu()
-{
-    Trace(QStringLiteral("EnableTextFieldMenu"));
-    if (Hidden())
-        return;
-    SetOn(QStringLiteral("cmbDataFieldProperties"), true);
-    SetOn(QStringLiteral("cbrDataFieldProperties"), true);
-    SetOn(S, true);
-    SetOn(S + QStringLiteral("DataFieldProperties"), true);
-}
-
-void Application::EnableClockMenu()
-{
-    Trace(QStringLiteral("EnableClockMenu"));
-    if (Hidden())
-        return;
-    SetOn(QStringLiteral("cmbClockProperties"), true);
-    SetOn(QStringLiteral("cbrClockProperties"), true);
-    SetOn(S, true);
-    SetOn(S + QStringLiteral("ClockProperties"), true);
-}
-
-void Application::EnableGraphMenu()
-{
-    Trace(QStringLiteral("EnableGraphMenu"));
-    if (Hidden())
-        return;
-    SetOn(QStringLiteral("cmbGraphProperties"), true);
-    SetOn(QStringLiteral("cbrGraphProperties"), true);
-    SetOn(O, true);
-    SetOn(O + QStringLiteral("GraphProperties"), true);
-}
-
-void Application::EnableDataObjectMenu()
-{
-    Trace(QStringLiteral("EnableDataObjectMenu"));
-    if (Hidden())
-        return;
-    SetOn(QStringLiteral("cmbDataObjectProperties"), true);
-    SetOn(QStringLiteral("cbrDataObjectProperties"), true);
-    SetOn(S, true);
-    SetOn(S + QStringLiteral("DataObjectProperties"), true);
-    SetOn(P, true);
-    SetOn(P + QStringLiteral("DataObjectProperties"), true);
-    CopyState(O, P);
-    CopyState(O + QStringLiteral("DataObjectProperties"), P + QStringLiteral("DataObjectProperties"));
-}
-
-// The common frame of the four Disable operations of the shape kinds: the toolbar button, the menu
-// item and the context items of the kind go off, and with them every context sub-menu.
-void Application::DisableKind(const QString& operation, const QString& item)
-{
-    Trace(operation);
-    if (Hidden())
-        return;
-    SetOn(QStringLiteral("cmb") + item, false);
-    SetOn(QStringLiteral("cbr") + item, false);
-    SetOn(S, false);
-    SetOn(S + item, false);
-    SetOn(P, false);
-    SetOn(P + item, false);
-    CopyState(O + item, P + item);
-    CopyState(O, P);
-}
-
-void Application::DisableTextFieldMenu()
-{
-    DisableKind(QStringLiteral("DisableTextFieldMenu"), QStringLiteral("DataFieldProperties"));
-}
-
-void Application::DisableGraphMenu() { DisableKind(QStringLiteral("DisableGraphMenu"), QStringLiteral("GraphProperties")); }
-
-void Application::DisableDataObjectMenu()
-{
-    DisableKind(QStringLiteral("DisableDataObjectMenu"), QStringLiteral("DataObjectProperties"));
-}
-
-void Application::DisableClockMenu() { DisableKind(QStringLiteral("DisableClockMenu"), QStringLiteral("ClockProperties")); }
 
 void Application::SetControlsPresentation()
 {
     vb::Steps s;
     Trace(QStringLiteral("SetControlsPresentation"));
     if (tracked_.empty()) {
-        DisableConnectionMenu();
-        DisableDataMenu();
-        DisableSlideMenu();
-        DisableTextFieldMenu();
+        SwitchMenus({{MenuGroup::Connection, Off}, {MenuGroup::Data, Off}, {MenuGroup::Slide, Off}, {MenuGroup::TextField, Off}});
     } else {
-        EnableConnectionMenu();
+        SwitchMenu(MenuGroup::Connection, On);
         const auto snapshot = tracked_;
         bool matched = false;
         for (const auto& entry : snapshot) {
-            EnableSlideMenu();
+            SwitchMenu(MenuGroup::Slide, On);
             if (s.If([&] { return SamePresentation(entry->ActivePresentation(), Host().ActivePresentation()); })) {
-                if (s.If([&] { return entry->Connections()->Count() > 0; }))
-                    EnableDataMenu();
-                else
-                    DisableDataMenu();
+                SwitchMenu(MenuGroup::Data, s.If([&] { return entry->Connections()->Count() > 0; }));
                 matched = true;
                 break;
             }
         }
         if (!matched)
-            DisableDataMenu();
+            SwitchMenu(MenuGroup::Data, Off);
     }
     if (s.If([&] { return Host().Windows()->Count() > 0; }))
         s([&] { SetControlsTextField(Host().ActiveWindow()->Selection()); });
@@ -254,28 +226,22 @@ void Application::SetControlsTextField(const std::shared_ptr<host::Selection>& s
     }
 
     if (mixed) {
-        DisableTextFieldMenu();
-        DisableDataObjectMenu();
-        DisableGraphMenu();
-        EnableClockMenu();
+        SwitchMenus(Clocks);
         return;
     }
     switch (kind) {
-    case 1:
-    case 2:
-        EnableClockMenu();
-        EnableTextFieldMenu();
+    case LinkClock:
+    case LinkTextField:
+        SwitchMenus({{MenuGroup::Clock, On}, {MenuGroup::TextField, On}});
         break;
-    case 3:
-        EnableDataObjectMenu();
+    case LinkDataObject:
+        SwitchMenu(MenuGroup::DataObject, On);
         break;
-    case 4:
-        EnableGraphMenu();
+    case LinkGraph:
+        SwitchMenu(MenuGroup::Graph, On);
         break;
-    case -1:
-        EnableClockMenu();
-        EnableTextFieldMenu();
-        EnableDataObjectMenu();
+    case -1: // no shape scanned
+        SwitchMenus({{MenuGroup::Clock, On}, {MenuGroup::TextField, On}, {MenuGroup::DataObject, On}});
         break;
     default:
         break;
@@ -286,67 +252,25 @@ void Application::gppApp_WindowSelectionChange(const std::shared_ptr<host::Selec
 {
     vb::Steps s;
     Trace(QStringLiteral("gppApp_WindowSelectionChange"));
-    EnableSlideMenu();
+    SwitchMenu(MenuGroup::Slide, On);
     const std::int32_t kind = GetSelectionKind(selection);
-    auto info = [](const char* text) { DebugLog(DebugInformation, Source, QLatin1String(text)); };
-    switch (kind) {
-    case 0:
-        info("NotUsable");
-        DisableTextFieldMenu();
-        DisableDataObjectMenu();
-        DisableClockMenu();
-        DisableGraphMenu();
-        break;
-    case 1:
-        info("AllClock");
-        DisableTextFieldMenu();
-        DisableDataObjectMenu();
-        DisableGraphMenu();
-        EnableClockMenu();
-        break;
-    case 2:
-        info("AllDatabaseField");
-        DisableClockMenu();
-        DisableDataObjectMenu();
-        DisableGraphMenu();
-        EnableTextFieldMenu();
-        break;
-    case 3: {
+    SelectionOutcome outcome;
+    if (kind == 3) {
+        // Clocks and text fields, or plain text: by the connections of the active presentation.
         const auto entry = ActiveEntry();
         if (!entry)
-            break;
-        if (s.If([&] { return entry->Connections()->Count() > 0; })) {
-            info("Connections");
-            DisableDataObjectMenu();
-            DisableGraphMenu();
-            EnableClockMenu();
-            EnableTextFieldMenu();
-        } else {
-            info("No Connections");
-            DisableTextFieldMenu();
-            DisableDataObjectMenu();
-            DisableGraphMenu();
-            EnableClockMenu();
-        }
-        break;
+            return;
+        if (s.If([&] { return entry->Connections()->Count() > 0; }))
+            outcome = {"Connections", ClocksAndTextFields};
+        else
+            outcome = {"No Connections", Clocks};
+    } else if (kind >= 0 && kind < static_cast<int>(std::size(ByKind))) {
+        outcome = ByKind[kind];
+    } else {
+        return;
     }
-    case 4:
-        info("AllDataObject");
-        DisableClockMenu();
-        DisableTextFieldMenu();
-        DisableGraphMenu();
-        EnableDataObjectMenu();
-        break;
-    case 5:
-        info("AllGraphs");
-        DisableClockMenu();
-        DisableTextFieldMenu();
-        DisableDataObjectMenu();
-        EnableGraphMenu();
-        break;
-    default:
-        break;
-    }
+    DebugLog(DebugInformation, Source, QLatin1String(outcome.trace));
+    SwitchMenus(outcome.switches);
 }
 
 } // namespace grenlow

@@ -13,18 +13,25 @@ namespace {
 const QString Source = QStringLiteral("Application");
 }
 
-void Application::cmbDisplayType_Change(host::CommandBarControl& ctrl)
+void Application::ForEachDisplayButton(const std::function<void(host::CommandBarControl&)>& visit) const
 {
     vb::Steps s;
     int count = 0;
     const host::CommandBarControl popup = Control(QStringLiteral("cbrDisplayPopup"));
     s([&] { count = popup.Controls().Count(); });
     for (int i = 1; i <= count; ++i) {
-        s([&] {
-            host::CommandBarControl button = popup.Controls().Item(i);
-            button.SetState(button.Index() == ctrl.ListIndex() ? host::msoButtonDown : host::msoButtonUp);
-        });
+        host::CommandBarControl button;
+        if (s([&] { button = popup.Controls().Item(i); }))
+            visit(button);
     }
+}
+
+void Application::cmbDisplayType_Change(host::CommandBarControl& ctrl)
+{
+    vb::Steps s;
+    ForEachDisplayButton([&](host::CommandBarControl& button) {
+        s([&] { button.SetState(button.Index() == ctrl.ListIndex() ? host::msoButtonDown : host::msoButtonUp); });
+    });
     s([&] { CurrentDisplayType = ctrl.ListIndex(); });
     // The entry's own display type stays: the next save stores what it held before.
     if (const auto entry = ActiveEntry())
@@ -34,34 +41,22 @@ void Application::cmbDisplayType_Change(host::CommandBarControl& ctrl)
 void Application::SelectDisplayType(host::CommandBarControl& ctrl)
 {
     vb::Steps s;
-    int count = 0;
-    const host::CommandBarControl popup = Control(QStringLiteral("cbrDisplayPopup"));
-    s([&] { count = popup.Controls().Count(); });
-    for (int i = 1; i <= count; ++i) {
-        host::CommandBarControl button;
-        s([&] { button = popup.Controls().Item(i); });
-        if (s.If([&] { return button.Index() == ctrl.Index(); })) {
-            s([&] { button.SetState(host::msoButtonDown); });
-            if (!Hidden())
-                s([&] {
-                    host::CommandBarControl combo = Control(QStringLiteral("cmbDisplayType"));
-                    combo.SetListIndex(button.Index());
-                });
-        } else {
+    ForEachDisplayButton([&](host::CommandBarControl& button) {
+        if (!s.If([&] { return button.Index() == ctrl.Index(); })) {
             s([&] { button.SetState(host::msoButtonUp); });
+            return;
         }
-    }
+        s([&] { button.SetState(host::msoButtonDown); });
+        if (!Hidden())
+            s([&] {
+                host::CommandBarControl combo = Control(QStringLiteral("cmbDisplayType"));
+                combo.SetListIndex(button.Index());
+            });
+    });
     const auto entry = ActiveEntry();
     if (entry && !Hidden())
         s([&] { entry->SetDisplayTypeValue(Control(QStringLiteral("cmbDisplayType")).ListIndex()); });
 }
-
-void Application::cbrDisplayValue_Click(host::CommandBarControl& ctrl, bool&) { SelectDisplayType(ctrl); }
-void Application::cbrDisplayConnection_Click(host::CommandBarControl& ctrl, bool&) { SelectDisplayType(ctrl); }
-void Application::cbrDisplayColumn_Click(host::CommandBarControl& ctrl, bool&) { SelectDisplayType(ctrl); }
-void Application::cbrDisplayIndex_Click(host::CommandBarControl& ctrl, bool&) { SelectDisplayType(ctrl); }
-void Application::cbrDisplayColumnAndIndex_Click(host::CommandBarControl& ctrl, bool&) { SelectDisplayType(ctrl); }
-void Application::cbrDisplayConnectionAndColumn_Click(host::CommandBarControl& ctrl, bool&) { SelectDisplayType(ctrl); }
 
 void Application::DisplayTypeModified()
 {

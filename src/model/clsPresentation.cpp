@@ -739,76 +739,59 @@ bool clsPresentation::SelectionHoldsShapes() const
     }
 }
 
-void clsPresentation::ShowSlideShowProperties()
+namespace {
+// Creates the page, hands it what it needs (`give`) and shows it; nullptr when it is not available.
+template <class Page, class Give>
+std::shared_ptr<Page> OpenPage(vb::Steps& s, std::shared_ptr<Page> (*factory)(), const char* name, Give give)
 {
-    vb::Steps s;
-    const auto page = NewWindow(s, &Neighbours::NewSlideShowPropertyPage, "frmSlideShowPropertyPage");
+    const auto page = NewWindow(s, factory, name);
     if (!page)
-        return;
-    s([&] { page->SetActivePresentation(shared_from_this()); });
+        return nullptr;
+    give(*page);
     s([&] { page->Show(1); });
+    return page;
 }
+} // namespace
 
-void clsPresentation::ShowSlideProperties(double slideIndex)
+void clsPresentation::ShowPage(PageKind kind, double slideIndex)
 {
-    vb::Steps s;
-    const auto page = NewWindow(s, &Neighbours::NewSlidePropertyPage, "frmSlidePropertyPage");
-    if (!page)
-        return;
-    s([&] { page->SetActivePresentation(shared_from_this()); });
-    s([&] { page->SetConnections(connections_); });
-    s([&] { page->SetSlideIndex(slideIndex); });
-    s([&] { page->Show(1); });
-}
-
-void clsPresentation::ShowClockProperties()
-{
-    vb::Steps s;
-    const auto page = NewWindow(s, &Neighbours::NewClockPropertyPage, "frmClockPropertyPage");
-    if (!page)
-        return;
-    s([&] { page->SetActivePresentation(shared_from_this()); });
-    s([&] { page->Show(1); });
-    // Closed with OK: the presentation is one of ours from now on. Cancel leaves it untouched.
-    if (!s.If([&] { return page->Accepted(); }))
-        return;
-    if (s.If([&] { return !HasVersionTag(presentation_); }))
-        s([&] { SetVersionTag(); });
-}
-
-void clsPresentation::ShowDataFieldProperties()
-{
-    vb::Steps s;
-    const auto page = NewWindow(s, &Neighbours::NewTextFieldPropertyPage, "frmTextFieldPropertyPage");
-    if (!page)
-        return;
-    s([&] { page->SetActivePresentation(shared_from_this()); });
-    s([&] { page->Show(1); });
-}
-
-void clsPresentation::ShowDataObjectProperties()
-{
-    if (!SelectionHoldsShapes())
+    if ((kind == PageKind::LinkedObject || kind == PageKind::Graph) && !SelectionHoldsShapes())
         return;
     vb::Steps s;
-    const auto page = NewWindow(s, &Neighbours::NewObjectFieldPropertyPage, "frmObjectFieldPropertyPage");
-    if (!page)
+    const auto presentation = [&](auto& page) { s([&] { page.SetActivePresentation(shared_from_this()); }); };
+    switch (kind) {
+    case PageKind::SlideShow:
+        OpenPage(s, &Neighbours::NewSlideShowPropertyPage, "frmSlideShowPropertyPage", presentation);
         return;
-    s([&] { page->SetActivePresentation(shared_from_this()); });
-    s([&] { page->Show(1); });
-}
-
-void clsPresentation::ShowGraphProperties()
-{
-    if (!SelectionHoldsShapes())
+    case PageKind::Slide:
+        OpenPage(s, &Neighbours::NewSlidePropertyPage, "frmSlidePropertyPage", [&](frmSlidePropertyPage& page) {
+            presentation(page);
+            s([&] { page.SetConnections(connections_); });
+            s([&] { page.SetSlideIndex(slideIndex); });
+        });
         return;
-    vb::Steps s;
-    const auto page = NewWindow(s, &Neighbours::NewGraphPropertyPage, "frmGraphPropertyPage");
-    if (!page)
+    case PageKind::Clock: {
+        const auto page = OpenPage(s, &Neighbours::NewClockPropertyPage, "frmClockPropertyPage", presentation);
+        // Closed with OK: the presentation is one of ours from now on. Cancel leaves it untouched.
+        if (!page || !s.If([&] { return page->Accepted(); }))
+            return;
+        if (s.If([&] { return !HasVersionTag(presentation_); }))
+            s([&] { SetVersionTag(); });
         return;
-    s([&] { page->SetConnections(connections_); });
-    s([&] { page->SetActivePresentation(shared_from_this()); });
-    s([&] { page->Show(1); });
+    }
+    case PageKind::TextField:
+        OpenPage(s, &Neighbours::NewTextFieldPropertyPage, "frmTextFieldPropertyPage", presentation);
+        return;
+    case PageKind::LinkedObject:
+        OpenPage(s, &Neighbours::NewObjectFieldPropertyPage, "frmObjectFieldPropertyPage", presentation);
+        return;
+    case PageKind::Graph:
+        OpenPage(s, &Neighbours::NewGraphPropertyPage, "frmGraphPropertyPage", [&](frmGraphPropertyPage& page) {
+            s([&] { page.SetConnections(connections_); });
+            presentation(page);
+        });
+        return;
+    }
 }
 
 void clsPresentation::SetDistributionList()

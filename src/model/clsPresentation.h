@@ -23,6 +23,9 @@ class clsConnection;
 class clsSlide;
 class frmProgressMeterOpenPresentation;
 
+// The pages that open for a presentation.
+enum class PageKind { SlideShow, Slide, Clock, TextField, LinkedObject, Graph };
+
 // An ordered collection of connections keyed by their connection number text ("001"). Keys are
 // compared exactly, so "1" does not find "001". Positions are 1-based.
 class ConnectionCollection {
@@ -94,13 +97,16 @@ public:
     // Blanks linked texts and hides linked pictures, objects and charts before a save.
     void PrepareSave();
 
-    // Page launchers: each opens its page modally through the Neighbours factory.
-    void ShowSlideShowProperties();
-    void ShowSlideProperties(double slideIndex);
-    void ShowClockProperties();
-    void ShowDataFieldProperties();
-    void ShowDataObjectProperties();
-    void ShowGraphProperties();
+    // Opens the page of the kind modally through the Neighbours factory, for the presentation (the
+    // slide page for the slide of that index). The linked-object and graph pages open only while
+    // shapes are selected; the clock page closed with OK makes the presentation one of ours.
+    void ShowPage(PageKind kind, double slideIndex = 0);
+    void ShowSlideShowProperties() { ShowPage(PageKind::SlideShow); }
+    void ShowSlideProperties(double slideIndex) { ShowPage(PageKind::Slide, slideIndex); }
+    void ShowClockProperties() { ShowPage(PageKind::Clock); }
+    void ShowDataFieldProperties() { ShowPage(PageKind::TextField); }
+    void ShowDataObjectProperties() { ShowPage(PageKind::LinkedObject); }
+    void ShowGraphProperties() { ShowPage(PageKind::Graph); }
 
     // Makes an off-line copy through the off-line progress meter.
     void CreateOfflinePPT();

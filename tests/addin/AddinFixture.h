@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <memory>
 
@@ -133,6 +134,8 @@ protected:
         if (connect)
             connect->OnDisconnection(host::ext_dm_HostShutdown);
         connect.reset();
+        // A runtime that the show's end released late goes now, while the record it writes to lives.
+        QCoreApplication::sendPostedEvents();
         SetDataAccessDriver(QString());
         SetCurrentBuild(Build2003());
         HideUserInterfaceValue.clear();

@@ -3,6 +3,8 @@
 
 #include "platform/shell/Shell.h"
 
+#include <QRegularExpression>
+
 namespace addintest {
 namespace {
 
@@ -138,6 +140,88 @@ INSTANTIATE_TEST_SUITE_P(Controls, SlideCommandsWithoutCurrentSlide,
                          ::testing::Values("cbrSlideProperties", "cmbSlideProperties", "cbrShapesPopupSlideProperties",
                                            "cbrPicturePopupSlideProperties"),
                          [](const auto& i) { return std::string(i.param); });
+
+// Every presentation command clicked through the bars, with two entries of the active presentation:
+// the trace names its handler (the Pictures items forward to the OLE Object ones), the search stops
+// after the first match or goes on to the second, and the command state follows or not (the
+// off-line button, switched off before, comes back on through the state).
+struct ClickCase {
+    const char* control;
+    const char* forwardedTo; // the OLE Object item a Pictures item runs
+    bool goesOn;
+    bool updatesState;
+};
+class ClickThrough : public Commands, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(ClickThrough, TracesItsHandlerVisitsTheMatchesAndUpdatesTheState)
+{
+    const ClickCase& c = GetParam();
+    Setting(QStringLiteral("Debug"), QStringLiteral("1"));
+    auto pres = OpenDeck();
+    Addin()->gppApp_PresentationOpen(pres);
+    host::CommandBarControl offline = Ctl(QStringLiteral("cmbCreateOfflinePPT"));
+    offline.SetEnabled(false);
+    const qsizetype before = TraceLines().size();
+
+    host::CommandBarControl handle = Ctl(QLatin1String(c.control));
+    handle.SetEnabled(true);
+    handle.Execute();
+
+    QStringList events;
+    for (const QString& line : TraceLines().mid(before))
+        if (line.startsWith(QStringLiteral("Event ")))
+            events << line.mid(6);
+    QString handler = QLatin1String(c.control) + QStringLiteral("_Click");
+    if (c.forwardedTo) {
+        ASSERT_FALSE(events.isEmpty());
+        EXPECT_EQ(events.takeFirst(), handler.replace(QStringLiteral("cbrPicture"), QStringLiteral("cbrpicture")));
+        handler = QLatin1String(c.forwardedTo) + QStringLiteral("_Click");
+    }
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.first(), handler);
+    EXPECT_EQ(events.filter(QRegularExpression(QStringLiteral("^") + handler + QStringLiteral(":.+a\\.pptx$"))).size(),
+              c.goesOn ? 2 : 1);
+    EXPECT_EQ(offline.Enabled(), c.updatesState);
+}
+
+const ClickCase ClickCases[] = {
+    {"cbrSlideShowProperties", nullptr, true, true},
+    {"cbrSlideProperties", nullptr, true, true},
+    {"cbrClockProperties", nullptr, false, false},
+    {"cbrDataFieldProperties", nullptr, false, false},
+    {"cbrDataObjectProperties", nullptr, false, false},
+    {"cbrGraphProperties", nullptr, false, false},
+    {"cbrRefreshDataNow", nullptr, false, false},
+    {"cbrCreateOfflinePPT", nullptr, false, true},
+    {"cmbSlideShowProperties", nullptr, true, true},
+    {"cmbSlideProperties", nullptr, true, true},
+    {"cmbClockProperties", nullptr, false, true},
+    {"cmbDataFieldProperties", nullptr, false, true},
+    {"cmbDataObjectProperties", nullptr, false, true},
+    {"cmbGraphProperties", nullptr, false, true},
+    {"cmbCreateOfflinePPT", nullptr, false, true},
+    {"cmbRefreshDataNow", nullptr, false, false},
+    {"cbrShapesPopupSlideShowProperties", nullptr, true, true},
+    {"cbrShapesPopupSlideProperties", nullptr, true, true},
+    {"cbrShapesPopupClockProperties", nullptr, false, true},
+    {"cbrShapesPopupDataFieldProperties", nullptr, false, true},
+    {"cbrShapesPopupDataObjectProperties", nullptr, false, true},
+    {"cbrShapesPopupGraphProperties", nullptr, false, true},
+    {"cbrOLEPopupSlideShowProperties", nullptr, true, true},
+    {"cbrOLEPopupSlideProperties", nullptr, true, true},
+    {"cbrOLEPopupClockProperties", nullptr, false, true},
+    {"cbrOLEPopupDataFieldProperties", nullptr, false, true},
+    {"cbrOLEPopupDataObjectProperties", nullptr, false, true},
+    {"cbrOLEPopupGraphProperties", nullptr, false, true},
+    {"cbrPicturePopupSlideShowProperties", "cbrOLEPopupSlideShowProperties", true, true},
+    {"cbrPicturePopupSlideProperties", "cbrOLEPopupSlideProperties", true, true},
+    {"cbrPicturePopupClockProperties", "cbrOLEPopupClockProperties", false, true},
+    {"cbrPicturePopupDataFieldProperties", "cbrOLEPopupDataFieldProperties", false, true},
+    {"cbrPicturePopupDataObjectProperties", "cbrOLEPopupDataObjectProperties", false, true},
+    {"cbrPicturePopupGraphProperties", "cbrOLEPopupGraphProperties", false, true},
+};
+INSTANTIATE_TEST_SUITE_P(Controls, ClickThrough, ::testing::ValuesIn(ClickCases),
+                         [](const auto& i) { return std::string(i.param.control); });
 
 TEST_F(Commands, PresentationCommandsDoNothingForAnUntrackedPresentation)
 {
