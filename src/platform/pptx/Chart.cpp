@@ -349,13 +349,13 @@ void ChartData::Flush()
         pugi::xml_node tx = ser.insert_child_after("c:tx", order);
         const QString letter = ColumnName(column);
         AddCache(tx, "c:strRef", "c:strCache", QStringLiteral("Sheet1!$%1$1").arg(letter), {Cell(1, column)}, QString());
-        pugi::xml_node cat = InsertBefore(ser, scatter ? "c:xVal" : "c:cat", {"shape", "smooth", "bubbleSize", "bubble3D", "extLst"});
+        pugi::xml_node cat = InsertChild(ser, scatter ? "c:xVal" : "c:cat");
         const QString catRange = QStringLiteral("Sheet1!$A$2:$A$%1").arg(std::max(rows, 2));
         if (numericCategories)
             AddCache(cat, "c:numRef", "c:numCache", catRange, categories, QStringLiteral("General"));
         else
             AddCache(cat, "c:strRef", "c:strCache", catRange, categories, QString());
-        pugi::xml_node val = InsertBefore(ser, scatter ? "c:yVal" : "c:val", {"shape", "smooth", "bubbleSize", "bubble3D", "extLst"});
+        pugi::xml_node val = InsertChild(ser, scatter ? "c:yVal" : "c:val");
         std::vector<QVariant> values;
         for (int r = 2; r <= rows; ++r)
             values.push_back(Cell(r, column));

@@ -34,10 +34,8 @@ void CheckIndex(int index, int count, const QString& source, const QString& miss
 // Tags kept in a tags part referenced from a p:custDataLst.
 class TagsImpl : public host::Tags {
 public:
-    // owner() gives the element under which p:custDataLst lives (throws when the object is gone);
-    // `before` lists the children that must follow p:custDataLst.
-    TagsImpl(std::weak_ptr<PresentationImpl> pres, QString ownerPart, std::function<pugi::xml_node()> owner,
-             std::vector<const char*> before);
+    // owner() gives the element under which p:custDataLst lives (throws when the object is gone).
+    TagsImpl(std::weak_ptr<PresentationImpl> pres, QString ownerPart, std::function<pugi::xml_node()> owner);
     int Count() const override;
     QString Name(int index) const override;
     QString Value(int index) const override;
@@ -54,7 +52,6 @@ private:
     std::weak_ptr<PresentationImpl> pres_;
     QString ownerPart_;
     std::function<pugi::xml_node()> owner_;
-    std::vector<const char*> before_;
 };
 
 // ---------------------------------------------------------------------------------------------

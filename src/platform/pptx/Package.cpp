@@ -440,7 +440,7 @@ void Package::Write(const QString& part, const QByteArray& bytes, const QString&
         ReadTypes();
         const bool hasDefault = defaults_.contains(ext);
         if (!hasDefault && ext != QLatin1String("xml") && !ext.isEmpty()) {
-            pugi::xml_node d = InsertBefore(types, "Default", {"Override"});
+            pugi::xml_node d = InsertChild(types, "Default");
             d.append_attribute("Extension") = Utf8(ext).c_str();
             d.append_attribute("ContentType") = Utf8(contentType).c_str();
             defaults_.insert(ext, contentType);

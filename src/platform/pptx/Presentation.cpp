@@ -252,8 +252,7 @@ std::shared_ptr<host::Tags> PresentationImpl::Tags()
             if (!p)
                 HostError(QStringLiteral("Tags"), QStringLiteral("The presentation has been closed."));
             return p->PresentationNode();
-        },
-        std::vector<const char*>{"kinsoku", "defaultTextStyle", "modifyVerifier", "extLst"});
+        });
 }
 
 std::shared_ptr<host::SlideShowSettings> PresentationImpl::SlideShowSettings()
@@ -299,9 +298,7 @@ std::shared_ptr<SlideImpl> PresentationImpl::InsertSlidePart(const QString& part
     pugi::xml_node pres = PresentationNode();
     pugi::xml_node list = Child(pres, "sldIdLst");
     if (!list)
-        list = InsertBefore(pres, "p:sldIdLst", {"sldSz", "notesSz", "smartTags", "embeddedFontLst", "custShowLst",
-                                                  "photoAlbum", "custDataLst", "kinsoku", "defaultTextStyle",
-                                                  "modifyVerifier", "extLst"});
+        list = InsertChild(pres, "p:sldIdLst");
     unsigned maxId = 255;
     for (pugi::xml_node id : Children(list, "sldId"))
         maxId = std::max(maxId, id.attribute("id").as_uint());

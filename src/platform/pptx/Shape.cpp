@@ -187,7 +187,7 @@ public:
         if (body && Text() == normalized)
             return;
         if (!body) {
-            body = InsertBefore(sp, "p:txBody", {"extLst"});
+            body = InsertChild(sp, "p:txBody");
             body.append_child("a:bodyPr");
             body.append_child("a:lstStyle");
         }
@@ -657,8 +657,7 @@ std::shared_ptr<host::Tags> ShapeImpl::Tags()
             if (!nvPr)
                 nvPr = nv.append_child("p:nvPr");
             return nvPr;
-        },
-        std::vector<const char*>{"extLst"});
+        });
 }
 
 std::shared_ptr<host::Slide> ShapeImpl::Parent() { return Slide(); }

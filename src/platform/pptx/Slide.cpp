@@ -123,7 +123,7 @@ private:
                         out.push_back(t);
         }
         if (out.empty() && create)
-            out.push_back(InsertBefore(root, "p:transition", {"timing", "extLst"}));
+            out.push_back(InsertChild(root, "p:transition"));
         return out;
     }
 
@@ -232,8 +232,7 @@ std::shared_ptr<host::Tags> SlideImpl::Tags()
             if (!cSld)
                 HostError(QStringLiteral("Tags"), QStringLiteral("The slide has no common slide data."));
             return cSld;
-        },
-        std::vector<const char*>{"controls", "extLst"});
+        });
 }
 
 std::shared_ptr<host::SlideShowTransition> SlideImpl::SlideShowTransition()

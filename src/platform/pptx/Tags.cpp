@@ -65,9 +65,8 @@ void CheckIndex(int index, int count, const QString& source, const QString& miss
         HostError(source, missing.arg(index), vb::err::SubscriptOutOfRange);
 }
 
-TagsImpl::TagsImpl(std::weak_ptr<PresentationImpl> pres, QString ownerPart, std::function<pugi::xml_node()> owner,
-                   std::vector<const char*> before)
-    : pres_(std::move(pres)), ownerPart_(std::move(ownerPart)), owner_(std::move(owner)), before_(std::move(before))
+TagsImpl::TagsImpl(std::weak_ptr<PresentationImpl> pres, QString ownerPart, std::function<pugi::xml_node()> owner)
+    : pres_(std::move(pres)), ownerPart_(std::move(ownerPart)), owner_(std::move(owner))
 {
 }
 
@@ -106,16 +105,8 @@ pugi::xml_node TagsImpl::List(bool create, QString* partName) const
               "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"/>",
               QLatin1String(ctype::Tags));
     const QString rid = pkg.AddRel(ownerPart_, QLatin1String(reltype::Tags), Package::RelativeTarget(ownerPart_, part));
-    if (!custData) {
-        pugi::xml_node at;
-        for (pugi::xml_node c = owner.first_child(); c && !at; c = c.next_sibling())
-            for (const char* b : before_)
-                if (Is(c, b)) {
-                    at = c;
-                    break;
-                }
-        custData = at ? owner.insert_child_before("p:custDataLst", at) : owner.append_child("p:custDataLst");
-    }
+    if (!custData)
+        custData = InsertChild(owner, "p:custDataLst");
     pugi::xml_node tags = custData.append_child("p:tags");
     tags.append_attribute("r:id") = Utf8(rid).c_str();
     pugi::xml_node root = owner.root().first_child();

@@ -83,23 +83,79 @@ pugi::xml_attribute RelAttr(const pugi::xml_node& node, const char* local)
     return {};
 }
 
-pugi::xml_node InsertBefore(pugi::xml_node node, const char* qualified, std::initializer_list<const char*> before)
+namespace {
+
+// The order of child elements under the parents the host inserts into, by local names, as the
+// schemas prescribe. A series and a chart type element list the union of every chart type's order:
+// no chart type has two of these names the other way round.
+struct ChildOrder {
+    const char* parent;
+    std::initializer_list<const char*> children;
+};
+
+const ChildOrder kChildOrder[] = {
+    {"Types", {"Default", "Override"}},
+    {"presentation",
+     {"sldMasterIdLst", "notesMasterIdLst", "handoutMasterIdLst", "sldIdLst", "sldSz", "notesSz", "smartTags",
+      "embeddedFontLst", "custShowLst", "photoAlbum", "custDataLst", "kinsoku", "defaultTextStyle", "modifyVerifier",
+      "extLst"}},
+    {"sld", {"cSld", "clrMapOvr", "transition", "timing", "extLst"}},
+    {"cSld", {"bg", "spTree", "custDataLst", "controls", "extLst"}},
+    {"nvPr",
+     {"ph", "audioCd", "wavAudioFile", "audioFile", "videoFile", "quickTimeFile", "custDataLst", "extLst"}},
+    {"sp", {"nvSpPr", "spPr", "style", "txBody", "extLst"}},
+    {"ser",
+     {"idx", "order", "tx", "spPr", "invertIfNegative", "pictureOptions", "marker", "explosion", "dPt", "dLbls",
+      "trendline", "errBars", "cat", "val", "xVal", "yVal", "shape", "smooth", "bubbleSize", "bubble3D", "extLst"}},
+    {"chartSpace",
+     {"date1904", "lang", "roundedCorners", "AlternateContent", "style", "clrMapOvr", "pivotSource", "protection",
+      "chart", "spPr", "txPr", "externalData", "printSettings", "userShapes", "extLst"}},
+};
+
+const std::initializer_list<const char*>* OrderUnder(const pugi::xml_node& parent)
 {
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element)
-            continue;
-        for (const char* b : before)
-            if (Is(c, b))
-                return node.insert_child_before(qualified, c);
-    }
-    return node.append_child(qualified);
+    for (const ChildOrder& order : kChildOrder)
+        if (Is(parent, order.parent))
+            return &order.children;
+    return nullptr;
 }
 
-pugi::xml_node Ensure(pugi::xml_node node, const char* qualified, std::initializer_list<const char*> before)
+} // namespace
+
+pugi::xml_node FollowingChild(const pugi::xml_node& parent, const char* local)
 {
-    if (pugi::xml_node existing = Child(node, LocalName(qualified)))
+    const std::initializer_list<const char*>* order = OrderUnder(parent);
+    if (!order)
+        return {};
+    // The names after `local` in the order; a name the order does not know has no followers.
+    const char* const* after = order->end();
+    for (const char* const* name = order->begin(); name != order->end(); ++name)
+        if (std::strcmp(*name, local) == 0) {
+            after = name + 1;
+            break;
+        }
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        for (const char* const* name = after; name != order->end(); ++name)
+            if (Is(c, *name))
+                return c;
+    }
+    return {};
+}
+
+pugi::xml_node InsertChild(pugi::xml_node parent, const char* qualified)
+{
+    if (pugi::xml_node next = FollowingChild(parent, LocalName(qualified)))
+        return parent.insert_child_before(qualified, next);
+    return parent.append_child(qualified);
+}
+
+pugi::xml_node Ensure(pugi::xml_node parent, const char* qualified)
+{
+    if (pugi::xml_node existing = Child(parent, LocalName(qualified)))
         return existing;
-    return InsertBefore(node, qualified, before);
+    return InsertChild(parent, qualified);
 }
 
 QString Str(const char* text) { return QString::fromUtf8(text); }

@@ -19,11 +19,14 @@ std::vector<pugi::xml_node> Descendants(const pugi::xml_node& node, const char* 
 pugi::xml_node Root(const pugi::xml_document& doc);
 // A prefixed attribute by its local name, e.g. RelAttr(blip, "embed") finds r:embed.
 pugi::xml_attribute RelAttr(const pugi::xml_node& node, const char* local);
-// Child by local name, created (appended, or before the first child whose local name is in
-// `before`) when missing.
-pugi::xml_node Ensure(pugi::xml_node node, const char* qualified, std::initializer_list<const char*> before = {});
-// Inserts a new element before the first child whose local name is in `before`, else appends.
-pugi::xml_node InsertBefore(pugi::xml_node node, const char* qualified, std::initializer_list<const char*> before);
+// The first child of `parent` that the schema orders after a `local` child (ChildOrder), or an empty
+// node when none is there or the order under `parent` is not in the table.
+pugi::xml_node FollowingChild(const pugi::xml_node& parent, const char* local);
+// Inserts a new element at its place among the children of `parent`: before the first child the
+// schema orders after it, else at the end.
+pugi::xml_node InsertChild(pugi::xml_node parent, const char* qualified);
+// Child by local name, inserted at its place (InsertChild) when missing.
+pugi::xml_node Ensure(pugi::xml_node parent, const char* qualified);
 
 QString Str(const char* text);
 QString AttrStr(const pugi::xml_node& node, const char* name);

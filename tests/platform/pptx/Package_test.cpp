@@ -275,8 +275,7 @@ TEST(PptxPackage, OneHundredThousandTagsOnOneObjectAreWalkedToTheEnd)
         const QString rid = pkg->AddRel(QStringLiteral("ppt/presentation.xml"), QLatin1String(pptx::reltype::Tags),
                                         QStringLiteral("tags/tag1.xml"));
         pugi::xml_node pres = pptx::Root(pkg->Xml(QStringLiteral("ppt/presentation.xml")));
-        pugi::xml_node tags = pptx::Ensure(pres, "p:custDataLst", {"kinsoku", "defaultTextStyle", "modifyVerifier", "extLst"})
-                                  .append_child("p:tags");
+        pugi::xml_node tags = pptx::Ensure(pres, "p:custDataLst").append_child("p:tags");
         tags.append_attribute("r:id") = pptx::Utf8(rid).c_str();
         pkg->Touch(QStringLiteral("ppt/presentation.xml"));
         testsupport::WriteFile(path, pkg->Save());
