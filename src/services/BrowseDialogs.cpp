@@ -1,6 +1,7 @@
 #include "services/BrowseDialogs.h"
 
 #include "platform/shell/Shell.h"
+#include "services/WindowSupport.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -37,8 +38,7 @@ QString BrowseForComputer(QWidget* owner, const QString& title)
         auto* label = new QLabel(title, &dialog);
         label->setWordWrap(true);
         layout->addWidget(label);
-        auto* names = new QComboBox(&dialog);
-        names->setObjectName(QStringLiteral("cboComputer"));
+        auto* names = Named(new QComboBox(&dialog), "cboComputer");
         names->setEditable(true);
         const QString local = shell::ComputerName();
         if (!local.isEmpty())
@@ -46,8 +46,8 @@ QString BrowseForComputer(QWidget* owner, const QString& title)
         names->setCurrentText(QString());
         layout->addWidget(names);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-        buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdOK"));
-        buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
+        Named(buttons->button(QDialogButtonBox::Ok), "cmdOK");
+        Named(buttons->button(QDialogButtonBox::Cancel), "cmdCancel");
         QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
         QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
         layout->addWidget(buttons);
