@@ -17,6 +17,7 @@
 #include "services/Globals.h"
 #include "services/Product.h"
 #include "services/modDebug.h"
+#include "support/GlobalState.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,7 @@ struct ScriptedGraphPage : frmGraphPropertyPage {
 
 class AddinTest : public ::testing::Test {
 protected:
+    testsupport::GlobalStateGuard globals;
     testsupport::TempDir dir;
     shell::ScopedSettingsFolder settings{dir.file(QStringLiteral("settings"))};
     shell::ScriptedMessageBoxes boxes;
@@ -137,9 +139,6 @@ protected:
         // A runtime that the show's end released late goes now, while the record it writes to lives.
         QCoreApplication::sendPostedEvents();
         SetDataAccessDriver(QString());
-        SetCurrentBuild(Build2003());
-        HideUserInterfaceValue.clear();
-        DebugLogEnabled = false;
     }
 
     void Setting(const QString& key, const QString& value)

@@ -3,6 +3,7 @@
 #include "connections/clsConnection.h"
 #include "platform/vb/VbError.h"
 
+#include "support/GlobalState.h"
 #include "support/SqlSupport.h"
 #include "support/TestSupport.h"
 #include <QDateTime>

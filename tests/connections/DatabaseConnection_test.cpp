@@ -15,6 +15,7 @@ using testsupport::TempDir;
 namespace {
 
 class DatabaseConnection : public ::testing::Test {
+    testsupport::GlobalStateGuard globals;
 protected:
     void SetUp() override
     {
@@ -113,7 +114,6 @@ TEST_F(DatabaseConnection, ADatabaseThatCannotBeOpenedSaysWhichAndWhy)
 TEST_F(DatabaseConnection, TheTraceNeverShowsThePassword)
 {
     TempDir addin;
-    const QString previousLibrary = AddinLibraryPath();
     SetAddinLibraryPath(addin.file("libGL2003.so"));
     DebugLogEnabled = true;
     auto c = Make("1\tShop\tProvider=SQLite;Data Source=" + db + ";Password=s3cret\titems\t*\t0\t", presentation);
@@ -122,8 +122,6 @@ TEST_F(DatabaseConnection, TheTraceNeverShowsThePassword)
     } catch (const vb::VbError&) {
         // Whether the provider takes a password does not matter here.
     }
-    DebugLogEnabled = false;
-    SetAddinLibraryPath(previousLibrary);
 
     const QStringList traces = QDir(addin.path()).entryList({"*.dbg"});
     ASSERT_EQ(traces.size(), 1);

@@ -16,6 +16,7 @@ const QDateTime T1(QDate(2024, 5, 1), QTime(10, 0, 0));
 const QDateTime T2(QDate(2024, 5, 1), QTime(10, 5, 0));
 
 class TextConnection : public ::testing::Test {
+    testsupport::GlobalStateGuard globals;
 protected:
     void SetUp() override
     {

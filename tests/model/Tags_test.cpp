@@ -3,7 +3,7 @@
 #include "platform/vb/Regional.h"
 #include "platform/vb/VbError.h"
 
-#include "model/FakeHost.h"
+#include "support/FakeHost.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 

@@ -16,6 +16,7 @@
 #include "services/modDebug.h"
 
 #include "support/DeckSupport.h"
+#include "support/GlobalState.h"
 #include "support/TestSupport.h"
 #include "support/WidgetSupport.h"
 #include <QApplication>
@@ -104,12 +105,8 @@ protected:
         grenlow::ResetLogFiles();
         grenlow::InstallPages();
     }
-    void TearDown() override
-    {
-        grenlow::CurrentDisplayType = 1;
-        grenlow::NoPreview = false;
-    }
 
+    testsupport::GlobalStateGuard globals;
     testsupport::TempDir logDir;
     vb::ScopedLocale locale{QStringLiteral("en_US")};
     grenlow::ScopedNeighbours neighbours;

@@ -12,6 +12,7 @@
 #include "services/modGlobalFunctions.h"
 
 #include "support/DeckSupport.h"
+#include "support/GlobalState.h"
 #include "support/TestSupport.h"
 #include <QDateTime>
 #include <QFile>
@@ -52,7 +53,8 @@ inline QStringList Rows(int n)
     return out;
 }
 
-class Deck : public testsupport::DeckBase {
+// The guard comes first among the bases, so the show flags are put back after the deck is gone.
+class Deck : private testsupport::GlobalStateGuard, public testsupport::DeckBase {
 public:
     explicit Deck(int slides) : DeckBase(slides)
     {
@@ -64,8 +66,6 @@ public:
         runtime.reset();
         if (window)
             window->View()->Exit();
-        grenlow::InSlideShow = false;
-        grenlow::SavedAtShowBegin = false;
     }
 
     void Data(const QString& file, const QByteArray& bytes) { testsupport::WriteFile(dir.file(file), bytes); }

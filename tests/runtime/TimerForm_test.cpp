@@ -226,7 +226,6 @@ TEST(TimerForm, AFailingRecordIsLoggedOnceAndTheRestOfTheShowKeepsRefreshing)
         EXPECT_TRUE(log[0].contains(QStringLiteral("Connection %1, slide 1, shape 3: ")
                                         .arg(c.removeShape ? QStringLiteral("001") : QStringLiteral("002"))))
             << log[0].toStdString();
-        grenlow::InSlideShow = false;
     }
 }
 

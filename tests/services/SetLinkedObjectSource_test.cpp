@@ -1,6 +1,6 @@
 #include "services/modGlobalFunctions.h"
 
-#include "model/FakeHost.h"
+#include "support/FakeHost.h"
 #include "support/TestSupport.h"
 #include <QDir>
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include "platform/vb/VbError.h"
 #include "services/Product.h"
 
+#include "support/GlobalState.h"
 #include "support/TestSupport.h"
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,7 @@ const QDateTime kStart(QDate(2004, 1, 3), QTime(14, 5, 9, 5));
 // An add-in "installed" in a temporary folder, with its own fallback folder, as if just loaded.
 class LogFiles : public ::testing::Test {
 protected:
+    testsupport::GlobalStateGuard globals;
     void SetUp() override
     {
         addinDir = dir.file("addin");
@@ -38,13 +40,8 @@ protected:
 
     void TearDown() override
     {
-        SetAddinLibraryPath(QString());
         SetFallbackLogFolder(QString());
         SetFolderWritableCheck({});
-        ResetLogFiles();
-        ErrorsOccurred = false;
-        DebugLogEnabled = false;
-        InSlideShow = false;
     }
 
     QString ErrorLog() const { return addinDir + "/errors.txt"; }

@@ -1,7 +1,7 @@
 #include "services/modGraph.h"
 #include "platform/vb/Regional.h"
 
-#include "model/FakeHost.h"
+#include "support/FakeHost.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include "settings/SettingsSupport.h"
 
 #include "support/DeckSupport.h"
+#include "support/GlobalState.h"
 #include "support/LogSupport.h"
 #include "support/SqlSupport.h"
 #include "support/TestSupport.h"
@@ -134,10 +135,10 @@ protected:
         grenlow::SetAddinLibraryPath(logDir.file("GL2003.so"));
         grenlow::ResetLogFiles();
     }
-    void TearDown() override { grenlow::SetCurrentBuild(grenlow::Build2003()); }
 
     QStringList ErrorLogLines() const { return testsupport::ErrorLogLines(); }
 
+    testsupport::GlobalStateGuard globals;
     testsupport::TempDir logDir;
     shell::ScriptedMessageBoxes boxes;
     grenlow::ScopedNeighbours neighbours;

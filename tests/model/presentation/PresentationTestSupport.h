@@ -13,6 +13,7 @@
 #include "services/modDebug.h"
 
 #include "support/DeckSupport.h"
+#include "support/GlobalState.h"
 #include "support/LogSupport.h"
 #include "support/SqlSupport.h"
 #include "support/TestSupport.h"
@@ -99,12 +100,6 @@ protected:
         grenlow::SetAddinLibraryPath(logDir.file("GL2003.so"));
         grenlow::ResetLogFiles();
     }
-    void TearDown() override
-    {
-        grenlow::CurrentDisplayType = 1;
-        grenlow::CreatingOfflineCopy = false;
-        grenlow::InSlideShow = false;
-    }
 
     QStringList ErrorLogLines() const { return testsupport::ErrorLogLines(); }
     QStringList BoxTexts() const
@@ -115,6 +110,7 @@ protected:
         return texts;
     }
 
+    testsupport::GlobalStateGuard globals;
     testsupport::TempDir logDir;
     shell::ScriptedMessageBoxes boxes;
     grenlow::ScopedNeighbours neighbours;

@@ -1,6 +1,6 @@
 #include "PresentationTestSupport.h"
 
-#include "model/FakeHost.h"
+#include "support/FakeHost.h"
 #include "model/clsSlide.h"
 
 using namespace grenlow;
