@@ -30,6 +30,10 @@ class SlideShowWindowImpl;
 // message with %1 for the index.
 void CheckIndex(int index, int count, const QString& source, const QString& missing);
 
+// Reads a tags part into the index its tags are read from; returns the problem, naming the part,
+// when it is not a tag list of named tags.
+QString ReadTagsPart(Package& pkg, const QString& part);
+
 // ---------------------------------------------------------------------------------------------
 // Tags kept in a tags part referenced from a p:custDataLst.
 class TagsImpl : public host::Tags {
@@ -44,9 +48,10 @@ public:
     void Delete(const QString& name) override;
 
 private:
-    // The tag list element, or an empty node when there is no tags part (created when asked).
-    pugi::xml_node List(bool create, QString* partName = nullptr) const;
-    pugi::xml_node At(int index) const;
+    // The tags part, or empty when there is none (created when asked).
+    QString Part(bool create) const;
+    // The name or the value of a tag.
+    QString At(int index, bool value) const;
     std::shared_ptr<PresentationImpl> Pres() const;
 
     std::weak_ptr<PresentationImpl> pres_;

@@ -21,12 +21,6 @@ const char* kContentTypes = "[Content_Types].xml";
                       QStringLiteral("Cannot open \"%1\": %2.").arg(fileName, problem));
 }
 
-bool IsXmlName(const QString& name)
-{
-    return name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) ||
-           name.endsWith(QLatin1String(".rels"), Qt::CaseInsensitive) || name == QLatin1String(kContentTypes);
-}
-
 bool IsRelsName(const QString& name) { return name.endsWith(QLatin1String(".rels"), Qt::CaseInsensitive); }
 
 // "ppt/slides/_rels/slide1.xml.rels" -> "ppt/slides/slide1.xml"; "_rels/.rels" -> "".
@@ -227,27 +221,22 @@ std::unique_ptr<Package> Package::Load(const QByteArray& zipBytes, const QString
     pkg->ReadDirectory();
     if (!pkg->Has(QLatin1String(kContentTypes)))
         Fail(fileName, QStringLiteral("the package has no content types part"));
-    // Every XML part must parse; every other part must inflate to what its entry says.
+    // Every part must inflate to what its entry says. Only the parts opening needs are parsed here
+    // (the content types and the relationships); other XML parts are parsed when first used.
+    QByteArray scratch;
     for (auto& e : pkg->entries_) {
-        if (!IsXmlName(e->name)) {
-            try {
-                pkg->Inflate(*e, false);
-            } catch (const vb::VbError& error) {
-                Fail(fileName, error.Description());
-            }
-            continue;
-        }
-        auto doc = std::make_unique<pugi::xml_document>();
-        QByteArray bytes;
+        const bool parse = e->name == QLatin1String(kContentTypes) || IsRelsName(e->name);
+        QString problem;
         try {
-            bytes = pkg->RawRead(*e);
+            if (parse)
+                problem = pkg->ParseEntry(*e);
+            else
+                pkg->Verify(*e, scratch);
         } catch (const vb::VbError& error) {
             Fail(fileName, error.Description());
         }
-        const QString problem = Parse(*doc, bytes);
         if (!problem.isEmpty())
             Fail(fileName, QStringLiteral("part %1 is not well-formed XML (%2)").arg(e->name, problem));
-        e->doc = std::move(doc);
     }
     // The presentation part.
     QString main;
@@ -369,20 +358,43 @@ QByteArray Package::Read(const QString& part) const
     return RawRead(*e);
 }
 
+void Package::Verify(const Entry& e, QByteArray& scratch) const
+{
+    if (e.replaced || e.zipIndex < 0)
+        return;
+    // Straight from the package bytes into a buffer used again for every part; libzip otherwise
+    // (it also says what is wrong).
+    if (!DirectRead(e, &scratch))
+        Inflate(e, false);
+}
+
+QString Package::ParseEntry(Entry& e) const
+{
+    auto doc = std::make_unique<pugi::xml_document>();
+    const QString problem = Parse(*doc, RawRead(e));
+    if (problem.isEmpty())
+        e.doc = std::move(doc);
+    return problem;
+}
+
 pugi::xml_document& Package::Xml(const QString& part)
 {
     Entry* e = Find(part);
     if (!e)
         throw vb::VbError(vb::err::FileNotFound, QStringLiteral("Package"), QStringLiteral("The part %1 is missing.").arg(part));
     if (!e->doc) {
-        auto doc = std::make_unique<pugi::xml_document>();
-        const QString problem = Parse(*doc, RawRead(*e));
+        const QString problem = ParseEntry(*e);
         if (!problem.isEmpty())
             throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"),
                               QStringLiteral("The part %1 is not well-formed XML (%2).").arg(part, problem));
-        e->doc = std::move(doc);
     }
     return *e->doc;
+}
+
+bool Package::Parsed(const QString& part) const
+{
+    const Entry* e = Find(part);
+    return e && e->doc;
 }
 
 void Package::Touch(const QString& part, bool keepIndex)
@@ -396,7 +408,7 @@ void Package::Touch(const QString& part, bool keepIndex)
 PartIndex* Package::Index(const QString& part) const
 {
     const Entry* e = Find(part);
-    return e && e->doc ? e->index.get() : nullptr;
+    return e ? e->index.get() : nullptr;
 }
 
 void Package::SetIndex(const QString& part, std::unique_ptr<PartIndex> index)

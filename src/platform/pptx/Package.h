@@ -68,7 +68,8 @@ inline constexpr qint64 kSmallTotal = qint64(64) << 20;
 class Package {
 public:
     // Reads a package; throws vb::VbError naming `fileName` and the problem when the bytes are no
-    // zip, a part is missing or an XML part does not parse.
+    // zip, a part is damaged or missing, or the content types or a relationships part do not parse.
+    // Every part is inflated once to check it; other XML parts are parsed when first used.
     static std::unique_ptr<Package> Load(const QByteArray& zipBytes, const QString& fileName);
     ~Package();
     Package(const Package&) = delete;
@@ -77,11 +78,13 @@ public:
     bool Has(const QString& part) const;
     QStringList PartNames() const;
     QByteArray Read(const QString& part) const;
-    // The parsed part; throws when it is not XML.
+    // The parsed part, parsed on first use; throws naming the part when it is not well-formed XML.
     pugi::xml_document& Xml(const QString& part);
+    // Whether the part's XML has been parsed.
+    bool Parsed(const QString& part) const;
     // Marks a parsed XML part as changed; keepIndex when the caller kept the part's index current.
     void Touch(const QString& part, bool keepIndex = false);
-    // The index kept for a part, or nullptr.
+    // The index kept for a part, or nullptr. An index may stand for a part that is not parsed.
     PartIndex* Index(const QString& part) const;
     void SetIndex(const QString& part, std::unique_ptr<PartIndex> index);
     // Adds or replaces a part with bytes (content type given for new parts).
@@ -145,6 +148,10 @@ private:
     // when `keep`. Throws naming the part.
     QByteArray Inflate(const Entry& e, bool keep) const;
     bool DirectRead(const Entry& e, QByteArray* out) const;
+    // Checks that an archive entry inflates to what it states (scratch: a buffer to inflate into).
+    void Verify(const Entry& e, QByteArray& scratch) const;
+    // Parses an entry's XML into its document; returns the problem when it is not well-formed.
+    QString ParseEntry(Entry& e) const;
     void ReadDirectory();
     struct Inflater;
     std::unique_ptr<Inflater> inflater_; // one inflate state for every part read

@@ -42,16 +42,14 @@ void PresentationImpl::Bind()
     pugi::xml_node pres = Root(pkg_->Xml(main_));
     if (!Is(pres, "presentation"))
         HostError(QStringLiteral("Presentations.Open"), QStringLiteral("the presentation part holds no presentation"));
-    // Tags parts must be tag lists with named tags.
+    // Tags parts must be tag lists with named tags; each is read into the compact index its tags
+    // are read from, not kept as a document.
     for (const QString& part : pkg_->PartNames()) {
         if (pkg_->ContentType(part) != QLatin1String(ctype::Tags))
             continue;
-        pugi::xml_node list = Root(pkg_->Xml(part));
-        bool ok = Is(list, "tagLst");
-        for (pugi::xml_node t : ok ? Children(list, "tag") : std::vector<pugi::xml_node>())
-            ok = ok && t.attribute("name") && !QString::fromUtf8(t.attribute("name").value()).isEmpty();
-        if (!ok)
-            HostError(QStringLiteral("Presentations.Open"), QStringLiteral("the tags part %1 is broken").arg(part));
+        const QString problem = ReadTagsPart(*pkg_, part);
+        if (!problem.isEmpty())
+            HostError(QStringLiteral("Presentations.Open"), problem);
     }
     if (pugi::xml_node list = Child(pres, "sldIdLst"))
         for (pugi::xml_node id : Children(list, "sldId")) {
@@ -477,8 +475,11 @@ std::shared_ptr<host::Presentation> PresentationsImpl::Open(const QString& fileN
     } catch (const vb::VbError& e) {
         if (e.Description().startsWith(QLatin1String("Cannot open")))
             throw;
+        QString problem = e.Description();
+        if (problem.endsWith(QLatin1Char('.')))
+            problem.chop(1);
         HostError(QStringLiteral("Presentations.Open"),
-                  QStringLiteral("Cannot open \"%1\": %2.").arg(fileName, e.Description()), e.Number());
+                  QStringLiteral("Cannot open \"%1\": %2.").arg(fileName, problem), e.Number());
     }
     app->AddPresentation(pres, withWindow);
     app->Raise([&](host::ApplicationEvents& e) { e.PresentationOpen(pres); });

@@ -6,47 +6,96 @@ namespace pptx {
 
 namespace {
 
-// The tags of one tags part in file order with their names folded for comparing without case;
-// a long list also gets a hash of the first tag of each name. Built when the part is first read;
-// Add and Delete keep it current.
+// The tags of one tags part in file order: names, values and names folded for comparing without
+// case; a long list also gets a hash of the first tag of each name. Built when the part is first
+// read, from its parsed XML or, when nothing has parsed it, from a document dropped right after,
+// so that the thousands of small tags parts of a deck are not kept as documents. The elements of
+// the tags are found when a change needs them; Add and Delete keep the index current.
 struct TagIndex : PartIndex {
     static constexpr size_t HashFrom = 16; // shorter lists are searched in order
-    explicit TagIndex(pugi::xml_node list)
-    {
-        for (pugi::xml_node t : Children(list, "tag"))
-            Append(t, Key(AttrStr(t, "name")));
-    }
+    struct Tag {
+        QString name, value, key;
+    };
     static QString Key(const QString& name) { return name.toCaseFolded(); }
-    void Append(pugi::xml_node tag, const QString& key)
+    // Empty `problem` when the list is a tag list of named tags.
+    void Read(pugi::xml_node list, QString* problem)
     {
-        tags.push_back(tag);
-        keys.push_back(key);
+        if (!Is(list, "tagLst")) {
+            *problem = QStringLiteral("it holds no tag list");
+            return;
+        }
+        for (pugi::xml_node t : Children(list, "tag")) {
+            const QString name = AttrStr(t, "name");
+            if (name.isEmpty()) {
+                *problem = QStringLiteral("a tag has no name");
+                return;
+            }
+            Append(name, AttrStr(t, "val"), Key(name));
+        }
+    }
+    void Append(const QString& name, const QString& value, const QString& key)
+    {
+        tags.push_back({name, value, key});
         if (tags.size() == HashFrom)
             for (size_t i = tags.size(); i-- > 0;)
-                byName.insert(keys[i], tags[i]); // backwards: the first of a name stays
+                byName.insert(tags[i].key, int(i)); // backwards: the first of a name stays
         else if (tags.size() > HashFrom && !byName.contains(key))
-            byName.insert(key, tag);
+            byName.insert(key, int(tags.size() - 1));
     }
-    // The first tag of a name; a later tag of the same name stays behind it.
-    pugi::xml_node Find(const QString& key) const
+    // The position of the first tag of a name, or -1; a later tag of the same name stays behind it.
+    int Find(const QString& key) const
     {
         if (tags.size() >= HashFrom)
-            return byName.value(key);
+            return byName.value(key, -1);
         for (size_t i = 0; i < tags.size(); ++i)
-            if (keys[i] == key)
-                return tags[i];
-        return {};
+            if (tags[i].key == key)
+                return int(i);
+        return -1;
     }
-    std::vector<pugi::xml_node> tags;
-    std::vector<QString> keys;
-    QHash<QString, pugi::xml_node> byName;
+    // The elements of the tags in the parsed part, beside `tags`.
+    std::vector<pugi::xml_node>& Nodes(pugi::xml_node list)
+    {
+        if (nodes.size() != tags.size())
+            nodes = Children(list, "tag");
+        return nodes;
+    }
+    std::vector<Tag> tags;
+    QHash<QString, int> byName;
+    std::vector<pugi::xml_node> nodes; // empty until a change needs them
 };
 
-TagIndex& IndexOf(Package& pkg, const QString& part, pugi::xml_node list)
+// Reads a tags part into an index; on a part that is no tag list of named tags, `problem` says so.
+std::unique_ptr<TagIndex> ReadIndex(Package& pkg, const QString& part, QString* problem)
+{
+    auto index = std::make_unique<TagIndex>();
+    QString why;
+    if (pkg.Parsed(part)) {
+        index->Read(Root(pkg.Xml(part)), &why);
+    } else {
+        pugi::xml_document doc;
+        const QString xml = Parse(doc, pkg.Read(part));
+        if (!xml.isEmpty()) {
+            *problem = QStringLiteral("part %1 is not well-formed XML (%2)").arg(part, xml);
+            return nullptr;
+        }
+        index->Read(Root(doc), &why);
+    }
+    if (!why.isEmpty()) {
+        *problem = QStringLiteral("the tags part %1 is broken (%2)").arg(part, why);
+        return nullptr;
+    }
+    return index;
+}
+
+// The index of a tags part, built on first use; throws naming the part when it is no tag list.
+TagIndex& IndexOf(Package& pkg, const QString& part)
 {
     if (auto* index = dynamic_cast<TagIndex*>(pkg.Index(part)))
         return *index;
-    auto index = std::make_unique<TagIndex>(list);
+    QString problem;
+    std::unique_ptr<TagIndex> index = ReadIndex(pkg, part, &problem);
+    if (!index)
+        HostError(QStringLiteral("Tags"), problem);
     TagIndex& out = *index;
     pkg.SetIndex(part, std::move(index));
     return out;
@@ -78,7 +127,17 @@ std::shared_ptr<PresentationImpl> TagsImpl::Pres() const
     return p;
 }
 
-pugi::xml_node TagsImpl::List(bool create, QString* partName) const
+QString ReadTagsPart(Package& pkg, const QString& part)
+{
+    if (dynamic_cast<TagIndex*>(pkg.Index(part)))
+        return {};
+    QString problem;
+    if (std::unique_ptr<TagIndex> index = ReadIndex(pkg, part, &problem))
+        pkg.SetIndex(part, std::move(index));
+    return problem;
+}
+
+QString TagsImpl::Part(bool create) const
 {
     auto pres = Pres();
     Package& pkg = pres->Pkg();
@@ -86,11 +145,8 @@ pugi::xml_node TagsImpl::List(bool create, QString* partName) const
     pugi::xml_node custData = Child(owner, "custDataLst");
     if (pugi::xml_node tags = custData ? Child(custData, "tags") : pugi::xml_node()) {
         const QString part = pkg.RelPart(ownerPart_, Str(RelAttr(tags, "id").value()));
-        if (!part.isEmpty() && pkg.Has(part)) {
-            if (partName)
-                *partName = part;
-            return Root(pkg.Xml(part));
-        }
+        if (!part.isEmpty() && pkg.Has(part))
+            return part;
         if (!create)
             return {};
         custData.remove_child(tags); // a dangling reference is replaced by a working one
@@ -115,83 +171,90 @@ pugi::xml_node TagsImpl::List(bool create, QString* partName) const
     if (root && !root.attribute("xmlns:r"))
         root.append_attribute("xmlns:r") = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
     pkg.Touch(ownerPart_);
-    if (partName)
-        *partName = part;
-    return Root(pkg.Xml(part));
+    return part;
 }
 
-pugi::xml_node TagsImpl::At(int index) const
+QString TagsImpl::At(int index, bool value) const
 {
-    QString part;
-    pugi::xml_node list = List(false, &part);
-    if (list) {
-        const TagIndex& tags = IndexOf(Pres()->Pkg(), part, list);
-        if (index >= 1 && size_t(index) <= tags.tags.size())
-            return tags.tags[size_t(index - 1)];
+    const QString part = Part(false);
+    if (!part.isEmpty()) {
+        const TagIndex& tags = IndexOf(Pres()->Pkg(), part);
+        if (index >= 1 && size_t(index) <= tags.tags.size()) {
+            const TagIndex::Tag& tag = tags.tags[size_t(index - 1)];
+            return value ? tag.value : tag.name;
+        }
     }
     HostError(QStringLiteral("Tags"), QStringLiteral("Index %1 is out of range.").arg(index), vb::err::SubscriptOutOfRange);
 }
 
 int TagsImpl::Count() const
 {
-    QString part;
-    pugi::xml_node list = List(false, &part);
-    return list ? int(IndexOf(Pres()->Pkg(), part, list).tags.size()) : 0;
+    const QString part = Part(false);
+    return part.isEmpty() ? 0 : int(IndexOf(Pres()->Pkg(), part).tags.size());
 }
 
-QString TagsImpl::Name(int index) const { return AttrStr(At(index), "name"); }
-QString TagsImpl::Value(int index) const { return AttrStr(At(index), "val"); }
+QString TagsImpl::Name(int index) const { return At(index, false); }
+QString TagsImpl::Value(int index) const { return At(index, true); }
 
 QString TagsImpl::Item(const QString& name) const
 {
-    QString part;
-    pugi::xml_node list = List(false, &part);
-    if (!list)
+    const QString part = Part(false);
+    if (part.isEmpty())
         return QString();
-    const TagIndex& tags = IndexOf(Pres()->Pkg(), part, list);
-    return AttrStr(tags.Find(TagIndex::Key(name)), "val");
+    const TagIndex& tags = IndexOf(Pres()->Pkg(), part);
+    const int at = tags.Find(TagIndex::Key(name));
+    return at < 0 ? QString() : tags.tags[size_t(at)].value;
 }
 
 void TagsImpl::Add(const QString& name, const QString& value)
 {
     if (name.trimmed().isEmpty())
         HostError(QStringLiteral("Tags.Add"), QStringLiteral("A tag needs a name."), vb::err::InvalidProcedureCall);
-    QString part;
-    pugi::xml_node list = List(true, &part);
+    const QString part = Part(true);
     auto pres = Pres();
-    TagIndex& tags = IndexOf(pres->Pkg(), part, list);
+    Package& pkg = pres->Pkg();
+    TagIndex& tags = IndexOf(pkg, part);
+    pugi::xml_node list = Root(pkg.Xml(part));
+    std::vector<pugi::xml_node>& nodes = tags.Nodes(list);
     const QString upper = name.toUpper();
     const QString key = TagIndex::Key(name);
-    pugi::xml_node tag = tags.Find(key);
-    if (!tag) {
+    int at = tags.Find(key);
+    pugi::xml_node tag;
+    if (at < 0) {
         tag = list.append_child("p:tag");
         tag.append_attribute("name") = Utf8(upper).c_str();
         tag.append_attribute("val");
-        tags.Append(tag, key);
+        tags.Append(AttrStr(tag, "name"), QString(), key);
+        nodes.push_back(tag);
+        at = int(tags.tags.size()) - 1;
     } else {
+        tag = nodes[size_t(at)];
         tag.attribute("name").set_value(Utf8(upper).c_str());
+        tags.tags[size_t(at)].name = AttrStr(tag, "name");
     }
     pugi::xml_attribute val = tag.attribute("val");
     if (!val)
         val = tag.append_attribute("val");
     val.set_value(Utf8(value).c_str());
-    pres->Pkg().Touch(part, true);
+    tags.tags[size_t(at)].value = Str(val.value());
+    pkg.Touch(part, true);
     pres->Changed();
 }
 
 void TagsImpl::Delete(const QString& name)
 {
-    QString part;
-    pugi::xml_node list = List(false, &part);
-    if (!list)
+    const QString part = Part(false);
+    if (part.isEmpty())
         return;
     auto pres = Pres();
-    const TagIndex& tags = IndexOf(pres->Pkg(), part, list);
-    pugi::xml_node tag = tags.Find(TagIndex::Key(name));
-    if (!tag)
+    Package& pkg = pres->Pkg();
+    TagIndex& tags = IndexOf(pkg, part);
+    const int at = tags.Find(TagIndex::Key(name));
+    if (at < 0)
         return;
-    list.remove_child(tag);
-    pres->Pkg().Touch(part); // the index is built again: a later tag of the name comes forward
+    pugi::xml_node list = Root(pkg.Xml(part));
+    list.remove_child(tags.Nodes(list)[size_t(at)]);
+    pkg.Touch(part); // the index is built again: a later tag of the name comes forward
     pres->Changed();
 }
 

@@ -190,6 +190,20 @@ INSTANTIATE_TEST_SUITE_P(
                     return pkg->Save();
                 },
                 "tags part ppt/tags/tag1.xml is broken"},
+        BadDeck{"tags part that does not parse",
+                [] {
+                    auto pkg = pptx::Package::Load(FileBytes(Impress()), Impress());
+                    pkg->Write(QStringLiteral("ppt/tags/tag1.xml"), "<p:tagLst xmlns:p=\"x\"><p:tag name=\"A\" val=\"1\">",
+                               QLatin1String(pptx::ctype::Tags));
+                    return pkg->Save();
+                },
+                "ppt/tags/tag1.xml is not well-formed"},
+        BadDeck{"damaged XML part opening does not parse (CRC)",
+                [] {
+                    return ImpressWithEditedEntry(QStringLiteral("ppt/slideLayouts/slideLayout3.xml"), testsupport::ZipField::Crc,
+                                                  0x12345678u);
+                },
+                "part ppt/slideLayouts/slideLayout3.xml is damaged"},
         BadDeck{"slide without a shape tree",
                 [] {
                     return ImpressWith(QStringLiteral("ppt/slides/slide2.xml"),
@@ -241,6 +255,88 @@ INSTANTIATE_TEST_SUITE_P(
                 c = '_';
         return n;
     });
+
+// Parts opening does not need are parsed when first used: a malformed one opens, the use that
+// needs it fails naming it and changes nothing, and a save copies it as it was.
+TEST(PptxPackage, MalformedPartFirstUsedAfterOpeningFailsThenAndIsKeptAsItWas)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("layout.pptx"));
+    const QByteArray broken = "<p:sldLayout xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:cSld>";
+    testsupport::WriteFile(path, ImpressWith(QStringLiteral("ppt/slideLayouts/slideLayout1.xml"), broken));
+
+    auto app = pptx::ApplicationImpl::Create();
+    auto pres = app->Presentations()->Open(path, false, false, false);
+    ASSERT_EQ(pres->Slides()->Count(), 2);
+    try {
+        pres->Slides()->Add(3, host::ppLayoutBlank);
+        FAIL() << "added a slide on a layout that does not parse";
+    } catch (const vb::VbError& e) {
+        EXPECT_TRUE(e.Description().contains(QLatin1String("ppt/slideLayouts/slideLayout1.xml is not well-formed")))
+            << e.Description().toStdString();
+    }
+    EXPECT_EQ(pres->Slides()->Count(), 2);
+    const QString copy = dir.file(QStringLiteral("copy.pptx"));
+    pres->SaveCopyAs(copy);
+    pres->Close();
+
+    SavedPackage before(path), after(copy);
+    EXPECT_EQ(before.pkg->PartNames(), after.pkg->PartNames());
+    for (const QString& part : before.pkg->PartNames())
+        EXPECT_EQ(before.pkg->Read(part), after.pkg->Read(part)) << part.toStdString();
+    EXPECT_EQ(after.pkg->Read(QStringLiteral("ppt/slideLayouts/slideLayout1.xml")), broken);
+}
+
+// Tags are read from a compact index, not from a document kept per tags part; a change parses the
+// part and the index follows it.
+TEST(PptxPackage, TagsAreReadWithoutKeepingTheirPartParsedAndChangesReachTheFile)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("tags.pptx"));
+    {
+        auto app = pptx::ApplicationImpl::Create();
+        auto pres = app->Presentations()->Open(Impress(), false, false, false);
+        auto tags = pres->Slides()->Item(1)->Shapes()->Item(1)->Tags();
+        tags->Add(QStringLiteral("First"), QStringLiteral("1"));
+        tags->Add(QStringLiteral("Second"), QStringLiteral("a & <b>"));
+        pres->SaveAs(path);
+        pres->Close();
+    }
+    auto app = pptx::ApplicationImpl::Create();
+    auto pres = app->Presentations()->Open(path, false, false, false);
+    auto impl = std::dynamic_pointer_cast<pptx::PresentationImpl>(pres);
+    ASSERT_TRUE(impl);
+    QString tagsPart;
+    for (const QString& part : impl->Pkg().PartNames())
+        if (impl->Pkg().ContentType(part) == QLatin1String(pptx::ctype::Tags))
+            tagsPart = part;
+    ASSERT_FALSE(tagsPart.isEmpty());
+    auto tags = pres->Slides()->Item(1)->Shapes()->Item(1)->Tags();
+    ASSERT_EQ(tags->Count(), 2);
+    EXPECT_EQ(tags->Name(2), QStringLiteral("SECOND"));
+    EXPECT_EQ(tags->Value(2), QStringLiteral("a & <b>"));
+    EXPECT_EQ(tags->Item(QStringLiteral("first")), QStringLiteral("1"));
+    EXPECT_FALSE(impl->Pkg().Parsed(tagsPart));
+
+    tags->Add(QStringLiteral("first"), QStringLiteral("one"));
+    tags->Add(QStringLiteral("Third"), QStringLiteral("3"));
+    tags->Delete(QStringLiteral("Second"));
+    EXPECT_EQ(tags->Count(), 2);
+    EXPECT_EQ(tags->Name(1), QStringLiteral("FIRST"));
+    EXPECT_EQ(tags->Value(1), QStringLiteral("one"));
+    EXPECT_EQ(tags->Item(QStringLiteral("THIRD")), QStringLiteral("3"));
+    const QString copy = dir.file(QStringLiteral("copy.pptx"));
+    pres->SaveCopyAs(copy);
+    pres->Close();
+
+    auto again = app->Presentations()->Open(copy, false, false, false);
+    auto saved = again->Slides()->Item(1)->Shapes()->Item(1)->Tags();
+    ASSERT_EQ(saved->Count(), 2);
+    EXPECT_EQ(saved->Name(1), QStringLiteral("FIRST"));
+    EXPECT_EQ(saved->Value(1), QStringLiteral("one"));
+    EXPECT_EQ(saved->Name(2), QStringLiteral("THIRD"));
+    EXPECT_EQ(saved->Value(2), QStringLiteral("3"));
+}
 
 TEST(PptxPackage, PipesAndDevicesAreNoDecks)
 {
