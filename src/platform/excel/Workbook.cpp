@@ -136,29 +136,19 @@ std::optional<RangeAddress> ParseRangeAddress(const QString& text)
     const Ref b = parts.size() == 2 ? ParseRef(parts[1]) : a;
     if (a.kind == RefKind::None || a.kind != b.kind || (parts.size() == 1 && a.kind != RefKind::Cell))
         return std::nullopt;
-    switch (a.kind) {
-    case RefKind::Cell:
-        address.firstRow = std::min(a.row, b.row);
-        address.lastRow = std::max(a.row, b.row);
-        address.firstColumn = std::min(a.column, b.column);
-        address.lastColumn = std::max(a.column, b.column);
-        break;
-    case RefKind::Column:
+    address.firstRow = std::min(a.row, b.row);
+    address.lastRow = std::max(a.row, b.row);
+    address.firstColumn = std::min(a.column, b.column);
+    address.lastColumn = std::max(a.column, b.column);
+    // Whole columns span every row, whole rows every column.
+    if (a.kind == RefKind::Column) {
         address.wholeColumns = true;
         address.firstRow = 1;
         address.lastRow = MaxRows;
-        address.firstColumn = std::min(a.column, b.column);
-        address.lastColumn = std::max(a.column, b.column);
-        break;
-    case RefKind::Row:
+    } else if (a.kind == RefKind::Row) {
         address.wholeRows = true;
         address.firstColumn = 1;
         address.lastColumn = MaxColumns;
-        address.firstRow = std::min(a.row, b.row);
-        address.lastRow = std::max(a.row, b.row);
-        break;
-    case RefKind::None:
-        return std::nullopt;
     }
     return address;
 }

@@ -87,6 +87,10 @@ private:
     QHash<QString, int> known_;
 };
 
+// Puts cells read out of order into row, then column order; of a cell written twice the last
+// value stays.
+void SortCells(std::vector<StoredCell>& cells);
+
 // The readers; both throw vb::VbError naming the file.
 std::unique_ptr<WorkbookData> ReadXlsx(const QString& path);
 std::unique_ptr<WorkbookData> ReadXls(const QString& path);

@@ -409,20 +409,8 @@ void LoadSheet(const Source& src, std::size_t index, SheetData& sheet)
         }
     }
 
-    if (!sorted) {
-        std::stable_sort(cells.begin(), cells.end(), [](const StoredCell& a, const StoredCell& b) {
-            return a.row != b.row ? a.row < b.row : a.column < b.column;
-        });
-        std::vector<StoredCell> unique; // a cell written twice keeps its last value
-        unique.reserve(cells.size());
-        for (StoredCell& c : cells) {
-            if (!unique.empty() && unique.back().row == c.row && unique.back().column == c.column)
-                unique.back() = std::move(c);
-            else
-                unique.push_back(std::move(c));
-        }
-        cells.swap(unique);
-    }
+    if (!sorted)
+        SortCells(cells);
 }
 
 // A defined name's formula as an A1 reference, when it is one reference to one sheet of this workbook.

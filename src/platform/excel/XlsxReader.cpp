@@ -281,16 +281,27 @@ struct Styles {
     std::vector<bool> xfIsDate;
 };
 
+// Parses a part the workbook may lack ("" or absent) into doc, in place in bytes (which must live
+// as long as doc): false when there is no such part.
+bool ParsePart(pugi::xml_document& doc, QByteArray& bytes, const Package& package, const QString& path, const QString& part)
+{
+    if (part.isEmpty())
+        return false;
+    std::optional<QByteArray> read = package.Read(part);
+    if (!read)
+        return false;
+    bytes = std::move(*read);
+    Parse(doc, bytes, path, part);
+    return true;
+}
+
 Styles ReadStyles(const Package& package, const QString& path, const QString& part, WorkbookData& data)
 {
     Styles styles;
-    if (part.isEmpty())
-        return styles;
-    std::optional<QByteArray> bytes = package.Read(part);
-    if (!bytes)
-        return styles;
+    QByteArray bytes;
     pugi::xml_document doc;
-    Parse(doc, *bytes, path, part);
+    if (!ParsePart(doc, bytes, package, path, part))
+        return styles;
     const pugi::xml_node sheet = Child(doc, "styleSheet");
     QHash<int, QString> custom;
     for (pugi::xml_node f = Child(sheet, "numFmts").first_child(); f; f = f.next_sibling())
@@ -306,13 +317,10 @@ Styles ReadStyles(const Package& package, const QString& path, const QString& pa
 std::vector<QString> ReadSharedStrings(const Package& package, const QString& path, const QString& part)
 {
     std::vector<QString> strings;
-    if (part.isEmpty())
-        return strings;
-    std::optional<QByteArray> bytes = package.Read(part);
-    if (!bytes)
-        return strings;
+    QByteArray bytes;
     pugi::xml_document doc;
-    Parse(doc, *bytes, path, part);
+    if (!ParsePart(doc, bytes, package, path, part))
+        return strings;
     for (pugi::xml_node si = Child(doc, "sst").first_child(); si; si = si.next_sibling())
         if (Is(si, "si"))
             strings.push_back(ItemText(si));
@@ -426,21 +434,8 @@ void LoadSheet(const SheetSource& src, const QString& path, std::size_t index, S
             cells.push_back(std::move(cell));
         }
     }
-    if (!sorted) {
-        std::stable_sort(cells.begin(), cells.end(), [](const StoredCell& a, const StoredCell& b) {
-            return a.row != b.row ? a.row < b.row : a.column < b.column;
-        });
-        // a cell written twice keeps its last value
-        std::vector<StoredCell> unique;
-        unique.reserve(cells.size());
-        for (StoredCell& c : cells) {
-            if (!unique.empty() && unique.back().row == c.row && unique.back().column == c.column)
-                unique.back() = std::move(c);
-            else
-                unique.push_back(std::move(c));
-        }
-        cells.swap(unique);
-    }
+    if (!sorted)
+        SortCells(cells);
 }
 
 } // namespace
