@@ -493,22 +493,10 @@ std::optional<QualifiedName> ParseQualifiedName(const QString& text)
         if (i < n && text[i] == u'"') {
             out.quoted = true;
             ++i;
-            bool closed = false;
-            while (i < n) {
-                if (text[i] == u'"') {
-                    if (i + 1 < n && text[i + 1] == u'"') {
-                        part += u'"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                part += text[i++];
-            }
-            if (!closed)
+            std::optional<QString> quoted = ReadQuoted(text, i, u'"');
+            if (!quoted)
                 return std::nullopt;
+            part = std::move(*quoted);
         } else {
             while (i < n && text[i] != u'.' && text[i] != u'"')
                 part += text[i++];

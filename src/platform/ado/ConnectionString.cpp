@@ -4,6 +4,25 @@
 
 namespace ado {
 
+std::optional<QString> ReadQuoted(const QString& text, qsizetype& i, QChar close)
+{
+    QString value;
+    const qsizetype n = text.size();
+    while (i < n) {
+        if (text[i] == close) {
+            if (i + 1 < n && text[i + 1] == close) {
+                value += close;
+                i += 2;
+                continue;
+            }
+            ++i;
+            return value;
+        }
+        value += text[i++];
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 constexpr std::int32_t InvalidArgument = static_cast<std::int32_t>(0x800A0BB9u); // ADO 3001
@@ -63,22 +82,10 @@ ConnectionString ConnectionString::Parse(const QString& text)
             const QChar open = text[i];
             const QChar close = open == u'{' ? QChar(u'}') : open;
             ++i;
-            bool closed = false;
-            while (i < n) {
-                if (text[i] == close) {
-                    if (i + 1 < n && text[i + 1] == close) {
-                        value += close;
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                value += text[i++];
-            }
-            if (!closed)
+            std::optional<QString> quoted = ReadQuoted(text, i, close);
+            if (!quoted)
                 throw BadString(QStringLiteral("the value of \"%1\" lacks its closing %2").arg(key, close));
+            value = std::move(*quoted);
             while (i < n && IsBlank(text[i]))
                 ++i;
             if (i < n && text[i] != u';')

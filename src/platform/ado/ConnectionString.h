@@ -3,9 +3,14 @@
 // Keys are matched in any case; the pairs keep the order in which they were written.
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace ado {
+
+// Reads a quoted text from just after its opening character up to `close`, a doubled `close`
+// standing for one; `i` ends past the closing character. Nullopt when the text ends first.
+std::optional<QString> ReadQuoted(const QString& text, qsizetype& i, QChar close);
 
 class ConnectionString {
 public:

@@ -515,6 +515,18 @@ bool SplitSerial(double serial, int fractionDigits, DateParts& p)
 
 QString Pad2(int n) { return QString::number(n).rightJustified(2, u'0'); }
 
+// A month or day by its letter count: "m" the number, "mm" two digits, "mmm" the short name, more
+// the long name.
+template <typename Name>
+QString NumberOrName(int count, int number, const Name& name)
+{
+    if (count == 1)
+        return QString::number(number);
+    if (count == 2)
+        return Pad2(number);
+    return name(count == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+}
+
 QString FormatDateSection(const DateParts& p, const Section& section, const Separators& sep, int fractionDigits)
 {
     const QLocale locale = RegionalLocale();
@@ -529,26 +541,13 @@ QString FormatDateSection(const DateParts& p, const Section& section, const Sepa
             out += t.count <= 2 ? Pad2(p.year % 100) : QString::number(p.year).rightJustified(4, u'0');
             break;
         case Tok::Month:
-            if (t.count == 1)
-                out += QString::number(p.month);
-            else if (t.count == 2)
-                out += Pad2(p.month);
-            else if (t.count == 3)
-                out += locale.monthName(p.month, QLocale::ShortFormat);
-            else if (t.count == 5)
+            if (t.count == 5)
                 out += locale.monthName(p.month, QLocale::LongFormat).left(1);
             else
-                out += locale.monthName(p.month, QLocale::LongFormat);
+                out += NumberOrName(t.count, p.month, [&](QLocale::FormatType f) { return locale.monthName(p.month, f); });
             break;
         case Tok::Day:
-            if (t.count == 1)
-                out += QString::number(p.day);
-            else if (t.count == 2)
-                out += Pad2(p.day);
-            else if (t.count == 3)
-                out += locale.dayName(qtDay, QLocale::ShortFormat);
-            else
-                out += locale.dayName(qtDay, QLocale::LongFormat);
+            out += NumberOrName(t.count, p.day, [&](QLocale::FormatType f) { return locale.dayName(qtDay, f); });
             break;
         case Tok::Hour: {
             int hour = p.hour;

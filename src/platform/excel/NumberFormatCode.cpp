@@ -1,6 +1,7 @@
 #include "platform/excel/NumberFormatCode.h"
 
 #include <QHash>
+#include <optional>
 
 namespace excel::formatcode {
 
@@ -55,6 +56,20 @@ int RunLength(const QString& s, qsizetype i, QChar lower)
     while (i + n < s.size() && s[i + n].toLower() == lower)
         ++n;
     return n;
+}
+
+// The token of a date or time letter (lower case); "m" is read as the month until its neighbours
+// make it a minute.
+std::optional<Tok> DateCode(QChar lower)
+{
+    switch (lower.unicode()) {
+    case u'y': return Tok::Year;
+    case u'm': return Tok::Month;
+    case u'd': return Tok::Day;
+    case u'h': return Tok::Hour;
+    case u's': return Tok::Second;
+    default: return std::nullopt;
+    }
 }
 
 Section ParseSection(const QString& code)
@@ -127,25 +142,10 @@ Section ParseSection(const QString& code)
             section.hasAt = true;
         } else if (c == u':') {
             t.push_back({Tok::Literal, QStringLiteral(":"), 2}); // the regional time separator in dates
-        } else if (lower == u'y') {
+        } else if (const std::optional<Tok> date = DateCode(lower)) {
+            // A run of one date or time letter, any case: "yyyy", "mmm", "dd", "h", "ss".
             const int n = RunLength(code, i, lower);
-            t.push_back({Tok::Year, {}, n});
-            i += n - 1;
-        } else if (lower == u'm') {
-            const int n = RunLength(code, i, u'm');
-            t.push_back({Tok::Month, {}, n});
-            i += n - 1;
-        } else if (lower == u'd') {
-            const int n = RunLength(code, i, u'd');
-            t.push_back({Tok::Day, {}, n});
-            i += n - 1;
-        } else if (lower == u'h') {
-            const int n = RunLength(code, i, u'h');
-            t.push_back({Tok::Hour, {}, n});
-            i += n - 1;
-        } else if (lower == u's') {
-            const int n = RunLength(code, i, u's');
-            t.push_back({Tok::Second, {}, n});
+            t.push_back({*date, {}, n});
             i += n - 1;
         } else {
             AddLiteral(t, QString(c));
