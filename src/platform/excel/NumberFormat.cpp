@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/vb/Convert.h"
 #include "platform/vb/Regional.h"
 
 namespace excel {
@@ -663,16 +664,9 @@ QString FormatValue(const QVariant& value, const QString& numberFormat)
         return FormatNumber(SerialFromDateTime(value.toDate().startOfDay()), numberFormat);
     case QMetaType::QTime:
         return FormatNumber(value.toTime().msecsSinceStartOfDay() / 86400000.0, numberFormat);
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return FormatNumber(value.toDouble(), numberFormat);
     default:
+        if (vb::HoldsNumber(value))
+            return FormatNumber(value.toDouble(), numberFormat);
         return FormatText(value.toString(), numberFormat);
     }
 }

@@ -271,6 +271,12 @@ bool CBool(const QVariant& value)
     TypeMismatch();
 }
 
+bool HoldsNumber(const QVariant& value)
+{
+    const Kind kind = KindOf(value);
+    return kind == Kind::Integer || kind == Kind::Real;
+}
+
 bool IsNumeric(const QVariant& value)
 {
     switch (KindOf(value)) {

@@ -26,6 +26,9 @@ std::int32_t CLng(const QVariant& value); // rounds halves to the even number
 double CDbl(const QVariant& value);
 bool CBool(const QVariant& value);
 bool IsNumeric(const QVariant& value);
+// True when the value is held as a number (any integer or floating type), not as text, a date or a
+// boolean.
+bool HoldsNumber(const QVariant& value);
 bool IsDate(const QVariant& value);
 QDateTime CDate(const QVariant& value);
 
