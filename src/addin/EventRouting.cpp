@@ -112,8 +112,11 @@ void Application::gppApp_PresentationSave(const std::shared_ptr<host::Presentati
             continue;
         Trace(DebugEvent, QStringLiteral("gppApp_PresentationSave:") + pres->FullName());
         entry->SetDisplayType();
-        entry->PrepareSave();
         {
+            // The blanks and hidden shapes go into the file only: once written (or when the write
+            // fails) the host puts the values back, and the refill finds little left to do.
+            host::TemporaryChanges temporary(*pres);
+            entry->PrepareSave();
             Flag guard(saving_);
             pres->Save();
         }

@@ -2,8 +2,13 @@
 #include "AddinFixture.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <csignal>
+#include <map>
+#include <sys/resource.h>
 
 #include "platform/shell/Shell.h"
+#include "support/DeckSupport.h"
 
 namespace addintest {
 namespace {
@@ -140,18 +145,118 @@ const SaveCase SaveCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Save, SaveRules, ::testing::ValuesIn(SaveCases), [](const auto& i) { return std::string(i.param.name); });
 
-TEST_F(AddinTest, FailingSaveReachesTheCallerAndLeavesTheShapesBlanked)
+// Every file this process writes stops at `bytes` while it lives, as on a full disk (EFBIG).
+struct FileSizeLimit {
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit r{bytes, old.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    rlimit old{};
+    void (*oldHandler)(int) = nullptr;
+};
+
+// Every part of the open deck as it would be written (charts flushed first).
+std::map<QString, QByteArray> Parts(const std::shared_ptr<host::Presentation>& pres, const QString& scratch)
+{
+    pres->SaveCopyAs(scratch);
+    auto impl = std::dynamic_pointer_cast<pptx::PresentationImpl>(pres);
+    std::map<QString, QByteArray> parts;
+    for (const QString& name : impl->Pkg().PartNames())
+        parts[name] = impl->Pkg().Read(name);
+    return parts;
+}
+
+std::map<QString, QByteArray> FileParts(const QString& path)
+{
+    auto pkg = pptx::Package::Load(testsupport::ReadFile(path), path);
+    std::map<QString, QByteArray> parts;
+    for (const QString& name : pkg->PartNames())
+        parts[name] = pkg->Read(name);
+    return parts;
+}
+
+TEST_F(AddinTest, SaveWritesWhatThePreparationAsksAndTheDeckKeepsShowingItsValues)
 {
     ConnectAddin();
-    const QString folder = dir.file(QStringLiteral("gone"));
-    QDir().mkpath(folder);
-    auto pres = Open(MakeDeck(QStringLiteral("gone/a.pptx")));
-    ASSERT_TRUE(QDir(folder).removeRecursively());
+    for (const bool saveAs : {false, true}) {
+        SCOPED_TRACE(saveAs ? "SaveAs" : "Save");
+        const QString path = MakeDeck(QStringLiteral("a.pptx"));
+        {
+            // Beside the text field: a second one, a graph and a linked picture of a missing
+            // connection (the fill leaves it alone, the preparation hides it).
+            auto builder = pptx::ApplicationImpl::Create();
+            auto deck = builder->Presentations()->Open(path);
+            auto shapes = deck->Slides()->Item(1)->Shapes();
+            auto price = shapes->AddTextbox(host::msoTextOrientationHorizontal, 10, 110, 200, 40);
+            price->SetName(QStringLiteral("Price"));
+            testsupport::SetTags(*price->Tags(), testsupport::TextField(QStringLiteral("001"), QStringLiteral("Price"), QStringLiteral("2")));
+            testsupport::SetTags(*shapes->AddOLEObject(10, 160, 200, 150, QStringLiteral("MSGraph.Chart"))->Tags(),
+                                 testsupport::Graph(QStringLiteral("001")));
+            QImage image(4, 4, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            ASSERT_TRUE(image.save(dir.file(QStringLiteral("a.png")), "PNG"));
+            auto picture = shapes->AddPicture(dir.file(QStringLiteral("a.png")), true, false, 10, 320, 40, 40);
+            picture->SetName(QStringLiteral("Picture"));
+            testsupport::SetTags(*picture->Tags(), {{tagkey::ColumnType, QStringLiteral("3")}, {tagkey::ColumnTag, QStringLiteral("002")}});
+            deck->Save();
+            deck->Close();
+        }
+        auto pres = Open(path);
+        ASSERT_EQ(Text(pres, 1, QStringLiteral("Price")), QStringLiteral("2.5"));
+        Addin()->TrackedPresentations().back()->SetDisplayType();
+        const auto before = Parts(pres, dir.file(QStringLiteral("scratch.pptx")));
+        pres->SetSaved(false);
+        const QString target = saveAs ? dir.file(QStringLiteral("b.pptx")) : path;
+        if (saveAs)
+            pres->SaveAs(target);
+        else
+            pres->Save();
+
+        // The open deck: every part as before, values and visibility included.
+        EXPECT_TRUE(pres->Saved());
+        EXPECT_EQ(Text(pres, 1, QStringLiteral("Field")), QStringLiteral("Apple"));
+        EXPECT_TRUE(ShapeNamed(pres, 1, QStringLiteral("Picture"))->Visible());
+        EXPECT_TRUE(Parts(pres, dir.file(QStringLiteral("scratch.pptx"))) == before);
+
+        // The file: blanks, hidden picture and graph, tags as they were.
+        auto saved = pptx::ApplicationImpl::Create()->Presentations()->Open(target);
+        EXPECT_EQ(Text(saved, 1, QStringLiteral("Field")), QStringLiteral(" "));
+        EXPECT_EQ(Text(saved, 1, QStringLiteral("Price")), QStringLiteral(" "));
+        EXPECT_EQ(Text(saved, 1, QStringLiteral("Plain")), QStringLiteral("plain"));
+        EXPECT_FALSE(ShapeNamed(saved, 1, QStringLiteral("Picture"))->Visible());
+        EXPECT_FALSE(saved->Slides()->Item(1)->Shapes()->Item(4)->Visible());
+        EXPECT_EQ(ShapeNamed(saved, 1, QStringLiteral("Field"))->Tags()->Item(tagkey::ColumnName), QStringLiteral("Name"));
+
+        // The same as a deck prepared and written without taking anything back.
+        Addin()->TrackedPresentations().back()->PrepareSave();
+        pres->SaveCopyAs(dir.file(QStringLiteral("reference.pptx")));
+        EXPECT_TRUE(FileParts(target) == FileParts(dir.file(QStringLiteral("reference.pptx"))));
+        pres->Close();
+    }
+}
+
+TEST_F(AddinTest, FailingSaveReachesTheCallerAndLeavesTheDeckAndTheFileAsTheyWere)
+{
+    ConnectAddin();
+    const QString path = MakeDeck(QStringLiteral("a.pptx"));
+    const QByteArray bytes = testsupport::ReadFile(path);
+    auto pres = Open(path);
     pres->SetSaved(false);
-    EXPECT_THROW(pres->Save(), vb::VbError);
-    // The steps after the failing save do not run: the values return with the next fill.
-    EXPECT_EQ(Text(pres, 1, QStringLiteral("Field")), QStringLiteral(" "));
+    {
+        FileSizeLimit full(64);
+        EXPECT_THROW(pres->Save(), vb::VbError);
+    }
+    EXPECT_EQ(Text(pres, 1, QStringLiteral("Field")), QStringLiteral("Apple"));
     EXPECT_FALSE(pres->Saved());
+    EXPECT_EQ(testsupport::ReadFile(path), bytes);
 }
 
 TEST_F(AddinTest, OpenFailureIsKeptAndRaisedAgain)

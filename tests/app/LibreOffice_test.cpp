@@ -135,6 +135,12 @@ TEST(LibreOfficeDecks, FilledSavedAndOfflineDecksShowTheirValuesInLibreOffice)
     const QString offline = dir.file(QStringLiteral("offline.pptx"));
     const Outcome copy = Program(grenlow, QStringList{QStringLiteral("offline"), ours, QStringLiteral("--out"), offline} + config, 120000);
     ASSERT_EQ(copy.status, 0) << copy.err.toStdString();
+    // A deck of the add-in saved: the file holds the blanks and the hidden chart of the preparation.
+    const QString saved = dir.file(QStringLiteral("saved.pptx"));
+    const Outcome save = Program(grenlow, QStringList{QStringLiteral("open"), ours, QStringLiteral("--print"),
+                                                  QStringLiteral("--save-as"), saved} + config, 60000);
+    ASSERT_EQ(save.status, 0) << save.err.toStdString();
+    EXPECT_TRUE(save.out.contains(QStringLiteral("1\tValue box\t2\tKelbrin lamp\n"))) << save.out.toStdString();
 
     // LibreOffice, with a profile of its own, converts both to PDF, and to its own format to show
     // the chart data it read (a chart's labels are drawn, not written as text, in the PDF).
@@ -143,7 +149,7 @@ TEST(LibreOfficeDecks, FilledSavedAndOfflineDecksShowTheirValuesInLibreOffice)
         const Outcome convert = Program(soffice,
                                         {QStringLiteral("-env:UserInstallation=file://") + dir.file(QStringLiteral("lo-profile")),
                                          QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                                         format, QStringLiteral("--outdir"), folder, filled, offline},
+                                         format, QStringLiteral("--outdir"), folder, filled, offline, saved},
                                         240000);
         ASSERT_EQ(convert.status, 0) << convert.err.toStdString();
     }
@@ -165,6 +171,12 @@ TEST(LibreOfficeDecks, FilledSavedAndOfflineDecksShowTheirValuesInLibreOffice)
             EXPECT_TRUE(document.contains(QLatin1String(expected))) << expected;
         EXPECT_FALSE(document.contains(QStringLiteral(">Feb<"))) << "the chart kept its old categories";
     }
+    const Outcome text = Program(pdftotext, {pdfs + QStringLiteral("/saved.pdf"), QStringLiteral("-")}, 60000);
+    ASSERT_EQ(text.status, 0) << text.err.toStdString();
+    for (const char* expected : {"Quarterly figures", "old price", "old badge"})
+        EXPECT_TRUE(text.out.contains(QLatin1String(expected))) << expected << "\n" << text.out.toStdString();
+    for (const char* gone : {"Kelbrin lamp", "old value"})
+        EXPECT_FALSE(text.out.contains(QLatin1String(gone))) << gone << "\n" << text.out.toStdString();
 }
 
 } // namespace

@@ -104,6 +104,12 @@ public:
     // Writes a copy; the presentation keeps its name and Saved state. A name without an
     // extension gets ".ppt" (the default format's extension; the content is a .pptx package).
     virtual void SaveCopyAs(const QString& fileName, int fileFormat = 11, int embedTrueTypeFonts = -2) = 0;
+    // Changes of shape texts and visibility made after BeginTemporaryChanges are taken back by
+    // EndTemporaryChanges: a save in between writes them, the open presentation shows afterwards
+    // what it showed before (also when the save failed). Saved stays as the save left it, or as it was
+    // at the beginning when nothing was saved. A host that keeps no such record does nothing.
+    virtual void BeginTemporaryChanges() {}
+    virtual void EndTemporaryChanges() {}
     virtual void Close() = 0;
     // Brings every link of every slide up to date.
     virtual void UpdateLinks() = 0;
@@ -114,6 +120,18 @@ public:
     // The window of this presentation's running show; fails when none runs.
     virtual std::shared_ptr<host::SlideShowWindow> SlideShowWindow() = 0;
     virtual std::shared_ptr<host::Application> Application() = 0;
+};
+
+// Temporary changes for the life of a scope (see Presentation::BeginTemporaryChanges).
+class TemporaryChanges {
+public:
+    explicit TemporaryChanges(Presentation& pres) : pres_(pres) { pres_.BeginTemporaryChanges(); }
+    ~TemporaryChanges() { pres_.EndTemporaryChanges(); }
+    TemporaryChanges(const TemporaryChanges&) = delete;
+    TemporaryChanges& operator=(const TemporaryChanges&) = delete;
+
+private:
+    Presentation& pres_;
 };
 
 class Presentations {

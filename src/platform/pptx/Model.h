@@ -94,6 +94,9 @@ public:
     std::shared_ptr<PresentationImpl> Pres() const;
     void Changed() const;
     void MarkDeleted() { deleted_ = true; }
+    // The elements a text change (the text body) or a visibility change (the non-visual properties
+    // of each branch) replaces; a null node where the shape has none.
+    std::vector<pugi::xml_node> ReplacedElements(bool text) const;
     int autoUpdate = host::ppUpdateOptionManual; // pictures and media keep no update mode in the file
     // The chart part of a Graph chart, "" for other shapes.
     QString ChartPart() const;
@@ -247,6 +250,8 @@ public:
     void Save() override;
     void SaveAs(const QString& fileName) override;
     void SaveCopyAs(const QString& fileName, int fileFormat, int embedTrueTypeFonts) override;
+    void BeginTemporaryChanges() override;
+    void EndTemporaryChanges() override;
     void Close() override;
     void UpdateLinks() override;
     std::shared_ptr<host::Slides> Slides() override;
@@ -281,10 +286,21 @@ public:
     int showType = host::ppShowTypeSpeaker;
     void MarkClosed() { closed_ = true; }
     bool Closed() const { return closed_; }
+    // Called before a shape's text (or visibility) changes: while temporary changes are recorded, a
+    // copy of what the change replaces is kept to be put back.
+    void KeepBeforeChange(const std::shared_ptr<ShapeImpl>& shape, bool text)
+    {
+        if (temporary_)
+            Keep(shape, text);
+    }
 
 private:
     void Write(const QString& path); // the package into a file, through a temporary file
     void RaiseSaveThenWrite(const QString& path);
+    void Keep(const std::shared_ptr<ShapeImpl>& shape, bool text);
+    void NoteSavedWhileTemporary();
+    struct Temporary;
+    std::shared_ptr<Temporary> temporary_; // while temporary changes are recorded
 
     std::weak_ptr<ApplicationImpl> app_;
     std::unique_ptr<Package> pkg_;

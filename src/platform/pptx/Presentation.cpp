@@ -131,6 +131,7 @@ void PresentationImpl::RaiseSaveThenWrite(const QString& path)
         // A save made by a handler of the save event: write now, no second event.
         Write(fullName_);
         saved_ = true;
+        NoteSavedWhileTemporary();
         wroteInEvent_ = true;
         return;
     }
@@ -147,6 +148,7 @@ void PresentationImpl::RaiseSaveThenWrite(const QString& path)
     if (!saved_ || (forceWrite_ && !wroteInEvent_)) {
         Write(path);
         saved_ = true;
+        NoteSavedWhileTemporary();
     }
 }
 

@@ -186,6 +186,7 @@ public:
         // The same text again changes nothing: the runs keep their formatting and the deck stays unchanged.
         if (body && Text() == normalized)
             return;
+        shape_->Pres()->KeepBeforeChange(shape_, true);
         if (!body) {
             body = InsertChild(sp, "p:txBody");
             body.append_child("a:bodyPr");
@@ -477,6 +478,7 @@ void ShapeImpl::SetVisible(bool visible)
 {
     if (visible == Visible())
         return;
+    Pres()->KeepBeforeChange(shared_from_this(), false);
     for (pugi::xml_node t : Targets(Node())) {
         pugi::xml_node c = Child(NonVisual(t), "cNvPr");
         if (visible)
@@ -485,6 +487,16 @@ void ShapeImpl::SetVisible(bool visible)
             (c.attribute("hidden") ? c.attribute("hidden") : c.append_attribute("hidden")).set_value("1");
     }
     Changed();
+}
+
+std::vector<pugi::xml_node> ShapeImpl::ReplacedElements(bool text) const
+{
+    if (text)
+        return {Child(Content(), "txBody")};
+    std::vector<pugi::xml_node> elements;
+    for (pugi::xml_node t : Targets(Node()))
+        elements.push_back(Child(NonVisual(t), "cNvPr"));
+    return elements;
 }
 
 int ShapeImpl::ZOrderPosition() const

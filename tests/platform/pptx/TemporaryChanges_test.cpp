@@ -1,0 +1,179 @@
+// Temporary changes: texts and visibility changed for one save go into the file, and the open
+// presentation holds afterwards the very markup it held before, whether the save worked or not.
+#include "PptxTestSupport.h"
+#include "platform/vb/VbError.h"
+
+#include <QDir>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace pptxtest;
+using testsupport::TempDir;
+
+namespace {
+
+const QString kSlide = QStringLiteral("ppt/slides/slide1.xml");
+
+// Every file this process writes stops at `bytes` while it lives, as on a full disk (EFBIG).
+struct FileSizeLimit {
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit r{bytes, old.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    rlimit old{};
+    void (*oldHandler)(int) = nullptr;
+};
+
+struct Deck {
+    TempDir dir;
+    std::shared_ptr<pptx::ApplicationImpl> app = pptx::ApplicationImpl::Create();
+    std::shared_ptr<pptx::PresentationImpl> pres =
+        std::dynamic_pointer_cast<pptx::PresentationImpl>(app->Presentations()->Add(false));
+    std::shared_ptr<host::Shape> text, twice, empty, picture, shown;
+
+    Deck()
+    {
+        auto shapes = pres->Slides()->Add(1, host::ppLayoutBlank)->Shapes();
+        auto box = [&](const QString& name, const QString& value) {
+            auto s = shapes->AddTextbox(host::msoTextOrientationHorizontal, 10, 10, 200, 40);
+            s->SetName(name);
+            if (!value.isEmpty())
+                s->TextFrame()->TextRange()->SetText(value);
+            return s;
+        };
+        text = box(QStringLiteral("Text"), QStringLiteral("Apple\rPear\x0B" "Plum"));
+        twice = box(QStringLiteral("Twice"), QStringLiteral("1,50"));
+        empty = box(QStringLiteral("Empty"), QString());
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        EXPECT_TRUE(image.save(dir.file(QStringLiteral("a.png")), "PNG"));
+        picture = shapes->AddPicture(dir.file(QStringLiteral("a.png")), true, false, 10, 60, 40, 40);
+        shown = box(QStringLiteral("Shown"), QStringLiteral("stays"));
+        pres->SaveAs(dir.file(QStringLiteral("deck.pptx")));
+    }
+    QByteArray Slide() { return pres->Pkg().Read(kSlide); }
+
+    // What a save preparation does: blanks, a text written twice, a new text, hidden shapes.
+    void Prepare()
+    {
+        text->TextFrame()->TextRange()->SetText(QStringLiteral(" "));
+        twice->TextFrame()->TextRange()->SetText(QStringLiteral(" "));
+        twice->TextFrame()->TextRange()->SetText(QStringLiteral("x"));
+        empty->TextFrame()->TextRange()->SetText(QStringLiteral("new"));
+        picture->SetVisible(false);
+        shown->SetVisible(false);
+        shown->SetVisible(false);
+    }
+};
+
+QString TextIn(SavedPackage& saved, const char* name)
+{
+    for (pugi::xml_node sp : pptx::Children(pptx::Child(pptx::Child(saved.Root(kSlide), "cSld"), "spTree"), "sp"))
+        if (pptx::AttrStr(pptx::Child(pptx::Child(sp, "nvSpPr"), "cNvPr"), "name") == QLatin1String(name)) {
+            QStringList paras;
+            for (pugi::xml_node p : pptx::Children(pptx::Child(sp, "txBody"), "p"))
+                paras << QString::fromUtf8(pptx::Child(pptx::Child(p, "r"), "t").text().get());
+            return paras.join(u'|');
+        }
+    return QStringLiteral("<none>");
+}
+
+TEST(TemporaryChanges, TheSaveHoldsThemAndTheDeckHoldsItsMarkupAgain)
+{
+    for (const bool saveAs : {false, true}) {
+        SCOPED_TRACE(saveAs ? "SaveAs" : "Save");
+        Deck d;
+        const QByteArray before = d.Slide();
+        d.pres->SetSaved(false);
+        const QString target = d.dir.file(saveAs ? QStringLiteral("other.pptx") : QStringLiteral("deck.pptx"));
+        {
+            host::TemporaryChanges temporary(*d.pres);
+            d.Prepare();
+            EXPECT_EQ(d.text->TextFrame()->TextRange()->Text(), QStringLiteral(" "));
+            EXPECT_FALSE(d.picture->Visible());
+            if (saveAs)
+                d.pres->SaveAs(target);
+            else
+                d.pres->Save();
+        }
+        EXPECT_EQ(d.Slide(), before);
+        EXPECT_EQ(d.text->TextFrame()->TextRange()->Text(), QStringLiteral("Apple\rPear\x0B" "Plum"));
+        EXPECT_EQ(d.empty->TextFrame()->TextRange()->Text(), QString());
+        EXPECT_TRUE(d.picture->Visible());
+        EXPECT_TRUE(d.shown->Visible());
+        EXPECT_TRUE(d.pres->Saved()); // as the save left it
+
+        SavedPackage saved(target);
+        EXPECT_EQ(TextIn(saved, "Text"), QStringLiteral(" "));
+        EXPECT_EQ(TextIn(saved, "Twice"), QStringLiteral("x"));
+        EXPECT_EQ(TextIn(saved, "Empty"), QStringLiteral("new"));
+        EXPECT_EQ(TextIn(saved, "Shown"), QStringLiteral("stays"));
+        auto reader = pptx::ApplicationImpl::Create()->Presentations()->Open(target);
+        auto shapes = reader->Slides()->Item(1)->Shapes();
+        EXPECT_FALSE(shapes->Item(4)->Visible());
+        EXPECT_FALSE(shapes->Item(5)->Visible());
+        EXPECT_TRUE(shapes->Item(1)->Visible());
+
+        // The deck saves again as it was before the changes.
+        d.pres->SaveCopyAs(d.dir.file(QStringLiteral("again.pptx")), 11, -2);
+        SavedPackage again(d.dir.file(QStringLiteral("again.pptx")));
+        EXPECT_EQ(again.pkg->Read(kSlide), before);
+    }
+}
+
+TEST(TemporaryChanges, AFailedSaveLeavesTheDeckAndTheTargetAsTheyWere)
+{
+    for (const bool savedBefore : {false, true}) {
+        Deck d;
+        const QString target = d.dir.file(QStringLiteral("other.pptx"));
+        testsupport::WriteFile(target, "old bytes");
+        const QByteArray before = d.Slide();
+        d.pres->SetSaved(savedBefore);
+        {
+            host::TemporaryChanges temporary(*d.pres);
+            d.Prepare();
+            FileSizeLimit full(64);
+            EXPECT_THROW(d.pres->SaveAs(target), vb::VbError);
+        }
+        EXPECT_EQ(d.Slide(), before);
+        EXPECT_EQ(d.pres->Saved(), savedBefore);
+        EXPECT_EQ(FileBytes(target), QByteArray("old bytes"));
+        EXPECT_EQ(d.pres->FullName(), d.dir.file(QStringLiteral("deck.pptx")));
+    }
+}
+
+TEST(TemporaryChanges, DeletedShapesAndOtherChangesAreLeftAlone)
+{
+    Deck d;
+    d.pres->BeginTemporaryChanges();
+    d.pres->BeginTemporaryChanges(); // nested: only the outer end takes back
+    d.Prepare();
+    d.twice->Delete();
+    d.pres->EndTemporaryChanges();
+    EXPECT_EQ(d.text->TextFrame()->TextRange()->Text(), QStringLiteral(" "));
+    d.shown->SetName(QStringLiteral("Renamed")); // not a text or visibility change: it stays
+    d.pres->EndTemporaryChanges();
+    EXPECT_EQ(d.text->TextFrame()->TextRange()->Text(), QStringLiteral("Apple\rPear\x0B" "Plum"));
+    EXPECT_EQ(d.pres->Slides()->Item(1)->Shapes()->Count(), 4);
+    EXPECT_TRUE(d.shown->Visible());
+    EXPECT_EQ(d.shown->Name(), QStringLiteral("Renamed"));
+    EXPECT_TRUE(d.picture->Visible());
+
+    // Outside temporary changes nothing is taken back, and an end without a beginning does nothing.
+    d.text->TextFrame()->TextRange()->SetText(QStringLiteral("kept"));
+    d.pres->EndTemporaryChanges();
+    EXPECT_EQ(d.text->TextFrame()->TextRange()->Text(), QStringLiteral("kept"));
+}
+
+} // namespace
