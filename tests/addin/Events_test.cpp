@@ -3,9 +3,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
-#include <csignal>
 #include <map>
-#include <sys/resource.h>
 
 #include "platform/shell/Shell.h"
 #include "support/DeckSupport.h"
@@ -145,23 +143,6 @@ const SaveCase SaveCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Save, SaveRules, ::testing::ValuesIn(SaveCases), [](const auto& i) { return std::string(i.param.name); });
 
-// Every file this process writes stops at `bytes` while it lives, as on a full disk (EFBIG).
-struct FileSizeLimit {
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old);
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit r{bytes, old.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-    rlimit old{};
-    void (*oldHandler)(int) = nullptr;
-};
 
 // Every part of the open deck as it would be written (charts flushed first).
 std::map<QString, QByteArray> Parts(const std::shared_ptr<host::Presentation>& pres, const QString& scratch)
@@ -251,7 +232,7 @@ TEST_F(AddinTest, FailingSaveReachesTheCallerAndLeavesTheDeckAndTheFileAsTheyWer
     auto pres = Open(path);
     pres->SetSaved(false);
     {
-        FileSizeLimit full(64);
+        testsupport::FileSizeLimit full(64);
         EXPECT_THROW(pres->Save(), vb::VbError);
     }
     EXPECT_EQ(Text(pres, 1, QStringLiteral("Field")), QStringLiteral("Apple"));

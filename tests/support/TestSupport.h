@@ -29,6 +29,20 @@ void Touch(const QString& path, const QDateTime& time);
 // Path of a fixture below tests/.
 QString FixturePath(const QString& relative);
 
+// While it lives, every file this process writes stops at `bytes`, as on a full disk (the write fails
+// with EFBIG; SIGXFSZ is ignored meanwhile). Works for root, whom folder permissions do not stop.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long long oldSoft_ = 0, oldHard_ = 0;
+    void (*oldHandler_)(int) = nullptr;
+};
+
 } // namespace testsupport
 
 #include <QVariant>

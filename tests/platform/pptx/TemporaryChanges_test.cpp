@@ -7,9 +7,6 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-
 using namespace pptxtest;
 using testsupport::TempDir;
 
@@ -17,23 +14,6 @@ namespace {
 
 const QString kSlide = QStringLiteral("ppt/slides/slide1.xml");
 
-// Every file this process writes stops at `bytes` while it lives, as on a full disk (EFBIG).
-struct FileSizeLimit {
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old);
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit r{bytes, old.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-    rlimit old{};
-    void (*oldHandler)(int) = nullptr;
-};
 
 struct Deck {
     TempDir dir;
@@ -143,7 +123,7 @@ TEST(TemporaryChanges, AFailedSaveLeavesTheDeckAndTheTargetAsTheyWere)
         {
             host::TemporaryChanges temporary(*d.pres);
             d.Prepare();
-            FileSizeLimit full(64);
+            testsupport::FileSizeLimit full(64);
             EXPECT_THROW(d.pres->SaveAs(target), vb::VbError);
         }
         EXPECT_EQ(d.Slide(), before);
