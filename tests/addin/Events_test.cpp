@@ -143,7 +143,6 @@ const SaveCase SaveCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Save, SaveRules, ::testing::ValuesIn(SaveCases), [](const auto& i) { return std::string(i.param.name); });
 
-
 // Every part of the open deck as it would be written (charts flushed first).
 std::map<QString, QByteArray> Parts(const std::shared_ptr<host::Presentation>& pres, const QString& scratch)
 {
@@ -178,7 +177,8 @@ TEST_F(AddinTest, SaveWritesWhatThePreparationAsksAndTheDeckKeepsShowingItsValue
             auto shapes = deck->Slides()->Item(1)->Shapes();
             auto price = shapes->AddTextbox(host::msoTextOrientationHorizontal, 10, 110, 200, 40);
             price->SetName(QStringLiteral("Price"));
-            testsupport::SetTags(*price->Tags(), testsupport::TextField(QStringLiteral("001"), QStringLiteral("Price"), QStringLiteral("2")));
+            testsupport::SetTags(*price->Tags(), testsupport::TextField(QStringLiteral("001"), QStringLiteral("Price"),
+                                                                        QStringLiteral("2")));
             testsupport::SetTags(*shapes->AddOLEObject(10, 160, 200, 150, QStringLiteral("MSGraph.Chart"))->Tags(),
                                  testsupport::Graph(QStringLiteral("001")));
             QImage image(4, 4, QImage::Format_RGB32);
@@ -186,7 +186,8 @@ TEST_F(AddinTest, SaveWritesWhatThePreparationAsksAndTheDeckKeepsShowingItsValue
             ASSERT_TRUE(image.save(dir.file(QStringLiteral("a.png")), "PNG"));
             auto picture = shapes->AddPicture(dir.file(QStringLiteral("a.png")), true, false, 10, 320, 40, 40);
             picture->SetName(QStringLiteral("Picture"));
-            testsupport::SetTags(*picture->Tags(), {{tagkey::ColumnType, QStringLiteral("3")}, {tagkey::ColumnTag, QStringLiteral("002")}});
+            testsupport::SetTags(*picture->Tags(), {{tagkey::ColumnType, QStringLiteral("3")},
+                                                    {tagkey::ColumnTag, QStringLiteral("002")}});
             deck->Save();
             deck->Close();
         }
@@ -214,7 +215,8 @@ TEST_F(AddinTest, SaveWritesWhatThePreparationAsksAndTheDeckKeepsShowingItsValue
         EXPECT_EQ(Text(saved, 1, QStringLiteral("Plain")), QStringLiteral("plain"));
         EXPECT_FALSE(ShapeNamed(saved, 1, QStringLiteral("Picture"))->Visible());
         EXPECT_FALSE(saved->Slides()->Item(1)->Shapes()->Item(4)->Visible());
-        EXPECT_EQ(ShapeNamed(saved, 1, QStringLiteral("Field"))->Tags()->Item(tagkey::ColumnName), QStringLiteral("Name"));
+        EXPECT_EQ(ShapeNamed(saved, 1, QStringLiteral("Field"))->Tags()->Item(tagkey::ColumnName),
+                  QStringLiteral("Name"));
 
         // The same as a deck prepared and written without taking anything back.
         Addin()->TrackedPresentations().back()->PrepareSave();

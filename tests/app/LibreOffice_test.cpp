@@ -137,8 +137,11 @@ TEST(LibreOfficeDecks, FilledSavedAndOfflineDecksShowTheirValuesInLibreOffice)
     ASSERT_EQ(copy.status, 0) << copy.err.toStdString();
     // A deck of the add-in saved: the file holds the blanks and the hidden chart of the preparation.
     const QString saved = dir.file(QStringLiteral("saved.pptx"));
-    const Outcome save = Program(grenlow, QStringList{QStringLiteral("open"), ours, QStringLiteral("--print"),
-                                                  QStringLiteral("--save-as"), saved} + config, 60000);
+    const Outcome save = Program(
+        grenlow,
+        QStringList{QStringLiteral("open"), ours, QStringLiteral("--print"), QStringLiteral("--save-as"), saved} +
+            config,
+        60000);
     ASSERT_EQ(save.status, 0) << save.err.toStdString();
     EXPECT_TRUE(save.out.contains(QStringLiteral("1\tValue box\t2\tKelbrin lamp\n"))) << save.out.toStdString();
 
@@ -146,11 +149,12 @@ TEST(LibreOfficeDecks, FilledSavedAndOfflineDecksShowTheirValuesInLibreOffice)
     // the chart data it read (a chart's labels are drawn, not written as text, in the PDF).
     const QString pdfs = dir.file(QStringLiteral("pdf")), own = dir.file(QStringLiteral("odp"));
     for (const auto& [format, folder] : {std::pair{QStringLiteral("pdf"), pdfs}, std::pair{QStringLiteral("fodp"), own}}) {
-        const Outcome convert = Program(soffice,
-                                        {QStringLiteral("-env:UserInstallation=file://") + dir.file(QStringLiteral("lo-profile")),
-                                         QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                                         format, QStringLiteral("--outdir"), folder, filled, offline, saved},
-                                        240000);
+        const Outcome convert =
+            Program(soffice,
+                    {QStringLiteral("-env:UserInstallation=file://") + dir.file(QStringLiteral("lo-profile")),
+                     QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                     format, QStringLiteral("--outdir"), folder, filled, offline, saved},
+                    240000);
         ASSERT_EQ(convert.status, 0) << convert.err.toStdString();
     }
     for (const char* name : {"filled", "offline"}) {

@@ -67,7 +67,8 @@ void PresentationImpl::EndTemporaryChanges()
                     continue;
                 if (!change->text) {
                     if (pugi::xml_attribute value = kept.attribute("value"))
-                        (now.attribute("hidden") ? now.attribute("hidden") : now.append_attribute("hidden")) = value.value();
+                        (now.attribute("hidden") ? now.attribute("hidden") : now.append_attribute("hidden")) =
+                            value.value();
                     else
                         now.remove_attribute("hidden");
                     continue;

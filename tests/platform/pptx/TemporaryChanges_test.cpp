@@ -13,7 +13,8 @@ using testsupport::TempDir;
 namespace {
 
 const QString kSlide = QStringLiteral("ppt/slides/slide1.xml");
-
+// Two paragraphs, the second with a line break.
+const QString kValues = QStringLiteral("Apple\rPear\x0BPlum");
 
 struct Deck {
     TempDir dir;
@@ -32,7 +33,7 @@ struct Deck {
                 s->TextFrame()->TextRange()->SetText(value);
             return s;
         };
-        text = box(QStringLiteral("Text"), QStringLiteral("Apple\rPear\x0B" "Plum"));
+        text = box(QStringLiteral("Text"), kValues);
         twice = box(QStringLiteral("Twice"), QStringLiteral("1,50"));
         empty = box(QStringLiteral("Empty"), QString());
         QImage image(4, 4, QImage::Format_RGB32);
@@ -88,7 +89,7 @@ TEST(TemporaryChanges, TheSaveHoldsThemAndTheDeckHoldsItsMarkupAgain)
                 d.pres->Save();
         }
         EXPECT_EQ(d.Slide(), before);
-        EXPECT_EQ(d.text->TextFrame()->TextRange()->Text(), QStringLiteral("Apple\rPear\x0B" "Plum"));
+        EXPECT_EQ(d.text->TextFrame()->TextRange()->Text(), kValues);
         EXPECT_EQ(d.empty->TextFrame()->TextRange()->Text(), QString());
         EXPECT_TRUE(d.picture->Visible());
         EXPECT_TRUE(d.shown->Visible());
@@ -144,7 +145,7 @@ TEST(TemporaryChanges, DeletedShapesAndOtherChangesAreLeftAlone)
     EXPECT_EQ(d.text->TextFrame()->TextRange()->Text(), QStringLiteral(" "));
     d.shown->SetName(QStringLiteral("Renamed")); // not a text or visibility change: it stays
     d.pres->EndTemporaryChanges();
-    EXPECT_EQ(d.text->TextFrame()->TextRange()->Text(), QStringLiteral("Apple\rPear\x0B" "Plum"));
+    EXPECT_EQ(d.text->TextFrame()->TextRange()->Text(), kValues);
     EXPECT_EQ(d.pres->Slides()->Item(1)->Shapes()->Count(), 4);
     EXPECT_TRUE(d.shown->Visible());
     EXPECT_EQ(d.shown->Name(), QStringLiteral("Renamed"));
