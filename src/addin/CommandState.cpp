@@ -113,15 +113,22 @@ const Outcome DataObjects = {
 const Outcome Graphs = {
     {MenuGroup::Clock, Off}, {MenuGroup::TextField, Off}, {MenuGroup::DataObject, Off}, {MenuGroup::Graph, On}};
 
-// What a selection of each kind switches, with its trace text; kind 3 depends on the connections.
+// What a selection of each kind switches, with its trace text; clocks and text fields depend on the
+// connections of the active presentation.
 struct SelectionOutcome {
-    const char* trace = nullptr;
+    SelectionKind kind;
+    const char* trace;
     Outcome switches;
 };
 const SelectionOutcome ByKind[] = {
-    {"NotUsable", NotUsable}, {"AllClock", Clocks}, {"AllDatabaseField", TextFields},
-    {},                       {"AllDataObject", DataObjects}, {"AllGraphs", Graphs},
+    {SelectionKind::NotUsable, "NotUsable", NotUsable},
+    {SelectionKind::Clocks, "AllClock", Clocks},
+    {SelectionKind::TextFields, "AllDatabaseField", TextFields},
+    {SelectionKind::DataObjects, "AllDataObject", DataObjects},
+    {SelectionKind::Graphs, "AllGraphs", Graphs},
 };
+const SelectionOutcome WithConnections = {SelectionKind::ClocksAndTextFields, "Connections", ClocksAndTextFields};
+const SelectionOutcome WithoutConnections = {SelectionKind::ClocksAndTextFields, "No Connections", Clocks};
 } // namespace
 
 void Application::SwitchMenu(MenuGroup group, bool on)
@@ -253,24 +260,21 @@ void Application::gppApp_WindowSelectionChange(const std::shared_ptr<host::Selec
     vb::Steps s;
     Trace(QStringLiteral("gppApp_WindowSelectionChange"));
     SwitchMenu(MenuGroup::Slide, On);
-    const std::int32_t kind = GetSelectionKind(selection);
-    SelectionOutcome outcome;
-    if (kind == 3) {
-        // Clocks and text fields, or plain text: by the connections of the active presentation.
+    const SelectionKind kind = GetSelectionKind(selection);
+    const SelectionOutcome* outcome = nullptr;
+    if (kind == SelectionKind::ClocksAndTextFields) {
         const auto entry = ActiveEntry();
         if (!entry)
             return;
-        if (s.If([&] { return entry->Connections()->Count() > 0; }))
-            outcome = {"Connections", ClocksAndTextFields};
-        else
-            outcome = {"No Connections", Clocks};
-    } else if (kind >= 0 && kind < static_cast<int>(std::size(ByKind))) {
-        outcome = ByKind[kind];
-    } else {
-        return;
+        outcome = s.If([&] { return entry->Connections()->Count() > 0; }) ? &WithConnections : &WithoutConnections;
     }
-    DebugLog(DebugInformation, Source, QLatin1String(outcome.trace));
-    SwitchMenus(outcome.switches);
+    for (const auto& row : ByKind)
+        if (row.kind == kind)
+            outcome = &row;
+    if (!outcome)
+        return;
+    DebugLog(DebugInformation, Source, QLatin1String(outcome->trace));
+    SwitchMenus(outcome->switches);
 }
 
 } // namespace grenlow

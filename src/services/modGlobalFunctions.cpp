@@ -69,15 +69,15 @@ QString GetValueClock(const QString& dateFormat, std::int32_t displayType, const
     }
 }
 
-std::int32_t GetSelectionKind(const std::shared_ptr<host::Selection>& selection)
+SelectionKind GetSelectionKind(const std::shared_ptr<host::Selection>& selection)
 {
     try {
         if (!selection || selection->Type() == host::ppSelectionNone)
-            return 0;
+            return SelectionKind::NotUsable;
         const std::shared_ptr<host::ShapeRange> range = selection->ShapeRange();
         const int count = range->Count();
         if (count == 0)
-            return 0;
+            return SelectionKind::NotUsable;
         int clocks = 0, texts = 0, objects = 0, graphs = 0, frames = 0, links = 0, charts = 0;
         for (int i = 1; i <= count; ++i) {
             const std::shared_ptr<host::Shape> shape = range->Item(i);
@@ -98,30 +98,30 @@ std::int32_t GetSelectionKind(const std::shared_ptr<host::Selection>& selection)
                     if (shape->OLEFormat()->ProgID().startsWith(QStringLiteral("MSGraph.Chart")))
                         ++charts;
                 } else
-                    return 0;
+                    return SelectionKind::NotUsable;
                 break;
             }
             default:
-                return 0;
+                return SelectionKind::NotUsable;
             }
         }
         const bool linked = clocks + texts + objects + graphs > 0;
         if (linked) {
             if (objects == 0 && graphs == 0) {
-                if (clocks > 0 && texts == 0) return 1;
-                if (clocks == 0 && texts > 0) return 2;
-                return 3;
+                if (clocks > 0 && texts == 0) return SelectionKind::Clocks;
+                if (clocks == 0 && texts > 0) return SelectionKind::TextFields;
+                return SelectionKind::ClocksAndTextFields;
             }
-            if (clocks == 0 && texts == 0 && graphs == 0) return 4;
-            if (clocks == 0 && texts == 0 && objects == 0) return 5;
-            return 0;
+            if (clocks == 0 && texts == 0 && graphs == 0) return SelectionKind::DataObjects;
+            if (clocks == 0 && texts == 0 && objects == 0) return SelectionKind::Graphs;
+            return SelectionKind::NotUsable;
         }
-        if (frames > 0 && links == 0 && charts == 0) return 3;
-        if (frames == 0 && links > 0 && charts == 0) return 4;
-        if (frames == 0 && links == 0 && charts > 0) return 5;
-        return 0;
+        if (frames > 0 && links == 0 && charts == 0) return SelectionKind::ClocksAndTextFields;
+        if (frames == 0 && links > 0 && charts == 0) return SelectionKind::DataObjects;
+        if (frames == 0 && links == 0 && charts > 0) return SelectionKind::Graphs;
+        return SelectionKind::NotUsable;
     } catch (...) {
-        return 0;
+        return SelectionKind::NotUsable;
     }
 }
 

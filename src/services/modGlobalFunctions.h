@@ -34,9 +34,17 @@ QString FrameTextForm(const QString& text);
 QString GetValueClock(const QString& dateFormat, std::int32_t displayType);
 QString GetValueClock(const QString& dateFormat, std::int32_t displayType, const QDateTime& time);
 
-// Which property commands suit the selected shapes: 0 none, 1 clocks, 2 text fields, 3 clocks and
-// text fields (or plain text), 4 linked data objects, 5 graphs. Never throws.
-std::int32_t GetSelectionKind(const std::shared_ptr<host::Selection>& selection);
+// Which property commands suit the selected shapes (the numbers the kinds have always had).
+enum class SelectionKind : std::int32_t {
+    NotUsable = 0,           // nothing selected, no shapes, or kinds that do not go together
+    Clocks = 1,              // linked clocks
+    TextFields = 2,          // linked text fields
+    ClocksAndTextFields = 3, // linked clocks with linked text fields, or plain shapes that hold text
+    DataObjects = 4,         // linked data objects, or plain linked pictures, linked objects and media
+    Graphs = 5,              // linked graphs, or plain charts
+};
+// The kind of the selected shapes. Never throws.
+SelectionKind GetSelectionKind(const std::shared_ptr<host::Selection>& selection);
 
 // Points a linked picture, linked OLE object or media clip at the file a data value names. The shape
 // is the one at the z-order position on the slide of the given presentation; relative values

@@ -117,27 +117,27 @@ TEST(GetSelectionKind, MixedSelections)
     auto line = [] { return std::make_shared<Shape>(host::msoLine); };
     auto odd = [] { return fake::TextBox({{tagkey::ColumnType, "9"}}); };
 
-    struct Case { const char* what; std::vector<std::shared_ptr<Shape>> shapes; int kind; };
+    struct Case { const char* what; std::vector<std::shared_ptr<Shape>> shapes; SelectionKind kind; };
     const Case cases[] = {
-        {"two clocks", {clock(), clock()}, 1},
-        {"text field", {field()}, 2},
-        {"clock and text field", {clock(), field()}, 3},
-        {"text field and linked object", {field(), object()}, 0},
-        {"linked objects", {object(), object()}, 4},
-        {"graph", {graph()}, 5},
-        {"graph and clock", {graph(), clock()}, 0},
-        {"plain text box", {text()}, 3},
-        {"plain linked picture", {picture()}, 4},
-        {"plain media clip", {media()}, 4},
-        {"plain chart", {chart()}, 5},
-        {"plain chart of another class", {sheet()}, 0},
-        {"line", {line()}, 0},
-        {"text field with a plain text box", {field(), text()}, 2},
-        {"clock with a line", {clock(), line()}, 0},
-        {"plain text and plain picture", {text(), picture()}, 0},
-        {"plain picture beside another OLE class", {picture(), sheet()}, 4},
-        {"unknown link kind", {odd()}, 0},
-        {"nothing", {}, 0},
+        {"two clocks", {clock(), clock()}, SelectionKind::Clocks},
+        {"text field", {field()}, SelectionKind::TextFields},
+        {"clock and text field", {clock(), field()}, SelectionKind::ClocksAndTextFields},
+        {"text field and linked object", {field(), object()}, SelectionKind::NotUsable},
+        {"linked objects", {object(), object()}, SelectionKind::DataObjects},
+        {"graph", {graph()}, SelectionKind::Graphs},
+        {"graph and clock", {graph(), clock()}, SelectionKind::NotUsable},
+        {"plain text box", {text()}, SelectionKind::ClocksAndTextFields},
+        {"plain linked picture", {picture()}, SelectionKind::DataObjects},
+        {"plain media clip", {media()}, SelectionKind::DataObjects},
+        {"plain chart", {chart()}, SelectionKind::Graphs},
+        {"plain chart of another class", {sheet()}, SelectionKind::NotUsable},
+        {"line", {line()}, SelectionKind::NotUsable},
+        {"text field with a plain text box", {field(), text()}, SelectionKind::TextFields},
+        {"clock with a line", {clock(), line()}, SelectionKind::NotUsable},
+        {"plain text and plain picture", {text(), picture()}, SelectionKind::NotUsable},
+        {"plain picture beside another OLE class", {picture(), sheet()}, SelectionKind::DataObjects},
+        {"unknown link kind", {odd()}, SelectionKind::NotUsable},
+        {"nothing", {}, SelectionKind::NotUsable},
     };
     for (const Case& c : cases) {
         auto selection = std::make_shared<fake::Selection>();
@@ -147,12 +147,12 @@ TEST(GetSelectionKind, MixedSelections)
 
     auto slides = std::make_shared<fake::Selection>();
     slides->type = host::ppSelectionSlides;
-    EXPECT_EQ(GetSelectionKind(slides), 0);
+    EXPECT_EQ(GetSelectionKind(slides), SelectionKind::NotUsable);
     auto none = std::make_shared<fake::Selection>();
     none->type = host::ppSelectionNone;
     none->range->items = {clock()};
-    EXPECT_EQ(GetSelectionKind(none), 0);
-    EXPECT_EQ(GetSelectionKind(nullptr), 0);
+    EXPECT_EQ(GetSelectionKind(none), SelectionKind::NotUsable);
+    EXPECT_EQ(GetSelectionKind(nullptr), SelectionKind::NotUsable);
 }
 
 TEST(NextVisibleSlide, SkipsHiddenSlidesAndWraps)
