@@ -407,9 +407,8 @@ void ChartData::WriteWorkbook(int rows, int cols)
 {
     Package& pkg = Pres()->Pkg();
     QString book;
-    for (const Rel& r : pkg.Rels(part_))
-        if (!r.external && r.type == QLatin1String(reltype::Package))
-            book = Package::ResolveTarget(part_, r.target);
+    for (const QString& related : pkg.RelatedParts(part_, QLatin1String(reltype::Package)))
+        book = related;
     if (book.isEmpty() || !book.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
         return;
     QString sheet;

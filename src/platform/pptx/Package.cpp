@@ -609,6 +609,52 @@ QString Package::RelPart(const QString& source, const QString& id)
     return it == index.byId.constEnd() ? QString() : index.parts[size_t(it.value())];
 }
 
+QStringList Package::RelatedParts(const QString& source, const QString& type)
+{
+    const RelIndex& index = Relationships(source);
+    QStringList out;
+    for (size_t i = 0; i < index.list.size(); ++i)
+        if (!index.list[i].external && index.list[i].type == type)
+            out << index.parts[i];
+    return out;
+}
+
+QString Package::Relate(const QString& source, const QString& type, const QString& part)
+{
+    return AddRel(source, type, RelativeTarget(source, part));
+}
+
+QString Package::CopyPartTree(const QString& part, const QString& pattern, const QString& contentType,
+                              const CopyRule& rule)
+{
+    QHash<QString, QString> copies;
+    return CopyPart(part, pattern, contentType, rule, copies);
+}
+
+QString Package::CopyPart(const QString& part, const QString& pattern, const QString& contentType,
+                          const CopyRule& rule, QHash<QString, QString>& copies)
+{
+    const QString copy = UniqueName(pattern);
+    copies.insert(part, copy);
+    Write(copy, Read(part), contentType.isEmpty() ? ContentType(part) : contentType);
+    for (const Rel& rel : Rels(part)) {
+        const PartCopy what = rule(part, rel);
+        if (what.action == PartCopy::Drop)
+            continue;
+        QString target = rel.target;
+        if (!rel.external) {
+            QString to = ResolveTarget(part, rel.target);
+            if (what.action == PartCopy::Copy) {
+                const auto done = copies.constFind(to);
+                to = done != copies.constEnd() ? done.value() : CopyPart(to, what.pattern, what.contentType, rule, copies);
+            }
+            target = RelativeTarget(copy, to);
+        }
+        AddRel(copy, rel.type, target, rel.external, rel.id);
+    }
+    return copy;
+}
+
 QString Package::RelIdOf(const QString& source, const QString& part)
 {
     // Targets are compared as written (the usual relative form) first, then resolved.

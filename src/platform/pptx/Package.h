@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <pugixml.hpp>
 #include <vector>
@@ -101,6 +102,10 @@ public:
     const Rel* FindRel(const QString& source, const QString& id);
     // The part an internal relationship points to; empty when the id is unknown or external.
     QString RelPart(const QString& source, const QString& id);
+    // The parts the internal relationships of a type point to, in the order of the relationships.
+    QStringList RelatedParts(const QString& source, const QString& type);
+    // Relates a part to a source with a new internal relationship of the type; returns its id.
+    QString Relate(const QString& source, const QString& type, const QString& part);
     // The id of the first internal relationship of a source whose target is the given part; empty
     // when there is none.
     QString RelIdOf(const QString& source, const QString& part);
@@ -113,6 +118,24 @@ public:
     // The relative target from a source part to another part.
     static QString RelativeTarget(const QString& source, const QString& part);
     static QString RelsPartName(const QString& source);
+
+    // What a part-tree copy does with the part one relationship points to: shares it (the copy's
+    // relationship points to the same part), copies it under a fresh name from `pattern` (with
+    // `contentType`, or the part's own when empty), or drops the relationship. The part of an
+    // external relationship is always shared.
+    struct PartCopy {
+        enum Action { Share, Copy, Drop };
+        Action action = Share;
+        QString pattern;
+        QString contentType;
+    };
+    using CopyRule = std::function<PartCopy(const QString& source, const Rel& rel)>;
+    // Copies a part under a fresh name from `pattern` with its relationships, each handled as `rule`
+    // says; a copied part's own relationships are handled the same way, and a part reached twice is
+    // copied once. Relationship ids are kept and internal targets point from the copy. Returns the
+    // name of the copy.
+    QString CopyPartTree(const QString& part, const QString& pattern, const QString& contentType,
+                         const CopyRule& rule);
 
     // Drops parts that deletions left unreachable (run before saving).
     void CollectGarbage();
@@ -163,6 +186,8 @@ private:
     };
     const RelIndex& Relationships(const QString& source);
     void Changed(const QString& part); // drops what was derived from the part
+    QString CopyPart(const QString& part, const QString& pattern, const QString& contentType, const CopyRule& rule,
+                     QHash<QString, QString>& copies);
     void SetOverride(const QString& part, const QString& contentType);
     QSet<QString> Reachable();
 

@@ -36,9 +36,8 @@ PresentationImpl::~PresentationImpl()
 
 void PresentationImpl::Bind()
 {
-    for (const Rel& r : pkg_->Rels(QString()))
-        if (r.type == QLatin1String(reltype::OfficeDocument) && !r.external)
-            main_ = Package::ResolveTarget(QString(), r.target);
+    for (const QString& part : pkg_->RelatedParts(QString(), QLatin1String(reltype::OfficeDocument)))
+        main_ = part;
     pugi::xml_node pres = Root(pkg_->Xml(main_));
     if (!Is(pres, "presentation"))
         HostError(QStringLiteral("Presentations.Open"), QStringLiteral("the presentation part holds no presentation"));
@@ -53,11 +52,10 @@ void PresentationImpl::Bind()
     }
     if (pugi::xml_node list = Child(pres, "sldIdLst"))
         for (pugi::xml_node id : Children(list, "sldId")) {
-            const Rel* rel = pkg_->FindRel(main_, Str(RelAttr(id, "id").value()));
-            if (!rel || rel->external)
+            const QString part = pkg_->RelPart(main_, Str(RelAttr(id, "id").value()));
+            if (part.isEmpty())
                 HostError(QStringLiteral("Presentations.Open"),
                           QStringLiteral("slide %1 has no slide part").arg(AttrStr(id, "id")));
-            const QString part = Package::ResolveTarget(main_, rel->target);
             if (!Is(Root(pkg_->Xml(part)), "sld"))
                 HostError(QStringLiteral("Presentations.Open"), QStringLiteral("the part %1 holds no slide").arg(part));
             if (!Child(Child(Root(pkg_->Xml(part)), "cSld"), "spTree"))
@@ -65,18 +63,17 @@ void PresentationImpl::Bind()
             slides_.push_back(std::make_shared<SlideImpl>(weak_from_this(), part));
         }
     // Show settings from the presentation properties.
-    for (const Rel& r : pkg_->Rels(main_))
-        if (r.type == QLatin1String(reltype::PresProps) && !r.external) {
-            pugi::xml_node showPr = Child(Root(pkg_->Xml(Package::ResolveTarget(main_, r.target))), "showPr");
-            if (!showPr)
-                continue;
-            if (QString::fromUtf8(showPr.attribute("useTimings").value()) == QLatin1String("0"))
-                advanceMode = host::ppSlideShowManualAdvance;
-            if (Child(showPr, "kiosk"))
-                showType = host::ppShowTypeKiosk;
-            else if (Child(showPr, "browse"))
-                showType = host::ppShowTypeWindow;
-        }
+    for (const QString& props : pkg_->RelatedParts(main_, QLatin1String(reltype::PresProps))) {
+        pugi::xml_node showPr = Child(Root(pkg_->Xml(props)), "showPr");
+        if (!showPr)
+            continue;
+        if (QString::fromUtf8(showPr.attribute("useTimings").value()) == QLatin1String("0"))
+            advanceMode = host::ppSlideShowManualAdvance;
+        if (Child(showPr, "kiosk"))
+            showType = host::ppShowTypeKiosk;
+        else if (Child(showPr, "browse"))
+            showType = host::ppShowTypeWindow;
+    }
 }
 
 void PresentationImpl::CheckOpen() const
@@ -302,7 +299,7 @@ std::shared_ptr<SlideImpl> PresentationImpl::InsertSlidePart(const QString& part
     unsigned maxId = 255;
     for (pugi::xml_node id : Children(list, "sldId"))
         maxId = std::max(maxId, id.attribute("id").as_uint());
-    const QString rid = pkg_->AddRel(main_, QLatin1String(reltype::Slide), Package::RelativeTarget(main_, part));
+    const QString rid = pkg_->Relate(main_, QLatin1String(reltype::Slide), part);
     std::vector<pugi::xml_node> ids = Children(list, "sldId");
     pugi::xml_node entry = index < int(ids.size()) ? list.insert_child_before("p:sldId", ids[size_t(index)])
                                                     : list.append_child("p:sldId");
@@ -329,8 +326,7 @@ void PresentationImpl::RemoveSlide(SlideImpl* slide)
     pugi::xml_node list = Child(pres, "sldIdLst");
     for (pugi::xml_node id : Children(list, "sldId")) {
         const QString rid = Str(RelAttr(id, "id").value());
-        const Rel* rel = pkg_->FindRel(main_, rid);
-        if (!rel || Package::ResolveTarget(main_, rel->target) != slide->Part())
+        if (pkg_->RelPart(main_, rid) != slide->Part())
             continue;
         const QString sldId = AttrStr(id, "id");
         list.remove_child(id);
@@ -384,14 +380,8 @@ std::shared_ptr<host::Slide> SlidesImpl::Add(int index, int layout)
     // The layout: the first of the first master whose type suits, else its first layout.
     QString layoutPart, firstLayout;
     const QString wanted = layout == host::ppLayoutBlank ? QStringLiteral("blank") : QStringLiteral("obj");
-    for (const Rel& m : pkg.Rels(p->MainPart())) {
-        if (m.type != QLatin1String(reltype::SlideMaster) || m.external)
-            continue;
-        const QString master = Package::ResolveTarget(p->MainPart(), m.target);
-        for (const Rel& l : pkg.Rels(master)) {
-            if (l.type != QLatin1String(reltype::SlideLayout) || l.external)
-                continue;
-            const QString part = Package::ResolveTarget(master, l.target);
+    for (const QString& master : pkg.RelatedParts(p->MainPart(), QLatin1String(reltype::SlideMaster))) {
+        for (const QString& part : pkg.RelatedParts(master, QLatin1String(reltype::SlideLayout))) {
             if (firstLayout.isEmpty())
                 firstLayout = part;
             if (layoutPart.isEmpty() && AttrStr(Root(pkg.Xml(part)), "type") == wanted)
@@ -404,7 +394,7 @@ std::shared_ptr<host::Slide> SlidesImpl::Add(int index, int layout)
     const QString part = pkg.UniqueName(QStringLiteral("ppt/slides/slide%1.xml"));
     pkg.Write(part, QByteArray(kSlideXml), QLatin1String(ctype::Slide));
     if (!layoutPart.isEmpty())
-        pkg.AddRel(part, QLatin1String(reltype::SlideLayout), Package::RelativeTarget(part, layoutPart));
+        pkg.Relate(part, QLatin1String(reltype::SlideLayout), layoutPart);
     return p->InsertSlidePart(part, index - 1);
 }
 

@@ -333,16 +333,12 @@ public:
         auto slide = shape_->Slide();
         Package& pkg = slide->Pres()->Pkg();
         // The same file as the copy: nothing changes.
-        if (const Rel* kept = pkg.FindRel(slide->Part(), Str(embed.value())); kept && !kept->external) {
-            const QString part = Package::ResolveTarget(slide->Part(), kept->target);
+        if (const QString part = pkg.RelPart(slide->Part(), Str(embed.value())); !part.isEmpty())
             if (pkg.Has(part) && pkg.Read(part) == bytes)
                 return;
-        }
         const QString media = pkg.UniqueName(QStringLiteral("ppt/media/image%1.") + ext);
         pkg.Write(media, bytes, ImageContentType(ext));
-        embed.set_value(Utf8(pkg.AddRel(slide->Part(), QLatin1String(reltype::Image),
-                                        Package::RelativeTarget(slide->Part(), media)))
-                            .c_str());
+        embed.set_value(Utf8(pkg.Relate(slide->Part(), QLatin1String(reltype::Image), media)).c_str());
         shape_->Changed();
     }
 
@@ -643,10 +639,7 @@ QString ShapeImpl::ChartPart() const
         return QString();
     pugi::xml_node chart = Child(data, "chart");
     auto slide = slide_.lock();
-    const Rel* rel = slide->Pres()->Pkg().FindRel(slide->Part(), Str(RelAttr(chart, "id").value()));
-    if (!rel || rel->external)
-        return QString();
-    return Package::ResolveTarget(slide->Part(), rel->target);
+    return slide->Pres()->Pkg().RelPart(slide->Part(), Str(RelAttr(chart, "id").value()));
 }
 
 std::shared_ptr<host::OLEFormat> ShapeImpl::OLEFormat()
@@ -762,8 +755,7 @@ std::shared_ptr<host::Shape> ShapesImpl::AddPicture(const QString& fileName, boo
         const QString media = pkg.UniqueName(QStringLiteral("ppt/media/image%1.") + ext);
         pkg.Write(media, bytes, ImageContentType(ext));
         blip += QStringLiteral(" r:embed=\"%1\"")
-                    .arg(pkg.AddRel(slide->Part(), QLatin1String(reltype::Image),
-                                    Package::RelativeTarget(slide->Part(), media)));
+                    .arg(pkg.Relate(slide->Part(), QLatin1String(reltype::Image), media));
     }
     if (linkToFile)
         blip += QStringLiteral(" r:link=\"%1\"")
@@ -793,7 +785,7 @@ std::shared_ptr<host::Shape> ShapesImpl::AddOLEObject(double left, double top, d
     const QString part = pkg.UniqueName(QStringLiteral("ppt/charts/chart%1.xml"));
     pkg.Write(part, BlankChartXml(), QLatin1String(ctype::Chart));
     const QString rid =
-        pkg.AddRel(slide->Part(), QLatin1String(reltype::Chart), Package::RelativeTarget(slide->Part(), part));
+        pkg.Relate(slide->Part(), QLatin1String(reltype::Chart), part);
     const int id = slide->NextShapeId();
     const QString xml =
         QStringLiteral("<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"%1\" name=\"Chart %2\"/><p:cNvGraphicFramePr/>"

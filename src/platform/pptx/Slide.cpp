@@ -247,43 +247,29 @@ std::shared_ptr<host::Slide> SlideImpl::Duplicate()
 {
     auto pres = Pres();
     Package& pkg = pres->Pkg();
-    const QString newPart = pkg.UniqueName(QStringLiteral("ppt/slides/slide%1.xml"));
-    pkg.Write(newPart, pkg.Read(part_), QLatin1String(ctype::Slide));
-    for (const Rel& rel : pkg.Rels(part_)) {
-        QString target = rel.target;
-        if (rel.type == QLatin1String(reltype::NotesSlide))
-            continue; // notes belong to one slide
-        if (!rel.external && rel.type == QLatin1String(reltype::Tags)) {
-            const QString src = Package::ResolveTarget(part_, rel.target);
-            const QString copy = pkg.UniqueName(QStringLiteral("ppt/tags/tag%1.xml"));
-            pkg.Write(copy, pkg.Read(src), QLatin1String(ctype::Tags));
-            target = Package::RelativeTarget(newPart, copy);
-        } else if (!rel.external && rel.type == QLatin1String(reltype::Chart)) {
-            // Each slide gets its own chart, since the copies are filled with different data.
-            const QString src = Package::ResolveTarget(part_, rel.target);
-            pres->FlushChart(src);
-            const QString copy = pkg.UniqueName(QStringLiteral("ppt/charts/chart%1.xml"));
-            pkg.Write(copy, pkg.Read(src), QLatin1String(ctype::Chart));
-            for (const Rel& cr : pkg.Rels(src)) {
-                QString crTarget = cr.target;
-                if (!cr.external && cr.type == QLatin1String(reltype::Package)) {
-                    const QString book = Package::ResolveTarget(src, cr.target);
-                    const QString suffix = QStringLiteral(".") + book.section(QLatin1Char('.'), -1);
-                    const QString bookCopy =
-                        pkg.UniqueName(QStringLiteral("ppt/embeddings/Microsoft_Excel_Worksheet%1") + suffix);
-                    pkg.Write(bookCopy, pkg.Read(book), pkg.ContentType(book));
-                    crTarget = Package::RelativeTarget(copy, bookCopy);
-                } else if (!cr.external) {
-                    crTarget = Package::RelativeTarget(copy, Package::ResolveTarget(src, cr.target));
-                }
-                pkg.AddRel(copy, cr.type, crTarget, cr.external, cr.id);
+    // Notes belong to one slide; tags and charts are the copy's own (the copies of a chart are filled
+    // with different data), and so is a chart's workbook; everything else is shared.
+    const QString newPart = pkg.CopyPartTree(
+        part_, QStringLiteral("ppt/slides/slide%1.xml"), QLatin1String(ctype::Slide),
+        [&](const QString& source, const Rel& rel) {
+            using Copy = Package::PartCopy;
+            if (rel.type == QLatin1String(reltype::NotesSlide))
+                return Copy{Copy::Drop, {}, {}};
+            if (rel.external)
+                return Copy{};
+            if (rel.type == QLatin1String(reltype::Tags))
+                return Copy{Copy::Copy, QStringLiteral("ppt/tags/tag%1.xml"), QLatin1String(ctype::Tags)};
+            const QString target = Package::ResolveTarget(source, rel.target);
+            if (rel.type == QLatin1String(reltype::Chart)) {
+                pres->FlushChart(target);
+                return Copy{Copy::Copy, QStringLiteral("ppt/charts/chart%1.xml"), QLatin1String(ctype::Chart)};
             }
-            target = Package::RelativeTarget(newPart, copy);
-        } else if (!rel.external) {
-            target = Package::RelativeTarget(newPart, Package::ResolveTarget(part_, rel.target));
-        }
-        pkg.AddRel(newPart, rel.type, target, rel.external, rel.id);
-    }
+            if (rel.type == QLatin1String(reltype::Package) && source != part_)
+                return Copy{Copy::Copy,
+                            QStringLiteral("ppt/embeddings/Microsoft_Excel_Worksheet%1.") + target.section(QLatin1Char('.'), -1),
+                            QString()};
+            return Copy{};
+        });
     // The sldId of this slide, so that section lists take the copy too: the relationship that names
     // this slide's part, then the list entry that names that relationship (one walk each).
     // Plain string compares: this runs for every duplicate of a large deck.

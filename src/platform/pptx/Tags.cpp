@@ -160,7 +160,7 @@ QString TagsImpl::Part(bool create) const
               "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
               "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"/>",
               QLatin1String(ctype::Tags));
-    const QString rid = pkg.AddRel(ownerPart_, QLatin1String(reltype::Tags), Package::RelativeTarget(ownerPart_, part));
+    const QString rid = pkg.Relate(ownerPart_, QLatin1String(reltype::Tags), part);
     if (!custData)
         custData = InsertChild(owner, "p:custDataLst");
     pugi::xml_node tags = custData.append_child("p:tags");
