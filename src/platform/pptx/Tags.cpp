@@ -6,6 +6,20 @@ namespace pptx {
 
 namespace {
 
+// Names, their folded keys and short values repeat over the thousands of tags parts of a deck:
+// equal texts read share one string. The pool is bounded; a full pool starts again.
+QString Shared(const QString& text)
+{
+    thread_local QSet<QString> pool;
+    const auto it = pool.constFind(text);
+    if (it != pool.constEnd())
+        return *it;
+    if (pool.size() >= 4096)
+        pool.clear();
+    pool.insert(text);
+    return text;
+}
+
 // The tags of one tags part in file order: names, values and names folded for comparing without
 // case; a long list also gets a hash of the first tag of each name. Built when the part is first
 // read, from its parsed XML or, when nothing has parsed it, from a document dropped right after,
@@ -30,7 +44,8 @@ struct TagIndex : PartIndex {
                 *problem = QStringLiteral("a tag has no name");
                 return;
             }
-            Append(name, AttrStr(t, "val"), Key(name));
+            const QString value = AttrStr(t, "val");
+            Append(Shared(name), value.size() <= 16 ? Shared(value) : value, Shared(Key(name)));
         }
     }
     void Append(const QString& name, const QString& value, const QString& key)
