@@ -37,3 +37,17 @@ function(kg_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${name}
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# kg_addin_build(NAME [LIBS target...])
+#   One loadable add-in library of a build, from NAME.cpp in the calling folder, linking kg_addin and
+#   LIBS. Only the entry point is exported; the code of the static libraries stays private to the
+#   library, so nothing of it is mixed up with the host's own copy. It is placed in <build>/bin.
+function(kg_addin_build name)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  add_library(${name} MODULE ${name}.cpp)
+  kg_strict(${name})
+  target_link_libraries(${name} PRIVATE kg_addin ${A_LIBS})
+  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+  set_target_properties(${name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+endfunction()
