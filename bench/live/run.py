@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """The side-by-side bench command: grenlow beside LibreOffice, unzip, cat and sqlite3, interleaved.
 
-    bench/live/run.py [--build DIR] [--rounds N] [--no-libreoffice] [--work DIR]
+    bench/live/run.py [--build DIR] [--rounds N] [--no-libreoffice] [--work DIR] [--cases NAME,...]
 
 Builds the decks (50, 500, 1,000 and 2,000 slides of 20 linked text fields each on one 200-row
 SQLite table) and the tables (100,000 x 10 as a tab-delimited text file and as a SQLite table),
 then runs every case once per round, the cases interleaved, and prints the medians: wall time,
 CPU time (user + system) and peak resident memory of each process (from wait4), with the ratios
-of the goals table. Needs the build's bin/grenlow, bin/grenlow-bench-data and the GL2003 add-in.
+of the goals table (--cases runs only the named cases and prints the case table alone). Needs the build's bin/grenlow, bin/grenlow-bench-data and the GL2003 add-in.
 """
 import argparse, os, shutil, statistics, subprocess, sys, tempfile, time
 
@@ -34,6 +34,7 @@ def main():
     ap.add_argument("--show-seconds", type=float, default=8)
     ap.add_argument("--no-libreoffice", action="store_true")
     ap.add_argument("--work")
+    ap.add_argument("--cases", help="comma-separated case names (the case table lists them); all by default")
     a = ap.parse_args()
     bindir = os.path.join(os.path.abspath(a.build), "bin")
     grenlow = os.path.join(bindir, "grenlow")
@@ -85,6 +86,13 @@ def main():
              "--outdir", lo_out, decks[500]], env=env)
         cases["libreoffice_500"]()  # the first start writes the profile: not measured
 
+    if a.cases:
+        wanted = [c.strip() for c in a.cases.split(",") if c.strip()]
+        unknown = [c for c in wanted if c not in cases]
+        if unknown:
+            sys.exit("unknown cases: %s (known: %s)" % (", ".join(unknown), ", ".join(cases)))
+        cases = {k: cases[k] for k in wanted}
+
     results = {k: [] for k in cases}
     for r in range(a.rounds):
         for k, f in cases.items():
@@ -107,6 +115,10 @@ def main():
     print("|---|---|---|---|")
     for k in cases:
         print("| %s | %.3f s | %.3f s | %.0f MiB |" % (k, wall(k), cpu(k), mem(k)))
+    if a.cases:
+        if not a.work:
+            shutil.rmtree(work, ignore_errors=True)
+        return
     print()
     print("| work | measured | goal |")
     print("|---|---|---|")

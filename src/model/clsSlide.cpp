@@ -23,6 +23,13 @@ const QString& Part(const QStringList& parts, int i)
         throw OutOfRange();
     return parts[i];
 }
+
+// A whole number of the tag's value: plain digits directly, any other text as the conversions read it.
+std::int32_t WholeNumber(const QString& text)
+{
+    const auto plain = PlainWholeNumber(text);
+    return plain ? *plain : vb::CLng(QVariant(text));
+}
 } // namespace
 
 void clsSlide::SetTagString(const QString& value)
@@ -58,8 +65,8 @@ void clsSlide::AddScrollInfo(const QString& connectionPart, const QString& value
     const QStringList parts = value.split(u'\t');
     const int i = Index(connectionPart);
     scrollEnabled_[i] = vb::CBool(QVariant(Part(parts, 0)));
-    scrollStep_[i] = vb::CLng(QVariant(Part(parts, 1)));
-    scrollTime_[i] = vb::CLng(QVariant(Part(parts, 2)));
+    scrollStep_[i] = WholeNumber(Part(parts, 1));
+    scrollTime_[i] = WholeNumber(Part(parts, 2));
 }
 
 QString clsSlide::ScrollInfo(const QString& connectionNumber) const

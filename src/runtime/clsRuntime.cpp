@@ -39,7 +39,8 @@ bool IsLinkedShapeType(int type) { return type == host::msoLinkedOLEObject || ty
 
 int ConnectionIndex(const QString& connectionTagNumber)
 {
-    const std::int32_t n = vb::CLng(QVariant(connectionTagNumber));
+    const auto plain = PlainWholeNumber(connectionTagNumber);
+    const std::int32_t n = plain ? *plain : vb::CLng(QVariant(connectionTagNumber));
     if (n < 0 || n >= ConnectionSlots)
         throw vb::VbError(vb::err::SubscriptOutOfRange, Source, QStringLiteral("Subscript out of range"));
     return n;
@@ -130,6 +131,7 @@ void clsRuntimeImpl::Build()
     clocksInfo_.assign(static_cast<std::size_t>(count) + 1, nullptr);
     connectionUsed_.fill(false);
     slideConnections_.assign(static_cast<std::size_t>(count) + 1, ConnectionFlags{});
+    scrollSettings_.assign(static_cast<std::size_t>(count) + 1, {});
     linkedSources_ = QStringList{QString()};
 
     // First pass: the records of every slide.
@@ -138,9 +140,15 @@ void clsRuntimeImpl::Build()
         auto info = std::make_shared<clsRTSlideInfo>();
         info->SlideNumber = slide->SlideIndex();
         clsSlide settings;
+        // One walk over the slide's tags: its properties, and the scroll-step tags read after it.
         const auto tags = slide->Tags();
-        for (int i = 1; i <= tags->Count(); ++i) {
-            if (!TagMatches(tags->Name(i), tagkey::SlideProperties))
+        std::vector<std::pair<QString, QString>> scrollTags;
+        const int tagCount = tags->Count();
+        for (int i = 1; i <= tagCount; ++i) {
+            const QString name = tags->Name(i);
+            if (TagMatches(name, tagkey::ScrollStep))
+                scrollTags.emplace_back(TagSuffix(name, tagkey::ScrollStep), tags->Value(i));
+            if (!TagMatches(name, tagkey::SlideProperties))
                 continue;
             settings.SetTagString(tags->Value(i));
             info->HideWhenNoData = settings.HideWhenNoData() != 0;
@@ -150,7 +158,7 @@ void clsRuntimeImpl::Build()
             if (settings.RefreshLinkedObjects() != 0)
                 anyRefreshLinkedObjects_ = true;
         }
-        ReadScrollSettings(k);
+        ReadScrollSettings(k, scrollTags);
         slidesInfo_[k] = info;
         shapesInfo_[k] = std::make_shared<ShapeInfoCollection>();
         clocksInfo_[k] = std::make_shared<ClockInfoCollection>();
@@ -231,12 +239,12 @@ void clsRuntimeImpl::Build()
     maxScrollRow_.fill(0);
     if (runtimeConnections_->Count() > 0) {
         for (int k = 1; k <= count; ++k) {
-            ReadScrollSettings(k);
             for (const auto& r : *shapesInfo_[k]) {
                 const int n = ConnectionIndex(r->ConnectionTagNumber);
-                r->IsScrolling = scrollEnabledByConnection_[n];
-                r->ScrollStep = scrollStepByConnection_[n];
-                r->ScrollTime = scrollTimeByConnection_[n];
+                const ScrollSetting scroll = ScrollOf(k, n);
+                r->IsScrolling = scroll.enabled;
+                r->ScrollStep = scroll.step;
+                r->ScrollTime = scroll.time;
                 if (r->IsScrolling && r->ScrollTime > 0) {
                     if (minScrollTime_ == -1)
                         minScrollTime_ = r->ScrollTime;
@@ -347,27 +355,40 @@ void clsRuntimeImpl::AddDataRecord(int k, const std::shared_ptr<clsRTShapeInfo>&
     slidesInfo_[k]->HasDataDefinitions = true;
 }
 
-void clsRuntimeImpl::ReadScrollSettings(int slideIndex)
+void clsRuntimeImpl::ReadScrollSettings(int slideIndex,
+                                       const std::vector<std::pair<QString, QString>>& scrollTags)
 {
+    auto& found = scrollSettings_.at(static_cast<std::size_t>(slideIndex));
+    found.clear();
+    if (scrollTags.empty())
+        return;
+    // A later tag for the same connection overrides an earlier one.
     clsSlide settings;
-    for (int n = 1; n < ConnectionSlots; ++n) {
-        scrollEnabledByConnection_[n] = false;
-        scrollStepByConnection_[n] = 0;
-        scrollTimeByConnection_[n] = 0;
+    std::vector<int> numbers;
+    for (const auto& [part, value] : scrollTags) {
+        settings.AddScrollInfo(part, value);
+        numbers.push_back(ConnectionIndex(part));
     }
-    const auto tags = presentation_->Slides()->Item(slideIndex)->Tags();
-    for (int i = 1; i <= tags->Count(); ++i) {
-        const QString name = tags->Name(i);
-        if (TagMatches(name, tagkey::ScrollStep))
-            settings.AddScrollInfo(TagSuffix(name, tagkey::ScrollStep), tags->Value(i));
-    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     static_assert(ConnectionSlots <= clsSlide::Size);
-    for (int n = 1; n < ConnectionSlots; ++n) {
-        scrollEnabledByConnection_[n] = settings.ScrollEnabledAt(n);
-        // A step below 1 would never move: it counts as 1.
-        scrollStepByConnection_[n] = std::max<std::int32_t>(1, settings.ScrollStepAt(n));
-        scrollTimeByConnection_[n] = settings.ScrollTimeAt(n);
+    for (const int n : numbers) {
+        if (n < 1) // connection 0 never scrolls
+            continue;
+        found.emplace_back(n, ScrollSetting{settings.ScrollEnabledAt(n), std::max<std::int32_t>(1, settings.ScrollStepAt(n)),
+                                            settings.ScrollTimeAt(n)});
     }
+}
+
+clsRuntimeImpl::ScrollSetting clsRuntimeImpl::ScrollOf(int slideIndex, int connection) const
+{
+    if (connection < 1)
+        return {};
+    for (const auto& [n, setting] : scrollSettings_.at(static_cast<std::size_t>(slideIndex)))
+        if (n == connection)
+            return setting;
+    // No tag: no scrolling, one row per step.
+    return ScrollSetting{false, 1, 0};
 }
 
 // ---- lifecycle -----------------------------------------------------------------------------------
@@ -505,9 +526,10 @@ bool clsRuntimeImpl::SlideShowsData(int k)
 
 int clsRuntimeImpl::ConnectionSteps(int k, int n, double records) const
 {
-    if (!scrollEnabledByConnection_[n] || !(records > 0))
+    const ScrollSetting scroll = ScrollOf(k, n);
+    if (!scroll.enabled || !(records > 0))
         return 0;
-    const std::int32_t step = scrollStepByConnection_[n];
+    const std::int32_t step = scroll.step;
     if (step > 1)
         return static_cast<int>(std::floor(records / step + 0.9999999));
     // A ticker runs until the last record reaches the highest row this connection uses on this
@@ -530,7 +552,7 @@ clsRuntimeImpl::Steps clsRuntimeImpl::StepCount(int k)
             const int count = ConnectionSteps(k, n, connection->RecordCount());
             if (count > steps.count) {
                 steps.count = count;
-                steps.time = scrollTimeByConnection_[n];
+                steps.time = ScrollOf(k, n).time;
             }
         }
         DoEvents();
@@ -550,7 +572,6 @@ std::int32_t clsRuntimeImpl::SlideCount(bool includeScrollSteps)
             if (!data && info->HideWhenNoData)
                 --total;
             if (data && includeScrollSteps) {
-                ReadScrollSettings(static_cast<int>(info->SlideNumber));
                 const int steps = StepCount(static_cast<int>(k)).count;
                 if (steps >= 1)
                     total += steps - 1;
@@ -590,7 +611,6 @@ void clsRuntimeImpl::CreateOfflinePPT(OfflineMeter& meter)
             continue;
         }
 
-        ReadScrollSettings(own);
         const Steps steps = data ? StepCount(static_cast<int>(k)) : Steps{};
         const ShapeInfoCollection records = *shapesInfo_[k];
         // Each scrolling connection steps by its own step and starts again after its own count.

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace host {
 class Presentation;
@@ -91,7 +93,16 @@ private:
     void Build();
     void VisitShape(int slideIndex, const std::shared_ptr<host::Shape>& shape);
     void AddDataRecord(int slideIndex, const std::shared_ptr<clsRTShapeInfo>& record);
-    void ReadScrollSettings(int slideIndex);
+    // The scroll settings of one connection on one slide.
+    struct ScrollSetting {
+        bool enabled = false;
+        std::int32_t step = 0; // rows per step; a step below 1 would never move and counts as 1
+        std::int32_t time = 0; // milliseconds per step
+    };
+    // Reads a slide's scroll-step tags (connection part of the name, value), taken from the walk
+    // over the slide's tags, into the slide's settings. Throws what a malformed tag throws.
+    void ReadScrollSettings(int slideIndex, const std::vector<std::pair<QString, QString>>& scrollTags);
+    ScrollSetting ScrollOf(int slideIndex, int connection) const;
     // The slides one slide becomes (0 or 1: itself), and the advance time in milliseconds of the
     // scrolling connection that needs the most steps.
     struct Steps {
@@ -125,9 +136,8 @@ private:
     SlideConnectionMatrix slideConnections_;
     QStringList linkedSources_;
     std::shared_ptr<ConnectionCollection> runtimeConnections_;
-    std::array<bool, ConnectionSlots> scrollEnabledByConnection_{};
-    ConnectionNumbers scrollStepByConnection_{};
-    ConnectionNumbers scrollTimeByConnection_{};
+    // Per slide (index 0 empty), the connections its scroll-step tags name, with their settings.
+    std::vector<std::vector<std::pair<int, ScrollSetting>>> scrollSettings_;
     ConnectionNumbers maxScrollRow_{};
     ConnectionFlags connectionDown_{};
     QStringList picturesNotEmbedded_;

@@ -100,6 +100,50 @@ TEST(RuntimeModel, ScrollSettingsGiveTheSmallestScrollTime)
     EXPECT_EQ((*shapes[2])[0]->ScrollTime, 2000);
 }
 
+TEST(RuntimeModel, EachSlideScrollsItsConnectionsByItsOwnTags)
+{
+    Deck d(2);
+    d.Data("a.txt", Column(Rows(9)));
+    for (const char* n : {"001", "002", "003"})
+        d.Connection(QLatin1String(n), "a.txt");
+    for (const char* n : {"001", "002", "003"})
+        d.AddText(1, TextField(QLatin1String(n), "Name", 1));
+    d.AddText(2, TextField("001", "Name", 1));
+    d.Scroll(1, 1, 3, 4000);
+    d.SlideTag(1, QStringLiteral("KELBRIN SCROLLSTEP2"), QStringLiteral("True\t2\t1500"));
+    // A later tag of the same connection holds; a step of 0 would never move and counts as 1.
+    d.SlideTag(1, QStringLiteral("KELBRIN SCROLLSTEP002"), QStringLiteral("True\t0\t2500"));
+    grenlow::clsRuntimeImpl rt;
+    rt.SetActivePresentation(d.pres);
+    ASSERT_TRUE(rt.RuntimeReady());
+
+    struct Expected {
+        int slide;
+        const char* connection;
+        bool scrolling;
+        double step;
+        double time;
+    };
+    const Expected expected[] = {
+        {1, "001", true, 3, 4000},
+        {1, "002", true, 1, 2500},
+        {1, "003", false, 1, 0}, // no tag on this slide
+        {2, "001", false, 1, 0}, // slide 1's tag is not slide 2's
+    };
+    const auto shapes = rt.ShapesInfo();
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(std::to_string(e.slide) + " " + e.connection);
+        const auto& records = *shapes[static_cast<std::size_t>(e.slide)];
+        const auto it = std::find_if(records.begin(), records.end(),
+                                     [&](const auto& r) { return r->ConnectionTagNumber == QLatin1String(e.connection); });
+        ASSERT_NE(it, records.end());
+        EXPECT_EQ((*it)->IsScrolling, e.scrolling);
+        EXPECT_EQ((*it)->ScrollStep, e.step);
+        EXPECT_EQ((*it)->ScrollTime, e.time);
+    }
+    EXPECT_EQ(rt.MinScrollTime(), 2500);
+}
+
 TEST(RuntimeModel, BuildFailuresEndAnOfflineBuildAndStopOnlyTheirPartOfAShow)
 {
     struct Case {
