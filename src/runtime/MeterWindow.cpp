@@ -2,6 +2,7 @@
 
 #include "connections/DoEvents.h"
 #include "platform/vb/Clock.h"
+#include "platform/vb/Steps.h"
 #include "services/WindowSupport.h"
 #include "services/modGlobalFunctions.h"
 
@@ -18,15 +19,6 @@ namespace grenlow {
 namespace {
 // Whole numbers from the bar's values: nearest, halves to the even number.
 std::int32_t Whole(float value) { return static_cast<std::int32_t>(std::nearbyint(value)); }
-
-template <typename F>
-void Skip(F&& statement)
-{
-    try {
-        statement();
-    } catch (...) {
-    }
-}
 } // namespace
 
 MeterWindow::MeterWindow(const QString& name, int statusHeight, int windowHeight, bool repaintOnStart)
@@ -60,11 +52,15 @@ MeterWindow::MeterWindow(const QString& name, int statusHeight, int windowHeight
     QObject::connect(tmrRemaining_, &QTimer::timeout, this, [this] { RemainingTick(); });
     paintLater_ = new QTimer(this);
     paintLater_->setSingleShot(true);
-    QObject::connect(paintLater_, &QTimer::timeout, this, [this] { Skip([&] { PaintSoon(true); }); });
+    QObject::connect(paintLater_, &QTimer::timeout, this, [this] {
+        vb::Steps quiet;
+        quiet([&] { PaintSoon(true); });
+    });
     ShowBar();
 
     // Loading centres the window on the screen.
-    Skip([&] {
+    vb::Steps quiet;
+    quiet([&] {
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect area = screen->geometry();
             move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
@@ -96,7 +92,8 @@ void MeterWindow::PaintSoon(bool always)
 
 void MeterWindow::SetTitle(const QString& title)
 {
-    Skip([&] {
+    vb::Steps quiet;
+    quiet([&] {
         setWindowTitle(QStringLiteral(" ") + title);
         PaintSoon(true);
     });
@@ -104,7 +101,8 @@ void MeterWindow::SetTitle(const QString& title)
 
 void MeterWindow::SetStatusText(const QString& text)
 {
-    Skip([&] {
+    vb::Steps quiet;
+    quiet([&] {
         lblStepText_->setText(text);
         PaintSoon();
     });
@@ -129,19 +127,21 @@ void MeterWindow::SetNewStepValue(std::int32_t value)
     const float v = maximum_ >= static_cast<float>(value) ? static_cast<float>(value) : maximum_;
     if (v >= minimum_)
         value_ = v;
-    Skip([&] {
+    vb::Steps quiet;
+    quiet([&] {
         ShowBar();
         PaintSoon(value_ >= maximum_);
     });
-    Skip([] { DoEvents(); });
+    quiet([] { DoEvents(); });
 }
 
 std::int32_t MeterWindow::StepValue() const { return Whole(value_); }
 
 void MeterWindow::Start()
 {
+    vb::Steps quiet;
     if (repaintOnStart_)
-        Skip([&] { PaintSoon(true); });
+        quiet([&] { PaintSoon(true); });
     startTime_ = vb::Now();
     tmrRemaining_->setInterval(3000);
     tmrRemaining_->start();
@@ -157,7 +157,8 @@ void MeterWindow::SetRemainingTimerEnabled(bool enabled)
 
 void MeterWindow::RemainingTick()
 {
-    Skip([&] {
+    vb::Steps quiet;
+    quiet([&] {
         const QDateTime now = vb::Now();
         if (value_ < 1 || !startTime_.isValid() || now <= startTime_.addSecs(5))
             return;

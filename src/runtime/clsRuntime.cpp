@@ -35,6 +35,32 @@ constexpr int OpeningErrorNumber = 14;
 constexpr int TimersErrorNumber = 25;
 
 bool IsLinkedShapeType(int type) { return type == host::msoLinkedOLEObject || type == host::msoLinkedPicture; }
+
+// The row a record shows at one step of the off-line copy (steps count from 1): a scrolling record
+// moves by its step and starts again after its connection's count of steps (`wraps`).
+std::int32_t ScrollRowAt(const clsRTShapeInfo& r, const std::vector<std::pair<int, int>>& wraps, int step)
+{
+    if (!r.IsScrolling)
+        return static_cast<std::int32_t>(vb::RoundHalfEven(r.ScrollRow));
+    const int n = ConnectionIndex(r.ConnectionTagNumber);
+    int count = 0;
+    for (const auto& [connection, steps] : wraps)
+        if (connection == n)
+            count = steps;
+    const int s = count > 0 ? (step - 1) % count : 0;
+    return static_cast<std::int32_t>(vb::RoundHalfEven(r.ScrollRow + std::max(1.0, r.ScrollStep) * s));
+}
+
+// Removes every tag of the system from one tag list.
+void RemoveOwnTags(host::Tags& tags)
+{
+    for (int i = tags.Count(); i >= 1; --i) {
+        const QString name = tags.Name(i);
+        if (name.startsWith(tagkey::Prefix))
+            tags.Delete(name);
+        DoEvents();
+    }
+}
 } // namespace
 
 int ConnectionIndex(const QString& connectionTagNumber)
@@ -55,16 +81,9 @@ clsRuntimeImpl::clsRuntimeImpl() = default;
 
 clsRuntimeImpl::~clsRuntimeImpl()
 {
-    vb::Steps s;
-    auto hideMeter = [&] {
-        if (openProgressMeter_) {
-            s([&] { openProgressMeter_->Hide(); });
-            s([&] { openProgressMeter_->SetRemainingTimerEnabled(false); });
-        }
-        openProgressMeter_.reset();
-    };
-    hideMeter();
+    HideOpeningMeter(false);
     if (timerForm_) {
+        vb::Steps s;
         s([&] { timerForm_->tmrConnections().SetEnabled(false); });
         s([&] { timerForm_->tmrData().SetEnabled(false); });
         s([&] { timerForm_->tmrClock().SetEnabled(false); });
@@ -74,7 +93,7 @@ clsRuntimeImpl::~clsRuntimeImpl()
     }
     presentation_.reset();
     runtimeConnections_.reset();
-    hideMeter();
+    HideOpeningMeter(false);
 }
 
 // ---- model build ---------------------------------------------------------------------------------
@@ -90,12 +109,7 @@ void clsRuntimeImpl::SetActivePresentation(std::shared_ptr<host::Presentation> p
         const vb::VbError e = vb::CurrentError();
         vb::NoteLastError(e);
         // The meter of a failed build does not stay on screen.
-        if (openProgressMeter_) {
-            vb::Steps s;
-            s([&] { openProgressMeter_->Hide(); });
-            s([&] { openProgressMeter_->SetRemainingTimerEnabled(false); });
-            openProgressMeter_.reset();
-        }
+        HideOpeningMeter(false);
         throw vb::WrapError(e, OpeningErrorNumber, OpeningTemplate);
     }
 }
@@ -106,23 +120,8 @@ void clsRuntimeImpl::Build()
         return;
 
     const auto presTags = presentation_->Tags();
-    if (ShowProgressMeter) {
-        openProgressMeter_ = Neighbours::NewProgressMeterOpenPresentation();
-        if (openProgressMeter_) {
-            openProgressMeter_->SetVisible(false);
-            openProgressMeter_->SetTitle(QStringLiteral("Opening presentation"));
-        }
-        connectionTagCount_ = 0;
-        for (int i = 1; i <= presTags->Count(); ++i)
-            if (TagMatches(presTags->Name(i), tagkey::Connection))
-                ++connectionTagCount_;
-        if (openProgressMeter_ && connectionTagCount_ > 1) {
-            openProgressMeter_->SetSteps(connectionTagCount_);
-            openProgressMeter_->SetNewStepValue(0);
-            openProgressMeter_->Start();
-            openProgressMeter_->ShowTopMost(0);
-        }
-    }
+    if (ShowProgressMeter)
+        ShowOpeningMeter(*presTags);
 
     const auto slides = presentation_->Slides();
     const int count = slides->Count();
@@ -135,139 +134,104 @@ void clsRuntimeImpl::Build()
     linkedSources_ = QStringList{QString()};
 
     // First pass: the records of every slide.
-    for (int k = 1; k <= count; ++k) {
-        const auto slide = slides->Item(k);
-        auto info = std::make_shared<clsRTSlideInfo>();
-        info->SlideNumber = slide->SlideIndex();
-        clsSlide settings;
-        // One walk over the slide's tags: its properties, and the scroll-step tags read after it.
-        const auto tags = slide->Tags();
-        std::vector<std::pair<QString, QString>> scrollTags;
-        const int tagCount = tags->Count();
-        for (int i = 1; i <= tagCount; ++i) {
-            const QString name = tags->Name(i);
-            if (TagMatches(name, tagkey::ScrollStep))
-                scrollTags.emplace_back(TagSuffix(name, tagkey::ScrollStep), tags->Value(i));
-            if (!TagMatches(name, tagkey::SlideProperties))
-                continue;
-            settings.SetTagString(tags->Value(i));
-            info->HideWhenNoData = settings.HideWhenNoData() != 0;
-            info->RefreshLinkedObjects = settings.RefreshLinkedObjects() != 0;
-            info->AllDataEOF = false;
-            info->HasDataDefinitions = false;
-            if (settings.RefreshLinkedObjects() != 0)
-                anyRefreshLinkedObjects_ = true;
-        }
-        ReadScrollSettings(k, scrollTags);
-        slidesInfo_[k] = info;
-        shapesInfo_[k] = std::make_shared<ShapeInfoCollection>();
-        clocksInfo_[k] = std::make_shared<ClockInfoCollection>();
-        const auto shapes = slide->Shapes();
-        for (int j = shapes->Count(); j >= 1; --j) {
-            try {
-                VisitShape(k, shapes->Item(j));
-            } catch (...) {
-                // A show skips a shape whose tags are malformed, and says so once.
-                if (OfflineBuild)
-                    throw;
-                const vb::VbError e = vb::CurrentError();
-                vb::NoteLastError(e);
-                vb::Steps quiet;
-                quiet([&] {
-                    ReportError(QStringLiteral("Slide %1, shape %2: %3").arg(k).arg(j).arg(e.Description()),
-                                e.IsOwn() ? e.Number() : vb::OwnError(OpeningErrorNumber), Source, 48);
-                });
-            }
-        }
-    }
+    for (int k = 1; k <= count; ++k)
+        ReadSlide(k, *slides->Item(k));
 
     // Connection step: open exactly the connections that data shapes use.
-    runtimeConnections_ = std::make_shared<ConnectionCollection>();
-    connectionDown_.fill(false);
-    bool fileConnectionOpened = false;
-    for (int i = 1; i <= presTags->Count(); ++i) {
-        const QString name = presTags->Name(i);
-        if (!TagMatches(name, tagkey::Connection))
-            continue;
-        const QString number = TagSuffix(name, tagkey::Connection);
-        std::shared_ptr<clsConnection> connection;
-        int n = 0;
-        bool defined = false;
-        try {
-            n = ConnectionIndex(number);
-            if (!connectionUsed_[n])
-                continue;
-            connection = std::make_shared<clsConnection>();
-            connection->SetActivePresentationName(presentation_->FullName());
-            connection->SetConnectionTagNumber(number);
-            connection->SetTagString(presTags->Value(i));
-            defined = true;
-            if (openProgressMeter_)
-                openProgressMeter_->SetStatusText(
-                    QStringLiteral("Opening connection %s").replace(QStringLiteral("%s"), connection->ConnectionDescription()));
-            connection->OpenConnection();
-            connection->OpenRecordset();
-            connection->CloseConnection();
-        } catch (...) {
-            // A show goes on without a connection that cannot be set up, and keeps trying one whose
-            // source cannot be opened now: it is down until it answers.
-            if (OfflineBuild)
-                throw;
-            const vb::VbError e = vb::CurrentError();
-            vb::NoteLastError(e);
-            vb::Steps quiet;
-            quiet([&] {
-                ReportError(QStringLiteral("Connection %1: %2").arg(number, e.Description()),
-                            e.IsOwn() ? e.Number() : vb::OwnError(OpeningErrorNumber), Source, 48);
-            });
-            if (!defined)
-                continue;
-            quiet([&] { connection->CloseConnection(); });
-            connectionDown_[n] = true;
-        }
-        runtimeConnections_->Add(ConnectionKey(number), connection);
-        if (connection->ConnectionType() == clsConnection::TextFile
-            || connection->ConnectionType() == clsConnection::ExcelRange)
-            fileConnectionOpened = true;
-        if (connection->RecordsetRefreshRate() < minRefreshRate_)
-            minRefreshRate_ = connection->RecordsetRefreshRate();
-        if (openProgressMeter_)
-            openProgressMeter_->SetNewStepValue(openProgressMeter_->StepValue() + 1);
-    }
+    const bool fileConnectionOpened = OpenConnections(*presTags);
 
     // Second pass: the scroll settings of every record.
     maxScrollRow_.fill(0);
-    if (runtimeConnections_->Count() > 0) {
-        for (int k = 1; k <= count; ++k) {
-            for (const auto& r : *shapesInfo_[k]) {
-                const int n = ConnectionIndex(r->ConnectionTagNumber);
-                const ScrollSetting scroll = ScrollOf(k, n);
-                r->IsScrolling = scroll.enabled;
-                r->ScrollStep = scroll.step;
-                r->ScrollTime = scroll.time;
-                if (r->IsScrolling && r->ScrollTime > 0) {
-                    if (minScrollTime_ == -1)
-                        minScrollTime_ = r->ScrollTime;
-                    if (minScrollTime_ > r->ScrollTime)
-                        minScrollTime_ = r->ScrollTime;
-                }
-                if (r->ScrollRow > maxScrollRow_[n])
-                    maxScrollRow_[n] = static_cast<std::int32_t>(vb::RoundHalfEven(r->ScrollRow));
-            }
-        }
-    }
+    if (runtimeConnections_->Count() > 0)
+        for (int k = 1; k <= count; ++k)
+            ApplyScrollSettings(k);
 
     minRefreshRate_ = fileConnectionOpened ? 1000 : std::fabs(minRefreshRate_);
     if (minRefreshRate_ == 999999999)
         minRefreshRate_ = 1000;
 
     runtimeReady_ = true;
+    HideOpeningMeter(true);
+}
+
+void clsRuntimeImpl::ShowOpeningMeter(host::Tags& presTags)
+{
+    openProgressMeter_ = Neighbours::NewProgressMeterOpenPresentation();
+    if (openProgressMeter_) {
+        openProgressMeter_->SetVisible(false);
+        openProgressMeter_->SetTitle(QStringLiteral("Opening presentation"));
+    }
+    connectionTagCount_ = 0;
+    for (int i = 1; i <= presTags.Count(); ++i)
+        if (TagMatches(presTags.Name(i), tagkey::Connection))
+            ++connectionTagCount_;
+    if (openProgressMeter_ && connectionTagCount_ > 1) {
+        openProgressMeter_->SetSteps(connectionTagCount_);
+        openProgressMeter_->SetNewStepValue(0);
+        openProgressMeter_->Start();
+        openProgressMeter_->ShowTopMost(0);
+    }
+}
+
+void clsRuntimeImpl::HideOpeningMeter(bool letEventsRun)
+{
     if (openProgressMeter_) {
         vb::Steps s;
         s([&] { openProgressMeter_->Hide(); });
         s([&] { openProgressMeter_->SetRemainingTimerEnabled(false); });
-        s([] { DoEvents(); });
-        openProgressMeter_.reset();
+        if (letEventsRun)
+            s([] { DoEvents(); });
+    }
+    openProgressMeter_.reset();
+}
+
+void clsRuntimeImpl::ReportBuildFailure(const QString& where)
+{
+    if (OfflineBuild)
+        throw;
+    const vb::VbError e = vb::CurrentError();
+    vb::NoteLastError(e);
+    vb::Steps quiet;
+    quiet([&] {
+        ReportError(where + e.Description(), e.IsOwn() ? e.Number() : vb::OwnError(OpeningErrorNumber), Source, 48);
+    });
+}
+
+void clsRuntimeImpl::ReadSlide(int k, host::Slide& slide)
+{
+    auto info = std::make_shared<clsRTSlideInfo>();
+    info->SlideNumber = slide.SlideIndex();
+    clsSlide settings;
+    // One walk over the slide's tags: its properties, and the scroll-step tags read after it.
+    const auto tags = slide.Tags();
+    std::vector<std::pair<QString, QString>> scrollTags;
+    const int tagCount = tags->Count();
+    for (int i = 1; i <= tagCount; ++i) {
+        const QString name = tags->Name(i);
+        if (TagMatches(name, tagkey::ScrollStep))
+            scrollTags.emplace_back(TagSuffix(name, tagkey::ScrollStep), tags->Value(i));
+        if (!TagMatches(name, tagkey::SlideProperties))
+            continue;
+        settings.SetTagString(tags->Value(i));
+        info->HideWhenNoData = settings.HideWhenNoData() != 0;
+        info->RefreshLinkedObjects = settings.RefreshLinkedObjects() != 0;
+        info->AllDataEOF = false;
+        info->HasDataDefinitions = false;
+        if (settings.RefreshLinkedObjects() != 0)
+            anyRefreshLinkedObjects_ = true;
+    }
+    ReadScrollSettings(k, scrollTags);
+    slidesInfo_[k] = info;
+    shapesInfo_[k] = std::make_shared<ShapeInfoCollection>();
+    clocksInfo_[k] = std::make_shared<ClockInfoCollection>();
+    const auto shapes = slide.Shapes();
+    for (int j = shapes->Count(); j >= 1; --j) {
+        try {
+            VisitShape(k, shapes->Item(j));
+        } catch (...) {
+            // A show skips a shape whose tags are malformed, and says so once.
+            ReportBuildFailure(QStringLiteral("Slide %1, shape %2: ").arg(k).arg(j));
+        }
     }
 }
 
@@ -284,66 +248,95 @@ void clsRuntimeImpl::VisitShape(int k, const std::shared_ptr<host::Shape>& shape
 
     clsshape wrapper;
     wrapper.SetShapeItem(shape);
-    const auto& info = slidesInfo_[k];
-    if (wrapper.GrenlowEnabled()) {
-        const int kind = wrapper.SourceType();
-        if (kind == LinkClock) {
-            if (wrapper.DateFormat().isEmpty())
-                return;
-            auto clock = std::make_shared<clsRTClockInfo>();
-            clock->ShapeNumber = shape->ZOrderPosition();
-            clock->SourceType = LinkClock;
-            clock->DateFormat = wrapper.DateFormat();
-            info->HasClocks = true;
-            anyClocks_ = true;
-            clocksInfo_[k]->push_back(clock);
-        } else if (kind == LinkTextField || kind == LinkDataObject) {
-            if (wrapper.ConnectionTagNumber().isEmpty() || wrapper.ColumnName().isEmpty() || !(wrapper.Row() > 0))
-                return;
-            auto r = std::make_shared<clsRTShapeInfo>();
-            r->ShapeNumber = shape->ZOrderPosition();
-            r->SourceType = kind;
-            r->ConnectionTagNumber = wrapper.ConnectionTagNumber();
-            r->Column = wrapper.ColumnName();
-            r->Row = wrapper.Row();
-            r->HasTextFrame = shape->HasTextFrame();
-            r->ScrollRow = r->Row;
-            if (kind == LinkDataObject) {
-                r->Folder = wrapper.ObjectFolder();
-                r->Extension = wrapper.ObjectExtension();
-            }
-            AddDataRecord(k, r);
-        } else if (kind == LinkGraph) {
-            if (wrapper.ConnectionTagNumber().isEmpty())
-                return;
-            auto r = std::make_shared<clsRTShapeInfo>();
-            r->ShapeNumber = shape->ZOrderPosition();
-            r->SourceType = LinkGraph;
-            r->ConnectionTagNumber = wrapper.ConnectionTagNumber();
-            r->Row = 1;
-            r->ScrollRow = 1;
-            AddDataRecord(k, r);
-        }
+    if (!wrapper.GrenlowEnabled()) {
+        if (slidesInfo_[k]->RefreshLinkedObjects)
+            quiet([&] { WatchLinkedSource(*shape); });
         return;
     }
-    if (!info->RefreshLinkedObjects)
+    switch (wrapper.SourceType()) {
+    case LinkClock: AddClock(k, *shape, wrapper); break;
+    case LinkTextField: AddTextField(k, *shape, wrapper); break;
+    case LinkDataObject: AddDataObject(k, *shape, wrapper); break;
+    case LinkGraph: AddGraph(k, *shape, wrapper); break;
+    default: break;
+    }
+}
+
+void clsRuntimeImpl::AddClock(int k, host::Shape& shape, const clsshape& wrapper)
+{
+    if (wrapper.DateFormat().isEmpty())
         return;
-    quiet([&] {
-        const int type = shape->Type();
-        if (!IsLinkedShapeType(type))
-            return;
-        const auto link = shape->LinkFormat();
-        QString source = link->SourceFullName();
-        if (source.isEmpty())
-            return;
-        const int bang = source.indexOf(u'!');
-        if (bang >= 0)
-            source = source.left(bang);
-        linkedSources_.append(source);
-        if (!OfflineBuild)
-            link->SetAutoUpdate(type == host::msoLinkedPicture ? host::ppUpdateOptionManual
-                                                              : host::ppUpdateOptionAutomatic);
-    });
+    auto clock = std::make_shared<clsRTClockInfo>();
+    clock->ShapeNumber = shape.ZOrderPosition();
+    clock->SourceType = LinkClock;
+    clock->DateFormat = wrapper.DateFormat();
+    slidesInfo_[k]->HasClocks = true;
+    anyClocks_ = true;
+    clocksInfo_[k]->push_back(clock);
+}
+
+std::shared_ptr<clsRTShapeInfo> clsRuntimeImpl::NewRecord(host::Shape& shape, int kind, const QString& connection)
+{
+    auto r = std::make_shared<clsRTShapeInfo>();
+    r->ShapeNumber = shape.ZOrderPosition();
+    r->SourceType = kind;
+    r->ConnectionTagNumber = connection;
+    return r;
+}
+
+std::shared_ptr<clsRTShapeInfo> clsRuntimeImpl::NewValueRecord(host::Shape& shape, const clsshape& wrapper, int kind)
+{
+    if (wrapper.ConnectionTagNumber().isEmpty() || wrapper.ColumnName().isEmpty() || !(wrapper.Row() > 0))
+        return nullptr;
+    auto r = NewRecord(shape, kind, wrapper.ConnectionTagNumber());
+    r->Column = wrapper.ColumnName();
+    r->Row = wrapper.Row();
+    r->HasTextFrame = shape.HasTextFrame();
+    r->ScrollRow = r->Row;
+    return r;
+}
+
+void clsRuntimeImpl::AddTextField(int k, host::Shape& shape, const clsshape& wrapper)
+{
+    if (const auto r = NewValueRecord(shape, wrapper, LinkTextField))
+        AddDataRecord(k, r);
+}
+
+void clsRuntimeImpl::AddDataObject(int k, host::Shape& shape, const clsshape& wrapper)
+{
+    const auto r = NewValueRecord(shape, wrapper, LinkDataObject);
+    if (!r)
+        return;
+    r->Folder = wrapper.ObjectFolder();
+    r->Extension = wrapper.ObjectExtension();
+    AddDataRecord(k, r);
+}
+
+void clsRuntimeImpl::AddGraph(int k, host::Shape& shape, const clsshape& wrapper)
+{
+    if (wrapper.ConnectionTagNumber().isEmpty())
+        return;
+    const auto r = NewRecord(shape, LinkGraph, wrapper.ConnectionTagNumber());
+    r->Row = 1;
+    r->ScrollRow = 1;
+    AddDataRecord(k, r);
+}
+
+void clsRuntimeImpl::WatchLinkedSource(host::Shape& shape)
+{
+    const int type = shape.Type();
+    if (!IsLinkedShapeType(type))
+        return;
+    const auto link = shape.LinkFormat();
+    QString source = link->SourceFullName();
+    if (source.isEmpty())
+        return;
+    const int bang = source.indexOf(u'!');
+    if (bang >= 0)
+        source = source.left(bang);
+    linkedSources_.append(source);
+    if (!OfflineBuild)
+        link->SetAutoUpdate(type == host::msoLinkedPicture ? host::ppUpdateOptionManual : host::ppUpdateOptionAutomatic);
 }
 
 void clsRuntimeImpl::AddDataRecord(int k, const std::shared_ptr<clsRTShapeInfo>& record)
@@ -353,6 +346,75 @@ void clsRuntimeImpl::AddDataRecord(int k, const std::shared_ptr<clsRTShapeInfo>&
     shapesInfo_[k]->push_back(record);
     slideConnections_[k][n] = true;
     slidesInfo_[k]->HasDataDefinitions = true;
+}
+
+bool clsRuntimeImpl::OpenConnections(host::Tags& presTags)
+{
+    runtimeConnections_ = std::make_shared<ConnectionCollection>();
+    connectionDown_.fill(false);
+    bool fileConnectionOpened = false;
+    for (int i = 1; i <= presTags.Count(); ++i) {
+        const QString name = presTags.Name(i);
+        if (!TagMatches(name, tagkey::Connection))
+            continue;
+        const QString number = TagSuffix(name, tagkey::Connection);
+        std::shared_ptr<clsConnection> connection;
+        int n = 0;
+        bool defined = false;
+        try {
+            n = ConnectionIndex(number);
+            if (!connectionUsed_[n])
+                continue;
+            connection = std::make_shared<clsConnection>();
+            connection->SetActivePresentationName(presentation_->FullName());
+            connection->SetConnectionTagNumber(number);
+            connection->SetTagString(presTags.Value(i));
+            defined = true;
+            if (openProgressMeter_)
+                openProgressMeter_->SetStatusText(
+                    QStringLiteral("Opening connection %s").replace(QStringLiteral("%s"), connection->ConnectionDescription()));
+            connection->OpenConnection();
+            connection->OpenRecordset();
+            connection->CloseConnection();
+        } catch (...) {
+            // A show goes on without a connection that cannot be set up, and keeps trying one whose
+            // source cannot be opened now: it is down until it answers.
+            ReportBuildFailure(QStringLiteral("Connection ") + number + QStringLiteral(": "));
+            if (!defined)
+                continue;
+            vb::Steps quiet;
+            quiet([&] { connection->CloseConnection(); });
+            connectionDown_[n] = true;
+        }
+        runtimeConnections_->Add(ConnectionKey(number), connection);
+        if (connection->ConnectionType() == clsConnection::TextFile
+            || connection->ConnectionType() == clsConnection::ExcelRange)
+            fileConnectionOpened = true;
+        if (connection->RecordsetRefreshRate() < minRefreshRate_)
+            minRefreshRate_ = connection->RecordsetRefreshRate();
+        if (openProgressMeter_)
+            openProgressMeter_->SetNewStepValue(openProgressMeter_->StepValue() + 1);
+    }
+    return fileConnectionOpened;
+}
+
+void clsRuntimeImpl::ApplyScrollSettings(int k)
+{
+    for (const auto& r : *shapesInfo_[k]) {
+        const int n = ConnectionIndex(r->ConnectionTagNumber);
+        const ScrollSetting scroll = ScrollOf(k, n);
+        r->IsScrolling = scroll.enabled;
+        r->ScrollStep = scroll.step;
+        r->ScrollTime = scroll.time;
+        if (r->IsScrolling && r->ScrollTime > 0) {
+            if (minScrollTime_ == -1)
+                minScrollTime_ = r->ScrollTime;
+            if (minScrollTime_ > r->ScrollTime)
+                minScrollTime_ = r->ScrollTime;
+        }
+        if (r->ScrollRow > maxScrollRow_[n])
+            maxScrollRow_[n] = static_cast<std::int32_t>(vb::RoundHalfEven(r->ScrollRow));
+    }
 }
 
 void clsRuntimeImpl::ReadScrollSettings(int slideIndex,
@@ -541,21 +603,28 @@ int clsRuntimeImpl::ConnectionSteps(int k, int n, double records) const
     return records > highest ? static_cast<int>(records - highest + 1) : 1;
 }
 
-clsRuntimeImpl::Steps clsRuntimeImpl::StepCount(int k)
+std::vector<std::pair<int, int>> clsRuntimeImpl::ScrollWraps(int k)
 {
-    // The slide needs as many steps as its most demanding scrolling connection, whatever their order.
-    Steps steps;
+    std::vector<std::pair<int, int>> wraps;
     for (const auto& entry : *runtimeConnections_) {
         const auto& connection = entry.second;
         const int n = ConnectionIndex(connection->ConnectionTagNumber());
-        if (slideConnections_.at(static_cast<std::size_t>(k))[n]) {
-            const int count = ConnectionSteps(k, n, connection->RecordCount());
-            if (count > steps.count) {
-                steps.count = count;
-                steps.time = ScrollOf(k, n).time;
-            }
-        }
+        if (slideConnections_.at(static_cast<std::size_t>(k))[n])
+            wraps.emplace_back(n, ConnectionSteps(k, n, connection->RecordCount()));
         DoEvents();
+    }
+    return wraps;
+}
+
+clsRuntimeImpl::Steps clsRuntimeImpl::StepCount(int k, const std::vector<std::pair<int, int>>& wraps) const
+{
+    // The slide needs as many steps as its most demanding scrolling connection, whatever their order.
+    Steps steps;
+    for (const auto& [n, count] : wraps) {
+        if (count > steps.count) {
+            steps.count = count;
+            steps.time = ScrollOf(k, n).time;
+        }
     }
     return steps;
 }
@@ -572,7 +641,7 @@ std::int32_t clsRuntimeImpl::SlideCount(bool includeScrollSteps)
             if (!data && info->HideWhenNoData)
                 --total;
             if (data && includeScrollSteps) {
-                const int steps = StepCount(static_cast<int>(k)).count;
+                const int steps = StepCount(static_cast<int>(k), ScrollWraps(static_cast<int>(k))).count;
                 if (steps >= 1)
                     total += steps - 1;
             }
@@ -588,80 +657,78 @@ void clsRuntimeImpl::CreateOfflinePPT(OfflineMeter& meter)
     KeepAlive<clsRuntimeImpl> keep(this);
     const auto slides = presentation_->Slides();
     const bool timed = presentation_->SlideShowSettings()->AdvanceMode() != host::ppSlideShowManualAdvance;
-    int inserted = 0;
-    std::vector<std::shared_ptr<host::Slide>> deleteList;
+    OfflineConversion conversion{meter, timed, 0, {}};
     picturesNotEmbedded_.clear();
 
-    for (std::size_t k = 1; k < slidesInfo_.size(); ++k) {
-        const auto& info = slidesInfo_[k];
-        if (!info)
-            continue;
-        // The slide itself stands at its first index plus the duplicates inserted before it.
-        const int own = static_cast<int>(info->SlideNumber) + inserted;
-        // A slide without data shapes (clocks only, or nothing of the system) stays as it was copied.
-        if (!info->HasDataDefinitions)
-            continue;
-
-        // The data test is the show's own: what the slide's records find on their rows.
-        const bool data = SlideShowsData(static_cast<int>(k));
-        info->AllDataEOF = !data;
-        DoEvents();
-        if (!data && info->HideWhenNoData) {
-            deleteList.push_back(slides->Item(own));
-            continue;
-        }
-
-        const Steps steps = data ? StepCount(static_cast<int>(k)) : Steps{};
-        const ShapeInfoCollection records = *shapesInfo_[k];
-        // Each scrolling connection steps by its own step and starts again after its own count.
-        std::map<int, int> wrap;
-        for (const auto& entry : *runtimeConnections_) {
-            const int n = ConnectionIndex(entry.second->ConnectionTagNumber());
-            if (slideConnections_.at(k)[n])
-                wrap[n] = ConnectionSteps(static_cast<int>(k), n, entry.second->RecordCount());
-        }
-        auto rowAt = [&](const clsRTShapeInfo& r, int step) {
-            if (!r.IsScrolling)
-                return static_cast<std::int32_t>(vb::RoundHalfEven(r.ScrollRow));
-            const int n = ConnectionIndex(r.ConnectionTagNumber);
-            const int count = wrap.count(n) ? wrap[n] : 0;
-            const int s = count > 0 ? (step - 1) % count : 0;
-            return static_cast<std::int32_t>(vb::RoundHalfEven(r.ScrollRow + std::max(1.0, r.ScrollStep) * s));
-        };
-
-        if (steps.count > 1 && timed) {
-            // The slide and its duplicates advance after the scrolling connection's own time.
-            const auto transition = slides->Item(own)->SlideShowTransition();
-            transition->SetAdvanceOnClick(false);
-            transition->SetAdvanceOnTime(true);
-            transition->SetAdvanceTime(steps.time / 1000.0);
-        }
-        // Every duplicate goes directly behind the slide, so the duplicates end in ascending order.
-        for (int i = steps.count; i >= 2; --i) {
-            const auto duplicate = slides->Item(own)->Duplicate();
-            ++inserted;
-            for (const auto& r : records) {
-                WriteValue(*r, rowAt(*r, i), duplicate->Shapes()->Item(static_cast<int>(r->ShapeNumber)), own + 1);
-                DoEvents();
-            }
-            meter.SetNewStepValue(meter.StepValue() + 1);
-            DoEvents();
-        }
-        // Every slide with data shapes gets what the show would write: its values, or blanks.
-        const auto self = slides->Item(own);
-        for (const auto& r : records) {
-            WriteValue(*r, rowAt(*r, 1), self->Shapes()->Item(static_cast<int>(r->ShapeNumber)), own);
-            DoEvents();
-        }
-    }
-
-    for (auto it = deleteList.rbegin(); it != deleteList.rend(); ++it)
+    for (std::size_t k = 1; k < slidesInfo_.size(); ++k)
+        ConvertSlide(static_cast<int>(k), *slides, conversion);
+    for (auto it = conversion.deleteList.rbegin(); it != conversion.deleteList.rend(); ++it)
         (*it)->Delete();
 
-    // Freeze links: linked objects stop updating, visible linked pictures are embedded. The walk
-    // takes each slide's shapes before it changes any, so every picture is replaced once.
-    for (int k = 1; k <= slides->Count(); ++k) {
-        const auto slide = slides->Item(k);
+    FreezeLinks(*slides);
+    meter.SetStatusText(QStringLiteral("Publishing slides"));
+    RemoveSystemTags(*slides);
+    meter.SetNewStepValue(meter.Steps());
+}
+
+void clsRuntimeImpl::ConvertSlide(int k, host::Slides& slides, OfflineConversion& conversion)
+{
+    const auto& info = slidesInfo_[static_cast<std::size_t>(k)];
+    if (!info)
+        return;
+    // The slide itself stands at its first index plus the duplicates inserted before it.
+    const int own = static_cast<int>(info->SlideNumber) + conversion.inserted;
+    // A slide without data shapes (clocks only, or nothing of the system) stays as it was copied.
+    if (!info->HasDataDefinitions)
+        return;
+
+    // The data test is the show's own: what the slide's records find on their rows.
+    const bool data = SlideShowsData(k);
+    info->AllDataEOF = !data;
+    DoEvents();
+    if (!data && info->HideWhenNoData) {
+        conversion.deleteList.push_back(slides.Item(own));
+        return;
+    }
+
+    // Each scrolling connection steps by its own step and starts again after its own count.
+    const auto wraps = data ? ScrollWraps(k) : std::vector<std::pair<int, int>>{};
+    const Steps steps = StepCount(k, wraps);
+    const ShapeInfoCollection records = *shapesInfo_[static_cast<std::size_t>(k)];
+    if (steps.count > 1 && conversion.timed) {
+        // The slide and its duplicates advance after the scrolling connection's own time.
+        const auto transition = slides.Item(own)->SlideShowTransition();
+        transition->SetAdvanceOnClick(false);
+        transition->SetAdvanceOnTime(true);
+        transition->SetAdvanceTime(steps.time / 1000.0);
+    }
+    // Every duplicate goes directly behind the slide, so the duplicates end in ascending order.
+    for (int i = steps.count; i >= 2; --i) {
+        const auto duplicate = slides.Item(own)->Duplicate();
+        ++conversion.inserted;
+        WriteValues(records, wraps, i, *duplicate, own + 1);
+        conversion.meter.SetNewStepValue(conversion.meter.StepValue() + 1);
+        DoEvents();
+    }
+    // Every slide with data shapes gets what the show would write: its values, or blanks.
+    WriteValues(records, wraps, 1, *slides.Item(own), own);
+}
+
+void clsRuntimeImpl::WriteValues(const ShapeInfoCollection& records, const std::vector<std::pair<int, int>>& wraps,
+                                 int step, host::Slide& slide, int slideIndex)
+{
+    for (const auto& r : records) {
+        WriteValue(*r, ScrollRowAt(*r, wraps, step), slide.Shapes()->Item(static_cast<int>(r->ShapeNumber)), slideIndex);
+        DoEvents();
+    }
+}
+
+// Freezes links: linked objects stop updating, visible linked pictures are embedded. The walk takes
+// each slide's shapes before it changes any, so every picture is replaced once.
+void clsRuntimeImpl::FreezeLinks(host::Slides& slides)
+{
+    for (int k = 1; k <= slides.Count(); ++k) {
+        const auto slide = slides.Item(k);
         const auto shapes = slide->Shapes();
         std::vector<std::shared_ptr<host::Shape>> snapshot;
         for (int j = 1; j <= shapes->Count(); ++j)
@@ -676,61 +743,65 @@ void clsRuntimeImpl::CreateOfflinePPT(OfflineMeter& meter)
             }
         }
     }
+}
 
-    meter.SetStatusText(QStringLiteral("Publishing slides"));
-
-    auto removeTags = [](host::Tags& tags) {
-        for (int i = tags.Count(); i >= 1; --i) {
-            const QString name = tags.Name(i);
-            if (name.startsWith(tagkey::Prefix))
-                tags.Delete(name);
-            DoEvents();
-        }
-    };
-    removeTags(*presentation_->Tags());
-    for (int k = 1; k <= slides->Count(); ++k) {
-        const auto slide = slides->Item(k);
-        removeTags(*slide->Tags());
+void clsRuntimeImpl::RemoveSystemTags(host::Slides& slides)
+{
+    RemoveOwnTags(*presentation_->Tags());
+    for (int k = 1; k <= slides.Count(); ++k) {
+        const auto slide = slides.Item(k);
+        RemoveOwnTags(*slide->Tags());
         const auto shapes = slide->Shapes();
         for (int j = 1; j <= shapes->Count(); ++j) {
-            removeTags(*shapes->Item(j)->Tags());
+            RemoveOwnTags(*shapes->Item(j)->Tags());
             DoEvents();
         }
         DoEvents();
     }
-    meter.SetNewStepValue(meter.Steps());
 }
 
 void clsRuntimeImpl::WriteValue(const clsRTShapeInfo& record, std::int32_t row,
                                 const std::shared_ptr<host::Shape>& shape, int slideIndex)
 {
     const auto connection = runtimeConnections_->Item(ConnectionKey(record.ConnectionTagNumber));
-    if (shape->HasTextFrame()) {
-        QString text = row > 0 ? connection->GetValueDatabase(row, record.Column, 1, false) : QString();
-        if (text.isEmpty())
-            text = QStringLiteral(" ");
-        const auto range = shape->TextFrame()->TextRange();
-        if (range->Text() != text)
-            range->SetText(text);
-        return;
-    }
-    const int type = shape->Type();
-    if (IsLinkedShapeType(type)) {
-        const QString base = SourcePresentationName.isEmpty() ? presentation_->FullName() : SourcePresentationName;
-        const QString current = shape->Visible() ? shape->LinkFormat()->SourceFullName() : QString();
-        const QString value =
-            row > 0 ? connection->GetValueObject(row, record.Column, record.Folder, record.Extension, 1, false) : QString();
-        // Paths are compared exactly as stored.
-        if (value.isEmpty() || current != ResolveDataPath(value, base))
-            SetLinkedObjectSource(presentation_, base, slideIndex, shape->ZOrderPosition(), value, true, true);
-        return;
-    }
-    if (record.SourceType == LinkGraph) {
-        if (record.IsScrolling)
-            FillGraphDatasheetRow(shape, *connection, row, true, true);
-        else
-            FillGraphDatasheet(shape, *connection, true, true);
-    }
+    if (shape->HasTextFrame())
+        WriteText(*connection, record, row, *shape);
+    else if (IsLinkedShapeType(shape->Type()))
+        WriteLinkedObject(*connection, record, row, *shape, slideIndex);
+    else if (record.SourceType == LinkGraph)
+        WriteGraph(*connection, record, row, shape);
+}
+
+void clsRuntimeImpl::WriteText(clsConnection& connection, const clsRTShapeInfo& record, std::int32_t row,
+                               host::Shape& shape)
+{
+    QString text = row > 0 ? connection.GetValueDatabase(row, record.Column, 1, false) : QString();
+    if (text.isEmpty())
+        text = QStringLiteral(" ");
+    const auto range = shape.TextFrame()->TextRange();
+    if (range->Text() != text)
+        range->SetText(text);
+}
+
+void clsRuntimeImpl::WriteLinkedObject(clsConnection& connection, const clsRTShapeInfo& record, std::int32_t row,
+                                       host::Shape& shape, int slideIndex)
+{
+    const QString base = SourcePresentationName.isEmpty() ? presentation_->FullName() : SourcePresentationName;
+    const QString current = shape.Visible() ? shape.LinkFormat()->SourceFullName() : QString();
+    const QString value =
+        row > 0 ? connection.GetValueObject(row, record.Column, record.Folder, record.Extension, 1, false) : QString();
+    // Paths are compared exactly as stored.
+    if (value.isEmpty() || current != ResolveDataPath(value, base))
+        SetLinkedObjectSource(presentation_, base, slideIndex, shape.ZOrderPosition(), value, true, true);
+}
+
+void clsRuntimeImpl::WriteGraph(clsConnection& connection, const clsRTShapeInfo& record, std::int32_t row,
+                                const std::shared_ptr<host::Shape>& shape)
+{
+    if (record.IsScrolling)
+        FillGraphDatasheetRow(shape, connection, row, true, true);
+    else
+        FillGraphDatasheet(shape, connection, true, true);
 }
 
 // Replaces a visible linked picture by an embedded copy of its file at the same place, size and

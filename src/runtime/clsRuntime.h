@@ -19,13 +19,17 @@
 namespace host {
 class Presentation;
 class Slide;
+class Slides;
 class Shape;
+class Tags;
 } // namespace host
 
 namespace grenlow {
 
 class ConnectionCollection;
 class FrmRuntimeTimer;
+class clsConnection;
+class clsshape;
 
 // What the off-line conversion uses of the off-line meter.
 class OfflineMeter {
@@ -90,9 +94,29 @@ public:
     std::shared_ptr<frmProgressMeterOpenPresentation> OpenProgressMeter() const { return openProgressMeter_; }
 
 private:
+    // The build: one walk over the slides, one function per link kind for their shapes, then the
+    // connections the records use and the records' scroll settings.
     void Build();
+    void ShowOpeningMeter(host::Tags& presTags);
+    void HideOpeningMeter(bool letEventsRun);
+    // Inside a handler: an off-line build raises the failure again; a show logs it (the text after
+    // `where`) and goes on without the part that failed.
+    void ReportBuildFailure(const QString& where);
+    void ReadSlide(int slideIndex, host::Slide& slide);
     void VisitShape(int slideIndex, const std::shared_ptr<host::Shape>& shape);
+    void AddClock(int slideIndex, host::Shape& shape, const clsshape& wrapper);
+    void AddTextField(int slideIndex, host::Shape& shape, const clsshape& wrapper);
+    void AddDataObject(int slideIndex, host::Shape& shape, const clsshape& wrapper);
+    void AddGraph(int slideIndex, host::Shape& shape, const clsshape& wrapper);
+    static std::shared_ptr<clsRTShapeInfo> NewRecord(host::Shape& shape, int kind, const QString& connection);
+    // The record of a text field or linked data object; none without connection, column or row.
+    std::shared_ptr<clsRTShapeInfo> NewValueRecord(host::Shape& shape, const clsshape& wrapper, int kind);
+    // A linked picture or object of a slide that refreshes linked objects: its source is watched.
+    void WatchLinkedSource(host::Shape& shape);
     void AddDataRecord(int slideIndex, const std::shared_ptr<clsRTShapeInfo>& record);
+    // Opens the connections the records use; true when one of them reads a file.
+    bool OpenConnections(host::Tags& presTags);
+    void ApplyScrollSettings(int slideIndex);
     // The scroll settings of one connection on one slide.
     struct ScrollSetting {
         bool enabled = false;
@@ -109,14 +133,34 @@ private:
         int count = 0;
         double time = 0;
     };
-    Steps StepCount(int slideIndex);
-    // The number of steps after which a scrolling connection of a slide starts again (0: none).
+    // Per connection of a slide, in the order of the connections: the number of steps after which
+    // it starts again (0: it does not scroll).
+    std::vector<std::pair<int, int>> ScrollWraps(int slideIndex);
+    Steps StepCount(int slideIndex, const std::vector<std::pair<int, int>>& wraps) const;
     int ConnectionSteps(int slideIndex, int connection, double records) const;
     // Whether a slide shows data as the show would find it: a text or linked object whose row
     // holds a value, or a graph whose connection holds records.
     bool SlideShowsData(int slideIndex);
+    // The off-line conversion: one slide at a time, then the links and the tags of the whole copy.
+    struct OfflineConversion {
+        OfflineMeter& meter;
+        bool timed = false; // the show advances by the slides' timings
+        int inserted = 0;   // duplicates inserted so far
+        std::vector<std::shared_ptr<host::Slide>> deleteList; // slides without data that hide
+    };
+    void ConvertSlide(int slideIndex, host::Slides& slides, OfflineConversion& conversion);
+    void WriteValues(const ShapeInfoCollection& records, const std::vector<std::pair<int, int>>& wraps, int step,
+                     host::Slide& slide, int slideIndex);
+    void FreezeLinks(host::Slides& slides);
+    void RemoveSystemTags(host::Slides& slides);
+    // One record's value written into its shape, one function per kind of shape.
     void WriteValue(const clsRTShapeInfo& record, std::int32_t row, const std::shared_ptr<host::Shape>& shape,
                     int slideIndex);
+    void WriteText(clsConnection& connection, const clsRTShapeInfo& record, std::int32_t row, host::Shape& shape);
+    void WriteLinkedObject(clsConnection& connection, const clsRTShapeInfo& record, std::int32_t row,
+                           host::Shape& shape, int slideIndex);
+    void WriteGraph(clsConnection& connection, const clsRTShapeInfo& record, std::int32_t row,
+                    const std::shared_ptr<host::Shape>& shape);
     void EmbedLinkedPicture(const std::shared_ptr<host::Slide>& slide, const std::shared_ptr<host::Shape>& shape);
 
     std::shared_ptr<host::Presentation> presentation_;
