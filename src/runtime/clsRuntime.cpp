@@ -201,7 +201,6 @@ void clsRuntimeImpl::ReadSlide(int k, host::Slide& slide)
 {
     auto info = std::make_shared<clsRTSlideInfo>();
     info->SlideNumber = slide.SlideIndex();
-    clsSlide settings;
     // One walk over the slide's tags: its properties, and the scroll-step tags read after it.
     const auto tags = slide.Tags();
     std::vector<std::pair<QString, QString>> scrollTags;
@@ -212,6 +211,7 @@ void clsRuntimeImpl::ReadSlide(int k, host::Slide& slide)
             scrollTags.emplace_back(TagSuffix(name, tagkey::ScrollStep), tags->Value(i));
         if (!TagMatches(name, tagkey::SlideProperties))
             continue;
+        clsSlide settings;
         settings.SetTagString(tags->Value(i));
         info->HideWhenNoData = settings.HideWhenNoData() != 0;
         info->RefreshLinkedObjects = settings.RefreshLinkedObjects() != 0;
