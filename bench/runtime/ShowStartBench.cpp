@@ -21,17 +21,18 @@ QString Deck(int slides)
     const QString path = dir.path() + QStringLiteral("/deck%1.pptx").arg(slides);
     if (QFile::exists(path))
         return path;
+    QByteArray rows("Name\r\n");
+    for (int i = 1; i <= Rows; ++i)
+        rows += "Record " + QByteArray::number(i) + "\r\n";
     QFile data(dir.path() + QStringLiteral("/data.txt"));
-    if (data.open(QIODevice::WriteOnly)) {
-        data.write("Name\r\n");
-        for (int i = 1; i <= Rows; ++i)
-            data.write(QStringLiteral("Record %1\r\n").arg(i).toUtf8());
-    }
+    if (!data.open(QIODevice::WriteOnly) || data.write(rows) != rows.size())
+        return QString();
     data.close();
-    auto app = pptx::ApplicationImpl::Create();
-    auto pres = app->Presentations()->Add(false);
-    pres->Tags()->Add(QStringLiteral("KELBRIN VERSION"), QStringLiteral("1"));
-    pres->Tags()->Add(QStringLiteral("KELBRIN CONNECTION001"), QStringLiteral("0\tdata\tdata.txt\t-1\t"));
+    const auto app = pptx::ApplicationImpl::Create();
+    const auto pres = app->Presentations()->Add(false);
+    const auto presTags = pres->Tags();
+    presTags->Add(QStringLiteral("KELBRIN VERSION"), QStringLiteral("1"));
+    presTags->Add(QStringLiteral("KELBRIN CONNECTION001"), QStringLiteral("0\tdata\tdata.txt\t-1\t"));
     for (int s = 1; s <= slides; ++s) {
         auto slide = pres->Slides()->Add(s, host::ppLayoutBlank);
         slide->Tags()->Add(QStringLiteral("KELBRIN SCROLLSTEP1"), QStringLiteral("True\t1\t2000"));
@@ -53,6 +54,10 @@ QString Deck(int slides)
 void BM_OpenDeck(benchmark::State& state)
 {
     const QString deck = Deck(static_cast<int>(state.range(0)));
+    if (deck.isEmpty()) {
+        state.SkipWithError("the data file cannot be written");
+        return;
+    }
     for (auto _ : state) {
         auto app = pptx::ApplicationImpl::Create();
         auto pres = app->Presentations()->Open(deck, false, false, false);
@@ -67,6 +72,10 @@ BENCHMARK(BM_OpenDeck)->Arg(1000)->Unit(benchmark::kMillisecond)->MeasureProcess
 void BM_ShowStart(benchmark::State& state)
 {
     const QString deck = Deck(static_cast<int>(state.range(0)));
+    if (deck.isEmpty()) {
+        state.SkipWithError("the data file cannot be written");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         auto app = pptx::ApplicationImpl::Create();
