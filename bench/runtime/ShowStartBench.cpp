@@ -51,13 +51,20 @@ QString Deck(int slides)
     return path;
 }
 
-void BM_OpenDeck(benchmark::State& state)
+// The deck of the benchmark's slide count; empty (and the benchmark skipped) when it cannot be made.
+QString DeckFor(benchmark::State& state)
 {
     const QString deck = Deck(static_cast<int>(state.range(0)));
-    if (deck.isEmpty()) {
+    if (deck.isEmpty())
         state.SkipWithError("the data file cannot be written");
+    return deck;
+}
+
+void BM_OpenDeck(benchmark::State& state)
+{
+    const QString deck = DeckFor(state);
+    if (deck.isEmpty())
         return;
-    }
     for (auto _ : state) {
         auto app = pptx::ApplicationImpl::Create();
         auto pres = app->Presentations()->Open(deck, false, false, false);
@@ -71,11 +78,9 @@ BENCHMARK(BM_OpenDeck)->Arg(1000)->Unit(benchmark::kMillisecond)->MeasureProcess
 
 void BM_ShowStart(benchmark::State& state)
 {
-    const QString deck = Deck(static_cast<int>(state.range(0)));
-    if (deck.isEmpty()) {
-        state.SkipWithError("the data file cannot be written");
+    const QString deck = DeckFor(state);
+    if (deck.isEmpty())
         return;
-    }
     for (auto _ : state) {
         state.PauseTiming();
         auto app = pptx::ApplicationImpl::Create();
