@@ -26,33 +26,38 @@ private:
     std::vector<std::shared_ptr<host::Slide>> slides_;
 };
 
-class ShapeRangeImpl : public host::ShapeRange {
+// The shapes or slides of a selection, fixed when it was taken; `Names` gives the source and the
+// message for a position outside the range.
+template <class Range, class Element, class Names>
+class ListRange : public Range {
 public:
-    explicit ShapeRangeImpl(std::vector<std::shared_ptr<host::Shape>> shapes) : shapes_(std::move(shapes)) {}
-    int Count() const override { return int(shapes_.size()); }
-    std::shared_ptr<host::Shape> Item(int index) override
+    explicit ListRange(std::vector<std::shared_ptr<Element>> items) : items_(std::move(items)) {}
+    int Count() const override { return int(items_.size()); }
+    std::shared_ptr<Element> Item(int index) override
     {
-        CheckIndex(index, Count(), QStringLiteral("ShapeRange.Item"), QStringLiteral("Shape %1 is not in the range."));
-        return shapes_[size_t(index - 1)];
+        CheckIndex(index, Count(), QLatin1String(Names::source), QLatin1String(Names::missing));
+        return items_[size_t(index - 1)];
     }
 
-private:
-    std::vector<std::shared_ptr<host::Shape>> shapes_;
+protected:
+    std::vector<std::shared_ptr<Element>> items_;
 };
 
-class SlideRangeImpl : public host::SlideRange {
-public:
-    explicit SlideRangeImpl(std::vector<std::shared_ptr<host::Slide>> slides) : slides_(std::move(slides)) {}
-    int Count() const override { return int(slides_.size()); }
-    std::shared_ptr<host::Slide> Item(int index) override
-    {
-        CheckIndex(index, Count(), QStringLiteral("SlideRange.Item"), QStringLiteral("Slide %1 is not in the range."));
-        return slides_[size_t(index - 1)];
-    }
-    int SlideIndex() const override { return slides_.front()->SlideIndex(); }
+struct ShapeRangeNames {
+    static constexpr const char* source = "ShapeRange.Item";
+    static constexpr const char* missing = "Shape %1 is not in the range.";
+};
+struct SlideRangeNames {
+    static constexpr const char* source = "SlideRange.Item";
+    static constexpr const char* missing = "Slide %1 is not in the range.";
+};
 
-private:
-    std::vector<std::shared_ptr<host::Slide>> slides_;
+using ShapeRangeImpl = ListRange<host::ShapeRange, host::Shape, ShapeRangeNames>;
+
+class SlideRangeImpl : public ListRange<host::SlideRange, host::Slide, SlideRangeNames> {
+public:
+    using ListRange::ListRange;
+    int SlideIndex() const override { return items_.front()->SlideIndex(); }
 };
 
 std::shared_ptr<host::ShapeRange> SelectionImpl::ShapeRange()
