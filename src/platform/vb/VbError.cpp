@@ -15,6 +15,11 @@ VbError::VbError(std::int32_t number, QString source, QString description)
     what_ = QStringLiteral("%1 (%2-%3)").arg(description_, QString::number(number_), source_).toStdString();
 }
 
+VbError ObjectVariableNotSetError(const QString& source)
+{
+    return VbError(err::ObjectVariableNotSet, source, QStringLiteral("Object variable or With block variable not set"));
+}
+
 VbError CurrentError()
 {
     try {
@@ -22,7 +27,7 @@ VbError CurrentError()
     } catch (const VbError& e) {
         return e;
     } catch (const std::bad_alloc&) {
-        return VbError(7, QStringLiteral("Grenlow"), QStringLiteral("Out of memory"));
+        return VbError(err::OutOfMemory, QStringLiteral("Grenlow"), QStringLiteral("Out of memory"));
     } catch (const std::exception& e) {
         return VbError(err::Unspecified, QStringLiteral("Grenlow"), QString::fromUtf8(e.what()));
     } catch (...) {

@@ -20,13 +20,22 @@ constexpr bool IsOwnError(std::int32_t number) { return number >= OwnErrorFirst 
 namespace err {
 constexpr std::int32_t InvalidProcedureCall = 5;
 constexpr std::int32_t Overflow = 6;
+constexpr std::int32_t OutOfMemory = 7;
 constexpr std::int32_t SubscriptOutOfRange = 9;
 constexpr std::int32_t TypeMismatch = 13;
+constexpr std::int32_t BadFileNameOrNumber = 52;
 constexpr std::int32_t FileNotFound = 53;
 constexpr std::int32_t FileAlreadyOpen = 55;
+constexpr std::int32_t InputPastEndOfFile = 62;
 constexpr std::int32_t PermissionDenied = 70;
+constexpr std::int32_t PathFileAccessError = 75;
 constexpr std::int32_t PathNotFound = 76;
+constexpr std::int32_t ObjectVariableNotSet = 91;
+constexpr std::int32_t InvalidPropertyValue = 380;
 constexpr std::int32_t ObjectRequired = 424;
+constexpr std::int32_t CannotCreateObject = 429;    // "ActiveX component can't create object"
+constexpr std::int32_t KeyAlreadyInCollection = 457;
+constexpr std::int32_t ItemNotFound = 3265;         // an item missing from a data collection
 constexpr std::int32_t Unspecified = static_cast<std::int32_t>(0x80004005u); // E_FAIL
 } // namespace err
 
@@ -48,6 +57,9 @@ private:
     QString description_;
     std::string what_;
 };
+
+// Error 91 with its usual description "Object variable or With block variable not set".
+VbError ObjectVariableNotSetError(const QString& source);
 
 // Turns whatever was thrown inside a catch(...) block into a VbError (for use in catch handlers).
 VbError CurrentError();
