@@ -5,6 +5,7 @@
 #include "model/TagLayout.h"
 #include "model/clsPresentation.h"
 #include "model/clsshape.h"
+#include "model/modShapeFunctions.h"
 #include "platform/host/Application.h"
 #include "platform/vb/Steps.h"
 #include "services/Globals.h"

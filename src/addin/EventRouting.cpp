@@ -5,6 +5,7 @@
 #include "addin/AddinState.h"
 #include "model/Neighbours.h"
 #include "model/clsPresentation.h"
+#include "model/modShapeFunctions.h"
 #include "platform/host/Application.h"
 #include "platform/shell/MessageBox.h"
 #include "platform/vb/Steps.h"

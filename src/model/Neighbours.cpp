@@ -1,20 +1,8 @@
 #include "model/Neighbours.h"
 
-#include "runtime/frmProgressMeterOpenPresentation.h"
-
-#include <QApplication>
-
 namespace grenlow {
 
 namespace {
-// The opening meter's Qt window; none without a widget application (the caller then shows nothing).
-std::shared_ptr<frmProgressMeterOpenPresentation> DefaultOpeningMeter()
-{
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return nullptr;
-    return std::make_shared<frmProgressMeterOpenPresentationWindow>();
-}
-
 template <class T>
 std::shared_ptr<T> Call(const Neighbours::Creator<T>& creator)
 {
@@ -24,19 +12,13 @@ std::shared_ptr<T> Call(const Neighbours::Creator<T>& creator)
 
 Neighbours& Neighbours::Instance()
 {
-    static Neighbours instance = [] {
-        Neighbours n;
-        n.ProgressMeterOpenPresentation = DefaultOpeningMeter;
-        return n;
-    }();
+    static Neighbours instance;
     return instance;
 }
 
 void Neighbours::Reset()
 {
-    Neighbours& n = Instance();
-    n = Neighbours();
-    n.ProgressMeterOpenPresentation = DefaultOpeningMeter;
+    Instance() = Neighbours();
 }
 
 std::shared_ptr<frmClockPropertyPage> Neighbours::NewClockPropertyPage() { return Call(Instance().ClockPropertyPage); }

@@ -163,7 +163,7 @@ public:
 
     // The process-wide factory.
     static Neighbours& Instance();
-    // Back to the default creators: the opening meter's Qt window; nullptr for the others.
+    // Back to no creators (InstallRuntime, InstallPages and InstallSettings register the windows).
     static void Reset();
 
     // Call the creator; nullptr when it is not set or creates nothing. Errors of a creator pass.

@@ -8,6 +8,7 @@
 #include "model/Tags.h"
 #include "model/clsSlide.h"
 #include "model/clsshape.h"
+#include "model/modShapeFunctions.h"
 #include "platform/host/Application.h"
 #include "platform/host/Constants.h"
 #include "platform/host/Presentation.h"

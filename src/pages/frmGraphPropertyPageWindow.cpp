@@ -3,11 +3,11 @@
 #include "connections/clsConnection.h"
 #include "model/clsPresentation.h"
 #include "model/clsshape.h"
+#include "model/modShapeFunctions.h"
 #include "pages/PageSupport.h"
 #include "platform/host/Application.h"
 #include "platform/host/Constants.h"
 #include "platform/vb/Steps.h"
-#include "services/modGlobalFunctions.h"
 #include "services/modGraph.h"
 
 #include <QHBoxLayout>

@@ -4,12 +4,12 @@
 #include "connections/modPaths.h"
 #include "model/clsPresentation.h"
 #include "model/clsshape.h"
+#include "model/modShapeFunctions.h"
 #include "pages/PageSupport.h"
 #include "platform/host/Application.h"
 #include "platform/host/Constants.h"
 #include "platform/vb/Steps.h"
 #include "services/BrowseDialogs.h"
-#include "services/modGlobalFunctions.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,6 +5,7 @@
 #include "connections/modPaths.h"
 #include "model/TagLayout.h"
 #include "model/clsPresentation.h"
+#include "model/modShapeFunctions.h"
 #include "platform/host/Application.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/Convert.h"

@@ -7,6 +7,7 @@
 #include "model/clsPresentation.h"
 #include "model/clsSlide.h"
 #include "model/clsshape.h"
+#include "model/modShapeFunctions.h"
 #include "platform/host/Application.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/Convert.h"
@@ -15,7 +16,6 @@
 #include "runtime/FrmRuntimeTimer.h"
 #include "services/Globals.h"
 #include "services/modDebug.h"
-#include "services/modGlobalFunctions.h"
 #include "services/modGraph.h"
 #include "services/ReleaseLate.h"
 

@@ -1,9 +1,5 @@
 #include "services/modGlobalFunctions.h"
 
-#include "connections/modPaths.h"
-#include "model/Tags.h"
-#include "model/clsSlide.h"
-#include "model/clsshape.h"
 #include "platform/host/Application.h"
 #include "platform/host/Constants.h"
 #include "platform/shell/Shell.h"
@@ -12,32 +8,8 @@
 #include "platform/vb/Steps.h"
 #include "platform/vb/VbError.h"
 
-#include <QFileInfo>
 
 namespace grenlow {
-
-bool HasVersionTag(const std::shared_ptr<host::Presentation>& presentation)
-{
-    try {
-        return presentation && FindLastTag(*presentation->Tags(), tagkey::Version);
-    } catch (...) {
-        return false;
-    }
-}
-
-bool SlideScrollEnabled(const std::shared_ptr<host::Slide>& slide, const QString& connectionNumber)
-{
-    try {
-        if (!slide)
-            return false;
-        clsSlide settings;
-        for (const TagEntry& tag : TagsWithKey(*slide->Tags(), tagkey::ScrollStep))
-            settings.AddScrollInfo(TagSuffix(tag.name, tagkey::ScrollStep), tag.value);
-        return settings.ScrollEnabled(connectionNumber);
-    } catch (...) {
-        return false;
-    }
-}
 
 QString FrameTextForm(const QString& text)
 {
@@ -66,118 +38,6 @@ QString GetValueClock(const QString& dateFormat, std::int32_t displayType, const
         const vb::VbError caught = vb::CurrentError();
         vb::NoteLastError(caught);
         throw vb::WrapError(caught, 0, QStringLiteral("Error setting clock.\r\n%1"), QString(), QString(), true);
-    }
-}
-
-SelectionKind GetSelectionKind(const std::shared_ptr<host::Selection>& selection)
-{
-    try {
-        if (!selection || selection->Type() == host::ppSelectionNone)
-            return SelectionKind::NotUsable;
-        const std::shared_ptr<host::ShapeRange> range = selection->ShapeRange();
-        const int count = range->Count();
-        if (count == 0)
-            return SelectionKind::NotUsable;
-        int clocks = 0, texts = 0, objects = 0, graphs = 0, frames = 0, links = 0, charts = 0;
-        for (int i = 1; i <= count; ++i) {
-            const std::shared_ptr<host::Shape> shape = range->Item(i);
-            clsshape wrapper;
-            wrapper.SetShapeItem(shape);
-            switch (wrapper.SourceType()) {
-            case LinkClock: ++clocks; break;
-            case LinkTextField: ++texts; break;
-            case LinkDataObject: ++objects; break;
-            case LinkGraph: ++graphs; break;
-            case LinkNone: {
-                const int type = shape->Type();
-                if (shape->HasTextFrame())
-                    ++frames;
-                else if (type == host::msoLinkedPicture || type == host::msoLinkedOLEObject || type == host::msoMedia)
-                    ++links;
-                else if (type == host::msoEmbeddedOLEObject) {
-                    if (shape->OLEFormat()->ProgID().startsWith(QStringLiteral("MSGraph.Chart")))
-                        ++charts;
-                } else
-                    return SelectionKind::NotUsable;
-                break;
-            }
-            default:
-                return SelectionKind::NotUsable;
-            }
-        }
-        const bool linked = clocks + texts + objects + graphs > 0;
-        if (linked) {
-            if (objects == 0 && graphs == 0) {
-                if (clocks > 0 && texts == 0) return SelectionKind::Clocks;
-                if (clocks == 0 && texts > 0) return SelectionKind::TextFields;
-                return SelectionKind::ClocksAndTextFields;
-            }
-            if (clocks == 0 && texts == 0 && graphs == 0) return SelectionKind::DataObjects;
-            if (clocks == 0 && texts == 0 && objects == 0) return SelectionKind::Graphs;
-            return SelectionKind::NotUsable;
-        }
-        if (frames > 0 && links == 0 && charts == 0) return SelectionKind::ClocksAndTextFields;
-        if (frames == 0 && links > 0 && charts == 0) return SelectionKind::DataObjects;
-        if (frames == 0 && links == 0 && charts > 0) return SelectionKind::Graphs;
-        return SelectionKind::NotUsable;
-    } catch (...) {
-        return SelectionKind::NotUsable;
-    }
-}
-
-namespace {
-void HideShape(host::Shape& shape)
-{
-    if (shape.Visible())
-        shape.SetVisible(false);
-}
-} // namespace
-
-bool SetLinkedObjectSource(const std::shared_ptr<host::Presentation>& presentation,
-                           const QString& basePresentationName, double slideIndex, double shapeIndex,
-                           const QString& value, bool hideOnFailure, bool deferUpdate)
-{
-    std::shared_ptr<host::Shape> shape;
-    try {
-        if (!presentation)
-            return false;
-        const std::shared_ptr<host::Slide> slide = presentation->Slides()->Item(vb::CLng(QVariant(slideIndex)));
-        shape = slide->Shapes()->Item(vb::CLng(QVariant(shapeIndex)));
-        const int type = shape->Type();
-        if (type != host::msoLinkedPicture && type != host::msoLinkedOLEObject && type != host::msoMedia)
-            return false;
-        const QString path = ResolveDataPath(value, basePresentationName);
-        if (path.isEmpty()) {
-            HideShape(*shape);
-            return false;
-        }
-        const QString file = LocalFilePath(path);
-        if (path.size() > 2 && IsAbsolutePath(path)) {
-            // A file of length 0 is still a file; only a missing one hides the shape.
-            if (!QFileInfo(file).isFile()) {
-                HideShape(*shape);
-                return false;
-            }
-        }
-        shape->LinkFormat()->SetSourceFullName(file);
-        if (deferUpdate)
-            return true;
-        if (type != host::msoMedia) {
-            try {
-                shape->LinkFormat()->Update();
-            } catch (const vb::VbError& e) {
-                // A file the host will not take as a picture counts as a missing one.
-                if (e.Number() != vb::err::FileNotFound)
-                    throw;
-                HideShape(*shape);
-            }
-        }
-        return false;
-    } catch (...) {
-        vb::Steps s;
-        if (shape && hideOnFailure && !deferUpdate)
-            s([&] { HideShape(*shape); });
-        return false;
     }
 }
 
@@ -216,11 +76,8 @@ QString TimeSpanText(std::int32_t seconds)
 
 QString TempFileName(const QString& prefix)
 {
-    try {
-        return shell::TempFileName(prefix.isEmpty() ? QStringLiteral("TMP") : prefix);
-    } catch (...) {
-        return QString();
-    }
+    vb::Steps s;
+    return s.Value([&] { return shell::TempFileName(prefix.isEmpty() ? QStringLiteral("TMP") : prefix); }, QString());
 }
 
 QString GetDistributionFolder()
@@ -230,20 +87,14 @@ QString GetDistributionFolder()
 
 QString ComputerName()
 {
-    try {
-        return shell::ComputerName();
-    } catch (...) {
-        return QString();
-    }
+    vb::Steps s;
+    return s.Value([] { return shell::ComputerName(); }, QString());
 }
 
 bool SamePresentation(const std::shared_ptr<host::Presentation>& a, const std::shared_ptr<host::Presentation>& b)
 {
-    try {
-        return a && b && a->FullName() == b->FullName();
-    } catch (...) {
-        return false;
-    }
+    vb::Steps s;
+    return s.If([&] { return a && b && a->FullName() == b->FullName(); });
 }
 
 } // namespace grenlow

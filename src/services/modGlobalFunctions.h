@@ -1,7 +1,7 @@
 #pragma once
-// Shape and value procedures shared by the subsystems: version tag, slide scrolling, clock text,
-// selection kind, relinking a linked file, next visible slide, remaining-time text, temporary files,
-// the computer's name and presentation identity.
+// Value procedures shared by the subsystems: clock text, next visible slide, remaining-time text,
+// temporary files, the computer's name and presentation identity. (Procedures that read the model's
+// tags and shapes live in model/modShapeFunctions.h.)
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
@@ -9,18 +9,9 @@
 
 namespace host {
 class Presentation;
-class Selection;
-class Slide;
 } // namespace host
 
 namespace grenlow {
-
-// True when a tag of the presentation begins with "KELBRIN VERSION"; false on any failure.
-bool HasVersionTag(const std::shared_ptr<host::Presentation>& presentation);
-
-// Whether the slide's scroll-step tags switch scrolling on for the connection number ("001");
-// false when any scroll-step tag or the number does not parse.
-bool SlideScrollEnabled(const std::shared_ptr<host::Slide>& slide, const QString& connectionNumber);
 
 // The text a clock shows for a display type: 1 the time formatted by the format name (one of the
 // five named formats, or a date pattern), 3 the name itself, 2/4/5/6 "[n/a]", anything else "".
@@ -33,29 +24,6 @@ QString FrameTextForm(const QString& text);
 
 QString GetValueClock(const QString& dateFormat, std::int32_t displayType);
 QString GetValueClock(const QString& dateFormat, std::int32_t displayType, const QDateTime& time);
-
-// Which property commands suit the selected shapes (the numbers the kinds have always had).
-enum class SelectionKind : std::int32_t {
-    NotUsable = 0,           // nothing selected, no shapes, or kinds that do not go together
-    Clocks = 1,              // linked clocks
-    TextFields = 2,          // linked text fields
-    ClocksAndTextFields = 3, // linked clocks with linked text fields, or plain shapes that hold text
-    DataObjects = 4,         // linked data objects, or plain linked pictures, linked objects and media
-    Graphs = 5,              // linked graphs, or plain charts
-};
-// The kind of the selected shapes. Never throws.
-SelectionKind GetSelectionKind(const std::shared_ptr<host::Selection>& selection);
-
-// Points a linked picture, linked OLE object or media clip at the file a data value names. The shape
-// is the one at the z-order position on the slide of the given presentation; relative values
-// resolve against basePresentationName (the off-line copy changes its copy and resolves against the
-// presentation it was made from). An empty path or a missing absolute file hides the shape and
-// leaves the link alone. With deferUpdate the link is set and true returned; otherwise the link is
-// updated now (not for media) and false returned. On failure the shape is hidden when hideOnFailure
-// is set and deferUpdate is not. Never throws.
-bool SetLinkedObjectSource(const std::shared_ptr<host::Presentation>& presentation,
-                           const QString& basePresentationName, double slideIndex, double shapeIndex,
-                           const QString& value, bool hideOnFailure, bool deferUpdate);
 
 // The first slide after the current one that is not hidden, else the first one from slide 1 that
 // is not hidden, else the last slide. Failures are raised unchanged.

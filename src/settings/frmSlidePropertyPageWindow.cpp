@@ -6,6 +6,7 @@
 #include "model/TagLayout.h"
 #include "model/clsPresentation.h"
 #include "model/clsshape.h"
+#include "model/modShapeFunctions.h"
 #include "platform/host/Constants.h"
 #include "platform/host/Presentation.h"
 #include "platform/host/Shape.h"
@@ -14,7 +15,6 @@
 #include "platform/vb/Convert.h"
 #include "platform/vb/Steps.h"
 #include "services/modDebug.h"
-#include "services/modGlobalFunctions.h"
 #include "services/modGraph.h"
 #include "settings/SettingsSupport.h"
 

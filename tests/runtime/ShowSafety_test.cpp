@@ -5,7 +5,9 @@
 #include "RuntimeTestSupport.h"
 
 #include "connections/DoEvents.h"
+#include "model/Neighbours.h"
 #include "platform/shell/MessageBox.h"
+#include "runtime/InstallRuntime.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -99,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Endings, ShowEndsInsideATick, ::testing::ValuesIn(EndCa
 
 TEST(ShowSafety, ShowEndingDuringTheModelBuildLeavesTheRuntimeUntilTheBuildReturned)
 {
+    grenlow::ScopedNeighbours neighbours;
+    grenlow::InstallRuntime(); // the opening meter's window
     Deck d(1);
     HostPump pump(d.app);
     auto sink = std::make_shared<DropRuntimeAtShowEnd>(d);

@@ -1,5 +1,6 @@
 #include "PresentationTestSupport.h"
 
+#include "runtime/InstallRuntime.h"
 #include "runtime/frmProgressMeterOpenPresentation.h"
 
 using namespace grenlow;
@@ -108,6 +109,7 @@ TEST_F(Binding, TheRealMeterWindowServesAWholeOpening)
     deck.Tag("KELBRIN VERSION", "1");
     deck.Tag("KELBRIN CONNECTION001", PricesTag);
     auto shape = deck.AddText(3, "old", TextField("001", "Price", "1"));
+    InstallRuntime();
     ASSERT_NE(std::dynamic_pointer_cast<frmProgressMeterOpenPresentationWindow>(
                   Neighbours::NewProgressMeterOpenPresentation()),
               nullptr);

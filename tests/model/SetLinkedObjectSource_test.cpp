@@ -1,4 +1,4 @@
-#include "services/modGlobalFunctions.h"
+#include "model/modShapeFunctions.h"
 
 #include "support/FakeHost.h"
 #include "support/TestSupport.h"
