@@ -66,7 +66,7 @@ void ProductHelp(Application&, host::CommandBarControl&, const QString& handler)
 {
     vb::Steps s;
     Trace(handler + QStringLiteral(":Opening ") + HelpFileName);
-    s([] { ShowHelp(0, HelpFileName); });
+    s([] { ShowHelp(HelpFileName); });
 }
 
 void GotoWeb(Application&, host::CommandBarControl&, const QString& handler)

@@ -65,12 +65,4 @@ QImage FrmMedia::Picture(const QString& name) const
     return QImage();
 }
 
-QStringList FrmMedia::PictureNames()
-{
-    QStringList names;
-    for (const Subject& subject : Subjects)
-        names << QLatin1String(subject.plain) << QLatin1String(subject.face) << QLatin1String(subject.mask);
-    return names;
-}
-
 } // namespace grenlow

@@ -16,8 +16,6 @@ public:
     // A picture by its name ("picSlide", "picSlidePic", "picSlideMask", ...); a null image for an
     // unknown name.
     QImage Picture(const QString& name) const;
-    // The names of all 24 pictures.
-    static QStringList PictureNames();
 };
 
 } // namespace grenlow

@@ -60,7 +60,6 @@ public:
     void SetRange(int minimum, int maximum);
     int Value() const { return value_; }
     int Minimum() const { return minimum_; }
-    int Maximum() const { return maximum_; }
     void StepUp() { Step(+1); }
     void StepDown() { Step(-1); }
 

@@ -54,7 +54,7 @@ QString FindHelpFile(const QString& helpFile)
     return QString();
 }
 
-bool ShowHelp(long ownerWindow, const QString& helpFile, std::optional<std::int32_t> contextId)
+bool ShowHelp(const QString& helpFile, std::optional<std::int32_t> contextId)
 {
     const QString path = FindHelpFile(helpFile);
     if (path.isEmpty())

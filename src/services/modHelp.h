@@ -15,7 +15,7 @@ QString FindHelpFile(const QString& helpFile);
 
 // Opens the help at its default page, or at the topic of a context id. Returns true when the shell
 // accepted the request, false when no help was found or the shell refused.
-bool ShowHelp(long ownerWindow, const QString& helpFile, std::optional<std::int32_t> contextId = std::nullopt);
+bool ShowHelp(const QString& helpFile, std::optional<std::int32_t> contextId = std::nullopt);
 
 // The address that OpenWebPage opens: unchanged when it begins with "http://" or "https://" in any
 // letter case, otherwise "http://" put in front (an empty address becomes "http://").

@@ -21,7 +21,6 @@ public:
     void tmrHandle_Timer();
     QTimer* tmrHandle() const { return tmrHandle_; }
     // 0 before the window was shown, 1 afterwards.
-    int DisplayStep() const { return displayStep_; }
 
 private:
     int displayStep_ = 0;

@@ -46,7 +46,7 @@ TEST(ShowHelp, OpensTheHtmlHelpByTheHelpFilesBaseName)
     // Not next to the add-in: the source tree's help.
     {
         shell::ScriptedShell shell;
-        ASSERT_TRUE(ShowHelp(0, HelpFileName));
+        ASSERT_TRUE(ShowHelp(HelpFileName));
         ASSERT_EQ(shell.Opened().size(), 1);
         EXPECT_EQ(QFileInfo(shell.Opened()[0]).fileName(), "Kelbrin_Grenlow_-_Corlent_Edition.html");
         EXPECT_TRUE(QFileInfo(shell.Opened()[0]).isFile());
@@ -55,16 +55,16 @@ TEST(ShowHelp, OpensTheHtmlHelpByTheHelpFilesBaseName)
     testsupport::WriteFile(dir.file("help/Kelbrin_Grenlow_-_Corlent_Edition/index.html"), "<html></html>");
     {
         shell::ScriptedShell shell;
-        ASSERT_TRUE(ShowHelp(0, HelpFileName));
+        ASSERT_TRUE(ShowHelp(HelpFileName));
         EXPECT_EQ(shell.Opened().value(0), QFileInfo(dir.file("help/Kelbrin_Grenlow_-_Corlent_Edition/index.html")).absoluteFilePath());
-        ASSERT_TRUE(ShowHelp(0, HelpFileName, 27));
+        ASSERT_TRUE(ShowHelp(HelpFileName, 27));
         EXPECT_TRUE(shell.Opened().value(1).startsWith("file://"));
         EXPECT_TRUE(shell.Opened().value(1).endsWith("index.html#context-27"));
     }
     // A help file that exists nowhere opens nothing.
     {
         shell::ScriptedShell shell;
-        EXPECT_FALSE(ShowHelp(0, "NoSuchHelp.chm"));
+        EXPECT_FALSE(ShowHelp("NoSuchHelp.chm"));
         EXPECT_TRUE(shell.Opened().isEmpty());
     }
     SetAddinLibraryPath(previous);

@@ -23,7 +23,7 @@ QImage Face()
     return face;
 }
 
-bool IsTransparentAt(const QImage& face, int x, int y)
+bool IsTransparentAt(int x, int y)
 {
     return x == y || x == 15;
 }
@@ -38,7 +38,7 @@ TEST(CreateMaskBitmap, BitsExactlyAtTheTransparentColour)
     EXPECT_EQ(mask.depth(), 1);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
-            EXPECT_EQ(mask.pixelIndex(x, y), IsTransparentAt(face, x, y) ? 1 : 0) << x << "," << y;
+            EXPECT_EQ(mask.pixelIndex(x, y), IsTransparentAt(x, y) ? 1 : 0) << x << "," << y;
     EXPECT_EQ(mask.pixelColor(0, 0), QColor(Qt::white));
     EXPECT_EQ(mask.pixelColor(1, 0), QColor(Qt::black));
 

@@ -4,16 +4,6 @@
 
 namespace grenlow {
 
-namespace {
-
-DataLinksFactory& Factory()
-{
-    static DataLinksFactory factory;
-    return factory;
-}
-
-} // namespace
-
 std::optional<QString> DataLinks::PromptNew()
 {
     frmDataLink dialog(hWnd);
@@ -35,15 +25,7 @@ bool DataLinks::PromptEdit(QString& connectionString)
 
 std::shared_ptr<DataLinks> CreateDataLinks()
 {
-    if (Factory())
-        if (auto links = Factory()())
-            return links;
     return std::make_shared<DataLinks>();
-}
-
-void SetDataLinksFactory(DataLinksFactory factory)
-{
-    Factory() = std::move(factory);
 }
 
 } // namespace grenlow

@@ -25,9 +25,7 @@ public:
     virtual bool PromptEdit(QString& connectionString);
 };
 
-// Creates the prompt the database dialog uses; tests may replace it (an empty factory restores ours).
-using DataLinksFactory = std::function<std::shared_ptr<DataLinks>()>;
+// Creates the prompt the database dialog uses.
 std::shared_ptr<DataLinks> CreateDataLinks();
-void SetDataLinksFactory(DataLinksFactory factory);
 
 } // namespace grenlow

@@ -87,11 +87,6 @@ FileChooser DefaultFileChooser()
     return &OpenFileDialog;
 }
 
-void SetDefaultFileChooser(FileChooser chooser)
-{
-    CurrentChooser() = std::move(chooser);
-}
-
 ScopedFileChooser::ScopedFileChooser(FileChooser chooser) : previous_(CurrentChooser())
 {
     CurrentChooser() = std::move(chooser);

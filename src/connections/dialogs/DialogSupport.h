@@ -43,7 +43,6 @@ using FileChooser = std::function<QString(QWidget* parent, const FileRequest& re
 
 // The chooser the dialogs use unless one is set on the dialog itself: an open-file dialog.
 FileChooser DefaultFileChooser();
-void SetDefaultFileChooser(FileChooser chooser); // an empty chooser restores the open-file dialog
 
 // Replaces the process-wide chooser for its lifetime (tests, scripted front ends).
 class ScopedFileChooser {

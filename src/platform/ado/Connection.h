@@ -49,7 +49,6 @@ public:
     // Seconds a wait may last: opening (default 15) and a statement (default 30). 0 stands for the
     // longest wait allowed at all (10 minutes); no wait is ever unbounded.
     int ConnectionTimeout() const { return connectionTimeout_; }
-    void SetConnectionTimeout(int seconds) { connectionTimeout_ = seconds; }
     int CommandTimeout() const { return commandTimeout_; }
     void SetCommandTimeout(int seconds) { commandTimeout_ = seconds; }
 

@@ -41,7 +41,6 @@ QString SettingsFolder()
            QStringLiteral("/Kelbrin Grenlow");
 }
 
-void SetSettingsFolder(const QString& folder) { Override() = folder; }
 
 QString SettingsFile(const QString& appName) { return SettingsFolder() + u'/' + appName + QStringLiteral(".ini"); }
 

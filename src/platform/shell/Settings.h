@@ -14,7 +14,6 @@ void DeleteSetting(const QString& appName, const QString& section, const QString
 
 // Folder that holds the store ("<config>/Kelbrin Grenlow" unless redirected).
 QString SettingsFolder();
-void SetSettingsFolder(const QString& folder); // "" = the default
 QString SettingsFile(const QString& appName);
 
 // Redirects the store to another folder while it lives (tests).

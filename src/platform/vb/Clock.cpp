@@ -24,9 +24,7 @@ double Timer()
     return now.time().msecsSinceStartOfDay() / 1000.0;
 }
 
-void SetClock(std::function<QDateTime()> clock) { ClockFunction() = std::move(clock); }
 
-void ResetClock() { ClockFunction() = nullptr; }
 
 ScopedClock::ScopedClock(const QDateTime& start)
     : previous_(ClockFunction()), fixed_(std::make_shared<QDateTime>(start))

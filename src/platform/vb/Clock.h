@@ -11,9 +11,6 @@ QDateTime Now();
 // Seconds since midnight (with the milliseconds as fraction), from one reading of the clock.
 double Timer();
 
-void SetClock(std::function<QDateTime()> clock);
-void ResetClock();
-
 // Replaces the clock while it lives (tests): either a fixed time that the test moves on with Set and
 // Advance, or a function. The earlier clock is restored afterwards.
 class ScopedClock {
