@@ -1,7 +1,7 @@
 #include "Edit.h"
 
 #include "platform/host/Addins.h"
-#include "platform/pptx/Model.h"
+#include "platform/pptx/Host.h"
 #include "platform/window/MainWindow.h"
 #include "platform/window/SlideView.h"
 

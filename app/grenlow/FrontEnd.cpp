@@ -5,7 +5,7 @@
 #include "model/TagLayout.h"
 #include "platform/host/Addins.h"
 #include "platform/host/CommandBars.h"
-#include "platform/pptx/Model.h"
+#include "platform/pptx/Host.h"
 #include "platform/vb/VbError.h"
 #include "services/Product.h"
 #include "services/modDebug.h"

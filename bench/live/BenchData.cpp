@@ -5,7 +5,7 @@
 //   grenlow-bench-data table DIR               DIR/table.txt and DIR/table.db: 100,000 rows of 10 columns
 //   grenlow-bench-data read text|sqlite DIR    reads DIR's table into memory through a connection
 #include "connections/clsConnection.h"
-#include "platform/pptx/Model.h"
+#include "platform/pptx/Host.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // Opens and fills a generated deck of 500 slides with 20 linked text fields a slide, all reading one
 // SQLite connection of 200 rows.
 #include "model/clsPresentation.h"
-#include "platform/pptx/Model.h"
+#include "platform/pptx/Host.h"
 #include "services/Globals.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // Opens a generated 500-slide deck with 20 shapes a slide, changes one text on every slide and
 // saves it.
-#include "platform/pptx/Model.h"
+#include "platform/pptx/Host.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 // CreateOfflinePPT, the copy saved), for several step counts, so that the time per slide made can be
 // compared. Beside it, in the same run, LibreOffice's headless round trip of the 2,000-slide copy
 // (open it and save it as .pptx again), as the reference for what handling such a copy costs.
-#include "platform/pptx/Model.h"
+#include "platform/pptx/Host.h"
 #include "runtime/clsRuntime.h"
 #include "services/Globals.h"
 

@@ -2,7 +2,7 @@
 // every slide scrolling its connection): the runtime built from the tags and its timers started,
 // as the add-in does at show begin. Beside it, in the same run, the open of the same deck, as the
 // reference: the show start is read as a ratio of the open.
-#include "platform/pptx/Model.h"
+#include "platform/pptx/Host.h"
 #include "runtime/clsRuntime.h"
 
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "model/TagLayout.h"
 #include "model/clsPresentation.h"
 #include "platform/host/Application.h"
-#include "platform/pptx/Model.h"
+#include "platform/pptx/Host.h"
 #include "platform/shell/MessageBox.h"
 #include "platform/shell/Settings.h"
 #include "platform/vb/VbError.h"

@@ -1,5 +1,6 @@
 // The host's application events as the add-in handles them.
 #include "AddinFixture.h"
+#include "platform/pptx/Model.h"
 
 #include <QCoreApplication>
 #include <QImage>

@@ -6,7 +6,7 @@
 #include "platform/host/Application.h"
 #include "platform/host/CommandBars.h"
 #include "platform/host/Tags.h"
-#include "platform/pptx/Model.h"
+#include "platform/pptx/Host.h"
 #include "platform/window/CommandBarView.h"
 #include "platform/window/MainWindow.h"
 #include "platform/window/ShowWindow.h"

@@ -2,7 +2,7 @@
 // bundled example, which the loaded add-in fills from its database and text file.
 #include "platform/host/Addins.h"
 #include "platform/host/Application.h"
-#include "platform/pptx/Model.h"
+#include "platform/pptx/Host.h"
 #include "platform/pptx/Package.h"
 #include "support/TestSupport.h"
 

@@ -2,7 +2,7 @@
 // chart, a hidden slide): the host keeps them byte for byte, and what the add-in fills and saves,
 // and its off-line copy, LibreOffice reads back with the values in them.
 #include "platform/host/Application.h"
-#include "platform/pptx/Model.h"
+#include "platform/pptx/Host.h"
 #include "platform/pptx/Package.h"
 #include "support/TestSupport.h"
 

@@ -6,7 +6,7 @@
 #include "connections/clsConnection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/excel/Workbook.h"
-#include "platform/pptx/Model.h"
+#include "platform/pptx/Host.h"
 #include "platform/pptx/Package.h"
 #include "platform/vb/VbError.h"
 #include "support/TestSupport.h"

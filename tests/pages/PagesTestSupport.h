@@ -7,7 +7,7 @@
 #include "pages/InstallPages.h"
 #include "platform/host/Application.h"
 #include "platform/host/Constants.h"
-#include "platform/pptx/Model.h"
+#include "platform/pptx/Host.h"
 #include "platform/shell/MessageBox.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/Regional.h"

@@ -3,7 +3,7 @@
 // files as their data, and a show that the test drives by firing timer ticks directly.
 #include "model/TagLayout.h"
 #include "platform/host/Constants.h"
-#include "platform/pptx/Model.h"
+#include "platform/pptx/Host.h"
 #include "runtime/FrmRuntimeTimer.h"
 #include "runtime/clsRuntime.h"
 #include "services/Globals.h"

@@ -2,7 +2,7 @@
 // fill compares equal to the data, under a decimal-point and a decimal-comma locale.
 #include "services/modGraph.h"
 #include "platform/host/Application.h"
-#include "platform/pptx/Model.h"
+#include "platform/pptx/Host.h"
 #include "platform/vb/Regional.h"
 
 #include "support/TestSupport.h"

@@ -5,7 +5,7 @@
 #include "model/Neighbours.h"
 #include "model/clsPresentation.h"
 #include "platform/host/Constants.h"
-#include "platform/pptx/Model.h"
+#include "platform/pptx/Host.h"
 #include "platform/shell/MessageBox.h"
 #include "services/Globals.h"
 #include "services/Product.h"

@@ -3,7 +3,7 @@
 // their shapes carry. Header-only: its users link kg_pptx and kg_model themselves.
 #include "model/clsPresentation.h"
 #include "platform/host/Constants.h"
-#include "platform/pptx/Model.h"
+#include "platform/pptx/Host.h"
 
 #include "support/TestSupport.h"
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "connections/clsConnection.h"
 #include "model/TagLayout.h"
 #include "platform/host/Application.h"
-#include "platform/pptx/Model.h"
+#include "platform/pptx/Host.h"
 #include "platform/vb/VbError.h"
 
 #include <QDir>

@@ -1,6 +1,9 @@
 #pragma once
-// The host object model over a .pptx package: the classes behind the host interfaces.
+// The host object model over a .pptx package: the classes behind the host interfaces. Private to
+// the host: src/platform/pptx, the host's own window (src/platform/window), which draws from the
+// parts, and the tests that look inside. Everything else includes platform/pptx/Host.h.
 #include "platform/host/Application.h"
+#include "platform/pptx/Host.h"
 #include "platform/pptx/Package.h"
 
 #include <QMap>
@@ -190,6 +193,8 @@ public:
     void SetShowType(int type) override;
 
 private:
+    // The presentation; raises when it has been closed.
+    std::shared_ptr<PresentationImpl> Pres() const;
     std::weak_ptr<PresentationImpl> pres_;
 };
 
@@ -362,69 +367,5 @@ private:
     std::vector<std::shared_ptr<host::Shape>> shapes_;
     std::vector<std::shared_ptr<host::Slide>> slides_;
 };
-
-class ApplicationImpl : public host::Application, public std::enable_shared_from_this<ApplicationImpl> {
-public:
-    static std::shared_ptr<ApplicationImpl> Create(const QString& version = QStringLiteral("11.0"));
-    ~ApplicationImpl() override;
-
-    QString Version() const override { return version_; }
-    void SetVersion(const QString& version) { version_ = version; }
-    std::shared_ptr<host::Presentations> Presentations() override;
-    std::shared_ptr<host::Presentation> ActivePresentation() override;
-    std::shared_ptr<host::DocumentWindow> ActiveWindow() override;
-    std::shared_ptr<host::DocumentWindows> Windows() override;
-    int DisplayAlerts() const override { return displayAlerts_; }
-    void SetDisplayAlerts(int value) override { displayAlerts_ = value; }
-    host::CommandBars& CommandBars() override;
-    void Subscribe(const std::shared_ptr<host::ApplicationEvents>& sink) override;
-    void Unsubscribe(const std::shared_ptr<host::ApplicationEvents>& sink) override;
-    void DoEvents() override;
-    void PrintOut(const std::shared_ptr<host::Presentation>& pres) override;
-    void Quit() override;
-
-    // Loads the add-ins of a list whose load behaviour is 3 (they are stopped at Quit).
-    QStringList StartAddins(const host::AddinList& list);
-    // Whether anything follows the application events: an add-in that stays loaded subscribes to
-    // them; one whose start-up check failed has let go again.
-    bool HasEventSubscribers() const;
-
-    // Internals.
-    using Call = std::function<void(host::ApplicationEvents&)>;
-    // Raises an event at once; the first error of a sink reaches the caller.
-    void Raise(const Call& call);
-    // Raises an event at once; errors of sinks are dropped.
-    void RaiseQuietly(const Call& call);
-    // Queues an event for DoEvents or the Qt event loop.
-    void Post(const Call& call);
-    std::vector<std::shared_ptr<PresentationImpl>>& PresentationList() { return presentations_; }
-    std::vector<std::shared_ptr<DocumentWindowImpl>>& WindowList() { return windows_; }
-    void AddPresentation(const std::shared_ptr<PresentationImpl>& pres, bool withWindow);
-    void RemovePresentation(PresentationImpl* pres);
-    void ActivateWindow(const std::shared_ptr<DocumentWindowImpl>& window);
-    std::shared_ptr<SlideShowWindowImpl> RunningShow() const { return show_; }
-    void SetRunningShow(std::shared_ptr<SlideShowWindowImpl> show) { show_ = std::move(show); }
-    QString NextUntitledName();
-
-private:
-    ApplicationImpl() = default;
-    void Flush();
-
-    QString version_ = QStringLiteral("11.0");
-    int displayAlerts_ = host::ppAlertsAll;
-    int untitledCounter_ = 0;
-    std::vector<std::shared_ptr<PresentationImpl>> presentations_;
-    std::vector<std::shared_ptr<DocumentWindowImpl>> windows_;
-    std::weak_ptr<DocumentWindowImpl> active_;
-    std::vector<std::weak_ptr<host::ApplicationEvents>> sinks_;
-    std::deque<Call> queue_;
-    bool flushScheduled_ = false;
-    std::shared_ptr<SlideShowWindowImpl> show_;
-    std::unique_ptr<host::CommandBars> commandBars_;
-    std::unique_ptr<host::AddinLoader> addins_;
-};
-
-// The blank package that Presentations.Add starts from.
-QByteArray BlankPackage();
 
 } // namespace pptx

@@ -498,37 +498,21 @@ std::shared_ptr<host::SlideShowWindow> SlideShowSettingsImpl::Run()
     return window;
 }
 
-int SlideShowSettingsImpl::AdvanceMode() const
+std::shared_ptr<PresentationImpl> SlideShowSettingsImpl::Pres() const
 {
     auto pres = pres_.lock();
     if (!pres)
         HostError(QStringLiteral("SlideShowSettings"), QStringLiteral("The presentation has been closed."));
-    return pres->advanceMode;
+    return pres;
 }
 
-void SlideShowSettingsImpl::SetAdvanceMode(int mode)
-{
-    auto pres = pres_.lock();
-    if (!pres)
-        HostError(QStringLiteral("SlideShowSettings"), QStringLiteral("The presentation has been closed."));
-    pres->advanceMode = mode;
-}
+int SlideShowSettingsImpl::AdvanceMode() const { return Pres()->advanceMode; }
 
-int SlideShowSettingsImpl::ShowType() const
-{
-    auto pres = pres_.lock();
-    if (!pres)
-        HostError(QStringLiteral("SlideShowSettings"), QStringLiteral("The presentation has been closed."));
-    return pres->showType;
-}
+void SlideShowSettingsImpl::SetAdvanceMode(int mode) { Pres()->advanceMode = mode; }
 
-void SlideShowSettingsImpl::SetShowType(int type)
-{
-    auto pres = pres_.lock();
-    if (!pres)
-        HostError(QStringLiteral("SlideShowSettings"), QStringLiteral("The presentation has been closed."));
-    pres->showType = type;
-}
+int SlideShowSettingsImpl::ShowType() const { return Pres()->showType; }
+
+void SlideShowSettingsImpl::SetShowType(int type) { Pres()->showType = type; }
 
 // ---------------------------------------------------------------------------------------------
 
