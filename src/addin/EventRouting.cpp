@@ -8,6 +8,7 @@
 #include "model/modShapeFunctions.h"
 #include "platform/host/Application.h"
 #include "platform/shell/MessageBox.h"
+#include "platform/vb/ScopeGuard.h"
 #include "platform/vb/Steps.h"
 #include "services/Globals.h"
 #include "services/ReleaseLate.h"
@@ -31,15 +32,6 @@ void LogHandlerError()
     const vb::VbError e = vb::CurrentError();
     LogError(vb::LogText(e.Description(), e.Number(), e.Source()));
 }
-
-class Flag {
-public:
-    explicit Flag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Flag() { flag_ = false; }
-
-private:
-    bool& flag_;
-};
 } // namespace
 
 void Application::gppApp_NewPresentation(const std::shared_ptr<host::Presentation>& pres)
@@ -118,7 +110,7 @@ void Application::gppApp_PresentationSave(const std::shared_ptr<host::Presentati
             // fails) the host puts the values back, and the refill finds little left to do.
             host::TemporaryChanges temporary(*pres);
             entry->PrepareSave();
-            Flag guard(saving_);
+            vb::ScopedFlag guard(saving_);
             pres->Save();
         }
         entry->FillValues(false);

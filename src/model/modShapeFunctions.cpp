@@ -35,7 +35,8 @@ bool SlideScrollEnabled(const std::shared_ptr<host::Slide>& slide, const QString
 
 SelectionKind GetSelectionKind(const std::shared_ptr<host::Selection>& selection)
 {
-    try {
+    vb::Steps s;
+    return s.Value([&]() -> SelectionKind {
         if (!selection || selection->Type() == host::ppSelectionNone)
             return SelectionKind::NotUsable;
         const std::shared_ptr<host::ShapeRange> range = selection->ShapeRange();
@@ -84,9 +85,7 @@ SelectionKind GetSelectionKind(const std::shared_ptr<host::Selection>& selection
         if (frames == 0 && links > 0 && charts == 0) return SelectionKind::DataObjects;
         if (frames == 0 && links == 0 && charts > 0) return SelectionKind::Graphs;
         return SelectionKind::NotUsable;
-    } catch (...) {
-        return SelectionKind::NotUsable;
-    }
+    }, SelectionKind::NotUsable);
 }
 
 namespace {
