@@ -16,6 +16,7 @@ namespace pptx {
 namespace {
 
 constexpr std::int32_t DiskFull = 61; // the runtime's "Disk full"
+constexpr qsizetype kBufferSize = qsizetype(1) << 18;
 
 mode_t DefaultMode()
 {
@@ -26,7 +27,8 @@ mode_t DefaultMode()
 
 } // namespace
 
-void WriteFileSafely(const QString& path, const QByteArray& bytes, const QString& source, int newMode)
+void WriteFileSafely(const QString& path, const std::function<void(const ByteSink&)>& produce, const QString& source,
+                     int newMode)
 {
     QString target = QFileInfo(path).absoluteFilePath();
     if (QFileInfo(target).isSymLink()) {
@@ -54,30 +56,57 @@ void WriteFileSafely(const QString& path, const QByteArray& bytes, const QString
     if (fd < 0)
         fail(errno, "no temporary file can be made in its folder");
     int open = fd;
+    bool removed = false;
     auto cleanUp = [&](const char* what) {
         const int error = errno;
         if (open >= 0)
             ::close(open);
+        open = -1;
         ::unlink(tempName.constData());
+        removed = true;
         fail(error, what);
     };
     const mode_t mode = exists ? (old.st_mode & 07777) : newMode >= 0 ? mode_t(newMode) : DefaultMode();
     if (::fchmod(fd, mode) != 0)
         cleanUp("the permissions cannot be set");
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(std::min<qsizetype>(left, 1 << 20)));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            cleanUp("writing failed");
+    auto writeAll = [&](const char* data, qsizetype left) {
+        while (left > 0) {
+            const ssize_t n = ::write(fd, data, size_t(std::min<qsizetype>(left, 1 << 20)));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                if (n == 0)
+                    errno = ENOSPC;
+                cleanUp("writing failed");
+            }
+            data += n;
+            left -= n;
         }
-        data += n;
-        left -= n;
+    };
+    // The many small pieces of a package reach the file in few writes.
+    QByteArray buffer;
+    buffer.reserve(kBufferSize);
+    const ByteSink sink = [&](const char* data, qsizetype size) {
+        if (buffer.size() + size > kBufferSize) {
+            writeAll(buffer.constData(), buffer.size());
+            buffer.resize(0);
+        }
+        if (size >= kBufferSize)
+            writeAll(data, size);
+        else
+            buffer.append(data, size);
+    };
+    try {
+        produce(sink);
+        writeAll(buffer.constData(), buffer.size());
+    } catch (...) {
+        if (!removed) {
+            ::close(fd);
+            ::unlink(tempName.constData());
+        }
+        throw;
     }
+    buffer = QByteArray();
     if (::fsync(fd) != 0)
         cleanUp("the data cannot be flushed to disk");
     open = -1;
@@ -91,6 +120,11 @@ void WriteFileSafely(const QString& path, const QByteArray& bytes, const QString
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+void WriteFileSafely(const QString& path, const QByteArray& bytes, const QString& source, int newMode)
+{
+    WriteFileSafely(path, [&](const ByteSink& out) { out(bytes.constData(), bytes.size()); }, source, newMode);
 }
 
 } // namespace pptx

@@ -1,6 +1,7 @@
 #include "platform/pptx/Package.h"
 
 #include "platform/pptx/Xml.h"
+#include "platform/pptx/ZipWrite.h"
 #include "platform/vb/VbError.h"
 
 #include <QFileInfo>
@@ -113,6 +114,7 @@ void Package::ReadDirectory()
         if (at + 46 > dirEnd || Le32(data + at) != 0x02014b50)
             return;
         const quint16 flags = Le16(data + at + 8), method = Le16(data + at + 10);
+        const quint16 dosTime = Le16(data + at + 12), dosDate = Le16(data + at + 14);
         const quint32 crc = Le32(data + at + 16), csize = Le32(data + at + 20), usize = Le32(data + at + 24);
         const quint16 nameLen = Le16(data + at + 28), extraLen = Le16(data + at + 30), commentLen = Le16(data + at + 32);
         const quint32 local = Le32(data + at + 42);
@@ -133,6 +135,8 @@ void Package::ReadDirectory()
         e->crc = crc;
         e->compressedSize = csize;
         e->size = usize;
+        e->dosTime = dosTime;
+        e->dosDate = dosDate;
     }
 }
 
@@ -797,71 +801,30 @@ void Package::CollectGarbage()
     }
 }
 
-QByteArray Package::Save()
+void Package::Save(const ByteSink& out)
 {
     CollectGarbage();
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (!out)
-        throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"), QStringLiteral("Out of memory."));
-    zip_source_keep(out);
-    zip_t* zw = zip_open_from_source(out, ZIP_TRUNCATE, &error);
-    zip_error_fini(&error);
-    if (!zw) {
-        zip_source_free(out);
-        throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"), QStringLiteral("Cannot build the package."));
-    }
-    auto fail = [&](const QString& what) {
-        zip_discard(zw);
-        zip_source_free(out);
-        throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"), what);
-    };
-    std::vector<QByteArray> keep;
-    keep.reserve(entries_.size());
+    ZipWriter zip(out);
     for (auto& e : entries_) {
         if (e->removed)
             continue;
-        zip_source_t* s = nullptr;
-        const bool copy = !e->replaced && !e->dirty && e->zipIndex >= 0;
-        if (copy) {
-            s = zip_source_zip(zw, archive_, zip_uint64_t(e->zipIndex), ZIP_FL_COMPRESSED, 0, -1);
-        } else {
-            keep.push_back(e->dirty && e->doc ? Serialize(*e->doc) : e->data);
-            s = zip_source_buffer(zw, keep.back().constData(), zip_uint64_t(keep.back().size()), 0);
-        }
-        if (!s)
-            fail(QStringLiteral("Cannot write the part %1.").arg(e->name));
         const QByteArray name = e->name.toUtf8();
-        const zip_int64_t idx = zip_file_add(zw, name.constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-        if (idx < 0) {
-            zip_source_free(s);
-            fail(QStringLiteral("Cannot write the part %1.").arg(e->name));
+        const bool untouched = !e->replaced && !e->dirty && e->zipIndex >= 0;
+        if (untouched && e->dataOffset >= 0) {
+            zip.AddCompressed(name, {quint16(e->method), e->crc, e->compressedSize, e->size, e->dosTime, e->dosDate},
+                              source_.constData() + e->dataOffset);
+            continue;
         }
-        if (!copy)
-            zip_set_file_compression(zw, zip_uint64_t(idx), ZIP_CM_DEFLATE, 6);
+        // Serialised (or read) when its turn comes and dropped right after.
+        zip.AddDeflated(name, e->dirty && e->doc ? Serialize(*e->doc) : untouched ? RawRead(*e) : e->data);
     }
-    if (zip_close(zw) != 0) {
-        const QString why = Str(zip_strerror(zw));
-        zip_discard(zw);
-        zip_source_free(out);
-        throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"), QStringLiteral("Cannot build the package: %1").arg(why));
-    }
+    zip.Finish();
+}
+
+QByteArray Package::Save()
+{
     QByteArray bytes;
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_source_open(out) == 0) {
-        if (zip_source_stat(out, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
-            bytes.resize(qsizetype(st.size));
-            const zip_int64_t n = zip_source_read(out, bytes.data(), st.size);
-            if (n < 0 || zip_uint64_t(n) != st.size)
-                bytes.clear();
-        }
-        zip_source_close(out);
-    }
-    zip_source_free(out);
-    if (bytes.isEmpty())
-        throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"), QStringLiteral("Cannot build the package."));
+    Save([&](const char* data, qsizetype size) { bytes.append(data, size); });
     return bytes;
 }
 

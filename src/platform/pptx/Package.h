@@ -2,6 +2,8 @@
 // An OOXML package (zip) held in memory. Parts that are not changed are written back byte for byte
 // (their compressed data is copied); XML parts are parsed with pugixml on first use and written
 // again only when marked changed. Part names are zip entry names ("ppt/slides/slide1.xml").
+#include "platform/pptx/FileWrite.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
@@ -139,6 +141,10 @@ public:
 
     // Drops parts that deletions left unreachable (run before saving).
     void CollectGarbage();
+    // Writes the package as zip bytes to `out`, part by part: a changed part is serialised and
+    // compressed when its turn comes and dropped after it; an untouched part's compressed bytes are
+    // copied as they are.
+    void Save(const ByteSink& out);
     // The package as zip bytes.
     QByteArray Save();
     bool HasDeletions() const { return deletions_; }
@@ -156,6 +162,7 @@ private:
         qint64 dataOffset = -1;
         quint32 method = 0, crc = 0;
         quint64 compressedSize = 0, size = 0;
+        quint16 dosTime = 0, dosDate = 0;
         bool removed = false;
         bool replaced = false; // data holds the bytes
         bool dirty = false;    // doc must be serialised

@@ -118,7 +118,7 @@ void PresentationImpl::Write(const QString& path)
 {
     for (auto& [part, chart] : charts_)
         chart->Flush();
-    WriteFileSafely(path, pkg_->Save(), QStringLiteral("Presentation.Save"));
+    WriteFileSafely(path, [&](const ByteSink& out) { pkg_->Save(out); }, QStringLiteral("Presentation.Save"));
 }
 
 void PresentationImpl::RaiseSaveThenWrite(const QString& path)

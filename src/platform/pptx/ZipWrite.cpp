@@ -1,0 +1,215 @@
+#include "platform/pptx/ZipWrite.h"
+
+#include "platform/vb/VbError.h"
+
+#include <QDateTime>
+#include <algorithm>
+
+namespace pptx {
+
+namespace {
+
+constexpr quint64 k32 = 0xFFFFFFFFu;
+constexpr quint16 kUtf8Name = 1 << 11;
+
+void Le(QByteArray& to, quint64 value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        to.append(char((value >> (8 * i)) & 0xFF));
+}
+
+bool NonAscii(const QByteArray& name)
+{
+    return std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+[[noreturn]] void Fail(const QString& what)
+{
+    throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"), what);
+}
+
+} // namespace
+
+ZipWriter::ZipWriter(ByteSink out) : out_(std::move(out))
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    nowTime_ = quint16(t.hour() << 11 | t.minute() << 5 | t.second() / 2);
+    nowDate_ = quint16(std::max(0, d.year() - 1980) << 9 | d.month() << 5 | d.day());
+}
+
+ZipWriter::~ZipWriter()
+{
+    if (deflating_)
+        deflateEnd(&z_);
+}
+
+void ZipWriter::Put(const char* data, qsizetype size)
+{
+    out_(data, size);
+    written_ += quint64(size);
+}
+
+void ZipWriter::WriteEntry(const QByteArray& name, const Stored& stored, const char* data)
+{
+    if (name.size() > 0xFFFF)
+        Fail(QStringLiteral("The part name %1 is too long for a package.").arg(QString::fromUtf8(name.left(80))));
+    const bool big = stored.size >= k32 || stored.compressedSize >= k32;
+    QByteArray header;
+    header.reserve(30 + name.size() + 20);
+    Le(header, 0x04034b50, 4);
+    Le(header, big ? 45 : 20, 2);
+    Le(header, NonAscii(name) ? kUtf8Name : 0, 2);
+    Le(header, stored.method, 2);
+    Le(header, stored.dosTime, 2);
+    Le(header, stored.dosDate, 2);
+    Le(header, stored.crc, 4);
+    Le(header, big ? k32 : stored.compressedSize, 4);
+    Le(header, big ? k32 : stored.size, 4);
+    Le(header, quint64(name.size()), 2);
+    Le(header, big ? 20 : 0, 2);
+    header.append(name);
+    if (big) {
+        Le(header, 0x0001, 2);
+        Le(header, 16, 2);
+        Le(header, stored.size, 8);
+        Le(header, stored.compressedSize, 8);
+    }
+    entries_.push_back({name, stored, written_});
+    Put(header.constData(), header.size());
+    Put(data, qsizetype(stored.compressedSize));
+}
+
+void ZipWriter::AddCompressed(const QByteArray& name, const Stored& stored, const char* data)
+{
+    WriteEntry(name, stored, data);
+}
+
+void ZipWriter::AddDeflated(const QByteArray& name, const QByteArray& bytes)
+{
+    if (!deflating_) {
+        if (deflateInit2(&z_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            Fail(QStringLiteral("Out of memory."));
+        deflating_ = true;
+    } else {
+        deflateReset(&z_);
+    }
+    Stored stored;
+    stored.size = quint64(bytes.size());
+    stored.crc = quint32(crc32_z(0, reinterpret_cast<const Bytef*>(bytes.constData()), z_size_t(bytes.size())));
+    stored.dosTime = nowTime_;
+    stored.dosDate = nowDate_;
+    const quint64 bound = deflateBound(&z_, uLong(bytes.size()));
+    deflated_.resize(qsizetype(bound));
+    auto* in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+    auto* out = reinterpret_cast<Bytef*>(deflated_.data());
+    quint64 inLeft = stored.size, outLeft = bound;
+    constexpr quint64 kChunk = quint64(1) << 30; // what one call of zlib takes
+    for (;;) {
+        const uInt inChunk = uInt(std::min(inLeft, kChunk)), outChunk = uInt(std::min(outLeft, kChunk));
+        z_.next_in = in;
+        z_.avail_in = inChunk;
+        z_.next_out = out;
+        z_.avail_out = outChunk;
+        const int rc = deflate(&z_, inChunk == inLeft ? Z_FINISH : Z_NO_FLUSH);
+        const quint64 took = inChunk - z_.avail_in, gave = outChunk - z_.avail_out;
+        in += took;
+        inLeft -= took;
+        out += gave;
+        outLeft -= gave;
+        if (rc == Z_STREAM_END)
+            break;
+        if ((rc != Z_OK && rc != Z_BUF_ERROR) || (took == 0 && gave == 0))
+            Fail(QStringLiteral("The part %1 cannot be compressed.").arg(QString::fromUtf8(name)));
+    }
+    stored.compressedSize = bound - outLeft;
+    stored.method = 8;
+    // What deflate cannot make smaller (a picture, say) is stored as it is.
+    if (stored.compressedSize >= stored.size) {
+        stored.method = 0;
+        stored.compressedSize = stored.size;
+        WriteEntry(name, stored, bytes.constData());
+        return;
+    }
+    WriteEntry(name, stored, deflated_.constData());
+    if (deflated_.size() > (qsizetype(1) << 22))
+        deflated_ = QByteArray(); // a large part's buffer is not kept for the small ones after it
+}
+
+void ZipWriter::Finish()
+{
+    const quint64 start = written_;
+    QByteArray dir;
+    for (const Central& e : entries_) {
+        QByteArray extra;
+        if (e.stored.size >= k32)
+            Le(extra, e.stored.size, 8);
+        if (e.stored.compressedSize >= k32)
+            Le(extra, e.stored.compressedSize, 8);
+        if (e.offset >= k32)
+            Le(extra, e.offset, 8);
+        if (!extra.isEmpty()) {
+            QByteArray field;
+            Le(field, 0x0001, 2);
+            Le(field, quint64(extra.size()), 2);
+            extra.prepend(field);
+        }
+        const quint16 version = extra.isEmpty() ? 20 : 45;
+        Le(dir, 0x02014b50, 4);
+        Le(dir, version, 2); // made by: MS-DOS attributes
+        Le(dir, version, 2);
+        Le(dir, NonAscii(e.name) ? kUtf8Name : 0, 2);
+        Le(dir, e.stored.method, 2);
+        Le(dir, e.stored.dosTime, 2);
+        Le(dir, e.stored.dosDate, 2);
+        Le(dir, e.stored.crc, 4);
+        Le(dir, std::min(e.stored.compressedSize, k32), 4);
+        Le(dir, std::min(e.stored.size, k32), 4);
+        Le(dir, quint64(e.name.size()), 2);
+        Le(dir, quint64(extra.size()), 2);
+        Le(dir, 0, 2); // comment
+        Le(dir, 0, 2); // disk
+        Le(dir, 0, 2); // internal attributes
+        Le(dir, 0, 4); // external attributes
+        Le(dir, std::min(e.offset, k32), 4);
+        dir.append(e.name);
+        dir.append(extra);
+        if (dir.size() >= (qsizetype(1) << 20)) {
+            Put(dir.constData(), dir.size());
+            dir.resize(0);
+        }
+    }
+    Put(dir.constData(), dir.size());
+    const quint64 size = written_ - start, count = entries_.size();
+    QByteArray end;
+    if (count >= 0xFFFF || start >= k32 || size >= k32) {
+        const quint64 at = written_;
+        Le(end, 0x06064b50, 4);
+        Le(end, 44, 8);
+        Le(end, 45, 2);
+        Le(end, 45, 2);
+        Le(end, 0, 4);
+        Le(end, 0, 4);
+        Le(end, count, 8);
+        Le(end, count, 8);
+        Le(end, size, 8);
+        Le(end, start, 8);
+        Le(end, 0x07064b50, 4);
+        Le(end, 0, 4);
+        Le(end, at, 8);
+        Le(end, 1, 4);
+    }
+    Le(end, 0x06054b50, 4);
+    Le(end, 0, 2);
+    Le(end, 0, 2);
+    Le(end, std::min<quint64>(count, 0xFFFF), 2);
+    Le(end, std::min<quint64>(count, 0xFFFF), 2);
+    Le(end, std::min(size, k32), 4);
+    Le(end, std::min(start, k32), 4);
+    Le(end, 0, 2);
+    Put(end.constData(), end.size());
+    entries_.clear();
+}
+
+} // namespace pptx
