@@ -24,6 +24,7 @@
 #include <dlfcn.h>
 #include <mutex>
 #include <optional>
+#include <sqlite3.h>
 #include <thread>
 
 namespace ado {
@@ -319,8 +320,7 @@ struct Connection::Worker : std::enable_shared_from_this<Connection::Worker> {
         cancelRequested = true;
         std::lock_guard l(handleMutex);
         if (target.qtDriver == u"QSQLITE" && dbHandle) {
-            if (auto interrupt = Resolve<void (*)(void*)>("libsqlite3.so.0", "sqlite3_interrupt"))
-                interrupt(dbHandle);
+            sqlite3_interrupt(static_cast<sqlite3*>(dbHandle));
         } else if (target.qtDriver == u"QPSQL" && dbHandle) {
             auto getCancel = Resolve<void* (*)(void*)>("libpq.so.5", "PQgetCancel");
             auto cancel = Resolve<int (*)(void*, char*, int)>("libpq.so.5", "PQcancel");
@@ -607,14 +607,9 @@ enum class ColumnKind { AsIs, Digits, Date, DateTime, Time };
 
 // SQLite keeps dates as text; a column declared as a date, a date and time or a time is read as such,
 // as the SQLite ODBC driver reads it, so that the same column gives the same values either way.
-ColumnKind SqliteDeclaredKind(const QSqlQuery& q, int column)
+ColumnKind SqliteDeclaredKind(sqlite3_stmt* stmt, int column)
 {
-    using DeclType = const char* (*)(void*, int);
-    static const auto declType = Resolve<DeclType>("libsqlite3.so.0", "sqlite3_column_decltype");
-    void* stmt = q.result() ? HandlePointer(q.result()->handle()) : nullptr;
-    if (!declType || !stmt)
-        return ColumnKind::AsIs;
-    const char* declared = declType(stmt, column);
+    const char* declared = sqlite3_column_decltype(stmt, column);
     if (!declared)
         return ColumnKind::AsIs;
     const QString type = QString::fromUtf8(declared).trimmed().toLower();
@@ -662,15 +657,126 @@ QVariant DateFromText(const QVariant& value, ColumnKind kind)
     return QDateTime(date, time);
 }
 
+// True, with the error, when the records already hold as many records as a read of this width may keep.
+bool RecordLimitReached(const Recordset& records, int width, QSqlError& error)
+{
+    const qint64 maxRecords = std::min<qint64>(MaxResultRecords, MaxResultValues / std::max(width, 1));
+    if (records.RecordCount() < maxRecords)
+        return false;
+    error = QSqlError(QStringLiteral("the result has more than %1 records of %2 fields, more than a data source may give")
+                          .arg(maxRecords).arg(width),
+                      QString(), QSqlError::UnknownError);
+    return true;
+}
+
+// The error of a failed SQLite call, worded as Qt's SQLite driver words it (its text, then the
+// database's), so that messages stay as they were when the rows came through Qt.
+QSqlError SqliteError(sqlite3* db, const char* what, int code)
+{
+    return QSqlError(QString::fromLatin1(what), QString::fromUtf8(sqlite3_errmsg(db)), QSqlError::StatementError,
+                     QString::number(code));
+}
+
+// Reads a SQLite statement straight through the SQLite library, on the handle of the connection Qt
+// opened (read-only): each value goes into the records as it is, with no QVariant on the way
+// except for blobs and for the texts of date columns. Values and field names are those Qt's driver
+// gives: whole numbers, doubles, texts, blobs as bytes, NULL as null; quotes dropped from names.
+bool RunSqliteOnWorker(QSqlDatabase& db, Connection::Worker& w, const QString& sql, Recordset& records, QSqlError& error)
+{
+    auto* handle = static_cast<sqlite3*>(HandlePointer(db.driver()->handle()));
+    if (!handle) {
+        error = QSqlError(QStringLiteral("Unable to fetch row"), QStringLiteral("No query"), QSqlError::ConnectionError);
+        return false;
+    }
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(handle, text.constData(), static_cast<int>(text.size()) + 1, &stmt, &tail);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(stmt, sqlite3_finalize);
+    if (rc != SQLITE_OK) {
+        error = SqliteError(handle, "Unable to execute statement", rc);
+        return false;
+    }
+    if (tail && !QString::fromUtf8(tail).trimmed().isEmpty()) {
+        error = SqliteError(handle, "Unable to execute multiple statements at a time", SQLITE_MISUSE);
+        return false;
+    }
+    if (!stmt) { // only blanks or comments
+        error = QSqlError(QStringLiteral("Unable to fetch row"), QStringLiteral("No query"), QSqlError::ConnectionError);
+        return false;
+    }
+    // No values are bound: a statement that asks for some fails as it did through Qt.
+    if (sqlite3_bind_parameter_count(stmt) > 0) {
+        error = QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError);
+        return false;
+    }
+    const int width = sqlite3_column_count(stmt);
+    std::vector<ColumnKind> kinds;
+    for (int i = 0; i < width; ++i) {
+        const char* name = sqlite3_column_name(stmt, i);
+        const QString field = QString::fromUtf8(name ? name : "").remove(u'"');
+        records.AppendField(field.isEmpty() ? QStringLiteral("Expr%1").arg(1000 + i) : field);
+        kinds.push_back(SqliteDeclaredKind(stmt, i));
+    }
+    std::vector<QVariant> none; // the record of a statement without fields
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (w.cancelRequested)
+            break;
+        if (RecordLimitReached(records, width, error))
+            return false;
+        if (width == 0)
+            records.TakeRecord(none);
+        for (int i = 0; i < width; ++i) {
+            const ColumnKind kind = kinds[static_cast<size_t>(i)];
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER: records.AppendNumber(sqlite3_column_int64(stmt, i)); break;
+            case SQLITE_FLOAT: records.AppendReal(sqlite3_column_double(stmt, i)); break;
+            case SQLITE_NULL: records.AppendNull(); break;
+            case SQLITE_BLOB: {
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+                records.AppendValue(QByteArray(bytes, sqlite3_column_bytes(stmt, i)));
+                break;
+            }
+            default: {
+                // ASCII is copied as it is; any other text is read as UTF-16 converted by SQLite,
+                // as the driver read it (stray bytes included).
+                const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                const int length = sqlite3_column_bytes(stmt, i);
+                bool ascii = true;
+                for (int k = 0; k < length && ascii; ++k)
+                    ascii = static_cast<unsigned char>(utf8[k]) < 0x80;
+                if (ascii && kind == ColumnKind::AsIs) {
+                    records.AppendLatin1(utf8, length);
+                    break;
+                }
+                const auto* utf16 = static_cast<const QChar*>(sqlite3_column_text16(stmt, i));
+                const QStringView value(utf16, sqlite3_column_bytes16(stmt, i) / qsizetype(sizeof(QChar)));
+                if (kind == ColumnKind::AsIs)
+                    records.AppendText(value);
+                else
+                    records.AppendValue(DateFromText(value.toString(), kind));
+                break;
+            }
+            }
+        }
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        error = SqliteError(handle, "Unable to fetch row", sqlite3_reset(stmt));
+        return false;
+    }
+    return true;
+}
+
 // Runs one text on the connection and reads every record; false with the driver's error on failure.
 bool RunOnWorker(QSqlDatabase& db, Connection::Worker& w, const QString& sql, Recordset& records, QSqlError& error)
 {
     const DriverTarget& t = w.target;
+    if (t.qtDriver == u"QSQLITE")
+        return RunSqliteOnWorker(db, w, sql, records, error);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     // Exact numbers come as their digits and are kept whole (NumberFromDigits).
-    if (t.qtDriver != u"QSQLITE")
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     bool ok;
     if (t.qtDriver == u"QODBC") {
         // Prepared first, so that the statement handle exists for SQLCancel while it runs.
@@ -692,24 +798,18 @@ bool RunOnWorker(QSqlDatabase& db, Connection::Worker& w, const QString& sql, Re
             const QString name = fields.fieldName(i);
             records.AppendField(name.isEmpty() ? QStringLiteral("Expr%1").arg(1000 + i) : name);
             const int type = fields.field(i).metaType().id();
-            if (t.qtDriver == u"QSQLITE")
-                kinds.push_back(SqliteDeclaredKind(q, i));
-            else if (type == QMetaType::Double || type == QMetaType::Float)
+            if (type == QMetaType::Double || type == QMetaType::Float)
                 kinds.push_back(ColumnKind::Digits);
             else
                 kinds.push_back(ColumnKind::AsIs);
         }
         const int width = fields.count();
-        const qint64 maxRecords = std::min<qint64>(MaxResultRecords, MaxResultValues / std::max(width, 1));
         std::vector<QVariant> row; // one row's room, used for every record
         row.reserve(static_cast<size_t>(width));
         while (q.next()) {
             if (w.cancelRequested)
                 break;
-            if (records.RecordCount() >= maxRecords) {
-                error = QSqlError(QStringLiteral("the result has more than %1 records of %2 fields, more than a data source may give")
-                                      .arg(maxRecords).arg(width),
-                                  QString(), QSqlError::UnknownError);
+            if (RecordLimitReached(records, width, error)) {
                 std::lock_guard l(w.handleMutex);
                 w.statementHandle = nullptr;
                 return false;

@@ -88,6 +88,20 @@ void TextBuffer::Append(QStringView text)
     Append(text);
 }
 
+void TextBuffer::AppendLatin1(const char* text, qsizetype length)
+{
+    if (size_ + length > capacity_)
+        Grow(length);
+    if (wide_) {
+        char16_t* d = static_cast<char16_t*>(data_) + size_;
+        for (qsizetype i = 0; i < length; ++i)
+            d[i] = static_cast<unsigned char>(text[i]);
+    } else if (length > 0) {
+        std::memcpy(static_cast<char*>(data_) + size_, text, static_cast<std::size_t>(length));
+    }
+    size_ += length;
+}
+
 QString TextBuffer::Mid(qsizetype start, qsizetype length) const
 {
     if (wide_)
@@ -261,6 +275,62 @@ int Recordset::TakeRecord(std::vector<QVariant>& values)
         cells_.push_back(MakeCell(std::move(v)));
     values.clear();
     return RecordCount() - 1;
+}
+
+void Recordset::AppendCell(const Cell& cell)
+{
+    MakeCells();
+    cells_.push_back(cell);
+}
+
+void Recordset::AppendNumber(qint64 value)
+{
+    Cell cell;
+    cell.kind = Cell::LongLong;
+    cell.number = value;
+    AppendCell(cell);
+}
+
+void Recordset::AppendReal(double value)
+{
+    Cell cell;
+    cell.kind = Cell::Double;
+    cell.real = value;
+    AppendCell(cell);
+}
+
+void Recordset::AppendText(QStringView text)
+{
+    if (text.size() > qsizetype(UINT32_MAX)) {
+        AppendValue(text.toString());
+        return;
+    }
+    Cell cell;
+    cell.kind = Cell::Text;
+    cell.start = text_.Size();
+    cell.length = static_cast<std::uint32_t>(text.size());
+    text_.Append(text);
+    AppendCell(cell);
+}
+
+void Recordset::AppendLatin1(const char* text, qsizetype length)
+{
+    if (length > qsizetype(UINT32_MAX)) {
+        AppendValue(QString::fromLatin1(text, length));
+        return;
+    }
+    Cell cell;
+    cell.kind = Cell::Text;
+    cell.start = text_.Size();
+    cell.length = static_cast<std::uint32_t>(length);
+    text_.AppendLatin1(text, length);
+    AppendCell(cell);
+}
+
+void Recordset::AppendValue(QVariant value)
+{
+    MakeCells();
+    AppendCell(MakeCell(std::move(value)));
 }
 
 int Recordset::AddRecord(std::vector<QVariant> values) { return TakeRecord(values); }

@@ -28,6 +28,8 @@ public:
     // Room for this many characters, so that the buffer need not move while it grows.
     void Reserve(qsizetype characters);
     void Append(QStringView text);
+    // Appends Latin-1 text, one byte per character.
+    void AppendLatin1(const char* text, qsizetype length);
     qsizetype Size() const { return size_; }
     QString Mid(qsizetype start, qsizetype length) const;
     void Truncate(qsizetype size) { size_ = std::min(size, size_); }
@@ -88,6 +90,15 @@ public:
     int AddRecord(std::vector<QVariant> values = {});
     // Adds a record, taking the values out of `values` (left empty, its room kept for the next).
     int TakeRecord(std::vector<QVariant>& values);
+    // Appends one value after the last: the values of a record follow one another in field order,
+    // and a record counts once it holds a value for every field. For readers that fill records
+    // without making a QVariant of each value. There must be fields.
+    void AppendNull() { AppendCell(Cell()); }
+    void AppendNumber(qint64 value);
+    void AppendReal(double value);
+    void AppendText(QStringView text);
+    void AppendLatin1(const char* text, qsizetype length); // one byte per character
+    void AppendValue(QVariant value);
     // Value of a record (0-based) and field (0-based). Throws vb::VbError when out of range.
     QVariant Value(int record, int field) const;
     void SetValue(int record, int field, QVariant value);
@@ -127,6 +138,7 @@ private:
     };
 
     void CheckIndex(int record, int field) const;
+    void AppendCell(const Cell& cell);
     Cell MakeCell(QVariant&& value);
     QVariant CellValue(const Cell& cell) const;
     // Moves text records into cells before a change they cannot hold.

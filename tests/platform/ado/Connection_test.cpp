@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 
@@ -133,6 +134,71 @@ TEST_F(SqliteConnection, ReadsStatementsAndTablesWithTheirTypes)
     EXPECT_FALSE(c.IsOpen());
     ASSERT_EQ(rs->RecordCount(), 1);
     EXPECT_EQ(rs->Value(0, rs->FieldIndex("item")).toString(), "B2");
+}
+
+// The rows are read through the SQLite library itself: every value and field name must be the one
+// Qt's SQLite driver gives for the same statement (a NULL read as an empty QVariant), and a column
+// declared as a date, a date and time or a time holds dates.
+TEST_F(SqliteConnection, ValuesAndNamesAreThoseOfQtsDriver)
+{
+    MakeSqlite(file, {"CREATE TABLE Mixed(i INTEGER, r REAL, t TEXT, b BLOB, n, d DATE, dt DATETIME, tm TIME)",
+                      "INSERT INTO Mixed VALUES(9223372036854775807, 0.1, 'plain', x'', 7, '2005-04-01', "
+                      "'2005-03-01 10:30:00.25', '10:30:05')",
+                      "INSERT INTO Mixed VALUES(-1, -1e300, 'Grüße €', x'00ff10', 'text', 20050401, "
+                      "'2005-03-01T10:30', 'no time')",
+                      "INSERT INTO Mixed VALUES(NULL, NULL, '', NULL, 2.5, NULL, 'not a date', NULL)",
+                      "INSERT INTO Mixed VALUES(0, 3, CAST(x'41ff42c3' AS TEXT), x'41', x'00', 'x', NULL, '')"});
+    const QString readOnly = QStringLiteral("qt-reference");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), readOnly);
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        ado::Connection c;
+        c.Open(Cs());
+        const char* statements[] = {
+            "SELECT i, r, t, b, n FROM Mixed",
+            "SELECT i + 1, r * 2 AS \"dou\"\"bled\", upper(t), length(b), typeof(n), NULL, 'lit' || n FROM Mixed",
+            "SELECT * FROM Mixed WHERE 0",
+            "SELECT count(*), sum(i), max(t) FROM Mixed",
+        };
+        for (const char* sql : statements) {
+            SCOPED_TRACE(sql);
+            const auto rs = c.OpenRecordset(QString::fromUtf8(sql));
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            ASSERT_TRUE(q.exec(QString::fromUtf8(sql)));
+            ASSERT_EQ(rs->FieldCount(), q.record().count());
+            for (int f = 0; f < rs->FieldCount(); ++f)
+                EXPECT_EQ(rs->FieldName(f), q.record().fieldName(f));
+            int r = 0;
+            for (; q.next(); ++r) {
+                ASSERT_LT(r, rs->RecordCount());
+                for (int f = 0; f < rs->FieldCount(); ++f) {
+                    const QVariant want = q.value(f).isNull() ? QVariant() : q.value(f);
+                    const QVariant got = rs->Value(r, f);
+                    EXPECT_EQ(got.typeId(), want.typeId()) << "record " << r << " field " << f;
+                    EXPECT_EQ(got, want) << "record " << r << " field " << f << ": " << got.toString().toStdString();
+                }
+            }
+            EXPECT_EQ(rs->RecordCount(), r);
+        }
+
+        // Date columns: an ISO text becomes a date, anything else stays as it is.
+        const auto rs = c.OpenRecordset(QStringLiteral("SELECT d, dt, tm FROM Mixed"));
+        const QVariant dates[][3] = {
+            {QDate(2005, 4, 1), QDateTime(QDate(2005, 3, 1), QTime(10, 30, 0, 250)), QTime(10, 30, 5)},
+            {qlonglong(20050401), QDateTime(QDate(2005, 3, 1), QTime(10, 30)), QString("no time")},
+            {QVariant(), QString("not a date"), QVariant()},
+            {QString("x"), QVariant(), QString("")},
+        };
+        ASSERT_EQ(rs->RecordCount(), 4);
+        for (int r = 0; r < 4; ++r)
+            for (int f = 0; f < 3; ++f) {
+                EXPECT_EQ(rs->Value(r, f).typeId(), dates[r][f].typeId()) << "record " << r << " field " << f;
+                EXPECT_EQ(rs->Value(r, f), dates[r][f]) << "record " << r << " field " << f;
+            }
+    }
+    QSqlDatabase::removeDatabase(readOnly);
 }
 
 TEST_F(SqliteConnection, ListsTablesAndViews)
