@@ -1,10 +1,7 @@
-// Makes the decks and tables of the side-by-side bench command and reads a table the way a
-// connection does, so that a whole process can be timed beside cat and sqlite3.
+// Makes the decks and tables of the side-by-side bench command (grenlow-bench-read reads the tables).
 //   grenlow-bench-data deck SLIDES FILE.pptx   a deck of SLIDES slides with 20 linked text fields
 //                                               each, on the 200-row table "items" of shop.db next to it
 //   grenlow-bench-data table DIR               DIR/table.txt and DIR/table.db: 100,000 rows of 10 columns
-//   grenlow-bench-data read text|sqlite DIR    reads DIR's table into memory through a connection
-#include "connections/clsConnection.h"
 #include "platform/pptx/Host.h"
 
 #include <QFile>
@@ -14,8 +11,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 
 namespace {
 
@@ -130,39 +125,17 @@ int MakeTables(const QString& dir)
     return ok ? 0 : 1;
 }
 
-int Read(const QString& kind, const QString& dir)
-{
-    const QString tag = kind == QStringLiteral("text")
-                            ? QStringLiteral("0\tTable\ttable.txt\t-1\t")
-                            : QStringLiteral("1\tTable\tProvider=SQLite;Data Source=table.db\tt\t*\t0\t");
-    grenlow::clsConnection c;
-    c.SetActivePresentationName(dir + QStringLiteral("/talk.pptx"));
-    c.SetTagString(tag);
-    c.OpenConnection();
-    c.OpenRecordset();
-    c.CloseConnection();
-    if (c.RecordCount() != TableRows) {
-        std::fprintf(stderr, "read %.0f records, not %d\n", c.RecordCount(), TableRows);
-        return 1;
-    }
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Reading needs no GUI: the read commands time the read, not a GUI's start.
-    const bool reading = argc > 1 && std::strcmp(argv[1], "read") == 0;
-    const std::unique_ptr<QCoreApplication> app(reading ? new QCoreApplication(argc, argv) : new QGuiApplication(argc, argv));
-    const QStringList a = app->arguments().mid(1);
+    const QGuiApplication app(argc, argv);
+    const QStringList a = app.arguments().mid(1);
     if (a.size() == 3 && a[0] == QStringLiteral("deck"))
         return MakeDeck(a[1].toInt(), a[2]);
     if (a.size() == 2 && a[0] == QStringLiteral("table"))
         return MakeTables(a[1]);
-    if (a.size() == 3 && a[0] == QStringLiteral("read") && (a[1] == QStringLiteral("text") || a[1] == QStringLiteral("sqlite")))
-        return Read(a[1], a[2]);
-    std::fprintf(stderr, "usage: grenlow-bench-data deck SLIDES FILE.pptx | table DIR | read text|sqlite DIR\n");
+    std::fprintf(stderr, "usage: grenlow-bench-data deck SLIDES FILE.pptx | table DIR\n");
     return 2;
 }

@@ -7,15 +7,18 @@ Builds the decks (50, 500, 1,000 and 2,000 slides of 20 linked text fields each 
 SQLite table) and the tables (100,000 x 10 as a tab-delimited text file and as a SQLite table),
 then runs every case once per round, the cases interleaved, and prints the medians: wall time,
 CPU time (user + system) and peak resident memory of each process (from wait4), with the ratios
-of the goals table (--cases runs only the named cases and prints the case table alone). Needs the build's bin/grenlow, bin/grenlow-bench-data and the GL2003 add-in.
+of the goals table (--cases runs only the named cases and prints the case table alone). The table
+readers also print the read's own time, without the process start and end. Needs the build's
+bin/grenlow, bin/grenlow-bench-data, bin/grenlow-bench-read and the GL2003 add-in.
 """
-import argparse, os, shutil, statistics, subprocess, sys, tempfile, time
+import argparse, math, os, re, shutil, statistics, subprocess, sys, tempfile, time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
 def run(argv, cwd=None, stdout=subprocess.DEVNULL, env=None):
-    """Runs one process; returns (wall s, cpu s, peak MiB)."""
+    """Runs one process; returns (wall s, cpu s, peak MiB, own s): own is the time the process
+    reports for its work ("read 0.012 s" on stderr), NaN when it reports none."""
     start = time.monotonic()
     p = subprocess.Popen(argv, cwd=cwd, stdout=stdout, stderr=subprocess.PIPE, env=env)
     err = p.stderr.read()
@@ -24,7 +27,8 @@ def run(argv, cwd=None, stdout=subprocess.DEVNULL, env=None):
     p.returncode = os.waitstatus_to_exitcode(status)
     if p.returncode != 0:
         sys.exit("failed (%d): %s\n%s" % (p.returncode, " ".join(argv), err.decode(errors="replace")))
-    return wall, ru.ru_utime + ru.ru_stime, ru.ru_maxrss / 1024.0
+    own = re.search(rb"^read ([0-9.]+) s$", err, re.M)
+    return wall, ru.ru_utime + ru.ru_stime, ru.ru_maxrss / 1024.0, float(own.group(1)) if own else math.nan
 
 
 def main():
@@ -39,6 +43,7 @@ def main():
     bindir = os.path.join(os.path.abspath(a.build), "bin")
     grenlow = os.path.join(bindir, "grenlow")
     data = os.path.join(bindir, "grenlow-bench-data")
+    reader = os.path.join(bindir, "grenlow-bench-read")
     work = a.work or tempfile.mkdtemp(prefix="grenlow-bench-")
     os.makedirs(work, exist_ok=True)
     cfg = os.path.join(work, "config")
@@ -74,9 +79,9 @@ def main():
         "open_500": lambda: run([grenlow, "open", decks[500], "--config-dir", cfg], env=env),
         "show_500": lambda: run([grenlow, "show", decks[500], "--seconds", str(a.show_seconds), "--config-dir", cfg], env=env),
         "unzip_500": lambda: run(["unzip", "-p", decks[500]]),
-        "read_text": lambda: run([data, "read", "text", tables], env=env),
+        "read_text": lambda: run([reader, "text", tables], env=env),
         "cat_text": lambda: run(["cat", os.path.join(tables, "table.txt")]),
-        "read_sqlite": lambda: run([data, "read", "sqlite", tables], env=env),
+        "read_sqlite": lambda: run([reader, "sqlite", tables], env=env),
         "sqlite3": lambda: run(["sqlite3", os.path.join(tables, "table.db"), "SELECT * FROM t"]),
     }
     if not a.no_libreoffice:
@@ -99,10 +104,11 @@ def main():
             results[k].append(f())
         print("round %d of %d done" % (r + 1, a.rounds), file=sys.stderr)
 
-    med = {k: tuple(statistics.median(x[i] for x in v) for i in range(3)) for k, v in results.items()}
+    med = {k: tuple(statistics.median(x[i] for x in v) for i in range(4)) for k, v in results.items()}
     wall = lambda k: med[k][0]
     cpu = lambda k: med[k][1]
     mem = lambda k: med[k][2]
+    own = lambda k: med[k][3]
 
     try:
         load = open("/proc/loadavg").read().split()[:3]
@@ -111,10 +117,11 @@ def main():
     cpus = os.cpu_count()
     print("Machine: %d CPUs, load average %s; %d rounds, medians; work folder %s" % (cpus, " ".join(load), a.rounds, work))
     print()
-    print("| case | wall | CPU | peak memory |")
-    print("|---|---|---|---|")
+    print("| case | wall | CPU | peak memory | the read alone |")
+    print("|---|---|---|---|---|")
     for k in cases:
-        print("| %s | %.3f s | %.3f s | %.0f MiB |" % (k, wall(k), cpu(k), mem(k)))
+        alone = "-" if math.isnan(own(k)) else "%.3f s" % own(k)
+        print("| %s | %.3f s | %.3f s | %.0f MiB | %s |" % (k, wall(k), cpu(k), mem(k), alone))
     if a.cases:
         if not a.work:
             shutil.rmtree(work, ignore_errors=True)
@@ -134,10 +141,11 @@ def main():
           % max(0.0, cpu("show_1000") - cpu("open_1000")))
     print("| `grenlow show --seconds %g` CPU time, 500 slides (whole process; less the open alone) | %.2f s (%.2f s) | ≤ 0.5 s |"
           % (a.show_seconds, cpu("show_500"), max(0.0, cpu("show_500") - cpu("open_500"))))
-    print("| 100,000 × 10 text file read into memory vs `cat FILE > /dev/null` | %.1f×, %.0f MiB for %.1f MiB (%.1f× the file) | ≤ 4×, ≤ 5× the file size |"
-          % (wall("read_text") / wall("cat_text"), mem("read_text"), text_size, mem("read_text") / text_size))
-    print("| the same SQLite table read, whole process vs `sqlite3 DB 'SELECT * FROM t' > /dev/null` | %.1f× (%.3f s vs %.3f s) | ≤ 2× |"
-          % (wall("read_sqlite") / wall("sqlite3"), wall("read_sqlite"), wall("sqlite3")))
+    print("| 100,000 × 10 text file read into memory vs `cat FILE > /dev/null`, whole process (the read alone) | %.1f× (%.1f×; %.3f s, %.3f s vs %.3f s), %.0f MiB for %.1f MiB (%.1f× the file) | ≤ 4×, ≤ 5× the file size |"
+          % (wall("read_text") / wall("cat_text"), own("read_text") / wall("cat_text"), wall("read_text"), own("read_text"),
+             wall("cat_text"), mem("read_text"), text_size, mem("read_text") / text_size))
+    print("| the same SQLite table read, whole process vs `sqlite3 DB 'SELECT * FROM t' > /dev/null` (the read alone) | %.1f× (%.1f×; %.3f s, %.3f s vs %.3f s) | ≤ 2× |"
+          % (wall("read_sqlite") / wall("sqlite3"), own("read_sqlite") / wall("sqlite3"), wall("read_sqlite"), own("read_sqlite"), wall("sqlite3")))
     if not a.work:
         shutil.rmtree(work, ignore_errors=True)
 
