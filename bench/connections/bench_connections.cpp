@@ -98,7 +98,7 @@ void ReadAndLookUp(benchmark::State& state, const QString& tag, bool lookUp = tr
         qsizetype chars = 0;
         for (int r = 1; lookUp && r <= Rows; ++r)
             for (const QString& name : d.names)
-                chars += c.GetValueDatabase(r, name, 1).size();
+                chars += c.GetValueDatabase(r, name, grenlow::DisplayType::Value).size();
         benchmark::DoNotOptimize(chars);
     }
     state.SetItemsProcessed(state.iterations() * Rows * Columns);

@@ -115,7 +115,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
-    grenlow::CurrentDisplayType = 1;
+    grenlow::CurrentDisplayType = grenlow::DisplayType::Value;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

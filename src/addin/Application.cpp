@@ -130,7 +130,7 @@ void Application::InitHandler(std::shared_ptr<host::Application> app)
     s([&] { HideUserInterfaceValue = InfoSetting(QStringLiteral("HideUserInterface")); });
     if (HideUserInterfaceValue != QStringLiteral("1"))
         BuildCommandBars();
-    CurrentDisplayType = 1;
+    CurrentDisplayType = DisplayType::Value;
     s([&] { Host().DoEvents(); });
 }
 

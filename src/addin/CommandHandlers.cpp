@@ -90,7 +90,7 @@ void AboutProduct(Application&, host::CommandBarControl&, const QString& handler
     });
 }
 
-void DisplayType(Application& app, host::CommandBarControl& ctrl, const QString&) { app.SelectDisplayType(ctrl); }
+void ChooseDisplayType(Application& app, host::CommandBarControl& ctrl, const QString&) { app.SelectDisplayType(ctrl); }
 
 // --- The command table --------------------------------------------------------------------------
 
@@ -126,12 +126,12 @@ const Command Commands[] = {
     Own("cbrProductHelp", ProductHelp),
     Own("cbrAboutProduct", AboutProduct),
     // Display sub-menu.
-    Own("cbrDisplayValue", DisplayType),
-    Own("cbrDisplayConnection", DisplayType),
-    Own("cbrDisplayColumn", DisplayType),
-    Own("cbrDisplayIndex", DisplayType),
-    Own("cbrDisplayColumnAndIndex", DisplayType),
-    Own("cbrDisplayConnectionAndColumn", DisplayType),
+    Own("cbrDisplayValue", ChooseDisplayType),
+    Own("cbrDisplayConnection", ChooseDisplayType),
+    Own("cbrDisplayColumn", ChooseDisplayType),
+    Own("cbrDisplayIndex", ChooseDisplayType),
+    Own("cbrDisplayColumnAndIndex", ChooseDisplayType),
+    Own("cbrDisplayConnectionAndColumn", ChooseDisplayType),
     // Toolbar.
     OnPresentation("cmbSlideShowProperties", SlideShowThenRefill, GoesOn, Update),
     OnPresentation("cmbSlideProperties", Slide, GoesOn, Update),

@@ -11,7 +11,13 @@ namespace grenlow {
 
 namespace {
 const QString Source = QStringLiteral("Application");
+
+// The display type a list entry stands for: its position, from 1.
+DisplayType ListedDisplayType(const host::CommandBarControl& combo)
+{
+    return DisplayTypeFromNumber(combo.ListIndex());
 }
+} // namespace
 
 void Application::ForEachDisplayButton(const std::function<void(host::CommandBarControl&)>& visit) const
 {
@@ -32,7 +38,7 @@ void Application::cmbDisplayType_Change(host::CommandBarControl& ctrl)
     ForEachDisplayButton([&](host::CommandBarControl& button) {
         s([&] { button.SetState(button.Index() == ctrl.ListIndex() ? host::msoButtonDown : host::msoButtonUp); });
     });
-    s([&] { CurrentDisplayType = ctrl.ListIndex(); });
+    s([&] { CurrentDisplayType = ListedDisplayType(ctrl); });
     // The entry's own display type stays: the next save stores what it held before.
     if (const auto entry = ActiveEntry())
         s([&] { entry->FillValues(false); });
@@ -55,7 +61,7 @@ void Application::SelectDisplayType(host::CommandBarControl& ctrl)
     });
     const auto entry = ActiveEntry();
     if (entry && !Hidden())
-        s([&] { entry->SetDisplayTypeValue(Control(QStringLiteral("cmbDisplayType")).ListIndex()); });
+        s([&] { entry->SetDisplayTypeValue(ListedDisplayType(Control(QStringLiteral("cmbDisplayType")))); });
 }
 
 void Application::DisplayTypeModified()
@@ -66,7 +72,7 @@ void Application::DisplayTypeModified()
     if (!entry)
         return;
     s([&] { DebugLog(DebugEvent, Source, QStringLiteral("DisplayTypeModified:") + Host().ActivePresentation()->FullName()); });
-    s([&] { entry->SetDisplayTypeValue(Control(QStringLiteral("cmbDisplayType")).ListIndex()); });
+    s([&] { entry->SetDisplayTypeValue(ListedDisplayType(Control(QStringLiteral("cmbDisplayType")))); });
 }
 
 void Application::SetActiveDisplayType()
@@ -75,8 +81,8 @@ void Application::SetActiveDisplayType()
     const auto entry = ActiveEntry();
     if (!entry)
         return;
-    s([&] { entry->SetDisplayTypeValue(Control(QStringLiteral("cmbDisplayType")).ListIndex()); });
-    s([&] { entry->SetDisplayTypeValue(Control(QStringLiteral("cmbDisplayType")).ListIndex()); });
+    s([&] { entry->SetDisplayTypeValue(ListedDisplayType(Control(QStringLiteral("cmbDisplayType")))); });
+    s([&] { entry->SetDisplayTypeValue(ListedDisplayType(Control(QStringLiteral("cmbDisplayType")))); });
 }
 
 } // namespace grenlow

@@ -520,7 +520,7 @@ void clsConnection::Requery(bool forced)
 
 // ---- values -------------------------------------------------------------------------------------
 
-QString clsConnection::GetValueDatabase(double row, const QString& column, std::int32_t dispType,
+QString clsConnection::GetValueDatabase(double row, const QString& column, DisplayType dispType,
                                         bool includeWarnings, bool* eof)
 {
     QString result;
@@ -535,7 +535,7 @@ QString clsConnection::GetValueDatabase(double row, const QString& column, std::
             *eof = true;
         const bool warnings = designMode_ && includeWarnings;
         switch (dispType) {
-        case DisplayValue: {
+        case DisplayType::Value: {
             result = warnings ? RowNotAvailableText : QString();
             if (row > 0 && row <= records->RecordCount()) {
                 const int record = vb::CLng(QVariant(row - 1));
@@ -554,11 +554,11 @@ QString clsConnection::GetValueDatabase(double row, const QString& column, std::
             }
             break;
         }
-        case DisplayConnection: result = connectionDescription_; break;
-        case DisplayColumn: result = column; break;
-        case DisplayIndex: result = vb::CStr(QVariant(row)); break;
-        case DisplayColumnIndex: result = column + u' ' + vb::CStr(QVariant(row)); break;
-        case DisplayConnectionColumn: result = connectionDescription_ + u' ' + column; break;
+        case DisplayType::Connection: result = connectionDescription_; break;
+        case DisplayType::Column: result = column; break;
+        case DisplayType::Index: result = vb::CStr(QVariant(row)); break;
+        case DisplayType::ColumnIndex: result = column + u' ' + vb::CStr(QVariant(row)); break;
+        case DisplayType::ConnectionColumn: result = connectionDescription_ + u' ' + column; break;
         default: break;
         }
         return result;
@@ -577,7 +577,7 @@ QString clsConnection::GetValueDatabase(double row, const QString& column, std::
 }
 
 QString clsConnection::GetValueObject(double row, const QString& column, const QString& folder,
-                                      const QString& extension, std::int32_t dispType, bool includeWarnings,
+                                      const QString& extension, DisplayType dispType, bool includeWarnings,
                                       bool* eof)
 {
     // Not open: nothing to make a file name of (and the caller's eof stays as it was).
@@ -589,7 +589,7 @@ QString clsConnection::GetValueObject(double row, const QString& column, const Q
         *eof = localEof;
     if (localEof)
         return QString();
-    if (dispType == DisplayValue && value != RowNotAvailableText && value != EmptyText) {
+    if (dispType == DisplayType::Value && value != RowNotAvailableText && value != EmptyText) {
         if (!folder.isEmpty()) {
             const QString trimmed = folder.trimmed();
             if (trimmed.endsWith(u'\\') || trimmed.endsWith(u'/')) {

@@ -4,6 +4,8 @@
 // tag value (TagString), reads its source whole into an in-memory recordset, closes the source again and
 // answers values by column name and 1-based row. It never reports to the user: every failure is raised
 // as a numbered vb::VbError (0x80040000 + n) for the caller to report.
+#include "services/DisplayType.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -31,15 +33,7 @@ public:
     static constexpr std::int32_t Database = 1;
     static constexpr std::int32_t ExcelRange = 2;
 
-    // Display types of the lookups.
-    static constexpr std::int32_t DisplayValue = 1;
-    static constexpr std::int32_t DisplayConnection = 2;
-    static constexpr std::int32_t DisplayColumn = 3;
-    static constexpr std::int32_t DisplayIndex = 4;
-    static constexpr std::int32_t DisplayColumnIndex = 5;
-    static constexpr std::int32_t DisplayConnectionColumn = 6;
-
-    // Placeholders answered to the editor (display type 1, design mode, warnings asked for).
+    // Placeholders answered to the editor (display type Value, design mode, warnings asked for).
     static const QString RowNotAvailableText; // "[Row not available in current dataset]"
     static const QString EmptyText;           // "[Empty]"
 
@@ -112,14 +106,14 @@ public:
     // that is already running is not started again. Throws 0x80040000 + 7, + 8 or + 28.
     void Requery(bool forced = false);
 
-    // The text of a field of a record (display type 1) or the name or number a display type asks for.
+    // The text of a field of a record (display type Value) or the name or number a display type asks for.
     // eof (when given) is set true unless a value was found. Throws 0x80040000 + 17 for a foreign
     // failure (such as an unknown column); errors of the own range pass unchanged.
-    QString GetValueDatabase(double row, const QString& column, std::int32_t dispType,
+    QString GetValueDatabase(double row, const QString& column, DisplayType dispType,
                              bool includeWarnings = false, bool* eof = nullptr);
     // The same value made into a file name: folder (and a separator) in front, "." and extension after.
     QString GetValueObject(double row, const QString& column, const QString& folder, const QString& extension,
-                           std::int32_t dispType, bool includeWarnings = false, bool* eof = nullptr);
+                           DisplayType dispType, bool includeWarnings = false, bool* eof = nullptr);
     // The field names with an empty element 0; empty when no records are held.
     QStringList Columns() const;
 

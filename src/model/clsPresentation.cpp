@@ -210,7 +210,7 @@ void FillDataObject(vb::Steps& s, FillTarget& t)
     s([&] { t.current = QDir::cleanPath(t.shape->LinkFormat()->SourceFullName()); });
     s([&] {
         t.newValue = t.connection->GetValueObject(t.wrapper.Row(), t.wrapper.ColumnName(), t.wrapper.ObjectFolder(),
-                                                  t.wrapper.ObjectExtension(), clsConnection::DisplayValue, false);
+                                                  t.wrapper.ObjectExtension(), grenlow::DisplayType::Value, false);
     });
     QString resolved;
     s([&] { resolved = LocalFilePath(ResolveDataPath(t.newValue, t.presentation->FullName())); });
@@ -404,7 +404,7 @@ void clsPresentation::ReadPresentationTags()
         const QString& value = tag.value;
 
         if (TagMatches(name, tagkey::DisplayType))
-            s([&] { displayType_ = vb::CLng(QVariant(value)); });
+            s([&] { displayType_ = DisplayTypeFromNumber(vb::CLng(QVariant(value))); });
 
         if (TagMatches(name, tagkey::Connection)) {
             auto connection = std::make_shared<clsConnection>();
@@ -429,7 +429,7 @@ void clsPresentation::ReadPresentationTags()
 
 // ---- display type -----------------------------------------------------------------------------
 
-void clsPresentation::SetDisplayTypeValue(std::int32_t value)
+void clsPresentation::SetDisplayTypeValue(grenlow::DisplayType value)
 {
     vb::Steps s;
     s([&] { displayType_ = value; });
@@ -564,7 +564,7 @@ void clsPresentation::SetDisplayType()
         return;
     try {
         DeleteTagsWithKey(*presentation_->Tags(), tagkey::DisplayType);
-        presentation_->Tags()->Add(tagkey::DisplayType, QString::number(displayType_));
+        presentation_->Tags()->Add(tagkey::DisplayType, QString::number(DisplayTypeNumber(displayType_)));
     } catch (...) {
         ReportCommandError(vb::CurrentError(), DisplayTypeTagFailure);
     }

@@ -4,6 +4,8 @@
 // decks), fills every linked shape (FillValues), writes the presentation and slide tags, prepares a
 // save and opens the property pages. No member raises an error to its caller: failures are reported
 // (a message box outside a show, the error log during one) or skipped, as each member says.
+#include "services/DisplayType.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -74,10 +76,10 @@ public:
     void SetActivePresentation(std::shared_ptr<host::Presentation> presentation);
     std::shared_ptr<host::Presentation> ActivePresentation() const { return presentation_; }
 
-    // The stored display type (0 until chosen or read from the tag).
-    std::int32_t DisplayType() const { return displayType_; }
+    // The stored display type (None until chosen or read from the tag).
+    grenlow::DisplayType DisplayType() const { return displayType_; }
     // Stores the display type, makes it the add-in's current one and fills the presentation.
-    void SetDisplayTypeValue(std::int32_t value);
+    void SetDisplayTypeValue(grenlow::DisplayType value);
 
     // Reads every connection again when requery is set, then fills every linked shape. Never raises.
     void FillValues(bool requery = false);
@@ -134,7 +136,7 @@ private:
 
     std::shared_ptr<host::Presentation> presentation_;
     std::shared_ptr<ConnectionCollection> connections_;
-    std::int32_t displayType_ = 0;
+    grenlow::DisplayType displayType_ = grenlow::DisplayType::None;
     std::shared_ptr<frmProgressMeterOpenPresentation> meter_;
     std::int32_t slideCount_ = 0;
     std::int32_t connectionTagCount_ = 0;

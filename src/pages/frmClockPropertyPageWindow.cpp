@@ -115,7 +115,7 @@ void frmClockPropertyPageWindow::GetPreview()
     if (selected < 0)
         return;
     vb::Steps s;
-    s([&] { SetPreviewText(GetValueClock(formatNames_.at(selected), 1)); });
+    s([&] { SetPreviewText(GetValueClock(formatNames_.at(selected), DisplayType::Value)); });
 }
 
 void frmClockPropertyPageWindow::cmdClear_Click()

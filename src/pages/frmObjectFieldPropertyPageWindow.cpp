@@ -299,7 +299,7 @@ void frmObjectFieldPropertyPageWindow::GetPreview()
     // A placeholder ("[Empty]", "[Row not available in current dataset]") names no file: it is shown
     // as the note it is, never resolved into a path, and no file is loaded.
     QString value;
-    s([&] { value = connection->GetValueDatabase(row, column, clsConnection::DisplayValue, true); });
+    s([&] { value = connection->GetValueDatabase(row, column, DisplayType::Value, true); });
     const bool placeholder = value == clsConnection::RowNotAvailableText || value == clsConnection::EmptyText;
     if (placeholder) {
         lblPreview_->setText(value);
@@ -308,14 +308,14 @@ void frmObjectFieldPropertyPageWindow::GetPreview()
     } else {
         s([&] {
             lblPreview_->setText(ResolveDataPath(
-                connection->GetValueObject(row, column, folder, extension, clsConnection::DisplayValue, true),
+                connection->GetValueObject(row, column, folder, extension, DisplayType::Value, true),
                 presentationPath_));
         });
     }
     if (fileAllowed && !placeholder)
         s([&] {
             LoadPreviewFile(ResolveDataPath(
-                connection->GetValueObject(row, column, folder, extension, clsConnection::DisplayValue, false),
+                connection->GetValueObject(row, column, folder, extension, DisplayType::Value, false),
                 presentationPath_));
         });
     olePreview_->show();
@@ -378,7 +378,7 @@ void frmObjectFieldPropertyPageWindow::cmdClose_Click()
         s([&] {
             auto connection = ownerPresentation_->Connections()->Item(w->ConnectionTagNumber());
             const QString value = connection->GetValueObject(w->Row(), w->ColumnName(), w->ObjectFolder(),
-                                                             w->ObjectExtension(), clsConnection::DisplayValue, false);
+                                                             w->ObjectExtension(), DisplayType::Value, false);
             SetLinkedObjectSource(presentation, presentationPath_, shape->Parent()->SlideIndex(),
                                   shape->ZOrderPosition(), value, false, false);
             if (type != host::msoMedia) {

@@ -70,7 +70,7 @@ void frmTextFieldPropertyPageWindow::GetPreview()
     vb::Steps s;
     s([&] {
         auto connection = ownerPresentation_->Connections()->Item(connectionNumbers_.at(cmbActiveConnection_->currentIndex()));
-        SetPreviewText(connection->GetValueDatabase(*RowValue(), cmbColumns_->currentText(), clsConnection::DisplayValue, false));
+        SetPreviewText(connection->GetValueDatabase(*RowValue(), cmbColumns_->currentText(), DisplayType::Value, false));
     });
 }
 

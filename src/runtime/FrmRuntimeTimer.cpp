@@ -557,7 +557,7 @@ void FrmRuntimeTimer::RefreshRecord(int n, clsRTShapeInfo& r, const std::shared_
                 range->SetText(QString());
             return;
         }
-        QString value = connection->GetValueDatabase(row, r.Column, 1, false, &eof);
+        QString value = connection->GetValueDatabase(row, r.Column, DisplayType::Value, false, &eof);
         if (value.isEmpty())
             value = QStringLiteral(" ");
         if (value != range->Text()) {
@@ -577,7 +577,7 @@ void FrmRuntimeTimer::RefreshRecord(int n, clsRTShapeInfo& r, const std::shared_
         }
         const QString current = shape->Visible() ? r.CurrentValue : QString();
         const QString value = ResolveDataPath(
-            connection->GetValueObject(row, r.Column, r.Folder, r.Extension, 1, false, &eof), shown->FullName());
+            connection->GetValueObject(row, r.Column, r.Folder, r.Extension, DisplayType::Value, false, &eof), shown->FullName());
         // Paths are compared exactly as stored: an unchanged path is never set again.
         if (value != current) {
             Trace(DebugVariable, QStringLiteral("Column:") + r.Column + QStringLiteral(":Rownbr:") + NumberText(row)
@@ -724,7 +724,7 @@ void FrmRuntimeTimer::RefreshClocks(const std::shared_ptr<host::Slide>& slide, i
     const ClockInfoCollection clocks = *slideInfoClocks_[slideNr];
     for (const auto& clock : clocks) {
         const auto range = slide->Shapes()->Item(static_cast<int>(clock->ShapeNumber))->TextFrame()->TextRange();
-        const QString text = GetValueClock(clock->DateFormat, 1, time);
+        const QString text = GetValueClock(clock->DateFormat, DisplayType::Value, time);
         if (text != range->Text()) {
             Trace(DebugVariable, QStringLiteral("RefreshClocks:") + text);
             range->SetText(text);

@@ -579,7 +579,7 @@ bool clsRuntimeImpl::SlideShowsData(int k)
         if (!(r->ScrollRow > 0))
             continue;
         bool eof = true;
-        connection->GetValueDatabase(r->ScrollRow, r->Column, 1, false, &eof);
+        connection->GetValueDatabase(r->ScrollRow, r->Column, DisplayType::Value, false, &eof);
         if (!eof)
             return true;
     }
@@ -775,7 +775,7 @@ void clsRuntimeImpl::WriteValue(const clsRTShapeInfo& record, std::int32_t row,
 void clsRuntimeImpl::WriteText(clsConnection& connection, const clsRTShapeInfo& record, std::int32_t row,
                                host::Shape& shape)
 {
-    QString text = row > 0 ? connection.GetValueDatabase(row, record.Column, 1, false) : QString();
+    QString text = row > 0 ? connection.GetValueDatabase(row, record.Column, DisplayType::Value, false) : QString();
     if (text.isEmpty())
         text = QStringLiteral(" ");
     const auto range = shape.TextFrame()->TextRange();
@@ -789,7 +789,7 @@ void clsRuntimeImpl::WriteLinkedObject(clsConnection& connection, const clsRTSha
     const QString base = SourcePresentationName.isEmpty() ? presentation_->FullName() : SourcePresentationName;
     const QString current = shape.Visible() ? shape.LinkFormat()->SourceFullName() : QString();
     const QString value =
-        row > 0 ? connection.GetValueObject(row, record.Column, record.Folder, record.Extension, 1, false) : QString();
+        row > 0 ? connection.GetValueObject(row, record.Column, record.Folder, record.Extension, DisplayType::Value, false) : QString();
     // Paths are compared exactly as stored.
     if (value.isEmpty() || current != ResolveDataPath(value, base))
         SetLinkedObjectSource(presentation_, base, slideIndex, shape.ZOrderPosition(), value, true, true);

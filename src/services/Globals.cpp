@@ -2,7 +2,7 @@
 
 namespace grenlow {
 
-int CurrentDisplayType = 1;
+DisplayType CurrentDisplayType = DisplayType::Value;
 bool CreatingOfflineCopy = false;
 QString SourcePresentationName;
 bool MarkingSaved = false;

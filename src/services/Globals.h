@@ -1,11 +1,13 @@
 #pragma once
 // Process-wide state shared by the subsystems (one instance each, UI thread only).
+#include "services/DisplayType.h"
+
 #include <QString>
 
 namespace grenlow {
 
-// What linked shapes show while editing: 1 "Value" ... 6 "Connection - Column".
-extern int CurrentDisplayType;
+// What linked shapes show while editing ("Value" at start-up).
+extern DisplayType CurrentDisplayType;
 // Set while an off-line copy is generated; new presentations are then ignored.
 extern bool CreatingOfflineCopy;
 // Full name of the presentation being copied (relative paths resolve against it meanwhile).

@@ -20,18 +20,21 @@ QString FrameTextForm(const QString& text)
     return out;
 }
 
-QString GetValueClock(const QString& dateFormat, std::int32_t displayType)
+QString GetValueClock(const QString& dateFormat, DisplayType displayType)
 {
     return GetValueClock(dateFormat, displayType, vb::Now());
 }
 
-QString GetValueClock(const QString& dateFormat, std::int32_t displayType, const QDateTime& time)
+QString GetValueClock(const QString& dateFormat, DisplayType displayType, const QDateTime& time)
 {
     try {
         switch (displayType) {
-        case 1: return vb::FormatNamed(time, dateFormat);
-        case 3: return dateFormat;
-        case 2: case 4: case 5: case 6: return QStringLiteral("[n/a]");
+        case DisplayType::Value: return vb::FormatNamed(time, dateFormat);
+        case DisplayType::Column: return dateFormat;
+        case DisplayType::Connection:
+        case DisplayType::Index:
+        case DisplayType::ColumnIndex:
+        case DisplayType::ConnectionColumn: return QStringLiteral("[n/a]");
         default: return QString();
         }
     } catch (...) {

@@ -2,6 +2,8 @@
 // Value procedures shared by the subsystems: clock text, next visible slide, remaining-time text,
 // temporary files, the computer's name and presentation identity. (Procedures that read the model's
 // tags and shapes live in model/modShapeFunctions.h.)
+#include "services/DisplayType.h"
+
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
@@ -13,17 +15,18 @@ class Presentation;
 
 namespace grenlow {
 
-// The text a clock shows for a display type: 1 the time formatted by the format name (one of the
-// five named formats, or a date pattern), 3 the name itself, 2/4/5/6 "[n/a]", anything else "".
-// The first form formats the current time; the second the given one. A failure is raised: an own
-// error unchanged, any other with its number and source and "Error setting clock.\r\n<cause>".
 // A text in the form a text frame gives it back: paragraphs separated by CR alone (CR LF and LF
 // become CR). Values are compared with a frame's text in this form, so that an unchanged
 // multi-line value is not written again.
 QString FrameTextForm(const QString& text);
 
-QString GetValueClock(const QString& dateFormat, std::int32_t displayType);
-QString GetValueClock(const QString& dateFormat, std::int32_t displayType, const QDateTime& time);
+// The text a clock shows for a display type: Value the time formatted by the format name (one of
+// the five named formats, or a date pattern), Column the name itself, the other four "[n/a]", any
+// other number "". The first form formats the current time; the second the given one. A failure is
+// raised: an own error unchanged, any other with its number and source and
+// "Error setting clock.\r\n<cause>".
+QString GetValueClock(const QString& dateFormat, DisplayType displayType);
+QString GetValueClock(const QString& dateFormat, DisplayType displayType, const QDateTime& time);
 
 // The first slide after the current one that is not hidden, else the first one from slide 1 that
 // is not hidden, else the last slide. Failures are raised unchanged.

@@ -3,6 +3,8 @@
 // row and every record (FillGraphDatasheet, only when the datasheet holds other text) or one record
 // (FillGraphDatasheetRow, always). The text goes through the datasheet's own paste; the user's
 // clipboard is never touched.
+#include "services/DisplayType.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -43,7 +45,7 @@ public:
     double RecordCount() override { return connection_.RecordCount(); }
     QString Value(double row, const QString& column) override
     {
-        return connection_.GetValueDatabase(row, column, 1, false);
+        return connection_.GetValueDatabase(row, column, DisplayType::Value, false);
     }
     bool HasData() override
     {

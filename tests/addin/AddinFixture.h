@@ -105,7 +105,7 @@ protected:
         ResetLogFiles();
         SetDataAccessDriver(QString());
         DebugLogEnabled = false;
-        CurrentDisplayType = 1;
+        CurrentDisplayType = DisplayType::Value;
         HideUserInterfaceValue.clear();
         JustConnected = false;
         CreatingOfflineCopy = false;

@@ -35,9 +35,9 @@ TEST_F(Commands, ComboBoxChangesWhatIsShownButNotWhatIsSaved)
     auto pres = OpenDeck();
     ASSERT_TRUE(Ctl(QStringLiteral("cmbDisplayType")).Choose(3));
     EXPECT_EQ(PressedDisplayButton(), 3);
-    EXPECT_EQ(CurrentDisplayType, 3);
+    EXPECT_EQ(CurrentDisplayType, DisplayType::Column);
     EXPECT_EQ(Text(pres, 1, QStringLiteral("Field")), QStringLiteral("Name"));
-    EXPECT_EQ(Addin()->TrackedPresentations()[0]->DisplayType(), 0);
+    EXPECT_EQ(Addin()->TrackedPresentations()[0]->DisplayType(), DisplayType::None);
 }
 
 TEST_F(Commands, DisplayMenuButtonChoosesForThePresentation)
@@ -46,9 +46,9 @@ TEST_F(Commands, DisplayMenuButtonChoosesForThePresentation)
     ASSERT_TRUE(Ctl(QStringLiteral("cbrDisplayIndex")).Click());
     EXPECT_EQ(PressedDisplayButton(), 4);
     EXPECT_EQ(Ctl(QStringLiteral("cmbDisplayType")).ListIndex(), 4);
-    EXPECT_EQ(CurrentDisplayType, 4);
+    EXPECT_EQ(CurrentDisplayType, DisplayType::Index);
     EXPECT_EQ(Text(pres, 1, QStringLiteral("Field")), QStringLiteral("1"));
-    EXPECT_EQ(Addin()->TrackedPresentations()[0]->DisplayType(), 4);
+    EXPECT_EQ(Addin()->TrackedPresentations()[0]->DisplayType(), DisplayType::Index);
 }
 
 TEST_F(Commands, DisplayChoiceWithoutATrackedPresentationOnlyMovesTheControls)
@@ -61,7 +61,7 @@ TEST_F(Commands, DisplayChoiceWithoutATrackedPresentationOnlyMovesTheControls)
     Addin()->cbrDisplayColumn_Click(button, cancel);
     EXPECT_EQ(PressedDisplayButton(), 3);
     EXPECT_EQ(Ctl(QStringLiteral("cmbDisplayType")).ListIndex(), 3);
-    EXPECT_EQ(CurrentDisplayType, 1);
+    EXPECT_EQ(CurrentDisplayType, DisplayType::Value);
     EXPECT_EQ(Text(pres, 1, QStringLiteral("Field")), QStringLiteral("old"));
 }
 
@@ -70,7 +70,7 @@ TEST_F(Commands, DisplayTypeModifiedStoresTheComboChoice)
     OpenDeck();
     ASSERT_TRUE(Ctl(QStringLiteral("cmbDisplayType")).Choose(2));
     Addin()->DisplayTypeModified();
-    EXPECT_EQ(Addin()->TrackedPresentations()[0]->DisplayType(), 2);
+    EXPECT_EQ(Addin()->TrackedPresentations()[0]->DisplayType(), DisplayType::Connection);
 }
 
 struct PageCase {

@@ -116,13 +116,13 @@ TEST_F(AddinTest, HiddenUserInterfaceBuildsNoBarsButFollowsTheHost)
 {
     Setting(QStringLiteral("HideUserInterface"), QStringLiteral("1"));
     const QString deck = MakeDeck(QStringLiteral("a.pptx"));
-    CurrentDisplayType = 4;
+    CurrentDisplayType = DisplayType::Index;
     ConnectAddin();
     ASSERT_TRUE(Addin());
     EXPECT_FALSE(app->CommandBars().Contains(ProductTitle()));
     for (const QString& name : Application::ControlNames())
         EXPECT_TRUE(Ctl(name).IsNothing()) << name.toStdString();
-    EXPECT_EQ(CurrentDisplayType, 1);
+    EXPECT_EQ(CurrentDisplayType, DisplayType::Value);
 
     auto pres = Open(deck);
     EXPECT_EQ(Addin()->TrackedPresentations().size(), 1u);

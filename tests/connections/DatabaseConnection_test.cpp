@@ -62,7 +62,7 @@ TEST_F(DatabaseConnection, StatementsAndTableNamesAreReadIntoMemory)
         auto c = Shop(QString::fromUtf8(k.sql));
         OpenAndRead(*c);
         EXPECT_TRUE(c->ConnectionReady()) << k.sql;
-        EXPECT_EQ(c->GetValueDatabase(1, k.column, 1), QString::fromUtf8(k.first)) << k.sql;
+        EXPECT_EQ(c->GetValueDatabase(1, k.column, DisplayType::Value), QString::fromUtf8(k.first)) << k.sql;
     }
 }
 
@@ -72,8 +72,8 @@ TEST_F(DatabaseConnection, RecordsStayReadableAfterTheDatabaseIsGone)
     OpenAndRead(*c);
     ASSERT_TRUE(QFile::remove(db));
     EXPECT_EQ(c->RecordCount(), 2.0);
-    EXPECT_EQ(c->GetValueDatabase(2, "note", 1), "ripe");
-    EXPECT_EQ(c->GetValueDatabase(1, "note", 1, true), "[Empty]");
+    EXPECT_EQ(c->GetValueDatabase(2, "note", DisplayType::Value), "ripe");
+    EXPECT_EQ(c->GetValueDatabase(1, "note", DisplayType::Value, true), "[Empty]");
 }
 
 TEST_F(DatabaseConnection, ATableNameThatIsNoTableFailsTheRead)
@@ -89,7 +89,7 @@ TEST_F(DatabaseConnection, ATableNameThatIsNoTableFailsTheRead)
         c->OpenConnection();
         ExpectOwnError([&] { c->OpenRecordset(); }, 6, {"Error while reading database Shop. \r\n"});
         EXPECT_FALSE(c->IsOpen()) << k.sql;
-        EXPECT_EQ(c->GetValueDatabase(1, "name", 1), "") << k.sql;
+        EXPECT_EQ(c->GetValueDatabase(1, "name", DisplayType::Value), "") << k.sql;
         c->CloseConnection();
     }
     // The table is still there.
@@ -137,7 +137,7 @@ TEST_F(DatabaseConnection, RequeryIsDueByTheRefreshRateOutsideDesignMode)
     auto design = Shop("SELECT price FROM items WHERE name = 'apple'", true);
     OpenAndRead(*run);
     OpenAndRead(*design);
-    auto price = [](clsConnection& c) { return c.GetValueDatabase(1, "price", 1); };
+    auto price = [](clsConnection& c) { return c.GetValueDatabase(1, "price", DisplayType::Value); };
     auto setPrice = [&](const char* p) { RunSql(db, {QStringLiteral("UPDATE items SET price = %1 WHERE name = 'apple'").arg(p)}); };
 
     setPrice("3");
@@ -168,15 +168,15 @@ TEST_F(DatabaseConnection, RequeryAcrossMidnightAndRightAfterIt)
     OpenAndRead(*c);
     RunSql(db, {"UPDATE items SET price = 7 WHERE name = 'apple'"});
     c->Requery();
-    EXPECT_EQ(c->GetValueDatabase(1, "price", 1), "1.5"); // 3 s after midnight: not due yet
+    EXPECT_EQ(c->GetValueDatabase(1, "price", DisplayType::Value), "1.5"); // 3 s after midnight: not due yet
 
     clock.Set(QDateTime(QDate(2024, 5, 1), QTime(23, 59, 59)));
     c->Requery();
-    EXPECT_EQ(c->GetValueDatabase(1, "price", 1), "7");
+    EXPECT_EQ(c->GetValueDatabase(1, "price", DisplayType::Value), "7");
     RunSql(db, {"UPDATE items SET price = 8 WHERE name = 'apple'"});
     clock.Set(QDateTime(QDate(2024, 5, 2), QTime(0, 0, 1)));
     c->Requery();
-    EXPECT_EQ(c->GetValueDatabase(1, "price", 1), "8");
+    EXPECT_EQ(c->GetValueDatabase(1, "price", DisplayType::Value), "8");
 }
 
 TEST_F(DatabaseConnection, AFailedRequeryRaisesAndKeepsTheTimeOfTheAttempt)
@@ -202,7 +202,7 @@ TEST_F(DatabaseConnection, HostEventsDuringAReadCannotStartASecondOne)
     SetDoEventsHook([&] {
         ++pumped;
         c->Requery(true); // skipped while the read runs
-        seen << c->GetValueDatabase(1, "name", 1);
+        seen << c->GetValueDatabase(1, "name", DisplayType::Value);
     });
     RunSql(db, {"UPDATE items SET name = 'apricot' WHERE name = 'apple'"});
     c->Requery(true);
@@ -210,7 +210,7 @@ TEST_F(DatabaseConnection, HostEventsDuringAReadCannotStartASecondOne)
     ASSERT_GT(pumped, 0);
     for (const QString& s : seen)
         EXPECT_EQ(s, "apple"); // the records of the last complete read
-    EXPECT_EQ(c->GetValueDatabase(1, "name", 1), "apricot");
+    EXPECT_EQ(c->GetValueDatabase(1, "name", DisplayType::Value), "apricot");
 }
 
 TEST_F(DatabaseConnection, AHostEventThatDropsTheConnectionDuringAReadLeavesItAliveUntilTheReadReturns)
@@ -248,7 +248,7 @@ TEST_F(DatabaseConnection, ARelativeDatabaseFileIsFoundNextToTheDeckWhateverTheW
                               QStringLiteral("Data Source = shop.db"), viaOdbc}) {
         auto c = Make(QStringLiteral("1\tShop\t%1\tSELECT name FROM items ORDER BY name\t*\t0\t").arg(cs), presentation);
         OpenAndRead(*c);
-        EXPECT_EQ(c->GetValueDatabase(1, "name", 1), "apple") << cs.toStdString();
+        EXPECT_EQ(c->GetValueDatabase(1, "name", DisplayType::Value), "apple") << cs.toStdString();
     }
     QDir::setCurrent(before);
 }

@@ -42,14 +42,14 @@ TEST_F(ExcelConnection, HeaderRowGivesFieldNamesAndTrailingBlankRowsGo)
     // The empty header cell in column C is named by its column letters.
     EXPECT_EQ(c->Columns(), QStringList({"", "Item", "Price", "C", "Note"}));
     ASSERT_EQ(c->RecordCount(), 3.0); // rows 2 to 4; the blank rows 5 and 6 are removed
-    EXPECT_EQ(c->GetValueDatabase(1, "Price", 1), "1.50");            // as its number format shows it
-    EXPECT_EQ(c->GetValueDatabase(3, "Price", 1), "1234567.89");      // never "####"
-    EXPECT_EQ(c->GetValueDatabase(1, "Note", 1), "line1\r\nline2");
-    EXPECT_EQ(c->GetValueDatabase(3, "Note", 1), "2005-03-01");
+    EXPECT_EQ(c->GetValueDatabase(1, "Price", DisplayType::Value), "1.50");            // as its number format shows it
+    EXPECT_EQ(c->GetValueDatabase(3, "Price", DisplayType::Value), "1234567.89");      // never "####"
+    EXPECT_EQ(c->GetValueDatabase(1, "Note", DisplayType::Value), "line1\r\nline2");
+    EXPECT_EQ(c->GetValueDatabase(3, "Note", DisplayType::Value), "2005-03-01");
     // The empty row in the middle stays, as a record of empty texts.
     bool eof = false;
     c->SetDesignMode(true);
-    EXPECT_EQ(c->GetValueDatabase(2, "Item", 1, true, &eof), "");
+    EXPECT_EQ(c->GetValueDatabase(2, "Item", DisplayType::Value, true, &eof), "");
     EXPECT_TRUE(eof);
 }
 
@@ -59,8 +59,8 @@ TEST_F(ExcelConnection, WithoutHeaderFieldsAreColumnLettersAndEveryRowIsARecord)
     OpenAndRead(*c);
     EXPECT_EQ(c->Columns(), QStringList({"", "B", "C", "D"}));
     ASSERT_EQ(c->RecordCount(), 4.0);
-    EXPECT_EQ(c->GetValueDatabase(1, "B", 1), "Price");
-    EXPECT_EQ(c->GetValueDatabase(4, "C", 1), "y");
+    EXPECT_EQ(c->GetValueDatabase(1, "B", DisplayType::Value), "Price");
+    EXPECT_EQ(c->GetValueDatabase(4, "C", DisplayType::Value), "y");
 }
 
 TEST_F(ExcelConnection, ShapesOfRanges)
@@ -145,7 +145,7 @@ TEST_F(ExcelConnection, RequeryFollowsTheWorkbookFile)
     c->SetConnectionSheet("Prices");
     c->Requery();
     EXPECT_TRUE(c->IsOpen());
-    EXPECT_EQ(c->GetValueDatabase(1, "Item", 1), "A17");
+    EXPECT_EQ(c->GetValueDatabase(1, "Item", DisplayType::Value), "A17");
     EXPECT_EQ(c->FileDate(), later);
 }
 

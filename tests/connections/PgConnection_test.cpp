@@ -16,8 +16,8 @@ TEST(PgConnection, ReadsAServerTableAndReportsARefusedLogin)
     auto c = Make(QStringLiteral("1\tServer\t%1\tprices\t*\t0\t").arg(cs), "/tmp/talk.pptx");
     OpenAndRead(*c);
     EXPECT_EQ(c->RecordCount(), 2.0);
-    EXPECT_EQ(c->GetValueDatabase(1, "ITEM", 1), "A17");
-    EXPECT_EQ(c->GetValueDatabase(2, "price", 1, true), "[Empty]");
+    EXPECT_EQ(c->GetValueDatabase(1, "ITEM", DisplayType::Value), "A17");
+    EXPECT_EQ(c->GetValueDatabase(2, "price", DisplayType::Value, true), "[Empty]");
 
     QString wrong = cs;
     wrong.replace(pg.Password(), "not-" + pg.Password());
@@ -25,5 +25,5 @@ TEST(PgConnection, ReadsAServerTableAndReportsARefusedLogin)
     const auto e = ExpectOwnError([&] { refused->OpenConnection(); }, 4, {"Error while opening database Server. \r\n"});
     EXPECT_FALSE(e.Description().contains(pg.Password())) << e.Description().toStdString();
     // The first connection is untouched.
-    EXPECT_EQ(c->GetValueDatabase(1, "item", 1), "A17");
+    EXPECT_EQ(c->GetValueDatabase(1, "item", DisplayType::Value), "A17");
 }

@@ -103,5 +103,5 @@ TEST(TagString, AnUnknownTypeOpensNothingAndItsLookupsFail)
     EXPECT_TRUE(c.IsOpen());
     EXPECT_EQ(c.RecordCount(), 0.0);
     EXPECT_FALSE(c.ConnectionReady());
-    ExpectOwnError([&] { c.GetValueDatabase(1, "a", 1); }, 17, {"column a of row 1"});
+    ExpectOwnError([&] { c.GetValueDatabase(1, "a", DisplayType::Value); }, 17, {"column a of row 1"});
 }

@@ -44,7 +44,7 @@ TEST_F(TextConnection, ReadsTheFileNextToThePresentation)
     EXPECT_EQ(c->RecordCount(), 2.0);
     EXPECT_EQ(c->ColumnCount(), 2.0);
     EXPECT_EQ(c->Columns(), QStringList({"", "Item", "Price"}));
-    EXPECT_EQ(c->GetValueDatabase(1, "price", 1), "1,50"); // field names in any case
+    EXPECT_EQ(c->GetValueDatabase(1, "price", DisplayType::Value), "1,50"); // field names in any case
     EXPECT_EQ(c->FileDate(), T1);
 }
 
@@ -54,7 +54,7 @@ TEST_F(TextConnection, WithoutHeaderEveryLineIsARecordAndFieldsAreNumbered)
     auto c = Make("0\tThree\tthree.txt\t0\t", presentation);
     OpenAndRead(*c);
     EXPECT_EQ(c->Columns(), QStringList({"", "1", "2", "3"}));
-    EXPECT_EQ(c->GetValueDatabase(1, "3", 1), "c");
+    EXPECT_EQ(c->GetValueDatabase(1, "3", DisplayType::Value), "c");
 }
 
 TEST_F(TextConnection, AMissingFileFailsToOpenAndAnswersNothing)
@@ -66,7 +66,7 @@ TEST_F(TextConnection, AMissingFileFailsToOpenAndAnswersNothing)
     c->OpenRecordset(); // reads nothing, raises nothing
     EXPECT_EQ(c->RecordCount(), 0.0);
     bool eof = false;
-    EXPECT_EQ(c->GetValueDatabase(1, "Item", 1, true, &eof), "");
+    EXPECT_EQ(c->GetValueDatabase(1, "Item", DisplayType::Value, true, &eof), "");
     EXPECT_FALSE(eof); // left as the caller set it
 }
 
@@ -84,22 +84,22 @@ TEST_F(TextConnection, RequeryReadsOnlyWhenTheFileChangedOrWhenForced)
 {
     auto c = Prices(false);
     OpenAndRead(*c);
-    ASSERT_EQ(c->GetValueDatabase(1, "Item", 1), "A17");
+    ASSERT_EQ(c->GetValueDatabase(1, "Item", DisplayType::Value), "A17");
 
     // New content, same modification time: not read.
     WriteFile(dir.file("prices.txt"), "Item\tPrice\r\nC3\t9\r\n");
     Touch(dir.file("prices.txt"), T1);
     c->Requery();
-    EXPECT_EQ(c->GetValueDatabase(1, "Item", 1), "A17");
+    EXPECT_EQ(c->GetValueDatabase(1, "Item", DisplayType::Value), "A17");
 
     c->Requery(true);
-    EXPECT_EQ(c->GetValueDatabase(1, "Item", 1), "C3");
+    EXPECT_EQ(c->GetValueDatabase(1, "Item", DisplayType::Value), "C3");
     EXPECT_EQ(c->RecordCount(), 1.0);
 
     WriteFile(dir.file("prices.txt"), "Item\tPrice\r\nD4\t1\r\n");
     Touch(dir.file("prices.txt"), T2);
     c->Requery();
-    EXPECT_EQ(c->GetValueDatabase(1, "Item", 1), "D4");
+    EXPECT_EQ(c->GetValueDatabase(1, "Item", DisplayType::Value), "D4");
     EXPECT_EQ(c->FileDate(), T2);
 }
 
@@ -112,7 +112,7 @@ TEST_F(TextConnection, AFileThatBecameEmptyShowsNoRecords)
     c->Requery();
     EXPECT_EQ(c->RecordCount(), 0.0);
     bool eof = false;
-    EXPECT_EQ(c->GetValueDatabase(1, "Item", 1, false, &eof), "");
+    EXPECT_EQ(c->GetValueDatabase(1, "Item", DisplayType::Value, false, &eof), "");
     EXPECT_TRUE(eof);
 }
 
@@ -127,7 +127,7 @@ TEST_F(TextConnection, RequeryOfADeletedFileFailsAndTheNextCallTriesAgain)
     WriteFile(dir.file("prices.txt"), "Item\tPrice\r\nE5\t2\r\n");
     Touch(dir.file("prices.txt"), T1); // the same time as the last read: still read, the last try failed
     c->Requery(true);
-    EXPECT_EQ(c->GetValueDatabase(1, "Item", 1), "E5");
+    EXPECT_EQ(c->GetValueDatabase(1, "Item", DisplayType::Value), "E5");
 }
 
 TEST_F(TextConnection, AnOfflineCopyResolvesAgainstThePresentationBeingCopied)
@@ -140,7 +140,7 @@ TEST_F(TextConnection, AnOfflineCopyResolvesAgainstThePresentationBeingCopied)
     EXPECT_NO_THROW(OpenAndRead(*c));
     CreatingOfflineCopy = false;
     SourcePresentationName.clear();
-    EXPECT_EQ(c->GetValueDatabase(2, "Item", 1), "B2");
+    EXPECT_EQ(c->GetValueDatabase(2, "Item", DisplayType::Value), "B2");
 }
 
 TEST_F(TextConnection, LinesEndingsAndEncodingsOfRealFiles)
@@ -150,8 +150,8 @@ TEST_F(TextConnection, LinesEndingsAndEncodingsOfRealFiles)
     auto c = Make("0\tPeople\tcp.txt\t-1\t", presentation);
     OpenAndRead(*c);
     ASSERT_EQ(c->RecordCount(), 2.0);
-    EXPECT_EQ(c->GetValueDatabase(1, "City", 1), QString::fromUtf8("Köln"));
-    EXPECT_EQ(c->GetValueDatabase(2, "Name", 1), "Anna");
+    EXPECT_EQ(c->GetValueDatabase(1, "City", DisplayType::Value), QString::fromUtf8("Köln"));
+    EXPECT_EQ(c->GetValueDatabase(2, "Name", DisplayType::Value), "Anna");
 }
 
 TEST_F(TextConnection, AFileOfManyChunksReadsAsTheWholeText)
@@ -172,7 +172,7 @@ TEST_F(TextConnection, AFileOfManyChunksReadsAsTheWholeText)
         ASSERT_EQ(c->RecordCount(), expected->RecordCount());
         for (int r : {0, 4095, 4096, 8191, expected->RecordCount() - 1})
             for (const char* field : {"Name", "City"})
-                EXPECT_EQ(c->GetValueDatabase(r + 1, field, 1), expected->Value(r, expected->FieldIndex(field)).toString())
+                EXPECT_EQ(c->GetValueDatabase(r + 1, field, DisplayType::Value), expected->Value(r, expected->FieldIndex(field)).toString())
                     << r << field;
     }
 }
@@ -190,8 +190,8 @@ TEST_F(TextConnection, UnicodeTextOfASpreadsheetIsRead)
     auto c = Make("0\tPeople\tunicode.txt\t-1\t", presentation);
     OpenAndRead(*c);
     ASSERT_EQ(c->RecordCount(), 1.0);
-    EXPECT_EQ(c->GetValueDatabase(1, "City", 1), QString::fromUtf8("Köln"));
-    EXPECT_EQ(c->GetValueDatabase(1, "Name", 1), QString::fromUtf8("Jürgen"));
+    EXPECT_EQ(c->GetValueDatabase(1, "City", DisplayType::Value), QString::fromUtf8("Köln"));
+    EXPECT_EQ(c->GetValueDatabase(1, "Name", DisplayType::Value), QString::fromUtf8("Jürgen"));
 }
 
 TEST_F(TextConnection, OnlyPlainFilesAreSources)
@@ -225,6 +225,6 @@ TEST_F(TextConnection, ANulByteInsideAValueKeepsTheRestOfIt)
     WriteFile(dir.file("nul.txt"), QByteArray(bytes, sizeof bytes - 1));
     auto c = Make("0\tNul\tnul.txt\t-1\t", presentation);
     OpenAndRead(*c);
-    EXPECT_EQ(c->GetValueDatabase(1, "Name", 1), QString::fromUtf8("ab\0cd", 5));
-    EXPECT_EQ(c->GetValueDatabase(1, "City", 1), "Wien");
+    EXPECT_EQ(c->GetValueDatabase(1, "Name", DisplayType::Value), QString::fromUtf8("ab\0cd", 5));
+    EXPECT_EQ(c->GetValueDatabase(1, "City", DisplayType::Value), "Wien");
 }

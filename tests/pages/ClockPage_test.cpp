@@ -112,8 +112,8 @@ TEST_F(ClockPage, AFormatChosenOverDifferingClocksGoesToAll)
 
 TEST_F(ClockPage, DisplayTypeDecidesTheText)
 {
-    struct Case { int displayType; QString text; };
-    const Case cases[] = {{1, vb::FormatNamed(now, "Long Date")}, {3, "Long Date"}, {2, "[n/a]"}, {6, "[n/a]"}};
+    struct Case { DisplayType displayType; QString text; };
+    const Case cases[] = {{DisplayType::Value, vb::FormatNamed(now, "Long Date")}, {DisplayType::Column, "Long Date"}, {DisplayType::Connection, "[n/a]"}, {DisplayType::ConnectionColumn, "[n/a]"}};
     for (const Case& c : cases) {
         Deck deck;
         auto shape = deck.AddText("x", Clock("Long Date"));
@@ -121,8 +121,8 @@ TEST_F(ClockPage, DisplayTypeDecidesTheText)
         Open(deck);
         CurrentDisplayType = c.displayType;
         ok->click();
-        EXPECT_EQ(TextOf(shape), c.text) << c.displayType;
-        CurrentDisplayType = 1;
+        EXPECT_EQ(TextOf(shape), c.text) << DisplayTypeNumber(c.displayType);
+        CurrentDisplayType = DisplayType::Value;
     }
 }
 

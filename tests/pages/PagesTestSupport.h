@@ -98,7 +98,7 @@ class PageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        grenlow::CurrentDisplayType = 1;
+        grenlow::CurrentDisplayType = grenlow::DisplayType::Value;
         grenlow::NoPreview = false;
         grenlow::InSlideShow = false;
         grenlow::SetAddinLibraryPath(logDir.file("GL2003.so"));

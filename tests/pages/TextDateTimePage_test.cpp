@@ -175,15 +175,15 @@ TEST_F(TextDateTimePage, OkWithDateAndTimeWritesClockTextsWithoutRefill)
 
 TEST_F(TextDateTimePage, DisplayTypeDecidesTheTextOkWrites)
 {
-    struct Case { int displayType; Tags tags; QString text; };
+    struct Case { DisplayType displayType; Tags tags; QString text; };
     const Case cases[] = {
-        {1, Clock("Long Date"), vb::FormatNamed(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 30)), "Long Date")},
-        {3, Clock("Long Date"), "Long Date"},
-        {2, Clock("Long Date"), "[n/a]"},
-        {1, TextField("001", "Item", "1"), "A17"},
-        {2, TextField("001", "Item", "1"), "Prices"},
+        {DisplayType::Value, Clock("Long Date"), vb::FormatNamed(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 30)), "Long Date")},
+        {DisplayType::Column, Clock("Long Date"), "Long Date"},
+        {DisplayType::Connection, Clock("Long Date"), "[n/a]"},
+        {DisplayType::Value, TextField("001", "Item", "1"), "A17"},
+        {DisplayType::Connection, TextField("001", "Item", "1"), "Prices"},
         // An empty value is written as it stands, not as a blank.
-        {1, TextField("001", "Price", "2"), ""},
+        {DisplayType::Value, TextField("001", "Price", "2"), ""},
     };
     for (const Case& c : cases) {
         Deck deck;
@@ -192,8 +192,8 @@ TEST_F(TextDateTimePage, DisplayTypeDecidesTheTextOkWrites)
         Open(deck);
         CurrentDisplayType = c.displayType;
         ok->click();
-        EXPECT_EQ(TextOf(shape), c.text) << c.displayType << " " << c.tags.front().second.toStdString();
-        CurrentDisplayType = 1;
+        EXPECT_EQ(TextOf(shape), c.text) << DisplayTypeNumber(c.displayType) << " " << c.tags.front().second.toStdString();
+        CurrentDisplayType = DisplayType::Value;
     }
 }
 

@@ -322,8 +322,8 @@ TEST_F(TextFieldPage, ShapesWithoutTextAreLinkedButNotCounted)
 
 TEST_F(TextFieldPage, DisplayTypeDecidesTheTextOkWrites)
 {
-    struct Case { int displayType; const char* text; };
-    const Case cases[] = {{1, "A17"}, {2, "Prices"}, {3, "Item"}, {5, "Item 1"}};
+    struct Case { DisplayType displayType; const char* text; };
+    const Case cases[] = {{DisplayType::Value, "A17"}, {DisplayType::Connection, "Prices"}, {DisplayType::Column, "Item"}, {DisplayType::ColumnIndex, "Item 1"}};
     for (const Case& c : cases) {
         Deck deck;
         auto shape = deck.AddText("x");
@@ -331,8 +331,8 @@ TEST_F(TextFieldPage, DisplayTypeDecidesTheTextOkWrites)
         Open(deck);
         CurrentDisplayType = c.displayType;
         ok->click();
-        EXPECT_EQ(TextOf(shape), c.text) << c.displayType;
-        CurrentDisplayType = 1;
+        EXPECT_EQ(TextOf(shape), c.text) << DisplayTypeNumber(c.displayType);
+        CurrentDisplayType = DisplayType::Value;
     }
 }
 

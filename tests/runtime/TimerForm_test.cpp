@@ -140,7 +140,7 @@ TEST(TimerForm, ClocksTickOncePerSecond)
     ASSERT_TRUE(d.Form().tmrClock().Enabled());
     EXPECT_EQ(d.Form().tmrClock().Interval(), 50);
     d.Form().tmrClock().Fire();
-    const QString first = grenlow::GetValueClock(QStringLiteral("Long Time"), 1, clock.Current());
+    const QString first = grenlow::GetValueClock(QStringLiteral("Long Time"), grenlow::DisplayType::Value, clock.Current());
     EXPECT_EQ(d.Text(1, 1), first);
     EXPECT_EQ(d.Text(2, 1), first); // the next visible slide too
 
@@ -152,7 +152,7 @@ TEST(TimerForm, ClocksTickOncePerSecond)
 
     clock.Advance(1000);
     d.Form().tmrClock().Fire();
-    EXPECT_EQ(d.Text(1, 1), grenlow::GetValueClock(QStringLiteral("Long Time"), 1, clock.Current()));
+    EXPECT_EQ(d.Text(1, 1), grenlow::GetValueClock(QStringLiteral("Long Time"), grenlow::DisplayType::Value, clock.Current()));
     EXPECT_NE(d.Text(1, 1), first);
 }
 

@@ -47,7 +47,7 @@ TEST(Product, AddinFileAndFolder)
 
 TEST(Globals, StartValues)
 {
-    EXPECT_EQ(CurrentDisplayType, 1);
+    EXPECT_EQ(CurrentDisplayType, DisplayType::Value);
     EXPECT_FALSE(CreatingOfflineCopy);
     EXPECT_FALSE(JustConnected);
 }

@@ -31,26 +31,26 @@ TEST(GetValueClock, TextByDisplayType)
 {
     vb::ScopedLocale english("en_US");
     const QDateTime time(QDate(2004, 1, 3), QTime(17, 45, 12));
-    struct Case { const char* format; int displayType; const char* text; };
+    struct Case { const char* format; DisplayType displayType; const char* text; };
     const Case cases[] = {
-        {"Short Time", 1, "17:45"},
-        {"Long Date", 3, "Long Date"},
-        {"Long Date", 2, "[n/a]"},
-        {"Long Date", 4, "[n/a]"},
-        {"Long Date", 5, "[n/a]"},
-        {"Long Date", 6, "[n/a]"},
-        {"Long Date", 7, ""},
-        {"Long Date", 0, ""},
+        {"Short Time", DisplayType::Value, "17:45"},
+        {"Long Date", DisplayType::Column, "Long Date"},
+        {"Long Date", DisplayType::Connection, "[n/a]"},
+        {"Long Date", DisplayType::Index, "[n/a]"},
+        {"Long Date", DisplayType::ColumnIndex, "[n/a]"},
+        {"Long Date", DisplayType::ConnectionColumn, "[n/a]"},
+        {"Long Date", DisplayTypeFromNumber(7), ""},
+        {"Long Date", DisplayType::None, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GetValueClock(c.format, c.displayType, time), QString(c.text)) << c.format << " " << c.displayType;
-    EXPECT_EQ(GetValueClock("Short Date", 1, time), vb::FormatNamed(time, "Short Date"));
+        EXPECT_EQ(GetValueClock(c.format, c.displayType, time), QString(c.text)) << c.format << " " << DisplayTypeNumber(c.displayType);
+    EXPECT_EQ(GetValueClock("Short Date", DisplayType::Value, time), vb::FormatNamed(time, "Short Date"));
 }
 
 TEST(GetValueClock, CurrentTimeComesFromTheClock)
 {
     vb::ScopedClock clock(QDateTime(QDate(2005, 6, 7), QTime(8, 9, 10)));
-    EXPECT_EQ(GetValueClock("Short Time", 1), "08:09");
+    EXPECT_EQ(GetValueClock("Short Time", DisplayType::Value), "08:09");
 }
 
 TEST(SamePresentation, ExactFullNames)

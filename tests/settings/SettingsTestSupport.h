@@ -129,7 +129,7 @@ protected:
     void SetUp() override
     {
         grenlow::SetCurrentBuild(grenlow::Build2003());
-        grenlow::CurrentDisplayType = 1;
+        grenlow::CurrentDisplayType = grenlow::DisplayType::Value;
         grenlow::InSlideShow = false;
         grenlow::JustConnected = false;
         grenlow::SetAddinLibraryPath(logDir.file("GL2003.so"));

@@ -200,14 +200,14 @@ void TextDateTimePage::GetPreview()
                 const auto connection =
                     ownerPresentation_->Connections()->Item(connectionNumbers_.at(cmbActiveConnection_->currentIndex()));
                 SetPreviewText(connection->GetValueDatabase(*RowValue(), cmbColumns_->currentText(),
-                                                            clsConnection::DisplayValue, false));
+                                                            DisplayType::Value, false));
             });
         }
     } else if (optDateTime_->isChecked()) {
         const QString format = SelectedFormat();
         if (!format.isEmpty()) {
             shown = true;
-            s([&] { SetPreviewText(GetValueClock(format, 1)); });
+            s([&] { SetPreviewText(GetValueClock(format, DisplayType::Value)); });
         }
     }
     if (!shown)

@@ -159,8 +159,8 @@ TEST_F(Binding, DisplayTypeTagIsStoredButNotApplied)
     deck.Tag("KELBRIN CONNECTION001", PricesTag);
     auto shape = deck.AddText(1, "", TextField("001", "Price", "1"));
     auto p = deck.Bind();
-    EXPECT_EQ(p->DisplayType(), 3);
-    EXPECT_EQ(CurrentDisplayType, 1);
+    EXPECT_EQ(p->DisplayType(), DisplayType::Column);
+    EXPECT_EQ(CurrentDisplayType, DisplayType::Value);
     EXPECT_EQ(TextOf(shape), "1,50");
 
     // The next save writes the stored type back, as the only display-type tag (on a deck of the add-in).
@@ -169,6 +169,26 @@ TEST_F(Binding, DisplayTypeTagIsStoredButNotApplied)
     p->SetDisplayType();
     EXPECT_EQ(TagMap(*deck.pres->Tags())["KELBRIN DISPLAYTYPE"], "3");
     EXPECT_EQ(TagMap(*deck.pres->Tags()).count("KELBRIN DISPLAYTYPE2"), 0u);
+}
+
+// A stored number outside the list shows nothing if ever applied, and the next save writes it
+// back as it was read; a value that is no number is reported and leaves the type unchosen.
+TEST_F(Binding, DisplayTypeNumbersOutsideTheListGoBackUnchanged)
+{
+    struct Case { const char* stored; const char* saved; };
+    const Case cases[] = {{"7", "7"}, {"0", "0"}, {"-2", "-2"}, {"x", "0"}, {nullptr, "0"}};
+    for (const Case& c : cases) {
+        const char* what = c.stored ? c.stored : "no tag";
+        Deck deck;
+        deck.Tag("KELBRIN VERSION", "1");
+        if (c.stored)
+            deck.Tag("KELBRIN DISPLAYTYPE", c.stored);
+        auto p = deck.Bind();
+        EXPECT_EQ(CurrentDisplayType, DisplayType::Value) << what;
+        p->SetDisplayType();
+        EXPECT_EQ(TagMap(*deck.pres->Tags())["KELBRIN DISPLAYTYPE"], c.saved) << what;
+    }
+    EXPECT_EQ(BoxTexts(), QStringList({"Type mismatch"})); // "x" alone is reported
 }
 
 TEST_F(Binding, UnparsableConnectionIsReportedAndKept)

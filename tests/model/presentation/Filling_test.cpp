@@ -24,17 +24,17 @@ QString Datasheet(const std::shared_ptr<host::Shape>& chart, int rows, int colum
 TEST_F(Filling, TextFieldsShowTheirValueOrOneBlankByDisplayType)
 {
     struct Case {
-        int displayType;
+        DisplayType displayType;
         QString column;
         QString row;
         QString expected;
     };
     const Case cases[] = {
-        {1, "Price", "1", "1,50"},
-        {1, "Price", "2", " "},      // empty value: one blank
-        {3, "Price", "1", "Price"},  // the column name
-        {0, "Price", "1", " "},      // no display type in force shows nothing
-        {7, "Price", "1", " "},
+        {DisplayType::Value, "Price", "1", "1,50"},
+        {DisplayType::Value, "Price", "2", " "},      // empty value: one blank
+        {DisplayType::Column, "Price", "1", "Price"},  // the column name
+        {DisplayType::None, "Price", "1", " "},      // no display type in force shows nothing
+        {DisplayTypeFromNumber(7), "Price", "1", " "},
     };
     for (const Case& c : cases) {
         CurrentDisplayType = c.displayType;
@@ -42,7 +42,7 @@ TEST_F(Filling, TextFieldsShowTheirValueOrOneBlankByDisplayType)
         deck.Tag("KELBRIN CONNECTION001", PricesTag);
         auto shape = deck.AddText(1, "old", TextField("001", c.column, c.row));
         deck.Bind();
-        EXPECT_EQ(TextOf(shape), c.expected) << c.displayType << " " << c.row.toStdString();
+        EXPECT_EQ(TextOf(shape), c.expected) << DisplayTypeNumber(c.displayType) << " " << c.row.toStdString();
     }
     EXPECT_TRUE(boxes.Boxes().empty());
 }
@@ -50,11 +50,11 @@ TEST_F(Filling, TextFieldsShowTheirValueOrOneBlankByDisplayType)
 TEST_F(Filling, ClocksShowTheirTimeOrFormatName)
 {
     struct Case {
-        int displayType;
+        DisplayType displayType;
         bool expectFormatName;
         bool expectEmpty;
     };
-    for (const Case& c : {Case{1, false, false}, Case{3, true, false}, Case{0, false, true}}) {
+    for (const Case& c : {Case{DisplayType::Value, false, false}, Case{DisplayType::Column, true, false}, Case{DisplayType::None, false, true}}) {
         CurrentDisplayType = c.displayType;
         Deck deck;
         auto clock = deck.AddText(1, "old", Clock("Long Date"));
@@ -258,9 +258,9 @@ TEST_F(Filling, SettingTheDisplayTypeRefillsWithIt)
     deck.Tag("KELBRIN CONNECTION001", PricesTag);
     auto shape = deck.AddText(1, "", TextField("001", "Price", "1"));
     auto p = deck.Bind();
-    p->SetDisplayTypeValue(3);
-    EXPECT_EQ(p->DisplayType(), 3);
-    EXPECT_EQ(CurrentDisplayType, 3);
+    p->SetDisplayTypeValue(DisplayType::Column);
+    EXPECT_EQ(p->DisplayType(), DisplayType::Column);
+    EXPECT_EQ(CurrentDisplayType, DisplayType::Column);
     EXPECT_EQ(TextOf(shape), "Price");
 }
 

@@ -92,7 +92,7 @@ class PresentationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        grenlow::CurrentDisplayType = 1;
+        grenlow::CurrentDisplayType = grenlow::DisplayType::Value;
         grenlow::CreatingOfflineCopy = false;
         grenlow::SourcePresentationName.clear();
         grenlow::InSlideShow = false;
