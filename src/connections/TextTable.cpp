@@ -131,6 +131,35 @@ QStringView TextDecoder::Decode(QByteArrayView bytes, bool last)
     return QStringView(d, w);
 }
 
+void TextDecoder::DecodeInto(QByteArrayView bytes, bool last, TextTableBuilder& table)
+{
+    // ASCII reads alike in UTF-8 and Windows-1252, and no sequence runs across an ASCII byte: once
+    // the start is past and nothing is pending, each ASCII run goes in as it stands and only the
+    // bytes up to the next ASCII byte are decoded.
+    while (!bytes.isEmpty()) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+        const qsizetype n = bytes.size();
+        qsizetype i = 0;
+        if (started_ && !utf16_ && pending_.isEmpty()) {
+            while (i < n && p[i] < 0x80)
+                ++i;
+            if (i > 0)
+                table.AddLatin1(bytes.first(i));
+        }
+        qsizetype j = i;
+        if (started_ && !utf16_)
+            while (j < n && p[j] >= 0x80)
+                ++j;
+        else
+            j = n;
+        if (j > i)
+            table.Add(Decode(bytes.sliced(i, j - i), false));
+        bytes = bytes.sliced(j);
+    }
+    if (last)
+        table.Add(Decode({}, true));
+}
+
 QString DecodeTextFile(const QByteArray& bytes)
 {
     // A file with more stray bytes than UTF-8 characters is taken for a Windows-1252 file as a whole.
@@ -165,31 +194,41 @@ TextTableBuilder::TextTableBuilder(bool firstRowFieldNames) : header_(firstRowFi
 
 void TextTableBuilder::Add(QStringView text)
 {
-    const char16_t* s = text.utf16();
-    const qsizetype n = text.size();
-    auto ordinary = [](char16_t c) { return c > u'\r' || (c != u'\t' && c != u'\n' && c != u'\r'); };
+    Scan<char16_t, QStringView>(text.utf16(), text.size());
+}
+
+void TextTableBuilder::AddLatin1(QByteArrayView text)
+{
+    Scan<char, QLatin1StringView>(text.data(), text.size());
+}
+
+// Splits text into values and lines: TAB ends a value, CR LF, LF and CR a line.
+template <class Char, class View>
+void TextTableBuilder::Scan(const Char* s, qsizetype n)
+{
+    auto ordinary = [](Char c) { return c > Char('\r') || (c != Char('\t') && c != Char('\n') && c != Char('\r')); };
     for (qsizetype i = 0; i < n;) {
-        const char16_t c = s[i];
+        const Char c = s[i];
         if (ordinary(c)) {
             qsizetype j = i + 1;
             while (j < n && ordinary(s[j]))
                 ++j;
             afterCR_ = false;
             lineStarted_ = true;
-            AppendToValue(text.sliced(i, j - i));
+            AppendToValue(View(s + i, j - i));
             i = j;
             continue;
         }
         ++i;
-        if (c == u'\t') {
+        if (c == Char('\t')) {
             afterCR_ = false;
             lineStarted_ = true;
             EndValue();
-        } else if (c == u'\n' && afterCR_) {
+        } else if (c == Char('\n') && afterCR_) {
             afterCR_ = false; // CR LF ends one line
         } else {
             EndLine();
-            afterCR_ = c == u'\r';
+            afterCR_ = c == Char('\r');
         }
     }
 }
@@ -200,7 +239,8 @@ bool TextTableBuilder::Keeping() const
     return (keep_ < 0 || lineValues_ < keep_) && lines_ - (header_ ? 1 : 0) < MaxTextRecords;
 }
 
-void TextTableBuilder::AppendToValue(QStringView text)
+template <class View>
+void TextTableBuilder::AppendToValue(View text)
 {
     if (inHeader_) {
         name_ += text;

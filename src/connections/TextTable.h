@@ -35,6 +35,8 @@ QStringList SplitLines(const QString& text);
 // An empty text gives a recordset without fields or records. More than MaxTextRecords records throw.
 std::shared_ptr<ado::Recordset> ReadTextTable(const QString& text, bool firstRowFieldNames);
 
+class TextTableBuilder;
+
 // DecodeTextFile over a text given in chunks. The choice between UTF-8 with stray bytes and
 // Windows-1252 throughout needs the whole text: MostlyStray() says, after the last chunk, that the
 // text must be decoded again with windows1252 set.
@@ -44,6 +46,8 @@ public:
     // Decodes the next bytes; `last` with the final chunk (perhaps empty). The view stays valid
     // until the next call.
     QStringView Decode(QByteArrayView bytes, bool last);
+    // Decodes the next bytes into a table: runs of ASCII go in as they stand, without a decoded copy.
+    void DecodeInto(QByteArrayView bytes, bool last, TextTableBuilder& table);
     bool MostlyStray() const { return !windows1252_ && !utf16_ && stray_ > multiByte_; }
 
 private:
@@ -65,10 +69,15 @@ public:
     // Room for a text of about this many characters.
     void Reserve(qsizetype characters) { records_.Reserve(characters); }
     void Add(QStringView text);
+    // Adds text of one byte per character (Latin-1).
+    void AddLatin1(QByteArrayView text);
     std::shared_ptr<ado::Recordset> Finish();
 
 private:
-    void AppendToValue(QStringView text);
+    template <class Char, class View>
+    void Scan(const Char* s, qsizetype n);
+    template <class View>
+    void AppendToValue(View text);
     void EndValue();
     void EndLine();
     bool Keeping() const;

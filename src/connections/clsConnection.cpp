@@ -337,11 +337,11 @@ void clsConnection::OpenDataFile()
                     overLimit = true;
                     return;
                 }
-                table->Add(decoder.Decode(QByteArrayView(chunk, qsizetype(n)), false));
+                decoder.DecodeInto(QByteArrayView(chunk, qsizetype(n)), false, *table);
             }
             if (file_->error() != QFileDevice::NoError)
                 throw vb::VbError(62, Source, file_->errorString());
-            table->Add(decoder.Decode({}, true));
+            decoder.DecodeInto({}, true, *table);
             if (!decoder.MostlyStray())
                 break;
         }

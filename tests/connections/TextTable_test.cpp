@@ -168,25 +168,36 @@ TEST(TextTableBuilder, ChunksOfAnySizeGiveTheTableOfTheWholeText)
         Utf16(QStringLiteral("a\tb"), true) + "x",                      // an odd byte at the end
         QByteArray("\xFF\xFE"),
         QByteArray("ab"),
+        QByteArray("plain\tascii\r\nrun\t\xC3\xA4\xC3\xB6 then ascii\t\xE2\x82\xAC\n\xF0\x9F\x98\x80x"),
     };
     for (const QByteArray& bytes : cases) {
         const QString whole = DecodeTextFile(bytes);
         for (bool header : {true, false}) {
             const QStringList expected = Dump(*ReadTextTable(whole, header));
-            for (qsizetype size : {1, 2, 3, 5}) {
+            for (qsizetype size : {qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(5), bytes.size()}) {
                 SCOPED_TRACE(bytes.toHex().toStdString() + " in chunks of " + std::to_string(size)
                              + (header ? " with header" : ""));
                 TextDecoder decoder;
                 TextTableBuilder builder(header);
+                // The same chunks decoded straight into a table (ASCII runs as they stand).
+                TextDecoder direct;
+                TextTableBuilder directTable(header);
                 QString decoded;
                 for (qsizetype at = 0; at < bytes.size(); at += size) {
-                    const QStringView part = decoder.Decode(QByteArrayView(bytes).sliced(at, std::min(size, bytes.size() - at)), false);
+                    const QByteArrayView chunk = QByteArrayView(bytes).sliced(at, std::min(size, bytes.size() - at));
+                    const QStringView part = decoder.Decode(chunk, false);
                     decoded += part;
                     builder.Add(part);
+                    direct.DecodeInto(chunk, false, directTable);
                 }
                 const QStringView end = decoder.Decode({}, true);
                 decoded += end;
                 builder.Add(end);
+                direct.DecodeInto({}, true, directTable);
+                EXPECT_EQ(direct.MostlyStray(), decoder.MostlyStray());
+                if (!direct.MostlyStray()) {
+                    EXPECT_EQ(Dump(*directTable.Finish()), expected);
+                }
                 if (decoder.MostlyStray()) {
                     // The caller reads such a text again as Windows-1252.
                     TextDecoder again(true);

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <QVariant>
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -50,6 +51,7 @@ public:
     void Reserve(qsizetype characters) { text_.Reserve(characters); }
     // Appends text to the value being written.
     void Append(QStringView text) { text_.Append(text); }
+    void Append(QLatin1StringView text) { text_.AppendLatin1(text.data(), text.size()); }
     // Characters of the value being written so far.
     qsizetype ValueLength() const { return text_.Size() - (ends_.empty() ? 0 : ends_.back()); }
     // Ends the value being written (perhaps empty) and the record being written.
