@@ -8,12 +8,13 @@
 using namespace grenlow;
 
 namespace {
-struct Deck {
+// A fake presentation whose one slide holds a text box and, at z-order position 2, the shape to relink.
+struct FakeLinkedShapeDeck {
     testsupport::TempDir dir;
     std::shared_ptr<fake::Presentation> pres = std::make_shared<fake::Presentation>();
     std::shared_ptr<fake::Shape> shape;
 
-    explicit Deck(int type = host::msoLinkedPicture)
+    explicit FakeLinkedShapeDeck(int type = host::msoLinkedPicture)
     {
         pres->fullName = dir.file("deck.pptx");
         auto slide = pres->AddSlide();
@@ -31,14 +32,14 @@ struct Deck {
 TEST(SetLinkedObjectSource, MissingValuesAndFilesHideTheShape)
 {
     struct Case { const char* what; QString value; };
-    Deck probe;
+    FakeLinkedShapeDeck probe;
     const Case cases[] = {
         {"empty value", ""},
         {"missing absolute file", probe.dir.file("nope.png")},
     };
     for (const Case& c : cases) {
         for (bool defer : {false, true}) {
-            Deck deck;
+            FakeLinkedShapeDeck deck;
             const QString value = c.value.isEmpty() ? QString() : deck.dir.file("nope.png");
             EXPECT_FALSE(deck.Set(value, true, defer)) << c.what;
             EXPECT_FALSE(deck.shape->visible) << c.what;
@@ -50,7 +51,7 @@ TEST(SetLinkedObjectSource, MissingValuesAndFilesHideTheShape)
 
 TEST(SetLinkedObjectSource, ExistingFileIsLinkedDeferredOrUpdatedNow)
 {
-    Deck deck;
+    FakeLinkedShapeDeck deck;
     const QString file = deck.dir.file("empty.png");
     testsupport::WriteFile(file, QByteArray());  // a zero-length file still counts as present
 
@@ -66,7 +67,7 @@ TEST(SetLinkedObjectSource, ExistingFileIsLinkedDeferredOrUpdatedNow)
 
 TEST(SetLinkedObjectSource, RelativeValueResolvesAgainstTheBasePresentation)
 {
-    Deck deck;
+    FakeLinkedShapeDeck deck;
     // The copy lives elsewhere; relative values resolve against the presentation it was made from.
     testsupport::TempDir source;
     testsupport::WriteFile(source.file("pics/a.png"), "png");
@@ -83,7 +84,7 @@ TEST(SetLinkedObjectSource, RelativeValueResolvesAgainstTheBasePresentation)
 TEST(SetLinkedObjectSource, PathThatStaysRelativeIsLinkedWithoutTheFileTest)
 {
     // A presentation never saved has no folder, so the value stays relative.
-    Deck deck;
+    FakeLinkedShapeDeck deck;
     EXPECT_TRUE(SetLinkedObjectSource(deck.pres, "Presentation1", 1, 2, "pics/a.png", true, true));
     EXPECT_EQ(deck.shape->link->source, "pics/a.png");
     EXPECT_TRUE(deck.shape->visible);
@@ -94,14 +95,14 @@ TEST(SetLinkedObjectSource, FailedUpdateHidesOnlyWhenAskedAndNotDeferred)
     struct Case { bool hide; bool defer; bool visibleAfter; };
     const Case cases[] = {{true, false, false}, {false, false, true}, {true, true, true}};
     for (const Case& c : cases) {
-        Deck deck;
+        FakeLinkedShapeDeck deck;
         deck.shape->link->failUpdate = true;
         testsupport::WriteFile(deck.dir.file("a.png"), "png");
         EXPECT_EQ(deck.Set("a.png", c.hide, c.defer), c.defer);
         EXPECT_EQ(deck.shape->visible, c.visibleAfter) << c.hide << c.defer;
     }
     // A file the host does not take as a picture counts as a missing one: hidden, whatever the flags.
-    Deck deck;
+    FakeLinkedShapeDeck deck;
     deck.shape->link->failUpdate = true;
     deck.shape->link->failNumber = 53;
     testsupport::WriteFile(deck.dir.file("key.png"), "not a picture");
@@ -111,17 +112,17 @@ TEST(SetLinkedObjectSource, FailedUpdateHidesOnlyWhenAskedAndNotDeferred)
 
 TEST(SetLinkedObjectSource, MediaIsNotUpdatedAndOtherShapesAreLeftAlone)
 {
-    Deck media(host::msoMedia);
+    FakeLinkedShapeDeck media(host::msoMedia);
     testsupport::WriteFile(media.dir.file("clip.mp4"), "mp4");
     EXPECT_FALSE(media.Set("clip.mp4", true, false));
     EXPECT_EQ(media.shape->link->updates, 0);
     EXPECT_TRUE(media.shape->link->source.endsWith("clip.mp4"));
 
-    Deck text(host::msoTextBox);
+    FakeLinkedShapeDeck text(host::msoTextBox);
     EXPECT_FALSE(text.Set("", true, false));
     EXPECT_TRUE(text.shape->visible);
 
-    Deck deck;
+    FakeLinkedShapeDeck deck;
     EXPECT_FALSE(SetLinkedObjectSource(deck.pres, deck.pres->fullName, 3, 1, "a.png", true, false));
     EXPECT_FALSE(SetLinkedObjectSource(nullptr, "", 1, 2, "a.png", true, false));
     EXPECT_TRUE(deck.shape->visible);

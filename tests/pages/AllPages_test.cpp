@@ -57,12 +57,12 @@ void TypeRow(QWidget& w, const QString& text)
 struct PageCase {
     const char* page;
     std::function<std::shared_ptr<ModalWindow>(clsPresentation&)> open;
-    std::function<std::shared_ptr<host::Shape>(Deck&)> shape;
+    std::function<std::shared_ptr<host::Shape>(PricesAndStockDeck&)> shape;
     std::function<void(QWidget&)> choose;
     std::map<QString, QString> linked;
     // What the shape shows once OK has written the new link, and once Clear and OK unlinked it.
-    std::function<void(Deck&, host::Shape&)> showsNewLink;
-    std::function<void(Deck&, host::Shape&)> showsNoLink;
+    std::function<void(PricesAndStockDeck&, host::Shape&)> showsNewLink;
+    std::function<void(PricesAndStockDeck&, host::Shape&)> showsNoLink;
 };
 
 class AllPages : public PageTest {
@@ -84,13 +84,13 @@ protected:
         };
         return {
             {"clock", opener(&Neighbours::NewClockPropertyPage),
-             [](Deck& d) { return d.AddText("x", Clock("Long Date")); },
+             [](PricesAndStockDeck& d) { return d.AddText("x", Clock("Long Date")); },
              [](QWidget& w) { Control<QListWidget>(w, "lstDatetimeFormats")->setCurrentRow(3); },
              {{"KELBRIN COLUMN TYPE", "1"}, {"KELBRIN COLUMN DATE FORMAT", "Long Time"}},
-             [at](Deck&, host::Shape& s) { EXPECT_EQ(s.TextFrame()->TextRange()->Text(), vb::FormatNamed(at, "Long Time")); },
-             [](Deck&, host::Shape& s) { EXPECT_EQ(s.TextFrame()->TextRange()->Text(), ""); }},
+             [at](PricesAndStockDeck&, host::Shape& s) { EXPECT_EQ(s.TextFrame()->TextRange()->Text(), vb::FormatNamed(at, "Long Time")); },
+             [](PricesAndStockDeck&, host::Shape& s) { EXPECT_EQ(s.TextFrame()->TextRange()->Text(), ""); }},
             {"text field", opener(&Neighbours::NewTextFieldPropertyPage),
-             [](Deck& d) { return d.AddText("A17", TextField("001", "Item", "1")); },
+             [](PricesAndStockDeck& d) { return d.AddText("A17", TextField("001", "Item", "1")); },
              [](QWidget& w) {
                  Choose(Control<QComboBox>(w, "cmbActiveConnection"), "Stock");
                  Choose(Control<QComboBox>(w, "cmbColumns"), "Count");
@@ -98,10 +98,10 @@ protected:
              },
              {{"KELBRIN COLUMN TYPE", "2"}, {"KELBRIN COLUMN TAG", "002"}, {"KELBRIN COLUMN COLUMNNAME", "Count"},
               {"KELBRIN COLUMN ROW", "2"}},
-             [](Deck&, host::Shape& s) { EXPECT_EQ(s.TextFrame()->TextRange()->Text(), "7"); },
-             [](Deck&, host::Shape& s) { EXPECT_EQ(s.TextFrame()->TextRange()->Text(), ""); }},
+             [](PricesAndStockDeck&, host::Shape& s) { EXPECT_EQ(s.TextFrame()->TextRange()->Text(), "7"); },
+             [](PricesAndStockDeck&, host::Shape& s) { EXPECT_EQ(s.TextFrame()->TextRange()->Text(), ""); }},
             {"linked object", opener(&Neighbours::NewObjectFieldPropertyPage),
-             [](Deck& d) {
+             [](PricesAndStockDeck& d) {
                  d.MakePicture("pics/C3.png");
                  return d.AddLinkedPicture("A17", DataObject("001", "Item", "1"));
              },
@@ -120,21 +120,21 @@ protected:
              {{"KELBRIN COLUMN TYPE", "3"}, {"KELBRIN COLUMN TAG", "002"}, {"KELBRIN COLUMN COLUMNNAME", "Item"},
               {"KELBRIN COLUMN ROW", "2"}, {"KELBRIN COLUMN OBJECT FOLDER", "pics"},
               {"KELBRIN COLUMN OBJECT EXTESION", "png"}},
-             [](Deck& d, host::Shape& s) {
+             [](PricesAndStockDeck& d, host::Shape& s) {
                  EXPECT_EQ(Slashed(s.LinkFormat()->SourceFullName()), Slashed(d.dir.file("pics/C3.png")));
              },
-             [](Deck& d, host::Shape& s) {
+             [](PricesAndStockDeck& d, host::Shape& s) {
                  EXPECT_EQ(Slashed(s.LinkFormat()->SourceFullName()), Slashed(d.dir.file("A17")));
              }},
             {"graph", opener(&Neighbours::NewGraphPropertyPage),
-             [](Deck& d) { return d.AddChart(testsupport::Graph("001")); },
+             [](PricesAndStockDeck& d) { return d.AddChart(testsupport::Graph("001")); },
              [](QWidget& w) { Control<QListWidget>(w, "lstConnectionList")->setCurrentRow(1); },
              {{"KELBRIN COLUMN TYPE", "4"}, {"KELBRIN COLUMN TAG", "002"}},
-             [](Deck&, host::Shape& s) {
+             [](PricesAndStockDeck&, host::Shape& s) {
                  const QStringList cells = Sheet(s);
                  EXPECT_TRUE(cells.contains("Count") && cells.contains("C3")) << cells.join('|').toStdString();
              },
-             [](Deck&, host::Shape& s) { EXPECT_TRUE(Sheet(s).isEmpty()); }},
+             [](PricesAndStockDeck&, host::Shape& s) { EXPECT_TRUE(Sheet(s).isEmpty()); }},
         };
     }
 };
@@ -146,7 +146,7 @@ TEST_F(AllPages, ChoiceAfterClearWritesTheNewLinkAndClearAloneUnlinks)
     for (const PageCase& c : Cases()) {
         for (const bool chooseAgain : {true, false}) {
             SCOPED_TRACE(std::string(c.page) + (chooseAgain ? ", chosen again" : ", Clear alone"));
-            Deck deck;
+            PricesAndStockDeck deck;
             auto shape = c.shape(deck);
             deck.Select({shape});
             auto presentation = deck.Bind();
@@ -195,7 +195,7 @@ TEST_F(AllPages, CancelLeavesAPlainDeckByteForByte)
         testsupport::TempDir dir;
         const QString file = dir.file("plain.pptx");
         {
-            Deck plain(false);
+            PricesAndStockDeck plain(false);
             plain.AddText("text");
             plain.AddLinkedPicture("p.png");
             plain.AddChart();
@@ -236,7 +236,7 @@ TEST_F(AllPages, ScreensShowEveryControlWhole)
     struct Case {
         const char* page;
         std::function<std::shared_ptr<ModalWindow>(clsPresentation&)> open;
-        std::function<std::vector<std::shared_ptr<host::Shape>>(Deck&)> shapes;
+        std::function<std::vector<std::shared_ptr<host::Shape>>(PricesAndStockDeck&)> shapes;
         std::function<void(QWidget&)> arrange;
     };
     auto opener = [](auto create) {
@@ -257,13 +257,13 @@ TEST_F(AllPages, ScreensShowEveryControlWhole)
             return page;
         };
     };
-    auto oneText = [](Deck& d) { return std::vector<std::shared_ptr<host::Shape>>{d.AddText("x", TextField("001", "Price", "1"))}; };
+    auto oneText = [](PricesAndStockDeck& d) { return std::vector<std::shared_ptr<host::Shape>>{d.AddText("x", TextField("001", "Price", "1"))}; };
     const Case cases[] = {
         {"clock", opener(&Neighbours::NewClockPropertyPage),
-         [](Deck& d) { return std::vector<std::shared_ptr<host::Shape>>{d.AddText("x", Clock("Long Date"))}; }, {}},
+         [](PricesAndStockDeck& d) { return std::vector<std::shared_ptr<host::Shape>>{d.AddText("x", Clock("Long Date"))}; }, {}},
         {"text field", opener(&Neighbours::NewTextFieldPropertyPage), oneText, {}},
         {"linked object", opener(&Neighbours::NewObjectFieldPropertyPage),
-         [](Deck& d) {
+         [](PricesAndStockDeck& d) {
              d.MakePicture("pics/A17.png");
              return std::vector<std::shared_ptr<host::Shape>>{d.AddLinkedPicture("p.png", DataObject("001", "Item", "1"))};
          },
@@ -274,7 +274,7 @@ TEST_F(AllPages, ScreensShowEveryControlWhole)
              LeaveFocus(Control<QLineEdit>(w, "txtExtension"));
          }},
         {"graph", opener(&Neighbours::NewGraphPropertyPage),
-         [](Deck& d) { return std::vector<std::shared_ptr<host::Shape>>{d.AddChart(testsupport::Graph("002"))}; }, {}},
+         [](PricesAndStockDeck& d) { return std::vector<std::shared_ptr<host::Shape>>{d.AddChart(testsupport::Graph("002"))}; }, {}},
         {"combined, data connection", combined(false), oneText, {}},
         {"combined, date and time", combined(true), oneText, {}},
     };
@@ -282,7 +282,7 @@ TEST_F(AllPages, ScreensShowEveryControlWhole)
     QDir().mkpath(screens);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
-        Deck deck;
+        PricesAndStockDeck deck;
         deck.Select(c.shapes(deck));
         auto presentation = deck.Bind();
         auto page = c.open(*presentation);

@@ -10,7 +10,7 @@ namespace {
 
 class ClockPage : public PageTest {
 protected:
-    QWidget& Open(Deck& deck)
+    QWidget& Open(PricesAndStockDeck& deck)
     {
         presentation = deck.Bind();
         page = Neighbours::NewClockPropertyPage();
@@ -41,7 +41,7 @@ protected:
 
 TEST_F(ClockPage, ListsTheFiveFormatsAsSamplesAndPreviewsTheChoice)
 {
-    Deck deck;
+    PricesAndStockDeck deck;
     auto shape = deck.AddText("x");
     deck.Select({shape});
     QWidget& w = Open(deck);
@@ -77,7 +77,7 @@ TEST_F(ClockPage, OpensOnTheShapesCommonFormat)
         {"a clock and a new shape", false, {"Short Time", ""}, "", {"Short Time", "General Date"}},
     };
     for (const Case& c : cases) {
-        Deck deck(c.connections);
+        PricesAndStockDeck deck(c.connections);
         std::vector<std::shared_ptr<host::Shape>> shapes;
         for (const QString& f : c.formats)
             shapes.push_back(deck.AddText("x", f.isEmpty() ? Tags{} : Clock(f)));
@@ -98,7 +98,7 @@ TEST_F(ClockPage, OpensOnTheShapesCommonFormat)
 
 TEST_F(ClockPage, AFormatChosenOverDifferingClocksGoesToAll)
 {
-    Deck deck;
+    PricesAndStockDeck deck;
     auto a = deck.AddText("a", Clock("Long Time"));
     auto b = deck.AddText("b", Clock("Short Date"));
     deck.Select({a, b});
@@ -115,7 +115,7 @@ TEST_F(ClockPage, DisplayTypeDecidesTheText)
     struct Case { DisplayType displayType; QString text; };
     const Case cases[] = {{DisplayType::Value, vb::FormatNamed(now, "Long Date")}, {DisplayType::Column, "Long Date"}, {DisplayType::Connection, "[n/a]"}, {DisplayType::ConnectionColumn, "[n/a]"}};
     for (const Case& c : cases) {
-        Deck deck;
+        PricesAndStockDeck deck;
         auto shape = deck.AddText("x", Clock("Long Date"));
         deck.Select({shape});
         Open(deck);
@@ -128,7 +128,7 @@ TEST_F(ClockPage, DisplayTypeDecidesTheText)
 
 TEST_F(ClockPage, ClearThenOkUnlinksAndEmptiesTexts)
 {
-    Deck deck;
+    PricesAndStockDeck deck;
     auto text = deck.AddText("x", Clock("Long Date"));
     auto picture = deck.AddLinkedPicture("p.png");
     deck.Select({text, picture});
@@ -145,7 +145,7 @@ TEST_F(ClockPage, ClearThenOkUnlinksAndEmptiesTexts)
 
 TEST_F(ClockPage, PictureAndTextBoxAreBothClocksOnlyTheTextBoxGetsText)
 {
-    Deck deck;
+    PricesAndStockDeck deck;
     auto text = deck.AddText("x");
     auto picture = deck.AddLinkedPicture("p.png");
     deck.Select({text, picture});
@@ -161,7 +161,7 @@ TEST_F(ClockPage, TheLauncherMarksThePresentationOnlyAfterOk)
     struct Case { const char* button; bool marked; };
     const Case cases[] = {{"cmdCancel", false}, {"cmdClose", true}};
     for (const Case& c : cases) {
-        Deck deck(false);
+        PricesAndStockDeck deck(false);
         auto shape = deck.AddText("x");
         deck.Select({shape});
         auto bound = deck.Bind();
@@ -187,7 +187,7 @@ TEST_F(ClockPage, TheLauncherMarksThePresentationOnlyAfterOk)
 
 TEST_F(ClockPage, SamplesKeepTheirMomentWhilePreviewAndTextsFollowTheClock)
 {
-    Deck deck;
+    PricesAndStockDeck deck;
     auto shape = deck.AddText("x");
     deck.Select({shape});
     Open(deck);

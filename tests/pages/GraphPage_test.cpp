@@ -26,7 +26,7 @@ QStringList Sheet(const std::shared_ptr<host::Shape>& chart)
 
 class GraphPage : public PageTest {
 protected:
-    QWidget& Open(Deck& deck)
+    QWidget& Open(PricesAndStockDeck& deck)
     {
         presentation = deck.Bind();
         page = Neighbours::NewGraphPropertyPage();
@@ -54,7 +54,7 @@ TEST_F(GraphPage, CommonConnectionIsPreselected)
         {"never linked", {}, {}, -1, false},
     };
     for (const Case& c : cases) {
-        Deck deck;
+        PricesAndStockDeck deck;
         auto a = deck.AddChart(c.a);
         auto b = deck.AddChart(c.b);
         deck.Select({a, b});
@@ -69,7 +69,7 @@ TEST_F(GraphPage, CommonConnectionIsPreselected)
 
 TEST_F(GraphPage, OkLinksAndFillsEachChartWhateverTheDisplayType)
 {
-    Deck deck;
+    PricesAndStockDeck deck;
     auto chart = deck.AddChart();
     auto text = deck.AddText("t");
     deck.Select({chart, text});
@@ -92,7 +92,7 @@ TEST_F(GraphPage, OkLinksAndFillsEachChartWhateverTheDisplayType)
 
 TEST_F(GraphPage, ChartOnAScrollingSlideGetsTheFirstRecordOnly)
 {
-    Deck deck;
+    PricesAndStockDeck deck;
     deck.Slide(1)->Tags()->Add("KELBRIN SCROLLSTEP2", "True\t1\t1000");
     auto chart = deck.AddChart(Graph("002"));
     deck.Select({chart});
@@ -105,7 +105,7 @@ TEST_F(GraphPage, ChartOnAScrollingSlideGetsTheFirstRecordOnly)
 
 TEST_F(GraphPage, ClearThenOkUnlinksAndEmptiesTheDatasheet)
 {
-    Deck deck;
+    PricesAndStockDeck deck;
     auto chart = deck.AddChart(Graph("001"));
     deck.Select({chart});
     Open(deck);
@@ -123,7 +123,7 @@ TEST_F(GraphPage, ClearThenOkUnlinksAndEmptiesTheDatasheet)
 
 TEST_F(GraphPage, CancelLeavesTagsAndDatasheet)
 {
-    Deck deck;
+    PricesAndStockDeck deck;
     auto chart = deck.AddChart(Graph("001"));
     deck.Select({chart});
     Open(deck);

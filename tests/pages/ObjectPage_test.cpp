@@ -21,7 +21,7 @@ QString Slashed(QString path)
 
 class ObjectPage : public PageTest {
 protected:
-    QWidget& Open(Deck& deck)
+    QWidget& Open(PricesAndStockDeck& deck)
     {
         presentation = deck.Bind();
         page = Neighbours::NewObjectFieldPropertyPage();
@@ -54,7 +54,7 @@ protected:
 
 TEST_F(ObjectPage, OnePictureIsLinkedToTheFileItsValueNames)
 {
-    Deck deck;
+    PricesAndStockDeck deck;
     deck.MakePicture("pics/A17.png");
     auto picture = deck.AddLinkedPicture("old.png");
     deck.Select({picture});
@@ -95,7 +95,7 @@ TEST_F(ObjectPage, OptionsOpenTheBoxesAndDecideWhatIsStored)
         {"optFilename", true, true, "pics", "png"},
     };
     for (const Case& c : cases) {
-        Deck deck;
+        PricesAndStockDeck deck;
         auto picture = deck.AddLinkedPicture("old.png");
         deck.Select({picture});
         QWidget& w = Open(deck);
@@ -121,7 +121,7 @@ TEST_F(ObjectPage, OkTrimsOneSeparatorAndOnePoint)
         {"\\", "png", "\\", "png"},
     };
     for (const Case& c : cases) {
-        Deck deck;
+        PricesAndStockDeck deck;
         auto picture = deck.AddLinkedPicture("old.png");
         deck.Select({picture});
         Open(deck);
@@ -146,7 +146,7 @@ TEST_F(ObjectPage, OpenThenOkKeepsEveryShapesOwnFolderAndExtension)
         {"trailing separator", {"a\\", "a\\"}, {".png", ".png"}, "optFilename", "a\\", ".png"},
     };
     for (const Case& c : cases) {
-        Deck deck;
+        PricesAndStockDeck deck;
         std::vector<std::shared_ptr<host::Shape>> shapes;
         for (int i = 0; i < 2; ++i)
             shapes.push_back(deck.AddLinkedPicture(QStringLiteral("p%1.png").arg(i),
@@ -172,7 +172,7 @@ TEST_F(ObjectPage, OpenThenOkKeepsEveryShapesOwnFolderAndExtension)
 
 TEST_F(ObjectPage, AnOptionChosenAfterOpeningGoesToEveryShape)
 {
-    Deck deck;
+    PricesAndStockDeck deck;
     std::vector<std::shared_ptr<host::Shape>> shapes;
     for (const char* f : {"a", "b"})
         shapes.push_back(deck.AddLinkedPicture(QStringLiteral("%1.png").arg(f), DataObject("Item", "1", f, "png")));
@@ -196,7 +196,7 @@ TEST_F(ObjectPage, PreviewShowsPlaceholdersAsNotesNotPaths)
         {"field missing from its line", "Price", "3", "[Empty]"},
     };
     for (const Case& c : cases) {
-        Deck deck;
+        PricesAndStockDeck deck;
         testsupport::WriteFile(deck.dir.file("prices.txt"), "Item\tPrice\r\nA17\t1.50\r\nB2\t\r\nC3\r\n");
         auto picture = deck.AddLinkedPicture("old.png");
         deck.Select({picture});
@@ -215,7 +215,7 @@ TEST_F(ObjectPage, PreviewShowsPlaceholdersAsNotesNotPaths)
 
 TEST_F(ObjectPage, RowOfZeroKeepsOkOff)
 {
-    Deck deck;
+    PricesAndStockDeck deck;
     auto a = deck.AddLinkedPicture("a.png", DataObject("Item", "1", "", ""));
     auto b = deck.AddLinkedPicture("b.png", DataObject("Item", "2", "", ""));
     deck.Select({a, b});
@@ -232,7 +232,7 @@ TEST_F(ObjectPage, RowOfZeroKeepsOkOff)
 
 TEST_F(ObjectPage, BrowsedFolderIsAppliedAtOnce)
 {
-    Deck deck;
+    PricesAndStockDeck deck;
     deck.MakePicture("pics/A17.png");
     auto picture = deck.AddLinkedPicture("old.png");
     deck.Select({picture});
@@ -255,7 +255,7 @@ TEST_F(ObjectPage, BrowsedFolderIsAppliedAtOnce)
 
 TEST_F(ObjectPage, NoPreviewHidesLabelAndFile)
 {
-    Deck deck;
+    PricesAndStockDeck deck;
     auto picture = deck.AddLinkedPicture("old.png");
     deck.Select({picture});
     QWidget& w = Open(deck);
@@ -271,7 +271,7 @@ TEST_F(ObjectPage, NoPreviewHidesLabelAndFile)
 
 TEST_F(ObjectPage, WithoutConnectionsOkWaitsForClearWhichUnlinksWithoutRelinking)
 {
-    Deck deck(false);
+    PricesAndStockDeck deck(false);
     auto picture = deck.AddLinkedPicture("old.png", DataObject("Item", "1", "", ""));
     deck.Select({picture});
     Open(deck);
@@ -285,7 +285,7 @@ TEST_F(ObjectPage, WithoutConnectionsOkWaitsForClearWhichUnlinksWithoutRelinking
 
 TEST_F(ObjectPage, CancelChangesNothing)
 {
-    Deck deck;
+    PricesAndStockDeck deck;
     auto picture = deck.AddLinkedPicture("old.png");
     deck.Select({picture});
     Open(deck);

@@ -45,12 +45,12 @@ namespace pagetest {
 
 using testsupport::Clock;
 using testsupport::Control;
+using testsupport::PricesConnectionTag;
 using testsupport::Tags;
 using testsupport::TextField;
 using testsupport::TextOf;
 
 // "001" Prices (prices.txt: Item, Price; B2 has no price), "002" Stock (stock.txt: Item, Count).
-inline const QString PricesTag = QStringLiteral("0\tPrices\tprices.txt\t-1\t");
 inline const QString StockTag = QStringLiteral("0\tStock\tstock.txt\t-1\t");
 
 inline std::map<QString, QString> TagMap(host::Shape& shape)
@@ -60,14 +60,14 @@ inline std::map<QString, QString> TagMap(host::Shape& shape)
 
 // A deck saved as deck.pptx with prices.txt and stock.txt beside it, their connections in place
 // unless asked otherwise; a presentation object bound to it reads them in design mode.
-class Deck : public testsupport::DeckBase {
+class PricesAndStockDeck : public testsupport::DeckBase {
 public:
-    explicit Deck(bool withConnections = true, int slides = 1) : DeckBase(slides)
+    explicit PricesAndStockDeck(bool withConnections = true, int slides = 1) : DeckBase(slides)
     {
         testsupport::WriteFile(dir.file("prices.txt"), "Item\tPrice\r\nA17\t1.50\r\nB2\t\r\n");
         testsupport::WriteFile(dir.file("stock.txt"), "Item\tCount\r\nA17\t5\r\nC3\t7\r\n");
         if (withConnections) {
-            pres->Tags()->Add("KELBRIN CONNECTION001", PricesTag);
+            pres->Tags()->Add("KELBRIN CONNECTION001", PricesConnectionTag());
             pres->Tags()->Add("KELBRIN CONNECTION002", StockTag);
         }
         Save();

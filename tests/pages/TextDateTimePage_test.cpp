@@ -21,7 +21,7 @@ Tags LinkedObject()
 class TextDateTimePage : public PageTest {
 protected:
     // Opens a page on the selection as a caller would: create, hand over the presentation.
-    QWidget& Open(Deck& deck, const Form& form = Form1)
+    QWidget& Open(PricesAndStockDeck& deck, const Form& form = Form1)
     {
         presentation = deck.Bind();
         page = form();
@@ -72,7 +72,7 @@ protected:
 TEST_F(TextDateTimePage, BothFormsShowTheSameWindow)
 {
     for (const Form& form : {Form1, Form2}) {
-        Deck deck;
+        PricesAndStockDeck deck;
         auto shape = deck.AddText("x");
         deck.Select({shape});
         QWidget& w = Open(deck, form);
@@ -127,7 +127,7 @@ TEST_F(TextDateTimePage, OpensOnTheTypeAndFormatCommonToTheLinkedShapes)
         {"no connections", false, {Clock("Long Time")}, false, "General Date"},
     };
     for (const Case& c : cases) {
-        Deck deck(c.connections);
+        PricesAndStockDeck deck(c.connections);
         std::vector<std::shared_ptr<host::Shape>> shapes;
         for (const Tags& tags : c.shapes)
             shapes.push_back(deck.AddText("x", tags));
@@ -147,7 +147,7 @@ TEST_F(TextDateTimePage, OpensOnTheTypeAndFormatCommonToTheLinkedShapes)
 
 TEST_F(TextDateTimePage, OkWithDateAndTimeWritesClockTextsWithoutRefill)
 {
-    Deck deck;
+    PricesAndStockDeck deck;
     auto text = deck.AddText("x", TextField("001", "Price", "1"));
     auto picture = deck.AddLinkedPicture("p.png");
     // Not selected: only a refill of the presentation would give it its value.
@@ -186,7 +186,7 @@ TEST_F(TextDateTimePage, DisplayTypeDecidesTheTextOkWrites)
         {DisplayType::Value, TextField("001", "Price", "2"), ""},
     };
     for (const Case& c : cases) {
-        Deck deck;
+        PricesAndStockDeck deck;
         auto shape = deck.AddText("x", c.tags);
         deck.Select({shape});
         Open(deck);
@@ -207,7 +207,7 @@ TEST_F(TextDateTimePage, OkWithoutChoiceKeepsEachShapesLink)
         {"linked data object", true, LinkedObject()},
     };
     for (const Case& c : cases) {
-        Deck deck(c.connections);
+        PricesAndStockDeck deck(c.connections);
         auto a = deck.AddText("x", c.tags);
         auto b = deck.AddText("y", c.tags);
         deck.Select({a, b});
@@ -230,7 +230,7 @@ TEST_F(TextDateTimePage, ClearThenOkKeepsTheChosenKindAndEmptiesTexts)
         {Clock("Long Date"), true, "1", "KELBRIN COLUMN DATE FORMAT", "Long Date"},
     };
     for (const Case& c : cases) {
-        Deck deck;
+        PricesAndStockDeck deck;
         auto shape = deck.AddText("shown", c.tags);
         deck.Select({shape});
         Open(deck);
@@ -253,7 +253,7 @@ TEST_F(TextDateTimePage, OkRuleFollowsTheChosenType)
     struct Case { const char* rowText; bool okAsDataField; const char* preview; };
     const Case cases[] = {{"2", true, "B2"}, {"abc", false, ""}, {"", false, ""}, {"0", false, ""}};
     for (const Case& c : cases) {
-        Deck deck;
+        PricesAndStockDeck deck;
         auto shape = deck.AddText("x");
         deck.Select({shape});
         Open(deck);
@@ -273,7 +273,7 @@ TEST_F(TextDateTimePage, OkRuleFollowsTheChosenType)
 
 TEST_F(TextDateTimePage, SeveralDataFieldsTakeTheTypedRowAndShowTheirOwnValues)
 {
-    Deck deck;
+    PricesAndStockDeck deck;
     auto a = deck.AddText("a", TextField("001", "Item", "1"));
     auto b = deck.AddText("b", TextField("002", "Item", "1"));
     deck.Select({a, b});
@@ -292,7 +292,7 @@ TEST_F(TextDateTimePage, SeveralDataFieldsTakeTheTypedRowAndShowTheirOwnValues)
 
 TEST_F(TextDateTimePage, CancelChangesNothing)
 {
-    Deck deck;
+    PricesAndStockDeck deck;
     auto shape = deck.AddText("kept", TextField("001", "Item", "1"));
     deck.Select({shape});
     QWidget& w = Open(deck);
@@ -314,7 +314,7 @@ TEST_F(TextDateTimePage, CancelChangesNothing)
 
 TEST_F(TextDateTimePage, EmptySelectionOkOnlyStoresNoPreview)
 {
-    Deck deck;
+    PricesAndStockDeck deck;
     auto shape = deck.AddText("x", TextField("001", "Item", "1"));
     deck.Select({});
     QWidget& w = Open(deck);

@@ -8,7 +8,7 @@ namespace {
 class TextFieldPage : public PageTest {
 protected:
     // Opens a page on the selection as the presentation object would.
-    QWidget& Open(Deck& deck)
+    QWidget& Open(PricesAndStockDeck& deck)
     {
         presentation = deck.Bind();
         page = Neighbours::NewTextFieldPropertyPage();
@@ -36,7 +36,7 @@ protected:
 
 TEST_F(TextFieldPage, SingleUnlinkedShapeStartsOnFirstConnectionColumnAndRowOne)
 {
-    Deck deck;
+    PricesAndStockDeck deck;
     auto shape = deck.AddText("old");
     deck.Select({shape});
     QWidget& w = Open(deck);
@@ -63,7 +63,7 @@ TEST_F(TextFieldPage, SingleUnlinkedShapeStartsOnFirstConnectionColumnAndRowOne)
 
 TEST_F(TextFieldPage, WithoutConnectionsOkWaitsForClearWhichUnlinks)
 {
-    Deck deck(false);
+    PricesAndStockDeck deck(false);
     auto shape = deck.AddText("old", TextField("001", "Item", "1"));
     deck.Select({shape});
     Open(deck);
@@ -86,7 +86,7 @@ TEST_F(TextFieldPage, WithoutConnectionsOkWaitsForClearWhichUnlinks)
 
 TEST_F(TextFieldPage, ShapesWithDifferentLinksKeepTheirOwnValues)
 {
-    Deck deck;
+    PricesAndStockDeck deck;
     auto a = deck.AddText("a", TextField("001", "Price", "1"));
     auto b = deck.AddText("b", TextField("002", "Count", "2"));
     deck.Select({a, b});
@@ -112,7 +112,7 @@ TEST_F(TextFieldPage, CommonRowShowsOnlyWhenAllRowsAgree)
     struct Case { const char* rowA; const char* rowB; const char* shown; };
     const Case cases[] = {{"2", "2", "2"}, {"1", "2", ""}};
     for (const Case& c : cases) {
-        Deck deck;
+        PricesAndStockDeck deck;
         auto a = deck.AddText("a", TextField("001", "Item", c.rowA));
         auto b = deck.AddText("b", TextField("001", "Item", c.rowB));
         deck.Select({a, b});
@@ -128,7 +128,7 @@ TEST_F(TextFieldPage, SwitchingConnectionKeepsAColumnOfTheSameName)
     struct Case { const char* chosen; const char* after; bool okAfter; };
     const Case cases[] = {{"Item", "Item", true}, {"Price", "", false}};
     for (const Case& c : cases) {
-        Deck deck;
+        PricesAndStockDeck deck;
         auto shape = deck.AddText("x");
         deck.Select({shape});
         Open(deck);
@@ -147,7 +147,7 @@ TEST_F(TextFieldPage, ColumnTheNewConnectionLacksIsDroppedNotWritten)
     struct Case { const char* chosen; const char* columnA; const char* columnB; };
     const Case cases[] = {{"Item", "Item", "Item"}, {"Price", "Item", "Price"}};
     for (const Case& c : cases) {
-        Deck deck;
+        PricesAndStockDeck deck;
         auto a = deck.AddText("a", TextField("001", "Item", "1"));
         auto b = deck.AddText("b", TextField("001", "Price", "2"));
         deck.Select({a, b});
@@ -171,7 +171,7 @@ TEST_F(TextFieldPage, RowTextDecidesOkAndPreviewForOneShape)
         {"2", true, "B2"}, {"abc", false, ""}, {"", false, ""}, {"0", false, ""}, {"9", true, ""},
     };
     for (const Case& c : cases) {
-        Deck deck;
+        PricesAndStockDeck deck;
         auto shape = deck.AddText("x");
         deck.Select({shape});
         Open(deck);
@@ -191,7 +191,7 @@ TEST_F(TextFieldPage, OkSetsOneBlankForEmptyOrMissingValues)
         {"column the connection lacks", TextField("001", "Colour", "1")},
     };
     for (const Case& c : cases) {
-        Deck deck;
+        PricesAndStockDeck deck;
         auto a = deck.AddText("a", c.tags);
         auto b = deck.AddText("b", c.tags);
         deck.Select({a, b});
@@ -208,7 +208,7 @@ TEST_F(TextFieldPage, RowsTypedForSeveralShapes)
     // "-1" means no new row; a row of 0 or below is never written: OK stays off while it is shown.
     const Case cases[] = {{"3", true, "3"}, {"-1", true, "2"}, {"0", false, "2"}, {"-5", false, "2"}};
     for (const Case& c : cases) {
-        Deck deck;
+        PricesAndStockDeck deck;
         auto a = deck.AddText("a", TextField("001", "Item", "2"));
         auto b = deck.AddText("b", TextField("002", "Item", "2"));
         deck.Select({a, b});
@@ -225,7 +225,7 @@ TEST_F(TextFieldPage, RowsTypedForSeveralShapes)
 
 TEST_F(TextFieldPage, RowZeroTypedThenLeftAsTextIsNotWritten)
 {
-    Deck deck;
+    PricesAndStockDeck deck;
     auto a = deck.AddText("a", TextField("001", "Item", "2"));
     auto b = deck.AddText("b", TextField("001", "Item", "1"));
     deck.Select({a, b});
@@ -240,7 +240,7 @@ TEST_F(TextFieldPage, RowZeroTypedThenLeftAsTextIsNotWritten)
 
 TEST_F(TextFieldPage, UpDownStepsTheRowAndPushesIt)
 {
-    Deck deck;
+    PricesAndStockDeck deck;
     auto shape = deck.AddText("x");
     deck.Select({shape});
     QWidget& w = Open(deck);
@@ -259,7 +259,7 @@ TEST_F(TextFieldPage, UpDownStepsTheRowAndPushesIt)
 
 TEST_F(TextFieldPage, CancelChangesNothing)
 {
-    Deck deck;
+    PricesAndStockDeck deck;
     auto shape = deck.AddText("kept", TextField("001", "Item", "1"));
     deck.Select({shape});
     QWidget& w = Open(deck);
@@ -281,7 +281,7 @@ TEST_F(TextFieldPage, CancelChangesNothing)
 
 TEST_F(TextFieldPage, NoPreviewChoiceCarriesOverOnlyThroughOk)
 {
-    Deck deck;
+    PricesAndStockDeck deck;
     auto shape = deck.AddText("x");
     deck.Select({shape});
     QWidget& first = Open(deck);
@@ -302,7 +302,7 @@ TEST_F(TextFieldPage, NoPreviewChoiceCarriesOverOnlyThroughOk)
 
 TEST_F(TextFieldPage, ShapesWithoutTextAreLinkedButNotCounted)
 {
-    Deck deck;
+    PricesAndStockDeck deck;
     auto text = deck.AddText("x");
     auto picture = deck.AddLinkedPicture("p.png");
     deck.Select({text, picture});
@@ -325,7 +325,7 @@ TEST_F(TextFieldPage, DisplayTypeDecidesTheTextOkWrites)
     struct Case { DisplayType displayType; const char* text; };
     const Case cases[] = {{DisplayType::Value, "A17"}, {DisplayType::Connection, "Prices"}, {DisplayType::Column, "Item"}, {DisplayType::ColumnIndex, "Item 1"}};
     for (const Case& c : cases) {
-        Deck deck;
+        PricesAndStockDeck deck;
         auto shape = deck.AddText("x");
         deck.Select({shape});
         Open(deck);
@@ -338,7 +338,7 @@ TEST_F(TextFieldPage, DisplayTypeDecidesTheTextOkWrites)
 
 TEST_F(TextFieldPage, LauncherShowsThePageModally)
 {
-    Deck deck;
+    PricesAndStockDeck deck;
     auto shape = deck.AddText("x");
     deck.Select({shape});
     auto presentation = deck.Bind();

@@ -24,7 +24,7 @@ Outcome Grenlow(const QString& config, QStringList arguments)
 }
 
 // Two slides that advance after one second each; slide 2 shows row 2 of a text file.
-QString SmallDeck(Deck& d)
+QString SmallDeck(ShowDeck& d)
 {
     d.Data("a.txt", Column({"first", "second"}));
     d.Connection("001", "a.txt");
@@ -41,7 +41,7 @@ QString SmallDeck(Deck& d)
 
 TEST(FrontEndRuntime, ShowPrintsEachSlideAndOfflineSavesTheCopy)
 {
-    Deck d(2);
+    ShowDeck d(2);
     const QString deck = SmallDeck(d);
     const QString config = d.dir.file("config");
     ASSERT_EQ(Grenlow(config, {QStringLiteral("register")}).status, 0);
@@ -66,7 +66,7 @@ TEST(FrontEndRuntime, ShowPrintsEachSlideAndOfflineSavesTheCopy)
 
 namespace {
 // A deck with a ticker, pages, a slide the author hid, a picture named by a value and a chart.
-QString MixedDeck(Deck& d)
+QString MixedDeck(ShowDeck& d)
 {
     d.Data("a.txt", Column(Rows(4)));
     d.Data("pics.txt", Column({"p1"}));
@@ -118,7 +118,7 @@ bool AnyTagOfTheSystem(host::Presentation& pres)
 
 TEST(FrontEndRuntime, ShowAndOfflineOfAMixedDeck)
 {
-    Deck d(5);
+    ShowDeck d(5);
     const QString deck = MixedDeck(d);
     const QString config = d.dir.file("config");
     ASSERT_EQ(Grenlow(config, {QStringLiteral("register")}).status, 0);

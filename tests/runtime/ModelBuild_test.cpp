@@ -11,7 +11,7 @@ using namespace rttest;
 
 TEST(RuntimeModel, RecordsAndFlagsFollowTheTags)
 {
-    Deck d(2);
+    ShowDeck d(2);
     d.Data("a.txt", Column(Rows(3)));
     d.Data("unused.txt", Column(Rows(1)));
     d.Connection("001", "a.txt");
@@ -72,7 +72,7 @@ TEST(RuntimeModel, RecordsAndFlagsFollowTheTags)
 
 TEST(RuntimeModel, WithoutTheVersionTagNothingIsBuilt)
 {
-    Deck d(1);
+    ShowDeck d(1);
     d.pres->Tags()->Delete(QStringLiteral("KELBRIN VERSION"));
     d.AddText(1, TextField("001", "Name", 1));
     grenlow::clsRuntimeImpl rt;
@@ -83,7 +83,7 @@ TEST(RuntimeModel, WithoutTheVersionTagNothingIsBuilt)
 
 TEST(RuntimeModel, ScrollSettingsGiveTheSmallestScrollTime)
 {
-    Deck d(2);
+    ShowDeck d(2);
     d.Data("a.txt", Column(Rows(3)));
     d.Connection("001", "a.txt");
     d.AddText(1, TextField("001", "Name", 1));
@@ -102,7 +102,7 @@ TEST(RuntimeModel, ScrollSettingsGiveTheSmallestScrollTime)
 
 TEST(RuntimeModel, EachSlideScrollsItsConnectionsByItsOwnTags)
 {
-    Deck d(2);
+    ShowDeck d(2);
     d.Data("a.txt", Column(Rows(9)));
     for (const char* n : {"001", "002", "003"})
         d.Connection(QLatin1String(n), "a.txt");
@@ -161,7 +161,7 @@ TEST(RuntimeModel, BuildFailuresEndAnOfflineBuildAndStopOnlyTheirPartOfAShow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Deck d(1);
+        ShowDeck d(1);
         LogFolder logs(d.dir.path());
         if (*c.file)
             d.Data(c.file, Column(Rows(1)));

@@ -49,7 +49,7 @@ TEST(OfflineCopy, ConvertsScrollStepsHiddenSlidesLinksAndTags)
     shell::ScriptedMessageBoxes boxes;
     FireActionWhenModal modal;
 
-    Deck d(3);
+    ShowDeck d(3);
     d.Data("a.txt", Column(Rows(10)));
     d.Data("empty.txt", Column({}));
     d.Connection("001", "a.txt");
@@ -126,7 +126,7 @@ TEST(OfflineCopy, ConvertsScrollStepsHiddenSlidesLinksAndTags)
 
 TEST(OfflineCopy, PagingStepCountsAndManualAdvance)
 {
-    Deck d(1);
+    ShowDeck d(1);
     d.Data("a.txt", Column(Rows(12)));
     d.Connection("001", "a.txt");
     for (int row = 1; row <= 5; ++row)
@@ -163,7 +163,7 @@ TEST(OfflineCopy, PagingStepCountsAndManualAdvance)
 
 TEST(OfflineCopy, AFailedSetUpIsRaisedAndClearsTheOfflineState)
 {
-    Deck d(1);
+    ShowDeck d(1);
     d.Connection("001", "missing.txt");
     d.AddText(1, TextField("001", "Name", 1));
     auto meter = std::make_shared<grenlow::frmProgressMeterWindow>();
@@ -186,7 +186,7 @@ TEST(OfflineCopy, SmallDeckRunsHiddenOnTheFirstTickOnce)
                                    QStringLiteral("HideMsgBoxOfflineGeneration"), QStringLiteral("1")));
     shell::ScriptedMessageBoxes boxes;
     FireActionWhenModal modal;
-    Deck d(1);
+    ShowDeck d(1);
     d.Data("a.txt", Column(Rows(1)));
     d.Connection("001", "a.txt");
     d.AddText(1, TextField("001", "Name", 1));
@@ -262,7 +262,7 @@ TEST(OfflineCopy, StepCountsRowsAndAdvanceTimesFollowEachScrollingConnection)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Deck d(2);
+        ShowDeck d(2);
         d.Data("a.txt", Column(Rows(c.records1)));
         d.Data("b.txt", Column(Rows(c.records2)));
         d.Connection("001", "a.txt");
@@ -300,7 +300,7 @@ TEST(OfflineCopy, StepCountsRowsAndAdvanceTimesFollowEachScrollingConnection)
 // The copy shows what the show would show: which slides stay, and what their data shapes say.
 TEST(OfflineCopy, KeepsAndFillsSlidesAsTheShowWould)
 {
-    Deck d(5);
+    ShowDeck d(5);
     d.Data("a.txt", Column(Rows(2)));
     d.Data("empty.txt", Column({}));
     d.Connection("001", "a.txt");
@@ -338,7 +338,7 @@ TEST(OfflineCopy, SetUpLeavesTheSourceLinkModesAndASecondJobIsRefused)
     testsupport::TempDir settings;
     shell::ScopedSettingsFolder store(settings.path());
     shell::ScriptedMessageBoxes boxes;
-    Deck d(1);
+    ShowDeck d(1);
     d.Data("a.txt", Column(Rows(1)));
     d.Connection("001", "a.txt");
     d.AddText(1, TextField("001", "Name", 1));
@@ -376,7 +376,7 @@ TEST(OfflineCopy, AFailedJobLeavesNoCopyBehind)
         testsupport::TempDir settings;
         shell::ScopedSettingsFolder store(settings.path());
         shell::ScriptedMessageBoxes boxes;
-        Deck d(1);
+        ShowDeck d(1);
         LogFolder logs(d.dir.path());
         d.Data("a.txt", Column(Rows(1)));
         d.Connection("001", "a.txt");
@@ -408,7 +408,7 @@ TEST(OfflineCopy, AFailedJobLeavesNoCopyBehind)
 // stays linked and is listed. The replaced link leaves no relationship naming its file.
 TEST(OfflineCopy, EmbeddingKeepsPicturesItCannotReplace)
 {
-    Deck d(1);
+    ShowDeck d(1);
     d.AddLinkedPicture(1, "here.png");
     d.AddLinkedPicture(1, "gone.png");
     ASSERT_TRUE(QFile::remove(d.dir.file("gone.png")));

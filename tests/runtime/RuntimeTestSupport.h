@@ -53,15 +53,16 @@ inline QStringList Rows(int n)
     return out;
 }
 
+// A deck of the add-in (it carries the version tag) that a test runs as a slide show with a runtime.
 // The guard comes first among the bases, so the show flags are put back after the deck is gone.
-class Deck : private testsupport::GlobalStateGuard, public testsupport::DeckBase {
+class ShowDeck : private testsupport::GlobalStateGuard, public testsupport::DeckBase {
 public:
-    explicit Deck(int slides) : DeckBase(slides)
+    explicit ShowDeck(int slides) : DeckBase(slides)
     {
         pres->Tags()->Add(QStringLiteral("KELBRIN VERSION"), QStringLiteral("1"));
         Save();
     }
-    ~Deck()
+    ~ShowDeck()
     {
         runtime.reset();
         if (window)

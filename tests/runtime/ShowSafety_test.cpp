@@ -31,14 +31,14 @@ struct HostPump {
 
 // Drops the deck's runtime inside the show-end event.
 struct DropRuntimeAtShowEnd : host::ApplicationEvents {
-    explicit DropRuntimeAtShowEnd(Deck& d) : deck(d) {}
+    explicit DropRuntimeAtShowEnd(ShowDeck& d) : deck(d) {}
     void SlideShowEnd(const std::shared_ptr<host::Presentation>&) override
     {
         ++ends;
         grenlow::InSlideShow = false;
         deck.runtime.reset();
     }
-    Deck& deck;
+    ShowDeck& deck;
     int ends = 0;
 };
 
@@ -56,7 +56,7 @@ class ShowEndsInsideATick : public ::testing::TestWithParam<EndCase> {};
 TEST_P(ShowEndsInsideATick, TheTickEndsQuietlyAndTheFormGoesAfterIt)
 {
     shell::ScriptedMessageBoxes boxes;
-    Deck d(2);
+    ShowDeck d(2);
     HostPump pump(d.app);
     auto sink = std::make_shared<DropRuntimeAtShowEnd>(d);
     d.app->Subscribe(sink);
@@ -103,7 +103,7 @@ TEST(ShowSafety, ShowEndingDuringTheModelBuildLeavesTheRuntimeUntilTheBuildRetur
 {
     grenlow::ScopedNeighbours neighbours;
     grenlow::InstallRuntime(); // the opening meter's window
-    Deck d(1);
+    ShowDeck d(1);
     HostPump pump(d.app);
     auto sink = std::make_shared<DropRuntimeAtShowEnd>(d);
     d.app->Subscribe(sink);

@@ -56,7 +56,7 @@ struct PumpHook {
 TEST(SlowSource, SlidesThatComeUpWhileAReadWaitsShowTheLastValuesRead)
 {
     vb::ScopedClock clock(QDateTime(QDate(2026, 1, 5), QTime(10, 0, 0)));
-    Deck d(4);
+    ShowDeck d(4);
     const QString db = d.dir.file("shop.db");
     testsupport::RunSql(db, {"CREATE TABLE items (name TEXT)", "INSERT INTO items VALUES ('v1')"});
     d.pres->Tags()->Add(QStringLiteral("KELBRIN CONNECTION001"),
@@ -110,7 +110,7 @@ TEST(SlowSource, ATickWhileAReadWaitsAfterTheShowEndedWritesNothing)
 {
     shell::ScriptedMessageBoxes boxes;
     vb::ScopedClock clock(QDateTime(QDate(2026, 1, 5), QTime(10, 0, 0)));
-    Deck d(3);
+    ShowDeck d(3);
     const QString db = d.dir.file("shop.db");
     testsupport::RunSql(db, {"CREATE TABLE items (name TEXT)", "INSERT INTO items VALUES ('v1')"});
     d.pres->Tags()->Add(QStringLiteral("KELBRIN CONNECTION001"),

@@ -21,7 +21,7 @@ QString ReadText(const QString& path) { return QString::fromUtf8(testsupport::Re
 
 TEST(TimerForm, StartFillsEverySlideAndTheTickRefreshesShownAndNext)
 {
-    Deck d(3);
+    ShowDeck d(3);
     d.Data("a.txt", Column(Rows(3)));
     d.Connection("001", "a.txt");
     for (int s = 1; s <= 3; ++s)
@@ -64,7 +64,7 @@ TEST(TimerForm, ScrollingStepsAndWraps)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Deck d(1);
+        ShowDeck d(1);
         d.Data("a.txt", Column(Rows(c.records)));
         d.Connection("001", "a.txt");
         for (int row = 1; row <= c.shapes; ++row)
@@ -93,7 +93,7 @@ TEST(TimerForm, ScrollingStepsAndWraps)
 
 TEST(TimerForm, SlideWithoutDataIsHiddenAndComesBackWithItsData)
 {
-    Deck d(3);
+    ShowDeck d(3);
     d.Data("a.txt", Column(Rows(2)));
     d.Connection("001", "a.txt");
     d.AddText(1, TextField("001", "Name", 1));
@@ -116,7 +116,7 @@ TEST(TimerForm, SlideWithoutDataIsHiddenAndComesBackWithItsData)
 
 TEST(TimerForm, TheShownSlideHiddenForLackOfDataMovesTheShowOn)
 {
-    Deck d(2);
+    ShowDeck d(2);
     d.Data("a.txt", Column(Rows(1)));
     d.Connection("001", "a.txt");
     d.SlideTag(1, "KELBRIN SLIDE PROPERTIES", "1\t0\t");
@@ -133,7 +133,7 @@ TEST(TimerForm, TheShownSlideHiddenForLackOfDataMovesTheShowOn)
 TEST(TimerForm, ClocksTickOncePerSecond)
 {
     vb::ScopedClock clock(QDateTime(QDate(2024, 3, 5), QTime(10, 0, 0, 100)));
-    Deck d(2);
+    ShowDeck d(2);
     d.AddText(1, Clock("Long Time"));
     d.AddText(2, Clock("Long Time"));
     d.Start();
@@ -158,7 +158,7 @@ TEST(TimerForm, ClocksTickOncePerSecond)
 
 TEST(TimerForm, LinksAreUpdatedWhenAWatchedFileChanges)
 {
-    Deck d(1);
+    ShowDeck d(1);
     LogFolder logs(d.dir.path());
     grenlow::DebugLogEnabled = true;
     d.SlideTag(1, "KELBRIN SLIDE PROPERTIES", "0\t1\t");
@@ -180,7 +180,7 @@ TEST(TimerForm, LinksAreUpdatedWhenAWatchedFileChanges)
 
 TEST(TimerForm, RequeryFailureIsLoggedAndTheTickGoesOn)
 {
-    Deck d(1);
+    ShowDeck d(1);
     LogFolder logs(d.dir.path());
     d.Data("a.txt", Column(Rows(2)));
     d.Connection("001", "a.txt");
@@ -203,7 +203,7 @@ TEST(TimerForm, AFailingRecordIsLoggedOnceAndTheRestOfTheShowKeepsRefreshing)
     };
     for (const Case c : {Case{"shape removed during the show", true}, Case{"connection without a tag", false}}) {
         SCOPED_TRACE(c.name);
-        Deck d(1);
+        ShowDeck d(1);
         LogFolder logs(d.dir.path());
         d.Data("a.txt", Column(Rows(2)));
         d.Connection("001", "a.txt");
@@ -231,7 +231,7 @@ TEST(TimerForm, AFailingRecordIsLoggedOnceAndTheRestOfTheShowKeepsRefreshing)
 
 TEST(TimerForm, NextSlideResetsTheWaitsAndReleaseStopsEverything)
 {
-    Deck d(2);
+    ShowDeck d(2);
     d.Data("a.txt", Column(Rows(3)));
     d.Connection("001", "a.txt");
     d.AddText(2, TextField("001", "Name", 1));
@@ -252,7 +252,7 @@ TEST(TimerForm, NextSlideResetsTheWaitsAndReleaseStopsEverything)
 // stays on keeps its countdown.
 TEST(TimerForm, SlideChangesKeepTheRefreshCountdown)
 {
-    Deck d(3);
+    ShowDeck d(3);
     d.Data("a.txt", Column(Rows(3)));
     d.Connection("001", "a.txt");
     for (int s = 1; s <= 3; ++s)
@@ -278,7 +278,7 @@ TEST(TimerForm, DataOutageKeepsTheLastValuesAndEndsWhenTheSourceAnswers)
 {
     for (const bool scrolling : {false, true}) {
         SCOPED_TRACE(scrolling ? "two timers" : "one timer");
-        Deck d(2);
+        ShowDeck d(2);
         LogFolder logs(d.dir.path());
         d.Data("a.txt", Column(Rows(2)));
         d.Connection("001", "a.txt");
@@ -320,7 +320,7 @@ TEST(TimerForm, HiddenSlidesComeBackInBothModes)
 {
     for (const bool scrolling : {false, true}) {
         SCOPED_TRACE(scrolling ? "two timers" : "one timer");
-        Deck d(3);
+        ShowDeck d(3);
         d.Data("a.txt", Column(Rows(2)));
         d.Connection("001", "a.txt");
         d.AddText(1, TextField("001", "Name", 1));
@@ -346,7 +346,7 @@ TEST(TimerForm, HiddenSlidesComeBackInBothModes)
 // blank.
 TEST(TimerForm, PagesBesideATickerWrapEachOnItsOwn)
 {
-    Deck d(1);
+    ShowDeck d(1);
     d.Data("a.txt", Column(Rows(5)));
     d.Data("b.txt", Column(Rows(3)));
     d.Connection("001", "a.txt");
@@ -372,7 +372,7 @@ TEST(TimerForm, PagesBesideATickerWrapEachOnItsOwn)
 // The ticks keep the saved mark as it was before their own writes.
 TEST(TimerForm, TicksKeepTheSavedMarkAsTheyFoundIt)
 {
-    Deck d(1);
+    ShowDeck d(1);
     d.Data("a.txt", Column(Rows(1)));
     d.Connection("001", "a.txt");
     d.AddText(1, TextField("001", "Name", 1));
@@ -402,7 +402,7 @@ TEST(TimerForm, TicksKeepTheSavedMarkAsTheyFoundIt)
 // with lower-case letters is set once, not at every tick.
 TEST(TimerForm, AnUnchangedLinkIsNotSetAgain)
 {
-    Deck d(1);
+    ShowDeck d(1);
     LogFolder logs(d.dir.path());
     grenlow::DebugLogEnabled = true;
     d.Data("pics.txt", Column({"picture"}));

@@ -73,7 +73,7 @@ TEST_F(Distribution, TheDefaultPeriodStartsAtTheNextFullHourForTwoHours)
 TEST_F(Distribution, StoredTagsFillTheListAndThePickers)
 {
     vb::ScopedClock clock(At(2024, 5, 6, 10, 25));
-    Deck deck;
+    ConnectionsDeck deck;
     deck.Tag("KELBRIN DISTRIBUTION COMPUTER", "HALL\tFOYER\t");
     deck.Tag("KELBRIN DISTRIBUTION START", vb::CStr(QVariant(At(2024, 6, 1, 8, 30))));
     deck.Tag("KELBRIN DISTRIBUTION STOP", "not a date");
@@ -88,7 +88,7 @@ TEST_F(Distribution, StoredTagsFillTheListAndThePickers)
 
 TEST_F(Distribution, AddAppendsANewComputerAndSelectsAKnownOne)
 {
-    Deck deck;
+    ConnectionsDeck deck;
     deck.Tag("KELBRIN DISTRIBUTION COMPUTER", "HALL\tFOYER\t");
     frmDistributionWindow dialog;
     dialog.SetActivePresentation(deck.Bind());
@@ -129,7 +129,7 @@ TEST_F(Distribution, DeleteSelectsTheFollowingEntryOrTheNewLastOne)
     };
     const Case cases[] = {{0, {"B", "C"}, 0}, {1, {"A", "C"}, 1}, {2, {"A", "B"}, 1}};
     for (const auto& c : cases) {
-        Deck deck;
+        ConnectionsDeck deck;
         deck.Tag("KELBRIN DISTRIBUTION COMPUTER", "A\tB\tC\t");
         frmDistributionWindow dialog;
         dialog.SetActivePresentation(deck.Bind());
@@ -138,7 +138,7 @@ TEST_F(Distribution, DeleteSelectsTheFollowingEntryOrTheNewLastOne)
         EXPECT_EQ(Entries(dialog), c.left);
         EXPECT_EQ(Selected(dialog), c.selected);
     }
-    Deck deck;
+    ConnectionsDeck deck;
     deck.Tag("KELBRIN DISTRIBUTION COMPUTER", "A\t");
     frmDistributionWindow dialog;
     dialog.SetActivePresentation(deck.Bind());
@@ -160,7 +160,7 @@ TEST_F(Distribution, OkWritesAPeriodWhoseStartIsNotAfterItsStop)
         {At(2024, 6, 1, 9, 0), At(2024, 6, 1, 8, 59), false}, // one minute early
     };
     for (const auto& c : cases) {
-        Deck deck;
+        ConnectionsDeck deck;
         deck.Tag("KELBRIN DISTRIBUTION COMPUTER", "HALL\t");
         auto pres = deck.Bind();
         frmDistributionWindow dialog;
@@ -191,7 +191,7 @@ TEST_F(Distribution, OkWritesAPeriodWhoseStartIsNotAfterItsStop)
 TEST_F(Distribution, OkKeepsTheNamesInListOrderAndCancelWritesNothing)
 {
     for (const bool ok : {true, false}) {
-        Deck deck;
+        ConnectionsDeck deck;
         auto pres = deck.Bind();
         frmDistributionWindow dialog;
         dialog.SetActivePresentation(pres);
@@ -210,7 +210,7 @@ TEST_F(Distribution, OkKeepsTheNamesInListOrderAndCancelWritesNothing)
 
 TEST_F(Distribution, AFailedSaveIsReportedAndTheDialogStaysOpenWithItsValues)
 {
-    Deck deck;
+    ConnectionsDeck deck;
     deck.Tag("KELBRIN DISTRIBUTION COMPUTER", "HALL\t");
     auto pres = deck.Bind();
     frmDistributionWindow dialog;

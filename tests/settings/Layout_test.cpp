@@ -68,8 +68,8 @@ TEST_F(Layout, TheCheckFindsClippedAndOverlappingControls)
 
 TEST_F(Layout, SlideShowPropertyPage)
 {
-    Deck deck;
-    deck.Tag("KELBRIN CONNECTION001", PricesTag("A connection with a long name to list"));
+    ConnectionsDeck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag("A connection with a long name to list"));
     deck.Tag("KELBRIN CONNECTION002", deck.MakeShop("Shop"));
     frmSlideShowPropertyPageWindow page;
     page.SetActivePresentation(deck.Bind());
@@ -82,8 +82,8 @@ TEST_F(Layout, SlideShowPropertyPage)
 
 TEST_F(Layout, SlidePropertyPage)
 {
-    Deck deck;
-    deck.Tag("KELBRIN CONNECTION001", PricesTag("A"));
+    ConnectionsDeck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag("A"));
     deck.AddText(1, TextField("001", "Item", "1"));
     frmSlidePropertyPageWindow page;
     auto pres = deck.Bind();
@@ -101,7 +101,7 @@ TEST_F(Layout, SlidePropertyPage)
 
 TEST_F(Layout, DistributionDialog)
 {
-    Deck deck;
+    ConnectionsDeck deck;
     deck.Tag("KELBRIN DISTRIBUTION COMPUTER", "HALL\tFOYER\t");
     frmDistributionWindow dialog;
     dialog.SetActivePresentation(deck.Bind());

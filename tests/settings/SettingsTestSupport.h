@@ -30,20 +30,18 @@ namespace settingstest {
 
 using testsupport::Control;
 using testsupport::Graph;
+using testsupport::PricesConnectionTag;
 using testsupport::RunSql;
 using testsupport::TagMap;
 using testsupport::Tags;
 using testsupport::TextField;
 using testsupport::TextOf;
 
-// Text connection over prices.txt: Item, Price; two records.
-inline QString PricesTag(const QString& name = QStringLiteral("Prices"))
-{
-    return QStringLiteral("0\t%1\tprices.txt\t-1\t").arg(name);
-}
-inline const QString PricesText = QStringLiteral("Item\tPrice\r\nA17\t1,50\r\nB2\t2,25\r\n");
+// prices.txt: Item, Price; two records, both priced.
+inline const QString FullPricesText = QStringLiteral("Item\tPrice\r\nA17\t1,50\r\nB2\t2,25\r\n");
 
-inline Tags Clock(const QString& connection)
+// A clock whose tags also name a connection (which a clock never uses).
+inline Tags ClockWithConnection(const QString& connection)
 {
     return {{"KELBRIN COLUMN TYPE", "1"}, {"KELBRIN COLUMN DATE FORMAT", "Long Time"},
             {"KELBRIN COLUMN TAG", connection}};
@@ -59,12 +57,13 @@ inline QStringList TagsWith(host::Tags& tags, const QString& prefix)
     return out;
 }
 
-// A deck saved as deck.pptx in a private folder, with prices.txt beside it.
-class Deck : public testsupport::DeckBase {
+// A deck whose connections and slide settings the windows edit: saved as deck.pptx in a private
+// folder, with prices.txt beside it and a SQLite shop on request.
+class ConnectionsDeck : public testsupport::DeckBase {
 public:
-    explicit Deck(int slides = 1) : DeckBase(slides)
+    explicit ConnectionsDeck(int slides = 1) : DeckBase(slides)
     {
-        testsupport::WriteFile(dir.file("prices.txt"), PricesText.toUtf8());
+        testsupport::WriteFile(dir.file("prices.txt"), FullPricesText.toUtf8());
         Save();
     }
 

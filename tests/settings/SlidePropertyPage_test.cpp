@@ -66,13 +66,13 @@ QString DatasheetOf(const std::shared_ptr<host::Shape>& chart)
 
 TEST_F(SlidePage, TheCommandShowsTheConnectionsUsedOnTheSlideWithDefaults)
 {
-    Deck deck;
+    ConnectionsDeck deck;
     for (const char* n : {"001", "002", "003", "004", "005"})
-        deck.Tag(QStringLiteral("KELBRIN CONNECTION") + n, PricesTag(QStringLiteral("C") + n));
+        deck.Tag(QStringLiteral("KELBRIN CONNECTION") + n, PricesConnectionTag(QStringLiteral("C") + n));
     deck.AddText(1, TextField("002", "Item", "5"));
     deck.AddText(1, TextField("002", "Item", "2"));
     deck.AddChart(1, Graph("001"));
-    deck.AddText(1, Clock("003"));              // a clock uses no connection
+    deck.AddText(1, ClockWithConnection("003"));              // a clock uses no connection
     deck.AddText(1, TextField("004", "", "1"));  // no column
     deck.AddText(1, TextField("005", "Item", "0")); // no row
     auto pres = deck.Bind();
@@ -107,9 +107,9 @@ TEST_F(SlidePage, StoredScrollingShowsAndOkWritesBackWhatWasNotEdited)
     };
     const Case cases[] = {{false, "False\t3\t5000"}, {true, "False\t1\t2000"}};
     for (const auto& c : cases) {
-        Deck deck;
-        deck.Tag("KELBRIN CONNECTION001", PricesTag("A"));
-        deck.Tag("KELBRIN CONNECTION002", PricesTag("B"));
+        ConnectionsDeck deck;
+        deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag("A"));
+        deck.Tag("KELBRIN CONNECTION002", PricesConnectionTag("B"));
         deck.AddText(1, TextField("001", "Item", "1"));
         deck.AddText(1, TextField("002", "Item", "1"));
         auto tags = deck.Slide(1)->Tags();
@@ -171,8 +171,8 @@ TEST_F(SlidePage, TypedStepsInRangeAreStoredAndOthersAreRefusedOnOk)
     };
     vb::ScopedLocale german("de_DE");
     for (const auto& c : cases) {
-        Deck deck;
-        deck.Tag("KELBRIN CONNECTION001", PricesTag("A"));
+        ConnectionsDeck deck;
+        deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag("A"));
         deck.AddText(1, TextField("001", "Item", "1"));
         deck.Slide(1)->Tags()->Add("KELBRIN SCROLLSTEP1", "True\t4\t2000");
         auto pres = deck.Bind();
@@ -209,8 +209,8 @@ TEST_F(SlidePage, StoredValuesOutOfRangeThatTheAuthorLeavesAloneAreKept)
     };
     const Case cases[] = {{nullptr, "True\t0\t50"}, {"3", "True\t3\t50"}};
     for (const auto& c : cases) {
-        Deck deck;
-        deck.Tag("KELBRIN CONNECTION001", PricesTag("A"));
+        ConnectionsDeck deck;
+        deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag("A"));
         deck.AddText(1, TextField("001", "Item", "1"));
         deck.Slide(1)->Tags()->Add("KELBRIN SCROLLSTEP1", "True\t0\t50"); // written before steps were checked
         auto page = OpenPage(deck.Bind());
@@ -228,8 +228,8 @@ TEST_F(SlidePage, StoredValuesOutOfRangeThatTheAuthorLeavesAloneAreKept)
 
 TEST_F(SlidePage, LeavingABoxWithAValueOutOfRangeSaysSoAndReturnsToIt)
 {
-    Deck deck;
-    deck.Tag("KELBRIN CONNECTION001", PricesTag("A"));
+    ConnectionsDeck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag("A"));
     deck.AddText(1, TextField("001", "Item", "1"));
     deck.Slide(1)->Tags()->Add("KELBRIN SCROLLSTEP1", "True\t4\t2000");
     auto page = OpenPage(deck.Bind());
@@ -260,9 +260,9 @@ TEST_F(SlidePage, LeavingABoxWithAValueOutOfRangeSaysSoAndReturnsToIt)
 
 TEST_F(SlidePage, TheGeneralBoxesStoreOnlyTheirFlags)
 {
-    Deck deck;
-    deck.Tag("KELBRIN CONNECTION001", PricesTag("A"));
-    deck.Tag("KELBRIN CONNECTION002", PricesTag("B"));
+    ConnectionsDeck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag("A"));
+    deck.Tag("KELBRIN CONNECTION002", PricesConnectionTag("B"));
     deck.AddText(1, TextField("001", "Item", "1"));
     deck.AddText(1, TextField("002", "Item", "2"));
     deck.Slide(1)->Tags()->Add("KELBRIN SCROLLSTEP1", "False\t3\t5000");
@@ -288,9 +288,9 @@ TEST_F(SlidePage, TheGeneralBoxesStoreOnlyTheirFlags)
 
 TEST_F(SlidePage, SwitchingScrollingOnStoresWhatTheConnectionShows)
 {
-    Deck deck;
-    deck.Tag("KELBRIN CONNECTION001", PricesTag("A"));
-    deck.Tag("KELBRIN CONNECTION002", PricesTag("B"));
+    ConnectionsDeck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag("A"));
+    deck.Tag("KELBRIN CONNECTION002", PricesConnectionTag("B"));
     deck.AddText(1, TextField("001", "Item", "1"));
     deck.AddText(1, TextField("002", "Item", "2"));
     auto page = OpenPage(deck.Bind());
@@ -307,8 +307,8 @@ TEST_F(SlidePage, SwitchingScrollingOnStoresWhatTheConnectionShows)
 TEST_F(SlidePage, ManualAdvanceKeepsTheStepTimeDisabled)
 {
     for (const int mode : {host::ppSlideShowManualAdvance, host::ppSlideShowUseSlideTimings}) {
-        Deck deck;
-        deck.Tag("KELBRIN CONNECTION001", PricesTag("A"));
+        ConnectionsDeck deck;
+        deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag("A"));
         deck.AddText(1, TextField("001", "Item", "1"));
         deck.pres->SlideShowSettings()->SetAdvanceMode(mode);
         auto page = OpenPage(deck.Bind());
@@ -325,7 +325,7 @@ TEST_F(SlidePage, ManualAdvanceKeepsTheStepTimeDisabled)
 TEST_F(SlidePage, ACheckBoxChangeCountsWhenTheFocusLeavesItOrOkIsPressedWithEnter)
 {
     for (const bool enter : {false, true}) {
-        Deck deck; // without connections: only the refresh box can be used
+        ConnectionsDeck deck; // without connections: only the refresh box can be used
         auto pres = deck.Bind();
         auto page = OpenPage(pres);
         EXPECT_FALSE(Enabled(*page, "chkHideWhenNoData"));
@@ -354,8 +354,8 @@ TEST_F(SlidePage, ACheckBoxChangeCountsWhenTheFocusLeavesItOrOkIsPressedWithEnte
 TEST_F(SlidePage, OkRefillsOnlyLinkedGraphsWithOneRecordWhileTheyScroll)
 {
     for (const bool scrolling : {false, true}) {
-        Deck deck;
-        deck.Tag("KELBRIN CONNECTION001", PricesTag("A"));
+        ConnectionsDeck deck;
+        deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag("A"));
         auto linked = deck.AddChart(1, Graph("001"));
         auto plain = deck.AddChart(1);
         auto pres = deck.Bind();
@@ -378,8 +378,8 @@ TEST_F(SlidePage, OkRefillsOnlyLinkedGraphsWithOneRecordWhileTheyScroll)
 TEST_F(SlidePage, AFailedSaveIsReportedAndThePageStaysOpenWithItsValues)
 {
     {
-        Deck deck;
-        deck.Tag("KELBRIN CONNECTION001", PricesTag("A"));
+        ConnectionsDeck deck;
+        deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag("A"));
         deck.AddText(1, TextField("001", "Item", "1"));
         auto page = OpenPage(deck.Bind(), -1);
         EXPECT_TRUE(Listed(*page).isEmpty());
@@ -395,8 +395,8 @@ TEST_F(SlidePage, AFailedSaveIsReportedAndThePageStaysOpenWithItsValues)
     }
 
     // The slide went away while the page was open.
-    Deck deck(2);
-    deck.Tag("KELBRIN CONNECTION001", PricesTag("A"));
+    ConnectionsDeck deck(2);
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag("A"));
     deck.AddText(2, TextField("001", "Item", "1"));
     auto page = OpenPage(deck.Bind(), 2);
     page->show();
@@ -414,8 +414,8 @@ TEST_F(SlidePage, AFailedSaveIsReportedAndThePageStaysOpenWithItsValues)
 
 TEST_F(SlidePage, CancelWritesNothing)
 {
-    Deck deck;
-    deck.Tag("KELBRIN CONNECTION001", PricesTag("A"));
+    ConnectionsDeck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag("A"));
     deck.AddText(1, TextField("001", "Item", "1"));
     auto page = OpenPage(deck.Bind());
     Control<QCheckBox>(*page, "chkScrollingEnabled")->setChecked(true);

@@ -69,7 +69,7 @@ std::function<void(frmTextFileConnection&)> TextOk(const QString& name, const QS
 
 TEST_F(SlideShowPage, AnEmptyPresentationOffersAddOnEveryTabAndProposesNamesByTab)
 {
-    Deck deck;
+    ConnectionsDeck deck;
     auto pres = deck.Bind();
     frmSlideShowPropertyPageWindow page;
     page.SetActivePresentation(pres);
@@ -126,8 +126,8 @@ TEST_F(SlideShowPage, AnEmptyPresentationOffersAddOnEveryTabAndProposesNamesByTa
 
 TEST_F(SlideShowPage, TagsAreListedByTypeAndTheNextNumberFollowsTheHighest)
 {
-    Deck deck;
-    deck.Tag("KELBRIN CONNECTION001", PricesTag("Prices"));
+    ConnectionsDeck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag("Prices"));
     deck.Tag("KELBRIN CONNECTION007", deck.MakeShop("Shop"));
     deck.Tag("KELBRIN CONNECTION009", "5\tForeign\t");
     auto pres = deck.Bind();
@@ -158,8 +158,8 @@ TEST_F(SlideShowPage, TagsAreListedByTypeAndTheNextNumberFollowsTheHighest)
     // OK writes every entry back in working-set order, the foreign one in the form it reads.
     Control<QPushButton>(page, "cmdClose")->click();
     EXPECT_EQ(TagsWith(*deck.pres->Tags(), "KELBRIN CONNECTION"),
-              QStringList({"KELBRIN CONNECTION001=" + PricesTag("Prices"), "KELBRIN CONNECTION007=" + deck.MakeShop("Shop"),
-                           "KELBRIN CONNECTION009=5\tForeign\t", "KELBRIN CONNECTION010=" + PricesTag("Second")}));
+              QStringList({"KELBRIN CONNECTION001=" + PricesConnectionTag("Prices"), "KELBRIN CONNECTION007=" + deck.MakeShop("Shop"),
+                           "KELBRIN CONNECTION009=5\tForeign\t", "KELBRIN CONNECTION010=" + PricesConnectionTag("Second")}));
     EXPECT_EQ(pres->Connections()->Keys(), QStringList({"001", "007", "009", "010"}));
     EXPECT_EQ(pres->Connections()->Item("010").get(), page.WorkingSet()[3].get());
     EXPECT_TRUE(pres->Connections()->Item("007")->DesignMode());
@@ -179,10 +179,10 @@ TEST_F(SlideShowPage, DeletingSelectsTheFollowingEntryOrTheNewLastOne)
         {2, {"A", "B"}, 1},
     };
     for (const auto& c : cases) {
-        Deck deck;
-        deck.Tag("KELBRIN CONNECTION001", PricesTag("A"));
-        deck.Tag("KELBRIN CONNECTION002", PricesTag("B"));
-        deck.Tag("KELBRIN CONNECTION003", PricesTag("C"));
+        ConnectionsDeck deck;
+        deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag("A"));
+        deck.Tag("KELBRIN CONNECTION002", PricesConnectionTag("B"));
+        deck.Tag("KELBRIN CONNECTION003", PricesConnectionTag("C"));
         frmSlideShowPropertyPageWindow page;
         page.SetActivePresentation(deck.Bind());
         List(page, 1)->setCurrentRow(c.deleted);
@@ -193,8 +193,8 @@ TEST_F(SlideShowPage, DeletingSelectsTheFollowingEntryOrTheNewLastOne)
         EXPECT_TRUE(Button(page, "cmdDelete", 1)->isEnabled());
     }
 
-    Deck deck;
-    deck.Tag("KELBRIN CONNECTION001", PricesTag("Only"));
+    ConnectionsDeck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag("Only"));
     frmSlideShowPropertyPageWindow page;
     page.SetActivePresentation(deck.Bind());
     Button(page, "cmdDelete", 1)->click();
@@ -213,10 +213,10 @@ TEST_F(SlideShowPage, ADeletedNumberIsNeverHandedOutAgainAndItsShapesAreUnlinked
     };
     const Case cases[] = {{2, "003"}, {1, "002"}};
     for (const auto& c : cases) {
-        Deck deck;
-        deck.Tag("KELBRIN CONNECTION001", PricesTag("A"));
-        deck.Tag("KELBRIN CONNECTION002", PricesTag("B"));
-        deck.Tag("KELBRIN CONNECTION003", PricesTag("C"));
+        ConnectionsDeck deck;
+        deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag("A"));
+        deck.Tag("KELBRIN CONNECTION002", PricesConnectionTag("B"));
+        deck.Tag("KELBRIN CONNECTION003", PricesConnectionTag("C"));
         auto shape = deck.AddText(1, TextField(c.number, "Item", "1"));
         auto pres = deck.Bind();
         ASSERT_EQ(TextOf(shape), "A17");
@@ -241,8 +241,8 @@ TEST_F(SlideShowPage, ADeletedNumberIsNeverHandedOutAgainAndItsShapesAreUnlinked
 
 TEST_F(SlideShowPage, ANumberAShapeStillNamesIsNotGivenToANewConnection)
 {
-    Deck deck;
-    deck.Tag("KELBRIN CONNECTION001", PricesTag("A"));
+    ConnectionsDeck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag("A"));
     deck.AddText(1, TextField("012", "Item", "1")); // its connection's tag is gone
     deck.AddText(1, Graph("7"));
     frmSlideShowPropertyPageWindow page;
@@ -281,7 +281,7 @@ TEST_F(SlideShowPage, UneditedEntriesGoBackByteForByteWhateverTheirForm)
         {1, true, "", ""},
     };
     for (const auto& c : cases) {
-        Deck deck;
+        ConnectionsDeck deck;
         deck.Tag("KELBRIN VERSION", "1");
         QStringList expected;
         for (const auto& e : entries) {
@@ -320,9 +320,9 @@ TEST_F(SlideShowPage, UneditedEntriesGoBackByteForByteWhateverTheirForm)
 
 TEST_F(SlideShowPage, CancelLeavesTagsAndConnectionsAsTheyWere)
 {
-    Deck deck;
-    deck.Tag("KELBRIN CONNECTION001", PricesTag("A"));
-    deck.Tag("KELBRIN CONNECTION002", PricesTag("B"));
+    ConnectionsDeck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag("A"));
+    deck.Tag("KELBRIN CONNECTION002", PricesConnectionTag("B"));
     auto pres = deck.Bind();
     const auto tagsBefore = TagMap(*deck.pres->Tags());
     const auto connectionsBefore = pres->Connections();
@@ -350,9 +350,9 @@ TEST_F(SlideShowPage, CancelLeavesTagsAndConnectionsAsTheyWere)
 
 TEST_F(SlideShowPage, EditCopiesTheDialogBackAndACancelledEditChangesNothing)
 {
-    Deck deck;
-    deck.Tag("KELBRIN CONNECTION001", PricesTag("A"));
-    deck.Tag("KELBRIN CONNECTION004", PricesTag("B"));
+    ConnectionsDeck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag("A"));
+    deck.Tag("KELBRIN CONNECTION004", PricesConnectionTag("B"));
     frmSlideShowPropertyPageWindow page;
     page.SetActivePresentation(deck.Bind());
     List(page, 1)->setCurrentRow(1);
@@ -384,7 +384,7 @@ TEST_F(SlideShowPage, EditCopiesTheDialogBackAndACancelledEditChangesNothing)
 
 TEST_F(SlideShowPage, DatabaseConnectionsAreAddedAndEditedThroughTheirDialog)
 {
-    Deck deck;
+    ConnectionsDeck deck;
     const QString shop = deck.MakeShop();
     RunSql(deck.dir.file("shop.db"), {"CREATE TABLE fruit (name TEXT)", "INSERT INTO fruit VALUES ('Fig')"});
     auto pres = deck.Bind();
@@ -425,7 +425,7 @@ TEST_F(SlideShowPage, DatabaseConnectionsAreAddedAndEditedThroughTheirDialog)
 
 TEST_F(SlideShowPage, AnEditedDatabaseThatCannotBeReadIsReportedAndKeepsTheNewValues)
 {
-    Deck deck;
+    ConnectionsDeck deck;
     deck.Tag("KELBRIN CONNECTION001", deck.MakeShop("Shop"));
     frmSlideShowPropertyPageWindow page;
     page.SetActivePresentation(deck.Bind());
@@ -450,9 +450,9 @@ TEST_F(SlideShowPage, AnEditedDatabaseThatCannotBeReadIsReportedAndKeepsTheNewVa
 
 TEST_F(SlideShowPage, AddStopsAt999ListedConnectionsAndNumbersStayBelow1000)
 {
-    Deck deck;
+    ConnectionsDeck deck;
     for (int n = 1; n <= 999; ++n)
-        deck.Tag(QStringLiteral("KELBRIN CONNECTION%1").arg(n, 3, 10, QChar('0')), PricesTag("C"));
+        deck.Tag(QStringLiteral("KELBRIN CONNECTION%1").arg(n, 3, 10, QChar('0')), PricesConnectionTag("C"));
     frmSlideShowPropertyPageWindow page;
     page.SetActivePresentation(deck.Bind());
     for (int t = 1; t <= 3; ++t)
@@ -469,9 +469,9 @@ TEST_F(SlideShowPage, AddStopsAt999ListedConnectionsAndNumbersStayBelow1000)
 
 TEST_F(SlideShowPage, PastTheTopNumberTheLowestFreeOneIsUsed)
 {
-    Deck deck;
+    ConnectionsDeck deck;
     for (int n = 2; n <= 999; ++n)
-        deck.Tag(QStringLiteral("KELBRIN CONNECTION%1").arg(n, 3, 10, QChar('0')), PricesTag("C"));
+        deck.Tag(QStringLiteral("KELBRIN CONNECTION%1").arg(n, 3, 10, QChar('0')), PricesConnectionTag("C"));
     frmSlideShowPropertyPageWindow page;
     page.SetActivePresentation(deck.Bind());
     EXPECT_TRUE(Button(page, "cmdNew", 1)->isEnabled());
@@ -490,7 +490,7 @@ TEST_F(SlideShowPage, PastTheTopNumberTheLowestFreeOneIsUsed)
 
 TEST_F(SlideShowPage, TabsSwitchTheVisibleFrame)
 {
-    Deck deck;
+    ConnectionsDeck deck;
     frmSlideShowPropertyPageWindow page;
     page.SetActivePresentation(deck.Bind());
     page.show();
@@ -507,8 +507,8 @@ TEST_F(SlideShowPage, TabsSwitchTheVisibleFrame)
 
 TEST_F(SlideShowPage, TheSlideShowPropertiesCommandOpensThePageThroughTheFactory)
 {
-    Deck deck;
-    deck.Tag("KELBRIN CONNECTION001", PricesTag("A"));
+    ConnectionsDeck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag("A"));
     auto pres = deck.Bind();
     InstallSettings();
 
@@ -522,5 +522,5 @@ TEST_F(SlideShowPage, TheSlideShowPropertiesCommandOpensThePageThroughTheFactory
     pres->ShowSlideShowProperties();
     EXPECT_EQ(script.shown, QStringList({"frmSlideShowPropertyPage", "frmTextFileConnection"}));
     EXPECT_EQ(pres->Connections()->Keys(), QStringList({"001", "002"}));
-    EXPECT_EQ(TagMap(*deck.pres->Tags())["KELBRIN CONNECTION002"], PricesTag("B"));
+    EXPECT_EQ(TagMap(*deck.pres->Tags())["KELBRIN CONNECTION002"], PricesConnectionTag("B"));
 }

@@ -21,6 +21,12 @@ namespace testsupport {
 // Tag names and values, in the order they are added.
 using Tags = std::vector<std::pair<QString, QString>>;
 
+// The tag value of a text-file connection named `name` that reads prices.txt beside the deck.
+inline QString PricesConnectionTag(const QString& name = QStringLiteral("Prices"))
+{
+    return QStringLiteral("0\t%1\tprices.txt\t-1\t").arg(name);
+}
+
 // Link tags of a text field, a graph and a clock.
 inline Tags TextField(const QString& connection, const QString& column, const QString& row)
 {

@@ -72,11 +72,11 @@ TEST_F(Binding, OpeningMeterOnlyForLargerDecksOfOurOwnOpenedThroughTheOpenEvent)
     for (const Case& c : cases) {
         meter = MeterRecord();
         InstallMeter();
-        Deck deck(c.slides);
+        LinkedShapesDeck deck(c.slides);
         if (c.version)
             deck.Tag("KELBRIN VERSION", "1");
         for (int i = 1; i <= c.connections; ++i)
-            deck.Tag(QStringLiteral("KELBRIN CONNECTION00%1").arg(i), PricesTag);
+            deck.Tag(QStringLiteral("KELBRIN CONNECTION00%1").arg(i), PricesConnectionTag());
         auto p = deck.Bind(c.showMeter);
 
         EXPECT_EQ(meter.created, c.created) << c.what;
@@ -96,18 +96,18 @@ TEST_F(Binding, OpeningMeterOnlyForLargerDecksOfOurOwnOpenedThroughTheOpenEvent)
 TEST_F(Binding, MeterTellsWhichConnectionAndSlideIsWorkedOn)
 {
     InstallMeter();
-    Deck deck(2);
+    LinkedShapesDeck deck(2);
     deck.Tag("KELBRIN VERSION", "1");
-    deck.Tag("KELBRIN CONNECTION001", PricesTag);
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag());
     deck.Bind(true);
     EXPECT_EQ(meter.status, QStringList({"Opening connection Prices", "\r\nPopulating slide 1", "\r\nPopulating slide 2"}));
 }
 
 TEST_F(Binding, TheRealMeterWindowServesAWholeOpening)
 {
-    Deck deck(3);
+    LinkedShapesDeck deck(3);
     deck.Tag("KELBRIN VERSION", "1");
-    deck.Tag("KELBRIN CONNECTION001", PricesTag);
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag());
     auto shape = deck.AddText(3, "old", TextField("001", "Price", "1"));
     InstallRuntime();
     ASSERT_NE(std::dynamic_pointer_cast<frmProgressMeterOpenPresentationWindow>(
@@ -120,8 +120,8 @@ TEST_F(Binding, TheRealMeterWindowServesAWholeOpening)
 
 TEST_F(Binding, ReadsEveryConnectionIntoMemoryAndFills)
 {
-    Deck deck;
-    deck.Tag("KELBRIN CONNECTION001", PricesTag);
+    LinkedShapesDeck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag());
     deck.Tag("KELBRIN CONNECTION002", deck.MakeShop());
     auto price = deck.AddText(1, "", TextField("001", "Price", "1"));
     auto name = deck.AddText(1, "", TextField("002", "name", "3"));
@@ -142,8 +142,8 @@ TEST_F(Binding, ReadsEveryConnectionIntoMemoryAndFills)
 
 TEST_F(Binding, WhileAnOfflineCopyIsMadeThePresentationIsOnlyKept)
 {
-    Deck deck;
-    deck.Tag("KELBRIN CONNECTION001", PricesTag);
+    LinkedShapesDeck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag());
     auto shape = deck.AddText(1, "old", TextField("001", "Price", "1"));
     CreatingOfflineCopy = true;
     auto p = deck.Bind(true);
@@ -154,9 +154,9 @@ TEST_F(Binding, WhileAnOfflineCopyIsMadeThePresentationIsOnlyKept)
 
 TEST_F(Binding, DisplayTypeTagIsStoredButNotApplied)
 {
-    Deck deck;
+    LinkedShapesDeck deck;
     deck.Tag("KELBRIN DISPLAYTYPE", "3");
-    deck.Tag("KELBRIN CONNECTION001", PricesTag);
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag());
     auto shape = deck.AddText(1, "", TextField("001", "Price", "1"));
     auto p = deck.Bind();
     EXPECT_EQ(p->DisplayType(), DisplayType::Column);
@@ -179,7 +179,7 @@ TEST_F(Binding, DisplayTypeNumbersOutsideTheListGoBackUnchanged)
     const Case cases[] = {{"7", "7"}, {"0", "0"}, {"-2", "-2"}, {"x", "0"}, {nullptr, "0"}};
     for (const Case& c : cases) {
         const char* what = c.stored ? c.stored : "no tag";
-        Deck deck;
+        LinkedShapesDeck deck;
         deck.Tag("KELBRIN VERSION", "1");
         if (c.stored)
             deck.Tag("KELBRIN DISPLAYTYPE", c.stored);
@@ -193,9 +193,9 @@ TEST_F(Binding, DisplayTypeNumbersOutsideTheListGoBackUnchanged)
 
 TEST_F(Binding, UnparsableConnectionIsReportedAndKept)
 {
-    Deck deck;
+    LinkedShapesDeck deck;
     deck.Tag("KELBRIN CONNECTION001", "x");
-    deck.Tag("KELBRIN CONNECTION002", PricesTag);
+    deck.Tag("KELBRIN CONNECTION002", PricesConnectionTag());
     auto broken = deck.AddText(1, "keep", TextField("001", "Price", "1"));
     auto good = deck.AddText(1, "", TextField("002", "Price", "1"));
     auto p = deck.Bind();
@@ -216,9 +216,9 @@ TEST_F(Binding, FailuresAreBoxedOutsideAShowAndLoggedDuringOne)
         ResetLogFiles();
         QFile::remove(ErrorLogPath());
         InSlideShow = inShow;
-        Deck deck;
+        LinkedShapesDeck deck;
         deck.Tag("KELBRIN DISPLAYTYPE", "abc");
-        deck.Tag("KELBRIN CONNECTION001", PricesTag);
+        deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag());
         const size_t boxesBefore = boxes.Boxes().size();
         auto p = deck.Bind();
         EXPECT_EQ(p->Connections()->Count(), 1);

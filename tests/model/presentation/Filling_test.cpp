@@ -38,8 +38,8 @@ TEST_F(Filling, TextFieldsShowTheirValueOrOneBlankByDisplayType)
     };
     for (const Case& c : cases) {
         CurrentDisplayType = c.displayType;
-        Deck deck;
-        deck.Tag("KELBRIN CONNECTION001", PricesTag);
+        LinkedShapesDeck deck;
+        deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag());
         auto shape = deck.AddText(1, "old", TextField("001", c.column, c.row));
         deck.Bind();
         EXPECT_EQ(TextOf(shape), c.expected) << DisplayTypeNumber(c.displayType) << " " << c.row.toStdString();
@@ -56,7 +56,7 @@ TEST_F(Filling, ClocksShowTheirTimeOrFormatName)
     };
     for (const Case& c : {Case{DisplayType::Value, false, false}, Case{DisplayType::Column, true, false}, Case{DisplayType::None, false, true}}) {
         CurrentDisplayType = c.displayType;
-        Deck deck;
+        LinkedShapesDeck deck;
         auto clock = deck.AddText(1, "old", Clock("Long Date"));
         deck.Bind();
         if (c.expectFormatName)
@@ -70,8 +70,8 @@ TEST_F(Filling, ClocksShowTheirTimeOrFormatName)
 
 TEST_F(Filling, ShapesOfMissingOrUnreadyConnectionsAreLeftAlone)
 {
-    Deck deck;
-    deck.Tag("KELBRIN CONNECTION001", PricesTag);
+    LinkedShapesDeck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag());
     deck.Tag("KELBRIN CONNECTION002", "0\tGone\tnothing-here.txt\t-1\t");
     auto unknown = deck.AddText(1, "keep", TextField("003", "Price", "1"));
     auto shortNumber = deck.AddText(1, "keep", TextField("1", "Price", "1")); // "1" does not find "001"
@@ -86,8 +86,8 @@ TEST_F(Filling, ShapesOfMissingOrUnreadyConnectionsAreLeftAlone)
 
 TEST_F(Filling, AnUnchangedPresentationStaysUnchanged)
 {
-    Deck deck;
-    deck.Tag("KELBRIN CONNECTION001", PricesTag);
+    LinkedShapesDeck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag());
     deck.Tag("KELBRIN CONNECTION002", deck.MakeShop());
     deck.AddText(1, "", TextField("001", "Price", "1"));
     deck.AddText(1, "", TextField("001", "Price", "2"));
@@ -120,7 +120,7 @@ TEST_F(Filling, AnUnchangedPresentationStaysUnchanged)
 
 TEST_F(Filling, LinkedObjectsFollowTheirValueAndHideWhenItIsEmpty)
 {
-    Deck deck;
+    LinkedShapesDeck deck;
     deck.Tag("KELBRIN CONNECTION001", deck.MakeShop());
     QDir(deck.dir.path()).mkdir("pics");
     deck.MakePicture("pics/Plum.png");
@@ -159,11 +159,11 @@ QByteArray Png(const QColor& color, int size)
 TEST_F(Filling, LinkedPicturesFollowTheirFilesInTheDeckBeingFilledOnly)
 {
     // Two decks open in one host, each with a picture linked to (and kept from) its own pics/Plum.png.
-    Deck deck, other;
+    LinkedShapesDeck deck, other;
     std::shared_ptr<host::Shape> pictures[2];
-    Deck* decks[] = {&deck, &other};
+    LinkedShapesDeck* decks[] = {&deck, &other};
     for (int i = 0; i < 2; ++i) {
-        Deck& d = *decks[i];
+        LinkedShapesDeck& d = *decks[i];
         d.Tag("KELBRIN CONNECTION001", d.MakeShop());
         testsupport::WriteFile(d.dir.file("pics/Plum.png"), Png(Qt::red, 4));
         pictures[i] = d.Slide(1)->Shapes()->AddPicture(d.dir.file("pics/Plum.png"), true, true, 10, 10, 40, 40);
@@ -211,7 +211,7 @@ TEST_F(Filling, LinkedPicturesFollowTheirFilesInTheDeckBeingFilledOnly)
 TEST_F(Filling, LinkedObjectNamesAreCaseSensitive)
 {
     // "apple" names pics/apple.png; a file pics/APPLE.png is another file on this system.
-    Deck deck;
+    LinkedShapesDeck deck;
     deck.Tag("KELBRIN CONNECTION001", deck.MakeShop());
     QDir(deck.dir.path()).mkdir("pics");
     deck.MakePicture("pics/APPLE.png");
@@ -223,7 +223,7 @@ TEST_F(Filling, LinkedObjectNamesAreCaseSensitive)
 
 TEST_F(Filling, GraphsShowAllRowsOrTheFirstOnScrollingSlides)
 {
-    Deck deck(2);
+    LinkedShapesDeck deck(2);
     deck.Tag("KELBRIN CONNECTION001", deck.MakeShop());
     deck.Slide(2)->Tags()->Add("KELBRIN SCROLLSTEP1", "True\t1\t1000");
     auto all = deck.AddChart(1, Graph("001"));
@@ -241,7 +241,7 @@ TEST_F(Filling, GraphsShowAllRowsOrTheFirstOnScrollingSlides)
 
 TEST_F(Filling, RequeryReadsEverySourceAgain)
 {
-    Deck deck;
+    LinkedShapesDeck deck;
     deck.Tag("KELBRIN CONNECTION001", deck.MakeShop());
     auto shape = deck.AddText(1, "", TextField("001", "name", "1"));
     auto p = deck.Bind();
@@ -254,8 +254,8 @@ TEST_F(Filling, RequeryReadsEverySourceAgain)
 
 TEST_F(Filling, SettingTheDisplayTypeRefillsWithIt)
 {
-    Deck deck;
-    deck.Tag("KELBRIN CONNECTION001", PricesTag);
+    LinkedShapesDeck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag());
     auto shape = deck.AddText(1, "", TextField("001", "Price", "1"));
     auto p = deck.Bind();
     p->SetDisplayTypeValue(DisplayType::Column);
@@ -266,8 +266,8 @@ TEST_F(Filling, SettingTheDisplayTypeRefillsWithIt)
 
 TEST_F(Filling, CancelSilencesTheRestOfThatFilling)
 {
-    Deck deck;
-    deck.Tag("KELBRIN CONNECTION001", PricesTag);
+    LinkedShapesDeck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag());
     std::vector<std::shared_ptr<host::Shape>> shapes;
     for (int i = 0; i < 3; ++i)
         shapes.push_back(deck.AddText(1, "old", TextField("001", "Nope", "1")));
@@ -291,8 +291,8 @@ TEST_F(Filling, CancelSilencesTheRestOfThatFilling)
 
 TEST_F(Filling, DuringAShowEveryFailureIsLogged)
 {
-    Deck deck;
-    deck.Tag("KELBRIN CONNECTION001", PricesTag);
+    LinkedShapesDeck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag());
     deck.AddText(1, "old", TextField("001", "Nope", "1"));
     deck.AddText(1, "old", TextField("001", "Nope", "2"));
     auto p = deck.Bind();

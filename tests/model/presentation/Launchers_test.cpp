@@ -70,8 +70,8 @@ protected:
 TEST_F(Launchers, EachPageGetsWhatItNeedsAndIsShownModally)
 {
     InstallPages();
-    Deck deck;
-    deck.Tag("KELBRIN CONNECTION001", PricesTag);
+    LinkedShapesDeck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag());
     auto shape = deck.AddText(1, "x");
     auto p = deck.Bind();
     deck.app->ActiveWindow()->SelectShapes({shape});
@@ -100,7 +100,7 @@ TEST_F(Launchers, EachPageGetsWhatItNeedsAndIsShownModally)
 TEST_F(Launchers, ObjectAndGraphPagesOpenOnlyForSelectedShapes)
 {
     InstallPages();
-    Deck deck;
+    LinkedShapesDeck deck;
     auto shape = deck.AddText(1, "x");
     auto p = deck.Bind();
     auto window = deck.app->ActiveWindow();
@@ -130,7 +130,7 @@ TEST_F(Launchers, ClockPageMakesThePresentationOursOnlyOnOk)
 {
     InstallPages();
     for (const bool ok : {true, false}) {
-        Deck deck;
+        LinkedShapesDeck deck;
         auto p = deck.Bind();
         accepted = ok;
         p->ShowClockProperties(); // the scripted page closes without changes
@@ -141,25 +141,25 @@ TEST_F(Launchers, ClockPageMakesThePresentationOursOnlyOnOk)
 TEST_F(Launchers, SlideShowPageHandsBackItsListOnOk)
 {
     InstallPages();
-    Deck deck;
+    LinkedShapesDeck deck;
     auto p = deck.Bind();
     onShow = [&](clsPresentation& presentation) {
         ConnectionCollection list;
         auto c = std::make_shared<clsConnection>();
         c->SetActivePresentationName(deck.pres->FullName());
         c->SetConnectionTagNumber(presentation.NewConnectionTagNumber());
-        c->SetTagString(PricesTag);
+        c->SetTagString(PricesConnectionTag());
         list.Add(c->ConnectionTagNumber(), c);
         presentation.SetConnectionTags(list);
     };
     p->ShowSlideShowProperties();
-    EXPECT_EQ(TagMap(*deck.pres->Tags())["KELBRIN CONNECTION001"], PricesTag);
+    EXPECT_EQ(TagMap(*deck.pres->Tags())["KELBRIN CONNECTION001"], PricesConnectionTag());
     EXPECT_EQ(p->Connections()->Keys(), QStringList({"001"}));
 }
 
 TEST_F(Launchers, WithoutAPageNothingHappens)
 {
-    Deck deck;
+    LinkedShapesDeck deck;
     auto shape = deck.AddText(1, "x");
     auto p = deck.Bind();
     deck.app->ActiveWindow()->SelectShapes({shape});
@@ -201,7 +201,7 @@ TEST_F(Launchers, OfflineCopyOnlyOfOurPresentationsAndItsFailureIsReported)
             SourcePresentationName.clear();
         });
     };
-    Deck deck;
+    LinkedShapesDeck deck;
     auto p = deck.Bind();
     p->CreateOfflinePPT();
     EXPECT_EQ(started, 0);
@@ -242,9 +242,9 @@ TEST_F(Launchers, OfflineCopyOnlyOfOurPresentationsAndItsFailureIsReported)
 
 TEST_F(Launchers, SendPresentationPreparesTheSaveAndSaysNoFolderIsSet)
 {
-    Deck deck;
+    LinkedShapesDeck deck;
     deck.Tag("KELBRIN VERSION", "1");
-    deck.Tag("KELBRIN CONNECTION001", PricesTag);
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag());
     auto text = deck.AddText(1, "", TextField("001", "Price", "1"));
     auto p = deck.Bind();
     p->SendPresentation();

@@ -25,6 +25,7 @@ namespace prestest {
 
 using testsupport::Clock;
 using testsupport::Graph;
+using testsupport::PricesConnectionTag;
 using testsupport::RunSql;
 using testsupport::SetTags;
 using testsupport::TagMap;
@@ -32,9 +33,8 @@ using testsupport::Tags;
 using testsupport::TextField;
 using testsupport::TextOf;
 
-// The text connection "001" reads prices.txt: Item, Price; row 2 has no price.
-inline const QString PricesTag = QStringLiteral("0\tPrices\tprices.txt\t-1\t");
-inline const QString PricesText = QStringLiteral("Item\tPrice\r\nA17\t1,50\r\nB2\t\r\n");
+// prices.txt: Item, Price; row 2 has no price (the decimal comma as the file has it).
+inline const QString PricesWithGapText = QStringLiteral("Item\tPrice\r\nA17\t1,50\r\nB2\t\r\n");
 
 inline Tags AllTags(host::Tags& tags)
 {
@@ -53,12 +53,13 @@ inline Tags DataObject(const QString& connection, const QString& column, const Q
             {"KELBRIN COLUMN OBJECT EXTESION", extension}};
 }
 
-// A deck saved as deck.pptx in a private folder, open in a host with a window.
-class Deck : public testsupport::DeckBase {
+// A deck for linked shapes of every kind (texts, pictures, charts) that a presentation object binds:
+// saved as deck.pptx in a private folder, open in a host with a window, prices.txt beside it.
+class LinkedShapesDeck : public testsupport::DeckBase {
 public:
-    explicit Deck(int slides = 1) : DeckBase(slides)
+    explicit LinkedShapesDeck(int slides = 1) : DeckBase(slides)
     {
-        testsupport::WriteFile(dir.file("prices.txt"), PricesText.toUtf8());
+        testsupport::WriteFile(dir.file("prices.txt"), PricesWithGapText.toUtf8());
         Save();
     }
 

@@ -50,9 +50,9 @@ bool HasKelbrinTag(host::Tags& tags)
 
 TEST_F(TagWriters, ConnectionTagsAreRewrittenAndShapesOfRemovedConnectionsUnlinked)
 {
-    Deck deck;
-    deck.Tag("KELBRIN CONNECTION001", PricesTag);
-    deck.Tag("KELBRIN CONNECTION002", PricesTag);
+    LinkedShapesDeck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag());
+    deck.Tag("KELBRIN CONNECTION002", PricesConnectionTag());
     auto kept = deck.AddText(1, "", TextField("001", "Price", "1"));
     auto text = deck.AddText(1, "", TextField("002", "Price", "1"));
     auto chart = deck.AddChart(1, Graph("002"));
@@ -63,8 +63,8 @@ TEST_F(TagWriters, ConnectionTagsAreRewrittenAndShapesOfRemovedConnectionsUnlink
     const QString clockText = TextOf(clock);
 
     ConnectionCollection list;
-    list.Add("003", Connection("003", PricesTag, deck.pres->FullName()));
-    list.Add("001", Connection("001", PricesTag, deck.pres->FullName()));
+    list.Add("003", Connection("003", PricesConnectionTag(), deck.pres->FullName()));
+    list.Add("001", Connection("001", PricesConnectionTag(), deck.pres->FullName()));
     p->SetConnectionTags(list);
 
     EXPECT_EQ(ConnectionTagNames(*deck.pres->Tags()), QStringList({"KELBRIN CONNECTION003", "KELBRIN CONNECTION001"}));
@@ -83,8 +83,8 @@ TEST_F(TagWriters, ConnectionTagsAreRewrittenAndShapesOfRemovedConnectionsUnlink
 
 TEST_F(TagWriters, HandingBackTheOwnConnectionsKeepsThem)
 {
-    Deck deck;
-    deck.Tag("KELBRIN CONNECTION001", PricesTag);
+    LinkedShapesDeck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag());
     auto shape = deck.AddText(1, "", TextField("001", "Price", "1"));
     auto p = deck.Bind();
     p->SetConnectionTags(*p->Connections());
@@ -104,7 +104,7 @@ TEST_F(TagWriters, AConnectionTagThatCannotBeWrittenIsReportedOnce)
 
     ConnectionCollection list;
     for (const QString number : {"001", "002"})
-        list.Add(number, Connection(number, PricesTag, pres->FullName()));
+        list.Add(number, Connection(number, PricesConnectionTag(), pres->FullName()));
     p->SetConnectionTags(list);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Error while saving connection tags. \r\nPermission denied");
@@ -114,7 +114,7 @@ TEST_F(TagWriters, AConnectionTagThatCannotBeWrittenIsReportedOnce)
 
 TEST_F(TagWriters, SlideTagsHoldTheSettingsAndScrollStepsWithATime)
 {
-    Deck deck;
+    LinkedShapesDeck deck;
     deck.Slide(1)->Tags()->Add("KELBRIN SCROLLSTEP5", "True\t1\t500");
     auto p = deck.Bind();
     clsSlide settings;
@@ -205,23 +205,23 @@ TEST_F(TagWriters, AFailedDistributionWriteIsReportedAndKeepsTheOldList)
 
 TEST_F(TagWriters, ConnectionsWithAStoredValueAreWrittenWithItAsItStands)
 {
-    Deck deck;
+    LinkedShapesDeck deck;
     auto p = deck.Bind();
     ConnectionCollection list;
-    list.Add("001", Connection("001", PricesTag, deck.pres->FullName()));
+    list.Add("001", Connection("001", PricesConnectionTag(), deck.pres->FullName()));
     auto odd = std::make_shared<clsConnection>();
     odd->SetConnectionTagNumber("002");
     list.Add("002", odd);
     p->SetConnectionTags(list, {{"002", "x\tNo type\tfile.txt\t-1\t"}});
     const auto tags = TagMap(*deck.pres->Tags());
-    EXPECT_EQ(tags.at("KELBRIN CONNECTION001"), PricesTag);
+    EXPECT_EQ(tags.at("KELBRIN CONNECTION001"), PricesConnectionTag());
     EXPECT_EQ(tags.at("KELBRIN CONNECTION002"), "x\tNo type\tfile.txt\t-1\t");
     EXPECT_EQ(p->Connections()->Keys(), QStringList({"001", "002"}));
 }
 
 TEST_F(TagWriters, DisplayTypeTagOnlyOnDecksThatUseTheAddin)
 {
-    Deck deck;
+    LinkedShapesDeck deck;
     auto p = deck.Bind();
     p->SetDisplayType();
     EXPECT_EQ(AllTags(*deck.pres->Tags()), Tags{});
@@ -251,7 +251,7 @@ TEST_F(TagWriters, VersionAndDisplayTypeTagsThatCannotBeWrittenAreReported)
 
 TEST_F(TagWriters, DistributionTagsAreRewrittenTogether)
 {
-    Deck deck;
+    LinkedShapesDeck deck;
     deck.Tag("KELBRIN DISTRIBUTION COMPUTER", "old\t");
     auto p = deck.Bind();
     const QDateTime start(QDate(2024, 5, 1), QTime(8, 0));
@@ -266,8 +266,8 @@ TEST_F(TagWriters, DistributionTagsAreRewrittenTogether)
 
 TEST_F(TagWriters, PrepareSaveBlanksTextsAndHidesLinkedObjectsAndCharts)
 {
-    Deck deck;
-    deck.Tag("KELBRIN CONNECTION001", PricesTag);
+    LinkedShapesDeck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag());
     auto text = deck.AddText(1, "", TextField("001", "Price", "1"));
     auto clock = deck.AddText(1, "", Clock("Long Time"));
     auto cleared = deck.AddText(1, "keep", {{"KELBRIN COLUMN TYPE", "0"}});
@@ -299,7 +299,7 @@ TEST_F(TagWriters, PrepareSaveBlanksTextsAndHidesLinkedObjectsAndCharts)
 
 TEST_F(TagWriters, ALinkedPictureWithoutSourceStaysVisible)
 {
-    Deck deck;
+    LinkedShapesDeck deck;
     deck.Tag("KELBRIN VERSION", "1");
     auto picture = deck.AddLinkedPicture(1, "a.png", DataObject("001", "pic", "1"));
     picture->LinkFormat()->SetSourceFullName(QString());
@@ -312,11 +312,11 @@ TEST_F(TagWriters, ALinkedPictureWithoutSourceStaysVisible)
 
 TEST_F(TagWriters, VersionNumbersAndRemoval)
 {
-    Deck deck(2);
+    LinkedShapesDeck deck(2);
     deck.Tag("KELBRIN VERSION", "1");
     deck.Tag("KELBRIN VERSION2", "2");
-    deck.Tag("KELBRIN CONNECTION001", PricesTag);
-    deck.Tag("KELBRIN CONNECTION007", PricesTag);
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag());
+    deck.Tag("KELBRIN CONNECTION007", PricesConnectionTag());
     deck.Tag("KELBRIN DISPLAYTYPE", "1");
     deck.Tag("KELBRIN DISTRIBUTION START", "x");
     deck.Tag("OTHER", "stays");

@@ -15,7 +15,7 @@ struct Host {
     std::shared_ptr<pptx::ApplicationImpl> app = pptx::ApplicationImpl::Create();
     std::shared_ptr<EventLog> log = std::make_shared<EventLog>();
     Host() { app->Subscribe(log); }
-    QString Deck(int slides)
+    QString DeckFile(int slides)
     {
         const QString path = dir.file(QStringLiteral("deck.pptx"));
         app->Unsubscribe(log);
@@ -28,7 +28,7 @@ struct Host {
 TEST(PptxEvents, OpenRaisesOpenAndQueuesWindowActivation)
 {
     Host h;
-    const QString path = h.Deck(1);
+    const QString path = h.DeckFile(1);
     auto pres = h.app->Presentations()->Open(path, false, false, true);
     EXPECT_EQ(QStringList{"Open:deck.pptx"}, h.log->events);
     h.app->DoEvents();
@@ -58,7 +58,7 @@ TEST(PptxWindow, SelectionOfShapesOfDifferentKindsKeepsThemAll)
     Host h;
     const QString png = h.dir.file(QStringLiteral("p.png"));
     QImage(4, 4, QImage::Format_RGB32).save(png);
-    auto pres = h.app->Presentations()->Open(h.Deck(2), false, false, true);
+    auto pres = h.app->Presentations()->Open(h.DeckFile(2), false, false, true);
     auto shapes = pres->Slides()->Item(2)->Shapes();
     std::vector<std::shared_ptr<host::Shape>> picked{
         shapes->AddPicture(png, true, false, 0, 0), shapes->Item(1),
@@ -85,7 +85,7 @@ TEST(PptxWindow, SelectionOfShapesOfDifferentKindsKeepsThemAll)
 TEST(PptxWindow, ViewSlideFailsInTheSlideSorter)
 {
     Host h;
-    auto pres = h.app->Presentations()->Open(h.Deck(3), false, false, true);
+    auto pres = h.app->Presentations()->Open(h.DeckFile(3), false, false, true);
     auto window = h.app->ActiveWindow();
     window->View()->GotoSlide(3);
     EXPECT_EQ(3, window->View()->Slide()->SlideIndex());
@@ -103,7 +103,7 @@ TEST(PptxWindow, ViewSlideFailsInTheSlideSorter)
 TEST(PptxEvents, ErrorOfTheOpenHandlerReachesTheCaller)
 {
     Host h;
-    const QString path = h.Deck(1);
+    const QString path = h.DeckFile(1);
     h.log->onOpen = [](const auto&) { throw vb::VbError(vb::OwnError(14), "Application", "load failed"); };
     try {
         h.app->Presentations()->Open(path, false, false, true);
@@ -118,7 +118,7 @@ TEST(PptxEvents, ErrorOfTheOpenHandlerReachesTheCaller)
 TEST(PptxEvents, SaveRules)
 {
     Host h;
-    const QString path = h.Deck(1);
+    const QString path = h.DeckFile(1);
     auto pres = h.app->Presentations()->Open(path, false, false, true);
     const auto modified = [&] { return QFileInfo(path).lastModified(); };
     const QByteArray original = FileBytes(path);
@@ -180,7 +180,7 @@ TEST(PptxEvents, FailedWriteReportsAnErrorAndKeepsTheName)
 TEST(PptxSlideShow, EventsHiddenSlidesAndEnd)
 {
     Host h;
-    const QString path = h.Deck(4);
+    const QString path = h.DeckFile(4);
     auto pres = h.app->Presentations()->Open(path, false, false, true);
     pres->Slides()->Item(2)->SlideShowTransition()->SetHidden(true);
     h.log->events.clear();
@@ -209,7 +209,7 @@ TEST(PptxSlideShow, EventsHiddenSlidesAndEnd)
 TEST(PptxSlideShow, SlidesThatAdvanceOnTimeMoveOnWhenTheTimerFires)
 {
     Host h;
-    const QString path = h.Deck(3);
+    const QString path = h.DeckFile(3);
     auto pres = h.app->Presentations()->Open(path, false, false, true);
     auto t1 = pres->Slides()->Item(1)->SlideShowTransition();
     t1->SetAdvanceOnTime(true);
@@ -235,7 +235,7 @@ TEST(PptxSlideShow, SlidesThatAdvanceOnTimeMoveOnWhenTheTimerFires)
 TEST(PptxSlideShow, ClosingThePresentationEndsItsShow)
 {
     Host h;
-    const QString path = h.Deck(2);
+    const QString path = h.DeckFile(2);
     auto pres = h.app->Presentations()->Open(path, false, false, true);
     pres->SlideShowSettings()->Run();
     h.log->events.clear();

@@ -10,7 +10,8 @@ using testsupport::TempDir;
 
 namespace {
 
-struct Deck {
+// A new presentation without slides, straight on its package.
+struct EmptyDeck {
     std::shared_ptr<pptx::ApplicationImpl> app = pptx::ApplicationImpl::Create();
     std::shared_ptr<pptx::PresentationImpl> pres =
         std::dynamic_pointer_cast<pptx::PresentationImpl>(app->Presentations()->Add(false));
@@ -19,7 +20,7 @@ struct Deck {
 
 TEST(PptxIndex, RelationshipsFollowEveryChangeOfTheirPart)
 {
-    Deck d;
+    EmptyDeck d;
     d.pres->Slides()->Add(1, host::ppLayoutBlank);
     const QString part = QStringLiteral("ppt/slides/slide1.xml");
     ASSERT_TRUE(d.pkg().Has(part));
@@ -64,7 +65,7 @@ QString TagsPartOf(pptx::Package& pkg, const QString& source)
 TEST(PptxIndex, TagsFollowAddsDeletesAndTheTagsPartReplaced)
 {
     TempDir dir;
-    Deck d;
+    EmptyDeck d;
     auto shape = d.pres->Slides()->Add(1, host::ppLayoutBlank)->Shapes()->AddTextbox(1, 0, 0, 10, 10);
     auto tags = shape->Tags();
     tags->Add(QStringLiteral("Kelbrin Column Type"), QStringLiteral("2"));
@@ -131,7 +132,7 @@ TEST(PptxIndex, TagsFollowAddsDeletesAndTheTagsPartReplaced)
 
 TEST(PptxIndex, ShapesOfASlideFollowAddsDeletesAndZOrder)
 {
-    Deck d;
+    EmptyDeck d;
     auto shapes = d.pres->Slides()->Add(1, host::ppLayoutBlank)->Shapes();
     for (int i = 1; i <= 3; ++i)
         shapes->AddTextbox(1, i, i, 10, 10)->SetName(QStringLiteral("s%1").arg(i));

@@ -16,14 +16,16 @@ const QString kSlide = QStringLiteral("ppt/slides/slide1.xml");
 // Two paragraphs, the second with a line break.
 const QString kValues = QStringLiteral("Apple\rPear\x0BPlum");
 
-struct Deck {
+// One slide of named text boxes (a multi-line one, a number, an empty one, one that stays) and a
+// linked picture, saved as deck.pptx.
+struct NamedBoxesDeck {
     TempDir dir;
     std::shared_ptr<pptx::ApplicationImpl> app = pptx::ApplicationImpl::Create();
     std::shared_ptr<pptx::PresentationImpl> pres =
         std::dynamic_pointer_cast<pptx::PresentationImpl>(app->Presentations()->Add(false));
     std::shared_ptr<host::Shape> text, twice, empty, picture, shown;
 
-    Deck()
+    NamedBoxesDeck()
     {
         auto shapes = pres->Slides()->Add(1, host::ppLayoutBlank)->Shapes();
         auto box = [&](const QString& name, const QString& value) {
@@ -74,7 +76,7 @@ TEST(TemporaryChanges, TheSaveHoldsThemAndTheDeckHoldsItsMarkupAgain)
 {
     for (const bool saveAs : {false, true}) {
         SCOPED_TRACE(saveAs ? "SaveAs" : "Save");
-        Deck d;
+        NamedBoxesDeck d;
         const QByteArray before = d.Slide();
         d.pres->SetSaved(false);
         const QString target = d.dir.file(saveAs ? QStringLiteral("other.pptx") : QStringLiteral("deck.pptx"));
@@ -116,7 +118,7 @@ TEST(TemporaryChanges, TheSaveHoldsThemAndTheDeckHoldsItsMarkupAgain)
 TEST(TemporaryChanges, AFailedSaveLeavesTheDeckAndTheTargetAsTheyWere)
 {
     for (const bool savedBefore : {false, true}) {
-        Deck d;
+        NamedBoxesDeck d;
         const QString target = d.dir.file(QStringLiteral("other.pptx"));
         testsupport::WriteFile(target, "old bytes");
         const QByteArray before = d.Slide();
@@ -136,7 +138,7 @@ TEST(TemporaryChanges, AFailedSaveLeavesTheDeckAndTheTargetAsTheyWere)
 
 TEST(TemporaryChanges, DeletedShapesAndOtherChangesAreLeftAlone)
 {
-    Deck d;
+    NamedBoxesDeck d;
     d.pres->BeginTemporaryChanges();
     d.pres->BeginTemporaryChanges(); // nested: only the outer end takes back
     d.Prepare();

@@ -81,7 +81,7 @@ protected:
     QPoint Centre(MainWindow& w, host::Shape& shape) { return w.View().FrameOf(shape).center().toPoint(); }
 
     testsupport::TempDir config;
-    Deck deck{2};
+    DrawingDeck deck{2};
     std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
     QStringList warnings;
 };
@@ -361,7 +361,7 @@ TEST_F(Window, FileMenuAndHidingSlides)
 // presentation gets while the show runs, Escape ending it.
 TEST_F(Window, SlideShowOnScreen)
 {
-    Deck three(3);
+    DrawingDeck three(3);
     deck.pres->Close();
     three.Text(1, QStringLiteral("one"), 40, 40, 300, 40);
     three.Text(2, QStringLiteral("two"), 40, 40, 300, 40);

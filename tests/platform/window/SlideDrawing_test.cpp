@@ -71,7 +71,7 @@ void FillChart(host::Shape& shape, const std::vector<std::vector<QVariant>>& row
 // thick outlines, pictures of another aspect, charts with long labels and legends.
 TEST(SlideDrawing, EveryShapeStaysInsideItsFrame)
 {
-    Deck deck(1);
+    DrawingDeck deck(1);
     const QString longText = QStringLiteral("A text far longer than its small box can hold, going on and on past every edge of it");
     struct Case {
         const char* name;
@@ -150,7 +150,7 @@ TEST(SlideDrawing, EveryShapeStaysInsideItsFrame)
 // heavier than plain text of the same size.
 TEST(SlideDrawing, TextHasItsColourSizeWeightAndAlignment)
 {
-    Deck deck(1);
+    DrawingDeck deck(1);
     const struct {
         const char* align;
         double from, to; // where in the frame's width the text lies
@@ -189,7 +189,7 @@ TEST(SlideDrawing, TextHasItsColourSizeWeightAndAlignment)
 // its file when the file changes.
 TEST(SlideDrawing, PicturesEmbeddedAndLinked)
 {
-    Deck deck(1);
+    DrawingDeck deck(1);
     auto embedded = deck.Slide(1)->Shapes()->AddPicture(deck.Picture(QStringLiteral("e.png"), Qt::blue), false, true, 10, 10, 100, 50);
     const QString linkedFile = deck.Picture(QStringLiteral("l.png"), Qt::green);
     auto linked = deck.Slide(1)->Shapes()->AddPicture(linkedFile, true, false, 200, 10, 100, 50);
@@ -211,7 +211,7 @@ TEST(SlideDrawing, PicturesEmbeddedAndLinked)
 // value changes the bars; bar, line and pie charts are drawn too.
 TEST(SlideDrawing, ChartsFromTheirCachedValues)
 {
-    Deck deck(1);
+    DrawingDeck deck(1);
     auto chart = deck.Slide(1)->Shapes()->AddOLEObject(40, 40, 640, 460, QStringLiteral("MSGraph.Chart.8"));
     FillChart(*chart, {{QString(), QStringLiteral("Revenue")}, {QStringLiteral("East"), 100.0}, {QStringLiteral("West"), 400.0}});
     const QColor seriesColour(0x44, 0x72, 0xC4);
@@ -262,7 +262,7 @@ TEST(SlideDrawing, ChartsFromTheirCachedValues)
 // Hidden shapes are not drawn and not reported.
 TEST(SlideDrawing, HiddenShapesAreLeftOut)
 {
-    Deck deck(1);
+    DrawingDeck deck(1);
     auto shown = deck.Text(1, QStringLiteral("shown"), 10, 10, 200, 40);
     auto hidden = deck.Text(1, QStringLiteral("hidden"), 10, 100, 200, 40);
     hidden->SetVisible(false);
@@ -278,7 +278,7 @@ TEST(SlideDrawing, HiddenShapesAreLeftOut)
 // fills the group's frame on the slide.
 TEST(SlideDrawing, GroupsPlaceTheirChildren)
 {
-    Deck deck(1);
+    DrawingDeck deck(1);
     auto* slide = dynamic_cast<pptx::SlideImpl*>(deck.Slide(1).get());
     ASSERT_NE(slide, nullptr);
     const auto emu = [](double points) { return QString::number(qint64(points * 12700)); };

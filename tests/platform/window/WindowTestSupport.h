@@ -87,9 +87,10 @@ inline int CountColour(const QImage& image, const QColor& colour, const QRect& a
     return n;
 }
 
-// A host over .pptx with one new presentation of blank slides in a private folder.
-struct Deck {
-    explicit Deck(int slides)
+// A host over .pptx with one new presentation of blank slides in a private folder, for text boxes and
+// pictures placed where a drawing test looks for them.
+struct DrawingDeck {
+    explicit DrawingDeck(int slides)
     {
         pres = app->Presentations()->Add(true);
         for (int i = 1; i <= slides; ++i)
