@@ -1,7 +1,5 @@
 #include "services/modDebug.h"
 
-#include "platform/shell/MessageBox.h"
-#include "platform/shell/Shell.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Secrets.h"
@@ -180,24 +178,6 @@ void DebugLog(int level, const QString& source, const QString& message)
         WriteLine(DebugTraceName(), DebugLevelLabel(level) + u' ' + message, DebugTraceCleared);
     } catch (...) {
     }
-}
-
-void ShowErrorLog()
-{
-    try {
-        shell::ShellOpen(ErrorLogPath());
-    } catch (...) {
-    }
-}
-
-bool NotInSlideShow() { return !InSlideShow; }
-
-int ReportError(const QString& text, std::int32_t number, const QString& source, int style)
-{
-    if (NotInSlideShow())
-        return shell::MsgBox(vb::MaskPasswords(text), style, ProductTitle());
-    LogError(vb::LogText(text, number, source));
-    return shell::vbOK;
 }
 
 } // namespace grenlow
