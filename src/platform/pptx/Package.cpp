@@ -227,13 +227,16 @@ std::unique_ptr<Package> Package::Load(const QByteArray& zipBytes, const QString
         Fail(fileName, QStringLiteral("the package has no content types part"));
     // Every part must inflate to what its entry says. Only the parts opening needs are parsed here
     // (the content types and the relationships); other XML parts are parsed when first used.
+    // Relationships parts are read into their index and not kept as documents: most are never
+    // changed, and those that are get parsed again when the change comes.
     QByteArray scratch;
     for (auto& e : pkg->entries_) {
-        const bool parse = e->name == QLatin1String(kContentTypes) || IsRelsName(e->name);
         QString problem;
         try {
-            if (parse)
+            if (e->name == QLatin1String(kContentTypes))
                 problem = pkg->ParseEntry(*e);
+            else if (IsRelsName(e->name))
+                problem = pkg->IndexRelsEntry(*e);
             else
                 pkg->Verify(*e, scratch);
         } catch (const vb::VbError& error) {
@@ -244,10 +247,12 @@ std::unique_ptr<Package> Package::Load(const QByteArray& zipBytes, const QString
     }
     // The presentation part.
     QString main;
-    if (pkg->Has(QStringLiteral("_rels/.rels")))
-        for (const Rel& r : pkg->Rels(QString()))
-            if (r.type == QLatin1String(reltype::OfficeDocument) && !r.external)
-                main = ResolveTarget(QString(), r.target);
+    if (pkg->Has(QStringLiteral("_rels/.rels"))) {
+        const RelIndex& root = pkg->Relationships(QString());
+        for (size_t i = 0; i < root.list.size(); ++i)
+            if (root.list[i].type == QLatin1String(reltype::OfficeDocument) && !root.list[i].external)
+                main = root.parts[i];
+    }
     if (main.isEmpty() || !pkg->Has(main))
         Fail(fileName, QStringLiteral("the package has no presentation part"));
     // Every internal relationship must point to a part that is there; an id names one relationship.
@@ -255,15 +260,15 @@ std::unique_ptr<Package> Package::Load(const QByteArray& zipBytes, const QString
         if (!IsRelsName(e->name))
             continue;
         const QString source = RelsSource(e->name);
-        QSet<QString> ids;
-        for (const Rel& r : pkg->Rels(source)) {
-            if (ids.contains(r.id))
+        const RelIndex& rels = pkg->Relationships(source);
+        for (size_t i = 0; i < rels.list.size(); ++i) {
+            const Rel& r = rels.list[i];
+            if (rels.byId.value(r.id) != int(i))
                 Fail(fileName, QStringLiteral("relationship %1 of part %2 is there twice")
                                    .arg(r.id, source.isEmpty() ? QStringLiteral("/") : source));
-            ids.insert(r.id);
             if (r.external)
                 continue;
-            const QString target = ResolveTarget(source, r.target);
+            const QString& target = rels.parts[i];
             if (!pkg->Has(target))
                 Fail(fileName, QStringLiteral("relationship %1 of part %2 points to the missing part %3")
                                    .arg(r.id, source.isEmpty() ? QStringLiteral("/") : source, target));
@@ -564,25 +569,77 @@ pugi::xml_node Package::RelsRoot(const QString& source, bool create)
     return Root(Xml(name));
 }
 
-const Package::RelIndex& Package::Relationships(const QString& source)
+namespace {
+// Relationship types repeat over the thousands of relationships of a deck: equal types share one
+// string.
+QString SharedType(const char* type)
 {
-    auto it = rels_.constFind(source);
-    if (it != rels_.constEnd())
+    thread_local QHash<QByteArray, QString> pool;
+    const QByteArray key = QByteArray::fromRawData(type, qsizetype(std::strlen(type)));
+    const auto it = pool.constFind(key);
+    if (it != pool.constEnd())
         return it.value();
+    if (pool.size() >= 256)
+        pool.clear();
+    const QString text = Str(type);
+    pool.insert(QByteArray(type), text);
+    return text;
+}
+
+bool IsExternal(const pugi::xml_node& r)
+{
+    return QLatin1String(r.attribute("TargetMode").value()).compare(QLatin1String("External"), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+Package::RelIndex Package::ReadRels(const QString& source, const pugi::xml_node& root)
+{
     RelIndex index;
-    pugi::xml_node root = RelsRoot(source, false);
-    for (pugi::xml_node r : Children(root, "Relationship")) {
-        Rel rel;
-        rel.id = AttrStr(r, "Id");
-        rel.type = AttrStr(r, "Type");
-        rel.target = AttrStr(r, "Target");
-        rel.external = AttrStr(r, "TargetMode").compare(QLatin1String("External"), Qt::CaseInsensitive) == 0;
-        index.parts.push_back(rel.external ? QString() : ResolveTarget(source, rel.target));
-        if (!index.byId.contains(rel.id))
-            index.byId.insert(rel.id, int(index.list.size()));
-        index.list.push_back(std::move(rel));
-    }
-    return rels_.insert(source, std::move(index)).value();
+    for (pugi::xml_node r = root.first_child(); r; r = r.next_sibling())
+        if (Is(r, "Relationship"))
+            index.Append(source, Rel{AttrStr(r, "Id"), SharedType(r.attribute("Type").value()), AttrStr(r, "Target"),
+                                     IsExternal(r)});
+    return index;
+}
+
+void Package::RelIndex::Append(const QString& source, Rel rel)
+{
+    parts.push_back(rel.external ? QString() : ResolveTarget(source, rel.target));
+    if (!byId.contains(rel.id))
+        byId.insert(rel.id, int(list.size()));
+    list.push_back(std::move(rel));
+}
+
+QString Package::IndexRelsEntry(Entry& e)
+{
+    pugi::xml_document doc;
+    const QString problem = Parse(doc, RawRead(e));
+    if (!problem.isEmpty())
+        return problem;
+    const QString source = RelsSource(e.name);
+    if (RelsPartName(source) == e.name)
+        rels_.emplace(source, ReadRels(source, Root(doc)));
+    return {};
+}
+
+Package::RelIndex& Package::Relationships(const QString& source)
+{
+    auto it = rels_.find(source);
+    if (it != rels_.end())
+        return it.value();
+    const QString name = RelsPartName(source);
+    Entry* e = Find(name);
+    if (!e)
+        return rels_.emplace(source).value();
+    if (e->doc)
+        return rels_.emplace(source, ReadRels(source, Root(*e->doc))).value();
+    // Read from a document dropped right after; a change parses the part again (RelsRoot).
+    pugi::xml_document doc;
+    const QString problem = Parse(doc, RawRead(*e));
+    if (!problem.isEmpty())
+        throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"),
+                          QStringLiteral("The part %1 is not well-formed XML (%2).").arg(name, problem));
+    return rels_.emplace(source, ReadRels(source, Root(doc))).value();
 }
 
 void Package::Changed(const QString& part)
@@ -662,15 +719,14 @@ QString Package::CopyPart(const QString& part, const QString& pattern, const QSt
 QString Package::RelIdOf(const QString& source, const QString& part)
 {
     // Targets are compared as written (the usual relative form) first, then resolved.
-    const std::string relative = Utf8(RelativeTarget(source, part));
-    pugi::xml_node root = RelsRoot(source, false);
-    for (pugi::xml_node r = root.child("Relationship"); r; r = r.next_sibling("Relationship"))
-        if (relative == r.attribute("Target").value() && QLatin1String(r.attribute("TargetMode").value()).isEmpty())
-            return AttrStr(r, "Id");
-    for (pugi::xml_node r = root.child("Relationship"); r; r = r.next_sibling("Relationship"))
-        if (AttrStr(r, "TargetMode").compare(QLatin1String("External"), Qt::CaseInsensitive) != 0
-            && ResolveTarget(source, AttrStr(r, "Target")) == part)
-            return AttrStr(r, "Id");
+    const RelIndex& index = Relationships(source);
+    const QString relative = RelativeTarget(source, part);
+    for (const Rel& r : index.list)
+        if (!r.external && r.target == relative)
+            return r.id;
+    for (size_t i = 0; i < index.list.size(); ++i)
+        if (!index.list[i].external && index.parts[i] == part)
+            return index.list[i].id;
     return QString();
 }
 
@@ -678,25 +734,13 @@ QString Package::AddRel(const QString& source, const QString& type, const QStrin
                         const QString& wantedId)
 {
     pugi::xml_node root = RelsRoot(source, true);
-    // Ids are compared as bytes: a part with thousands of relationships (the slide list of a large
-    // deck) gets one cheap walk per new relationship.
-    std::vector<const char*> ids;
-    for (pugi::xml_node r = root.child("Relationship"); r; r = r.next_sibling("Relationship"))
-        ids.push_back(r.attribute("Id").value());
-    auto taken = [&](const std::string& id) {
-        for (const char* existing : ids)
-            if (id == existing)
-                return true;
-        return false;
-    };
+    RelIndex& index = Relationships(source);
     QString id = wantedId;
-    if (id.isEmpty() || taken(Utf8(id))) {
-        for (int n = int(ids.size()) + 1;; ++n) {
-            const std::string candidate = "rId" + std::to_string(n);
-            if (!taken(candidate)) {
-                id = QString::fromStdString(candidate);
+    if (id.isEmpty() || index.byId.contains(id)) {
+        for (int n = int(index.list.size()) + 1;; ++n) {
+            id = QStringLiteral("rId%1").arg(n);
+            if (!index.byId.contains(id))
                 break;
-            }
         }
     }
     pugi::xml_node r = root.append_child("Relationship");
@@ -705,17 +749,20 @@ QString Package::AddRel(const QString& source, const QString& type, const QStrin
     r.append_attribute("Target") = Utf8(target).c_str();
     if (external)
         r.append_attribute("TargetMode") = "External";
-    Touch(RelsPartName(source));
+    // The index follows the element just added.
+    index.Append(source, Rel{AttrStr(r, "Id"), SharedType(r.attribute("Type").value()), AttrStr(r, "Target"), external});
+    Touch(RelsPartName(source), true);
     return id;
 }
 
 void Package::RemoveRel(const QString& source, const QString& id)
 {
     pugi::xml_node root = RelsRoot(source, false);
+    const std::string wanted = Utf8(id);
     for (pugi::xml_node r : Children(root, "Relationship"))
-        if (AttrStr(r, "Id") == id) {
+        if (wanted == r.attribute("Id").value()) {
             root.remove_child(r);
-            Touch(RelsPartName(source));
+            Touch(RelsPartName(source)); // read again: a later relationship of the id comes forward
             deletions_ = true;
             return;
         }
@@ -724,8 +771,9 @@ void Package::RemoveRel(const QString& source, const QString& id)
 void Package::SetRelTarget(const QString& source, const QString& id, const QString& target, bool external)
 {
     pugi::xml_node root = RelsRoot(source, false);
+    const std::string wanted = Utf8(id);
     for (pugi::xml_node r : Children(root, "Relationship"))
-        if (AttrStr(r, "Id") == id) {
+        if (wanted == r.attribute("Id").value()) {
             r.attribute("Target").set_value(Utf8(target).c_str());
             pugi::xml_attribute mode = r.attribute("TargetMode");
             if (external && !mode)
@@ -734,7 +782,16 @@ void Package::SetRelTarget(const QString& source, const QString& id, const QStri
                 mode.set_value("External");
             else if (mode)
                 r.remove_attribute(mode);
-            Touch(RelsPartName(source));
+            // The first element of an id is the one the index holds for it.
+            RelIndex& index = Relationships(source);
+            const int at = index.byId.value(id, -1);
+            if (at >= 0) {
+                Rel& rel = index.list[size_t(at)];
+                rel.target = AttrStr(r, "Target");
+                rel.external = external;
+                index.parts[size_t(at)] = external ? QString() : ResolveTarget(source, rel.target);
+            }
+            Touch(RelsPartName(source), at >= 0);
             return;
         }
     throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"),
@@ -774,10 +831,11 @@ QSet<QString> Package::Reachable()
         if (!Has(rels))
             continue;
         seen.insert(rels);
-        for (const Rel& r : Rels(source)) {
-            if (r.external)
+        const RelIndex& index = Relationships(source);
+        for (size_t i = 0; i < index.list.size(); ++i) {
+            if (index.list[i].external)
                 continue;
-            const QString t = ResolveTarget(source, r.target);
+            const QString& t = index.parts[i];
             if (Has(t) && !seen.contains(t)) {
                 seen.insert(t);
                 queue << t;

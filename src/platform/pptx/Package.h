@@ -186,12 +186,19 @@ private:
     struct Inflater;
     std::unique_ptr<Inflater> inflater_; // one inflate state for every part read
     pugi::xml_node RelsRoot(const QString& source, bool create);
+    // The relationships of one source part, kept in step with its relationships part by the
+    // changes made through the package; the part itself is parsed only for a change.
     struct RelIndex {
         std::vector<Rel> list;
         std::vector<QString> parts; // resolved internal targets, beside `list`
         QHash<QString, int> byId;   // first relationship of each id
+        void Append(const QString& source, Rel rel);
     };
-    const RelIndex& Relationships(const QString& source);
+    static RelIndex ReadRels(const QString& source, const pugi::xml_node& root);
+    // Checks a relationships part at load and indexes it without keeping its document; returns
+    // the problem when it is not well-formed.
+    QString IndexRelsEntry(Entry& e);
+    RelIndex& Relationships(const QString& source);
     void Changed(const QString& part); // drops what was derived from the part
     QString CopyPart(const QString& part, const QString& pattern, const QString& contentType, const CopyRule& rule,
                      QHash<QString, QString>& copies);
