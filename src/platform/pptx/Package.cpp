@@ -60,6 +60,23 @@ QString DirOf(const QString& part)
 
 const char* kRelsNs = "http://schemas.openxmlformats.org/package/2006/relationships";
 
+// Relationship and content types repeat over the thousands of parts of a deck: equal types share
+// one string. The pool is bounded; a full pool starts again.
+QString Shared(const char* text)
+{
+    thread_local QHash<QByteArray, QString> pool;
+    const QByteArray key = QByteArray::fromRawData(text, qsizetype(std::strlen(text)));
+    const auto it = pool.constFind(key);
+    if (it != pool.constEnd())
+        return it.value();
+    if (pool.size() >= 256)
+        pool.clear();
+    const QString shared = Str(text);
+    pool.insert(QByteArray(text), shared);
+    return shared;
+}
+
+
 } // namespace
 
 struct Package::Inflater {
@@ -227,14 +244,14 @@ std::unique_ptr<Package> Package::Load(const QByteArray& zipBytes, const QString
         Fail(fileName, QStringLiteral("the package has no content types part"));
     // Every part must inflate to what its entry says. Only the parts opening needs are parsed here
     // (the content types and the relationships); other XML parts are parsed when first used.
-    // Relationships parts are read into their index and not kept as documents: most are never
-    // changed, and those that are get parsed again when the change comes.
+    // The content types and the relationships parts are read into their indexes and not kept as
+    // documents: most are never changed, and those that are get parsed again when the change comes.
     QByteArray scratch;
     for (auto& e : pkg->entries_) {
         QString problem;
         try {
             if (e->name == QLatin1String(kContentTypes))
-                problem = pkg->ParseEntry(*e);
+                problem = pkg->IndexTypesEntry(*e);
             else if (IsRelsName(e->name))
                 problem = pkg->IndexRelsEntry(*e);
             else
@@ -497,14 +514,28 @@ void Package::Remove(const QString& part)
 
 void Package::ReadTypes()
 {
-    if (typesRead_)
-        return;
-    pugi::xml_node types = Root(Xml(QLatin1String(kContentTypes)));
-    for (pugi::xml_node o : Children(types, "Override"))
-        overrides_.insert(AttrStr(o, "PartName").toLower(), AttrStr(o, "ContentType"));
-    for (pugi::xml_node d : Children(types, "Default"))
-        defaults_.insert(AttrStr(d, "Extension").toLower(), AttrStr(d, "ContentType"));
+    if (!typesRead_)
+        ReadTypes(Root(Xml(QLatin1String(kContentTypes))));
+}
+
+void Package::ReadTypes(const pugi::xml_node& types)
+{
+    for (pugi::xml_node c = types.first_child(); c; c = c.next_sibling()) {
+        if (Is(c, "Override"))
+            overrides_.insert(AttrStr(c, "PartName").toLower(), Shared(c.attribute("ContentType").value()));
+        else if (Is(c, "Default"))
+            defaults_.insert(AttrStr(c, "Extension").toLower(), Shared(c.attribute("ContentType").value()));
+    }
     typesRead_ = true;
+}
+
+QString Package::IndexTypesEntry(Entry& e)
+{
+    pugi::xml_document doc;
+    const QString problem = Parse(doc, RawRead(e));
+    if (problem.isEmpty())
+        ReadTypes(Root(doc));
+    return problem;
 }
 
 QString Package::ContentType(const QString& part)
@@ -570,22 +601,6 @@ pugi::xml_node Package::RelsRoot(const QString& source, bool create)
 }
 
 namespace {
-// Relationship types repeat over the thousands of relationships of a deck: equal types share one
-// string.
-QString SharedType(const char* type)
-{
-    thread_local QHash<QByteArray, QString> pool;
-    const QByteArray key = QByteArray::fromRawData(type, qsizetype(std::strlen(type)));
-    const auto it = pool.constFind(key);
-    if (it != pool.constEnd())
-        return it.value();
-    if (pool.size() >= 256)
-        pool.clear();
-    const QString text = Str(type);
-    pool.insert(QByteArray(type), text);
-    return text;
-}
-
 bool IsExternal(const pugi::xml_node& r)
 {
     return QLatin1String(r.attribute("TargetMode").value()).compare(QLatin1String("External"), Qt::CaseInsensitive) == 0;
@@ -597,7 +612,7 @@ Package::RelIndex Package::ReadRels(const QString& source, const pugi::xml_node&
     RelIndex index;
     for (pugi::xml_node r = root.first_child(); r; r = r.next_sibling())
         if (Is(r, "Relationship"))
-            index.Append(source, Rel{AttrStr(r, "Id"), SharedType(r.attribute("Type").value()), AttrStr(r, "Target"),
+            index.Append(source, Rel{AttrStr(r, "Id"), Shared(r.attribute("Type").value()), AttrStr(r, "Target"),
                                      IsExternal(r)});
     return index;
 }
@@ -750,7 +765,7 @@ QString Package::AddRel(const QString& source, const QString& type, const QStrin
     if (external)
         r.append_attribute("TargetMode") = "External";
     // The index follows the element just added.
-    index.Append(source, Rel{AttrStr(r, "Id"), SharedType(r.attribute("Type").value()), AttrStr(r, "Target"), external});
+    index.Append(source, Rel{AttrStr(r, "Id"), Shared(r.attribute("Type").value()), AttrStr(r, "Target"), external});
     Touch(RelsPartName(source), true);
     return id;
 }

@@ -217,6 +217,9 @@ private:
     QHash<QString, QString> defaults_;
     bool typesRead_ = false;
     void ReadTypes();
+    void ReadTypes(const pugi::xml_node& types);
+    // Checks the content types part at load and reads it without keeping its document.
+    QString IndexTypesEntry(Entry& e);
     mutable QHash<QString, int> nextNumber_;
     bool deletions_ = false;
     QHash<QString, RelIndex> rels_; // by source part

@@ -98,6 +98,17 @@ TEST(PptxPackage, DeckWrittenByTheHostStaysTheSameOverTwoSaves)
     EXPECT_EQ(FileBytes(third), FileBytes(fourth));
 }
 
+// A test name from a case's description.
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info)
+{
+    std::string n = info.param.name;
+    for (char& c : n)
+        if (!isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return n;
+}
+
 // Each case: a file content and a text the error must name.
 struct BadDeck {
     const char* name;
@@ -248,13 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                     return pkg->Save();
                 },
                 "of part ppt/slides/slide1.xml is there twice"}),
-    [](const testing::TestParamInfo<BadDeck>& info) {
-        std::string n = info.param.name;
-        for (char& c : n)
-            if (!isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return n;
-    });
+    CaseName<BadDeck>);
 
 // Parts opening does not need are parsed when first used: a malformed one opens, the use that
 // needs it fails naming it and changes nothing, and a save copies it as it was.
@@ -336,6 +341,129 @@ TEST(PptxPackage, TagsAreReadWithoutKeepingTheirPartParsedAndChangesReachTheFile
     EXPECT_EQ(saved->Value(1), QStringLiteral("one"));
     EXPECT_EQ(saved->Name(2), QStringLiteral("THIRD"));
     EXPECT_EQ(saved->Value(2), QStringLiteral("3"));
+}
+
+// Relationships as one comparable text per relationship.
+QStringList RelTexts(pptx::Package& pkg, const QString& source)
+{
+    QStringList out;
+    for (const pptx::Rel& r : pkg.Rels(source))
+        out << QStringLiteral("%1 %2 %3%4").arg(r.id, r.type, r.target, r.external ? QStringLiteral(" external") : QString());
+    return out;
+}
+
+// A change made to the relationships of a freshly opened package (whose relationships parts are
+// read into an index, not kept parsed); `expected` names what the slide's relationships then hold.
+struct RelChange {
+    const char* name;
+    std::function<void(pptx::Package&)> change;
+    QStringList expected;
+};
+
+const QString kSlide1 = QStringLiteral("ppt/slides/slide1.xml");
+const QString kLayoutRel = QStringLiteral("rId1 ") + QLatin1String(pptx::reltype::SlideLayout) +
+                           QStringLiteral(" ../slideLayouts/slideLayout2.xml");
+
+class PptxRelChange : public testing::TestWithParam<RelChange> {};
+
+// The index answers as the saved file does, and the relationships parts no change reached are
+// copied byte for byte.
+TEST_P(PptxRelChange, IndexAndSavedFileAgreeAndUntouchedPartsStayRaw)
+{
+    auto pkg = pptx::Package::Load(FileBytes(Impress()), Impress());
+    const QString slideRels = pptx::Package::RelsPartName(kSlide1);
+    EXPECT_FALSE(pkg->Parsed(slideRels));
+    EXPECT_FALSE(pkg->Parsed(QStringLiteral("[Content_Types].xml")));
+    ASSERT_EQ(RelTexts(*pkg, kSlide1), QStringList{kLayoutRel});
+    for (const char* media : {"ppt/media/a.png", "ppt/media/b.png"})
+        pkg->Write(QLatin1String(media), "png", QStringLiteral("image/png"));
+
+    GetParam().change(*pkg);
+    EXPECT_EQ(RelTexts(*pkg, kSlide1), GetParam().expected);
+
+    auto saved = pptx::Package::Load(pkg->Save(), QStringLiteral("saved.pptx"));
+    EXPECT_EQ(RelTexts(*saved, kSlide1), GetParam().expected);
+    auto original = pptx::Package::Load(FileBytes(Impress()), Impress());
+    for (const QString& part : original->PartNames())
+        if (part.endsWith(QLatin1String(".rels")) && part != slideRels) {
+            EXPECT_EQ(original->Read(part), saved->Read(part)) << part.toStdString();
+        }
+    for (const QString& part : saved->PartNames())
+        EXPECT_FALSE(saved->ContentType(part).isEmpty()) << part.toStdString();
+}
+
+const char* kImage = pptx::reltype::Image;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PptxRelChange,
+    testing::Values(
+        RelChange{"added", [](pptx::Package& p) { p.AddRel(kSlide1, QLatin1String(kImage), QStringLiteral("../media/a.png")); },
+                  {kLayoutRel, QStringLiteral("rId2 %1 ../media/a.png").arg(QLatin1String(kImage))}},
+        RelChange{"added under an id already taken",
+                  [](pptx::Package& p) {
+                      EXPECT_EQ(QStringLiteral("rId2"), p.AddRel(kSlide1, QLatin1String(kImage), QStringLiteral("../media/a.png"),
+                                                                 false, QStringLiteral("rId1")));
+                      EXPECT_EQ(QStringLiteral("rId7"), p.AddRel(kSlide1, QLatin1String(kImage), QStringLiteral("../media/b.png"),
+                                                                 false, QStringLiteral("rId7")));
+                      EXPECT_EQ(QStringLiteral("rId7"), p.RelIdOf(kSlide1, QStringLiteral("ppt/media/b.png")));
+                  },
+                  {kLayoutRel, QStringLiteral("rId2 %1 ../media/a.png").arg(QLatin1String(kImage)),
+                   QStringLiteral("rId7 %1 ../media/b.png").arg(QLatin1String(kImage))}},
+        RelChange{"pointed elsewhere and made external",
+                  [](pptx::Package& p) {
+                      p.SetRelTarget(kSlide1, QStringLiteral("rId1"), QStringLiteral("../slideLayouts/slideLayout1.xml"), false);
+                      EXPECT_EQ(QStringLiteral("ppt/slideLayouts/slideLayout1.xml"), p.RelPart(kSlide1, QStringLiteral("rId1")));
+                      const QString id = p.AddRel(kSlide1, QLatin1String(kImage), QStringLiteral("../media/a.png"));
+                      p.SetRelTarget(kSlide1, id, QStringLiteral("file:///tmp/a.png"), true);
+                      EXPECT_EQ(QString(), p.RelPart(kSlide1, id));
+                  },
+                  {QStringLiteral("rId1 %1 ../slideLayouts/slideLayout1.xml").arg(QLatin1String(pptx::reltype::SlideLayout)),
+                   QStringLiteral("rId2 %1 file:///tmp/a.png external").arg(QLatin1String(kImage))}},
+        RelChange{"removed, then another added",
+                  [](pptx::Package& p) {
+                      p.RemoveRel(kSlide1, QStringLiteral("rId1"));
+                      p.AddRel(kSlide1, QLatin1String(kImage), QStringLiteral("../media/a.png"));
+                  },
+                  {QStringLiteral("rId1 %1 ../media/a.png").arg(QLatin1String(kImage))}},
+        RelChange{"part replaced with prefixed elements",
+                  [](pptx::Package& p) {
+                      p.Write(pptx::Package::RelsPartName(kSlide1),
+                              "<?xml version=\"1.0\"?><r:Relationships "
+                              "xmlns:r=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                              "<r:Relationship Id=\"rId1\" Type=\"t\" Target=\"../slideLayouts/slideLayout1.xml\"/>"
+                              "<r:Relationship Id=\"rId3\" Type=\"u\" Target=\"http://x/\" TargetMode=\"External\"/>"
+                              "</r:Relationships>");
+                      EXPECT_EQ(QStringLiteral("rId4"), p.AddRel(kSlide1, QStringLiteral("v"), QStringLiteral("../media/a.png"),
+                                                                 false, QStringLiteral("rId3")));
+                  },
+                  {QStringLiteral("rId1 t ../slideLayouts/slideLayout1.xml"), QStringLiteral("rId3 u http://x/ external"),
+                   QStringLiteral("rId4 v ../media/a.png")}}),
+    CaseName<RelChange>);
+
+// A part added after opening gets its content type although the content types part was read into
+// an index; an unchanged content types part is copied as it was.
+TEST(PptxPackage, ContentTypesFollowPartsAddedAfterOpening)
+{
+    const QString types = QStringLiteral("[Content_Types].xml");
+    auto pkg = pptx::Package::Load(FileBytes(Impress()), Impress());
+    const QString slideType = pkg->ContentType(kSlide1);
+    EXPECT_EQ(QLatin1String(pptx::ctype::Slide), slideType);
+    auto unchanged = pptx::Package::Load(pkg->Save(), QStringLiteral("unchanged.pptx"));
+    EXPECT_EQ(pkg->Read(types), unchanged->Read(types));
+
+    pkg->Write(QStringLiteral("ppt/tags/tag7.xml"), "<p:tagLst xmlns:p=\"x\"/>", QLatin1String(pptx::ctype::Tags));
+    pkg->Write(QStringLiteral("ppt/media/a.weird"), "bytes", QStringLiteral("application/x-weird"));
+    const QString main = QStringLiteral("ppt/presentation.xml");
+    pkg->Relate(main, QLatin1String(pptx::reltype::Tags), QStringLiteral("ppt/tags/tag7.xml"));
+    pkg->Relate(main, QLatin1String(pptx::reltype::Image), QStringLiteral("ppt/media/a.weird"));
+    const QString slide2 = QStringLiteral("ppt/slides/slide2.xml");
+    pkg->RemoveRel(main, pkg->RelIdOf(main, slide2));
+    pkg->Remove(slide2);
+    auto saved = pptx::Package::Load(pkg->Save(), QStringLiteral("saved.pptx"));
+    EXPECT_EQ(QLatin1String(pptx::ctype::Tags), saved->ContentType(QStringLiteral("ppt/tags/tag7.xml")));
+    EXPECT_EQ(QStringLiteral("application/x-weird"), saved->ContentType(QStringLiteral("ppt/media/a.weird")));
+    EXPECT_EQ(slideType, saved->ContentType(kSlide1));
+    EXPECT_FALSE(QString::fromUtf8(saved->Read(types)).contains(QLatin1String("slide2.xml")));
 }
 
 TEST(PptxPackage, PipesAndDevicesAreNoDecks)
