@@ -169,6 +169,8 @@ private:
     std::unordered_map<pugi::xml_node_struct*, std::weak_ptr<ShapeImpl>> shapes_;
     mutable std::vector<pugi::xml_node> nodes_;
     mutable bool nodesKnown_ = false;
+    friend class PresentationImpl;
+    mutable size_t position_ = 0; // where the presentation last found the slide in its list
 };
 
 class SlidesImpl : public host::Slides {

@@ -60,8 +60,8 @@ QString DirOf(const QString& part)
 
 const char* kRelsNs = "http://schemas.openxmlformats.org/package/2006/relationships";
 
-// Relationship and content types repeat over the thousands of parts of a deck: equal types share
-// one string. The pool is bounded; a full pool starts again.
+// Relationship ids and types and content types repeat over the thousands of parts of a deck: equal
+// texts share one string. The pool is bounded; a full pool starts again.
 QString Shared(const char* text)
 {
     thread_local QHash<QByteArray, QString> pool;
@@ -605,6 +605,11 @@ bool IsExternal(const pugi::xml_node& r)
 {
     return QLatin1String(r.attribute("TargetMode").value()).compare(QLatin1String("External"), Qt::CaseInsensitive) == 0;
 }
+
+Rel RelOf(const pugi::xml_node& r)
+{
+    return Rel{Shared(r.attribute("Id").value()), Shared(r.attribute("Type").value()), AttrStr(r, "Target"), IsExternal(r)};
+}
 } // namespace
 
 Package::RelIndex Package::ReadRels(const QString& source, const pugi::xml_node& root)
@@ -612,8 +617,7 @@ Package::RelIndex Package::ReadRels(const QString& source, const pugi::xml_node&
     RelIndex index;
     for (pugi::xml_node r = root.first_child(); r; r = r.next_sibling())
         if (Is(r, "Relationship"))
-            index.Append(source, Rel{AttrStr(r, "Id"), Shared(r.attribute("Type").value()), AttrStr(r, "Target"),
-                                     IsExternal(r)});
+            index.Append(source, RelOf(r));
     return index;
 }
 
@@ -765,7 +769,7 @@ QString Package::AddRel(const QString& source, const QString& type, const QStrin
     if (external)
         r.append_attribute("TargetMode") = "External";
     // The index follows the element just added.
-    index.Append(source, Rel{AttrStr(r, "Id"), Shared(r.attribute("Type").value()), AttrStr(r, "Target"), external});
+    index.Append(source, RelOf(r));
     Touch(RelsPartName(source), true);
     return id;
 }

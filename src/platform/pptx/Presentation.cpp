@@ -108,9 +108,14 @@ pugi::xml_node PresentationImpl::PresentationNode()
 
 int PresentationImpl::IndexOf(const SlideImpl* slide) const
 {
+    // Asked once per shape while the runtime is built: the place found last time is tried first.
+    if (slide->position_ < slides_.size() && slides_[slide->position_].get() == slide)
+        return int(slide->position_) + 1;
     for (size_t i = 0; i < slides_.size(); ++i)
-        if (slides_[i].get() == slide)
+        if (slides_[i].get() == slide) {
+            slide->position_ = i;
             return int(i) + 1;
+        }
     return 0;
 }
 
