@@ -293,18 +293,22 @@ public:
     int showType = host::ppShowTypeSpeaker;
     void MarkClosed() { closed_ = true; }
     bool Closed() const { return closed_; }
-    // Called before a shape's text (or visibility) changes: while temporary changes are recorded, a
-    // copy of what the change replaces is kept to be put back.
-    void KeepBeforeChange(const std::shared_ptr<ShapeImpl>& shape, bool text)
+    // Called before a shape's visibility changes: while temporary changes are recorded, the hidden
+    // marks the change replaces are kept to be put back.
+    void KeepBeforeVisibilityChange(const std::shared_ptr<ShapeImpl>& shape)
     {
         if (temporary_)
-            Keep(shape, text);
+            KeepMarks(shape);
     }
+    // Called before a shape's text changes (`body` its text body, null when it has none): while
+    // temporary changes are recorded, returns where the change moves the paragraphs it replaces, to
+    // be moved back at the end; a null node otherwise (the paragraphs are simply removed).
+    pugi::xml_node SetAsideBeforeTextChange(const std::shared_ptr<ShapeImpl>& shape, pugi::xml_node body);
 
 private:
     void Write(const QString& path); // the package into a file, through a temporary file
     void RaiseSaveThenWrite(const QString& path);
-    void Keep(const std::shared_ptr<ShapeImpl>& shape, bool text);
+    void KeepMarks(const std::shared_ptr<ShapeImpl>& shape);
     void NoteSavedWhileTemporary();
     struct Temporary;
     std::shared_ptr<Temporary> temporary_; // while temporary changes are recorded

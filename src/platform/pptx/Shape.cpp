@@ -186,7 +186,7 @@ public:
         // The same text again changes nothing: the runs keep their formatting and the deck stays unchanged.
         if (body && Text() == normalized)
             return;
-        shape_->Pres()->KeepBeforeChange(shape_, true);
+        pugi::xml_node aside = shape_->Pres()->SetAsideBeforeTextChange(shape_, body);
         if (!body) {
             body = InsertChild(sp, "p:txBody");
             body.append_child("a:bodyPr");
@@ -210,8 +210,12 @@ public:
             if (rPr)
                 break;
         }
-        for (pugi::xml_node p : paras)
-            body.remove_child(p);
+        for (pugi::xml_node p : paras) {
+            if (aside)
+                aside.append_move(p);
+            else
+                body.remove_child(p);
+        }
         pugi::xml_node anchor = Child(body, "extLst");
         for (const QString& line : normalized.split(QLatin1Char('\r'))) {
             pugi::xml_node p = anchor ? body.insert_child_before("a:p", anchor) : body.append_child("a:p");
@@ -474,7 +478,7 @@ void ShapeImpl::SetVisible(bool visible)
 {
     if (visible == Visible())
         return;
-    Pres()->KeepBeforeChange(shared_from_this(), false);
+    Pres()->KeepBeforeVisibilityChange(shared_from_this());
     for (pugi::xml_node t : Targets(Node())) {
         pugi::xml_node c = Child(NonVisual(t), "cNvPr");
         if (visible)

@@ -1,18 +1,38 @@
-// Temporary changes of shape texts and visibility: each change made while they are recorded first
-// keeps a copy of the element it replaces; the end puts the copies back, latest first, so the slides
-// hold again the very markup they held at the beginning. A save in between writes the changed slides.
+// Temporary changes of shape texts and visibility. A text change sets the paragraphs it replaces
+// aside in their own document, in an element after the root that is never written (`Serialize` leaves
+// it out), instead of copying them; a visibility change notes the hidden mark it replaces. The end
+// takes the changes back, latest first: the new paragraphs go and the ones set aside move back, so
+// the slides hold again the very markup they held at the beginning without a copy of any of it.
+// A save in between writes the changed slides.
 #include "platform/pptx/Model.h"
+#include "platform/pptx/Xml.h"
 #include "platform/vb/Steps.h"
+
+#include <optional>
+#include <string>
 
 namespace pptx {
 
 struct PresentationImpl::Temporary {
+    // Where one document keeps what the text changes set aside.
+    struct Aside {
+        QString part;
+        pugi::xml_document* doc = nullptr;
+        pugi::xml_node node; // a child of the document, after its root
+    };
     struct Change {
         std::shared_ptr<ShapeImpl> shape;
         bool text = false;
-        std::vector<pugi::xml_node> kept; // copies in `store`, beside the shape's replaced elements
+        // A text change: the paragraphs it replaced (children of `held`, below an aside), or no
+        // text body before it (`madeBody`).
+        size_t aside = 0;
+        pugi::xml_node held;
+        bool madeBody = false;
+        // A visibility change: each element's hidden mark before it (nullopt: none), and whether
+        // the element was there at all.
+        std::vector<std::pair<bool, std::optional<std::string>>> marks;
     };
-    pugi::xml_document store; // one document for every copy
+    std::vector<Aside> asides;
     std::vector<Change> changes;
     bool savedAtBegin = true;
     bool wrote = false;
@@ -29,22 +49,31 @@ void PresentationImpl::BeginTemporaryChanges()
     temporary_->savedAtBegin = saved_;
 }
 
-void PresentationImpl::Keep(const std::shared_ptr<ShapeImpl>& shape, bool text)
+void PresentationImpl::KeepMarks(const std::shared_ptr<ShapeImpl>& shape)
 {
-    Temporary::Change change{shape, text, {}};
-    for (pugi::xml_node element : shape->ReplacedElements(text)) {
-        pugi::xml_node kept;
-        if (text && element) {
-            kept = temporary_->store.append_copy(element);
-        } else if (element) {
-            // Only the mark is taken back: the element keeps whatever else changed meanwhile.
-            kept = temporary_->store.append_child("hidden");
-            if (pugi::xml_attribute hidden = element.attribute("hidden"))
-                kept.append_attribute("value") = hidden.value();
-        }
-        change.kept.push_back(kept);
+    Temporary::Change change{shape, false, 0, {}, false, {}};
+    for (pugi::xml_node element : shape->ReplacedElements(false)) {
+        const pugi::xml_attribute hidden = element.attribute("hidden");
+        change.marks.push_back({bool(element), hidden ? std::optional<std::string>(hidden.value()) : std::nullopt});
     }
     temporary_->changes.push_back(std::move(change));
+}
+
+pugi::xml_node PresentationImpl::SetAsideBeforeTextChange(const std::shared_ptr<ShapeImpl>& shape, pugi::xml_node body)
+{
+    if (!temporary_)
+        return {};
+    const QString part = shape->Slide()->Part();
+    pugi::xml_document* doc = &pkg_->Xml(part);
+    size_t index = 0;
+    while (index < temporary_->asides.size() && temporary_->asides[index].doc != doc)
+        ++index;
+    if (index == temporary_->asides.size())
+        temporary_->asides.push_back({part, doc, doc->append_child(kSetAside)});
+    Temporary::Change change{shape, true, index, {}, !body, {}};
+    change.held = temporary_->asides[index].node.append_child("held");
+    temporary_->changes.push_back(std::move(change));
+    return temporary_->changes.back().held;
 }
 
 void PresentationImpl::EndTemporaryChanges()
@@ -53,32 +82,57 @@ void PresentationImpl::EndTemporaryChanges()
         return;
     const std::shared_ptr<Temporary> temporary = std::move(temporary_);
     const bool savedNow = saved_;
+    // An aside whose document was replaced or dropped meanwhile (its part written anew or removed)
+    // has nothing to take back, and its nodes are gone with the document.
+    std::vector<bool> live;
+    for (const Temporary::Aside& aside : temporary->asides) {
+        bool found = false;
+        if (pkg_->Parsed(aside.part) && &pkg_->Xml(aside.part) == aside.doc)
+            for (pugi::xml_node c = aside.doc->first_child(); c && !found; c = c.next_sibling())
+                found = c == aside.node;
+        live.push_back(found);
+    }
     // A shape deleted in between, or a presentation closed, has nothing to take back.
     vb::Steps s;
     for (auto change = temporary->changes.rbegin(); change != temporary->changes.rend(); ++change)
         s([&] {
-            const std::vector<pugi::xml_node> current = change->shape->ReplacedElements(change->text);
-            if (current.size() != change->kept.size())
+            if (change->text) {
+                if (!live[change->aside])
+                    return;
+                pugi::xml_node body = Child(change->shape->Content(), "txBody");
+                if (!body)
+                    return;
+                if (change->madeBody) {
+                    body.parent().remove_child(body);
+                } else {
+                    const std::vector<pugi::xml_node> now = Children(body, "p");
+                    pugi::xml_node anchor = now.empty() ? Child(body, "extLst") : now.front();
+                    while (pugi::xml_node p = change->held.first_child())
+                        anchor ? body.insert_move_before(p, anchor) : body.append_move(p);
+                    for (pugi::xml_node p : now)
+                        body.remove_child(p);
+                }
+                change->shape->Changed();
+                return;
+            }
+            const std::vector<pugi::xml_node> current = change->shape->ReplacedElements(false);
+            if (current.size() != change->marks.size())
                 return;
             for (size_t i = 0; i < current.size(); ++i) {
-                const pugi::xml_node kept = change->kept[i];
+                const auto& [was, mark] = change->marks[i];
                 pugi::xml_node now = current[i];
-                if (!now || (!change->text && !kept))
+                if (!now || !was)
                     continue;
-                if (!change->text) {
-                    if (pugi::xml_attribute value = kept.attribute("value"))
-                        (now.attribute("hidden") ? now.attribute("hidden") : now.append_attribute("hidden")) =
-                            value.value();
-                    else
-                        now.remove_attribute("hidden");
-                    continue;
-                }
-                if (kept)
-                    now.parent().insert_copy_before(kept, now);
-                now.parent().remove_child(now);
+                if (mark)
+                    (now.attribute("hidden") ? now.attribute("hidden") : now.append_attribute("hidden")) = mark->c_str();
+                else
+                    now.remove_attribute("hidden");
             }
             change->shape->Changed();
         });
+    for (size_t i = 0; i < temporary->asides.size(); ++i)
+        if (live[i])
+            temporary->asides[i].doc->remove_child(temporary->asides[i].node);
     saved_ = temporary->wrote ? savedNow : temporary->savedAtBegin;
 }
 

@@ -198,7 +198,14 @@ struct ByteWriter : pugi::xml_writer {
 QByteArray Serialize(const pugi::xml_document& doc)
 {
     ByteWriter w;
-    doc.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    const pugi::xml_node last = doc.last_child();
+    if (last.type() != pugi::node_element || std::strcmp(last.name(), kSetAside) != 0) {
+        doc.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+        return w.out;
+    }
+    // What temporary changes set aside is not part of the document.
+    for (pugi::xml_node c = doc.first_child(); c != last; c = c.next_sibling())
+        c.print(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return w.out;
 }
 

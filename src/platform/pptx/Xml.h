@@ -37,7 +37,10 @@ QString XmlSafe(const QString& text);
 // UTF-8 for an XML text or attribute value, made safe with XmlSafe.
 std::string Utf8(const QString& text);
 
-// Serialises a document as it was read (declaration kept, no reformatting).
+// The element after a document's root where temporary changes set aside what they replace.
+inline constexpr const char* kSetAside = "grenlow-set-aside";
+// Serialises a document as it was read (declaration kept, no reformatting), without what temporary
+// changes set aside.
 QByteArray Serialize(const pugi::xml_document& doc);
 // Parses with whitespace-only text kept; returns an empty string on success, else the problem.
 QString Parse(pugi::xml_document& doc, const QByteArray& bytes);

@@ -98,6 +98,7 @@ TEST(TemporaryChanges, TheSaveHoldsThemAndTheDeckHoldsItsMarkupAgain)
         EXPECT_TRUE(d.pres->Saved()); // as the save left it
 
         SavedPackage saved(target);
+        EXPECT_FALSE(saved.Text(kSlide).contains(QLatin1String(pptx::kSetAside)));
         EXPECT_EQ(TextIn(saved, "Text"), QStringLiteral(" "));
         EXPECT_EQ(TextIn(saved, "Twice"), QStringLiteral("x"));
         EXPECT_EQ(TextIn(saved, "Empty"), QStringLiteral("new"));
@@ -157,6 +158,26 @@ TEST(TemporaryChanges, DeletedShapesAndOtherChangesAreLeftAlone)
     d.text->TextFrame()->TextRange()->SetText(QStringLiteral("kept"));
     d.pres->EndTemporaryChanges();
     EXPECT_EQ(d.text->TextFrame()->TextRange()->Text(), QStringLiteral("kept"));
+}
+
+// A slide deleted while its texts are set aside has nothing to take back; the other slides do.
+TEST(TemporaryChanges, ASlideDeletedMeanwhileHasNothingToTakeBack)
+{
+    Deck d;
+    auto second = d.pres->Slides()->Add(2, host::ppLayoutBlank);
+    auto other = second->Shapes()->AddTextbox(host::msoTextOrientationHorizontal, 10, 10, 200, 40);
+    other->TextFrame()->TextRange()->SetText(QStringLiteral("other"));
+    const QString otherPart = std::dynamic_pointer_cast<pptx::SlideImpl>(second)->Part();
+    const QByteArray otherBefore = d.pres->Pkg().Read(otherPart);
+    {
+        host::TemporaryChanges temporary(*d.pres);
+        d.Prepare();
+        other->TextFrame()->TextRange()->SetText(QStringLiteral(" "));
+        d.pres->Slides()->Item(1)->Delete();
+    }
+    EXPECT_EQ(d.pres->Slides()->Count(), 1);
+    EXPECT_EQ(d.pres->Pkg().Read(otherPart), otherBefore);
+    EXPECT_EQ(other->TextFrame()->TextRange()->Text(), QStringLiteral("other"));
 }
 
 } // namespace
