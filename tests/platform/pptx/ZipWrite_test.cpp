@@ -139,8 +139,9 @@ TEST(WriteFileSafely, AFailingProducerLeavesTheTargetAndNoTemporaryFile)
                              QStringLiteral("Presentation.Save")),
                          vb::VbError);
             EXPECT_EQ(QFile::exists(target), existed);
-            if (existed)
+            if (existed) {
                 EXPECT_EQ(testsupport::ReadFile(target), QByteArray("old bytes"));
+            }
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), existed ? 1 : 0);
         }
 }
