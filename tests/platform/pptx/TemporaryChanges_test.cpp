@@ -163,7 +163,7 @@ TEST(TemporaryChanges, DeletedShapesAndOtherChangesAreLeftAlone)
 // A slide deleted while its texts are set aside has nothing to take back; the other slides do.
 TEST(TemporaryChanges, ASlideDeletedMeanwhileHasNothingToTakeBack)
 {
-    Deck d;
+    NamedBoxesDeck d;
     auto second = d.pres->Slides()->Add(2, host::ppLayoutBlank);
     auto other = second->Shapes()->AddTextbox(host::msoTextOrientationHorizontal, 10, 10, 200, 40);
     other->TextFrame()->TextRange()->SetText(QStringLiteral("other"));
