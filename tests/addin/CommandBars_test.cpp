@@ -1,104 +1,182 @@
 // The command bars as start-up builds them, for each build.
 #include "AddinFixture.h"
 
+#include "platform/shell/Shell.h"
+
 namespace addintest {
 namespace {
 
-struct ControlCase {
-    const char* name;
-    int type;
+// The toolbar and the menu popup as the user finds them, in order: each caption with its tooltip,
+// whether a separator stands before it and its help topic, and the button a click on it reaches (the
+// handler the trace names; none for the list and the sub-menu, which are no buttons).
+enum Bar { Toolbar, Menu };
+struct Entry {
+    Bar bar;
     const char* caption;
     const char* tooltip;
-    bool enabled;
-    bool beginGroup;
-    int help;
-    bool temporary;
+    bool startsGroup;
+    int helpTopic;
+    const char* reaches;
 };
 
-// Toolbar controls in order, then the menu popup's controls in order.
-const ControlCase Toolbar[] = {
-    {"cmbSlideShowProperties", host::msoControlButton, "&Slide show properties", "Slide show properties", false, false, 4, true},
-    {"cmbSlideProperties", host::msoControlButton, "Sl&ide properties", "Slide properties", false, false, 9, true},
-    {"cmbClockProperties", host::msoControlButton, "&Clock shape properties", "Clock shape properties", false, false, 1, false},
-    {"cmbDataFieldProperties", host::msoControlButton, "&Text shape properties", "Text shape properties", false, false, 10, false},
-    {"cmbDataObjectProperties", host::msoControlButton, "&Linked object properties", "Linked object properties", false, false, 7, false},
-    {"cmbGraphProperties", host::msoControlButton, "Li&nked graph properties", "Linked graph properties", false, false, 0, false},
-    {"cmbCreateOfflinePPT", host::msoControlButton, "Create &off-line presentation", "Create &off-line presentation", true, true, 38, false},
-    {"cmbRefreshDataNow", host::msoControlButton, "&Refresh data now", "&Refresh data now", false, true, 40, false},
-    {"cmbDisplayType", host::msoControlComboBox, "&Display", "Choose what is displayed in the data shapes", false, false, 27, false},
-};
-const ControlCase Menu[] = {
-    {"cbrSlideShowProperties", host::msoControlButton, "&Slide show properties", "", false, false, 4, true},
-    {"cbrSlideProperties", host::msoControlButton, "Sl&ide properties", "", false, false, 9, true},
-    {"cbrClockProperties", host::msoControlButton, "&Clock shape properties", "", false, false, 1, true},
-    {"cbrDataFieldProperties", host::msoControlButton, "&Text shape properties", "", false, false, 10, true},
-    {"cbrDataObjectProperties", host::msoControlButton, "&Linked object properties", "", false, false, 17, true},
-    {"cbrGraphProperties", host::msoControlButton, "Li&nked graph properties", "", false, false, 0, true},
-    {"cbrDisplayPopup", host::msoControlPopup, "&Display", "Choose what is displayed in the data shapes", false, true, 27, true},
-    {"cbrRefreshDataNow", host::msoControlButton, "&Refresh data now", "", false, false, 40, true},
-    {"cbrCreateOfflinePPT", host::msoControlButton, "Create &off-line presentation", "", true, true, 38, true},
-    {"cbrGotoWeb", host::msoControlButton, "&Visit GRENLOW website", "", true, true, 48, true},
-    {"cbrProductHelp", host::msoControlButton, "GRENLOW &Help", "", true, false, 48, true},
-    {"cbrAboutProduct", host::msoControlButton, "&About GRENLOW", "", true, false, 48, true},
+const Entry Entries[] = {
+    {Toolbar, "&Slide show properties", "Slide show properties", false, 4, "cmbSlideShowProperties_Click"},
+    {Toolbar, "Sl&ide properties", "Slide properties", false, 9, "cmbSlideProperties_Click"},
+    {Toolbar, "&Clock shape properties", "Clock shape properties", false, 1, "cmbClockProperties_Click"},
+    {Toolbar, "&Text shape properties", "Text shape properties", false, 10, "cmbDataFieldProperties_Click"},
+    {Toolbar, "&Linked object properties", "Linked object properties", false, 7, "cmbDataObjectProperties_Click"},
+    {Toolbar, "Li&nked graph properties", "Linked graph properties", false, 0, "cmbGraphProperties_Click"},
+    {Toolbar, "Create &off-line presentation", "Create &off-line presentation", true, 38, "cmbCreateOfflinePPT_Click"},
+    {Toolbar, "&Refresh data now", "&Refresh data now", true, 40, "cmbRefreshDataNow_Click"},
+    {Toolbar, "&Display", "Choose what is displayed in the data shapes", false, 27, nullptr},
+    {Menu, "&Slide show properties", "", false, 4, "cbrSlideShowProperties_Click"},
+    {Menu, "Sl&ide properties", "", false, 9, "cbrSlideProperties_Click"},
+    {Menu, "&Clock shape properties", "", false, 1, "cbrClockProperties_Click"},
+    {Menu, "&Text shape properties", "", false, 10, "cbrDataFieldProperties_Click"},
+    {Menu, "&Linked object properties", "", false, 17, "cbrDataObjectProperties_Click"},
+    {Menu, "Li&nked graph properties", "", false, 0, "cbrGraphProperties_Click"},
+    {Menu, "&Display", "Choose what is displayed in the data shapes", true, 27, nullptr},
+    {Menu, "&Refresh data now", "", false, 40, "cbrRefreshDataNow_Click"},
+    {Menu, "Create &off-line presentation", "", true, 38, "cbrCreateOfflinePPT_Click"},
+    {Menu, "&Visit GRENLOW website", "", true, 48, "cbrGotoWeb_Click"},
+    {Menu, "GRENLOW &Help", "", false, 48, "cbrProductHelp_Click"},
+    {Menu, "&About GRENLOW", "", false, 48, "cbrAboutProduct_Click"},
 };
 
-void ExpectControls(const host::CommandBarControls& controls, const ControlCase* cases, int count)
-{
-    ASSERT_EQ(controls.Count(), count);
-    for (int i = 0; i < count; ++i) {
-        const ControlCase& c = cases[i];
-        SCOPED_TRACE(c.name);
-        const host::CommandBarControl ctl = controls.Item(i + 1);
-        EXPECT_EQ(ctl.Tag(), QLatin1String(c.name));
-        EXPECT_EQ(ctl.Type(), c.type);
-        EXPECT_EQ(ctl.Caption(), QString::fromUtf8(c.caption));
-        EXPECT_EQ(ctl.TooltipText(), QString::fromUtf8(c.tooltip));
-        EXPECT_EQ(ctl.Enabled(), c.enabled);
-        EXPECT_EQ(ctl.BeginGroup(), c.beginGroup);
-        EXPECT_EQ(ctl.HelpContextId(), c.help);
-        EXPECT_EQ(ctl.Temporary(), c.temporary);
-        EXPECT_TRUE(ctl.Visible());
+const QStringList DisplayCaptions = {QStringLiteral("Value"), QStringLiteral("Connection"), QStringLiteral("Column"),
+                                     QStringLiteral("Index"), QStringLiteral("Column - Index"),
+                                     QStringLiteral("Connection - Column")};
+
+class Captions : public AddinTest {
+protected:
+    // Opens a deck of the system with its text field selected, the trace on.
+    void OpenDeck()
+    {
+        Setting(QStringLiteral("Debug"), QStringLiteral("1"));
+        ConnectAddin();
+        auto pres = Open(MakeDeck(QStringLiteral("a.pptx")));
+        app->ActiveWindow()->SelectShapes({ShapeNamed(pres, 1, QStringLiteral("Field"))});
+        app->DoEvents();
     }
-}
 
-TEST_F(AddinTest, ToolbarAndMenuPopupHoldEveryControlInItsInitialState)
+    // Walks the controls of the bar in order against its entries and clicks every button among them.
+    void ExpectEntries(const host::CommandBarControls& controls, Bar bar)
+    {
+        std::vector<Entry> entries;
+        for (const Entry& e : Entries)
+            if (e.bar == bar)
+                entries.push_back(e);
+        ASSERT_EQ(controls.Count(), static_cast<int>(entries.size()));
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const Entry& e = entries[i];
+            SCOPED_TRACE(e.caption);
+            host::CommandBarControl ctl = controls.Item(static_cast<int>(i) + 1);
+            EXPECT_EQ(ctl.Caption(), QString::fromUtf8(e.caption));
+            EXPECT_EQ(ctl.TooltipText(), QString::fromUtf8(e.tooltip));
+            EXPECT_EQ(ctl.BeginGroup(), e.startsGroup);
+            EXPECT_EQ(ctl.HelpContextId(), e.helpTopic);
+            EXPECT_TRUE(ctl.Visible());
+            if (!e.reaches)
+                continue;
+            const qsizetype before = TraceLines().size();
+            ctl.SetEnabled(true); // what the state allows is checked apart
+            ctl.Execute();
+            QStringList events;
+            for (const QString& line : TraceLines().mid(before))
+                if (line.startsWith(QStringLiteral("Event ")))
+                    events << line.mid(6);
+            ASSERT_FALSE(events.isEmpty());
+            EXPECT_TRUE(events.first().startsWith(QLatin1String(e.reaches))) << events.first().toStdString();
+        }
+    }
+
+    // The captions of the controls that can be clicked (enabled and visible), in order.
+    static QStringList Clickable(const host::CommandBarControls& controls)
+    {
+        QStringList out;
+        for (int i = 1; i <= controls.Count(); ++i) {
+            const host::CommandBarControl ctl = controls.Item(i);
+            if (ctl.Enabled() && ctl.Visible())
+                out << ctl.Caption();
+        }
+        return out;
+    }
+
+    shell::ScriptedShell shell{false};
+};
+
+TEST_F(Captions, EveryCaptionOfToolbarAndMenuReachesItsButton)
 {
-    ConnectAddin();
+    OpenDeck();
     const host::CommandBar toolbar = app->CommandBars().Item(QStringLiteral("Kelbrin Grenlow 2003"));
     EXPECT_TRUE(toolbar.Visible());
-    EXPECT_TRUE(toolbar.Temporary());
     EXPECT_EQ(toolbar.Position(), host::msoBarTop);
-    ExpectControls(toolbar.Controls(), Toolbar, 9);
+    ExpectEntries(toolbar.Controls(), Toolbar);
 
-    const host::CommandBarControl combo = Ctl(QStringLiteral("cmbDisplayType"));
-    ASSERT_EQ(combo.ListCount(), 6);
-    const QStringList entries = {QStringLiteral("Value"), QStringLiteral("Connection"), QStringLiteral("Column"),
-                                 QStringLiteral("Index"), QStringLiteral("Column - Index"), QStringLiteral("Connection - Column")};
-    for (int i = 1; i <= 6; ++i)
-        EXPECT_EQ(combo.List(i), entries[i - 1]);
-    EXPECT_EQ(combo.ListIndex(), 1);
-    EXPECT_EQ(combo.Width(), 140);
-
-    // The menu popup stands where "&Window" stood, enabled, with its controls and the Display sub-menu.
+    // The menu popup stands where "&Window" stood.
     const host::CommandBar menuBar = app->CommandBars().Item(QStringLiteral("Menu Bar"));
     const host::CommandBarControl menu = Ctl(QStringLiteral("cbrMenuPopup"));
     EXPECT_EQ(menu.Caption(), QStringLiteral("G&RENLOW"));
-    EXPECT_TRUE(menu.Enabled());
     EXPECT_EQ(menu.HelpContextId(), 48);
     EXPECT_EQ(menuBar.Controls().Item(QStringLiteral("&Window")).Index(), menu.Index() + 1);
-    ExpectControls(menu.Controls(), Menu, 12);
+    ExpectEntries(menu.Controls(), Menu);
+}
 
+// The toolbar list and the Display sub-menu offer the same choices in the same order: choosing a
+// caption in one shows it chosen in the other.
+TEST_F(Captions, EachDisplayCaptionChoosesTheSameEntryInListAndSubMenu)
+{
+    OpenDeck();
+    host::CommandBarControl combo = Ctl(QStringLiteral("cmbDisplayType"));
     const host::CommandBarControls display = Ctl(QStringLiteral("cbrDisplayPopup")).Controls();
-    ASSERT_EQ(display.Count(), 6);
-    const char* buttons[] = {"cbrDisplayValue", "cbrDisplayConnection", "cbrDisplayColumn", "cbrDisplayIndex",
-                             "cbrDisplayColumnAndIndex", "cbrDisplayConnectionAndColumn"};
-    for (int i = 1; i <= 6; ++i) {
-        const host::CommandBarControl b = display.Item(i);
-        EXPECT_EQ(b.Tag(), QLatin1String(buttons[i - 1]));
-        EXPECT_EQ(b.Caption(), entries[i - 1]);
-        EXPECT_EQ(b.HelpContextId(), 27);
-        EXPECT_EQ(b.State(), i == 1 ? host::msoButtonDown : host::msoButtonUp);
+    EXPECT_EQ(combo.Width(), 140);
+    ASSERT_EQ(combo.ListCount(), DisplayCaptions.size());
+    ASSERT_EQ(display.Count(), DisplayCaptions.size());
+    auto pressed = [&] {
+        QStringList out;
+        for (int i = 1; i <= display.Count(); ++i)
+            if (display.Item(i).State() == host::msoButtonDown)
+                out << display.Item(i).Caption();
+        return out;
+    };
+    // At start "Value" is chosen in both.
+    EXPECT_EQ(combo.List(combo.ListIndex()), DisplayCaptions[0]);
+    EXPECT_EQ(pressed(), QStringList({DisplayCaptions[0]}));
+    for (int i = 1; i <= DisplayCaptions.size(); ++i) {
+        const QString& caption = DisplayCaptions[i - 1];
+        SCOPED_TRACE(caption.toStdString());
+        host::CommandBarControl button = display.Item(i);
+        EXPECT_EQ(button.Caption(), caption);
+        EXPECT_EQ(button.HelpContextId(), 27);
+        ASSERT_TRUE(button.Click());
+        EXPECT_EQ(combo.List(combo.ListIndex()), caption);
+        EXPECT_EQ(pressed(), QStringList({caption}));
     }
+    for (int i = DisplayCaptions.size(); i >= 1; --i) {
+        ASSERT_TRUE(combo.Choose(i));
+        EXPECT_EQ(pressed(), QStringList({DisplayCaptions[i - 1]}));
+    }
+}
+
+// Before any presentation is open, only what needs none can be clicked; the end of the host's run
+// takes every control of the add-in along.
+TEST_F(Captions, AtStartOnlyCommandsWithoutAPresentationRespondAndNoneOutlivesTheHost)
+{
+    ConnectAddin();
+    EXPECT_EQ(Clickable(app->CommandBars().Item(QStringLiteral("Kelbrin Grenlow 2003")).Controls()),
+              QStringList({QStringLiteral("Create &off-line presentation")}));
+    EXPECT_TRUE(Ctl(QStringLiteral("cbrMenuPopup")).Enabled());
+    EXPECT_EQ(Clickable(Ctl(QStringLiteral("cbrMenuPopup")).Controls()),
+              QStringList({QStringLiteral("Create &off-line presentation"), QStringLiteral("&Visit GRENLOW website"),
+                           QStringLiteral("GRENLOW &Help"), QStringLiteral("&About GRENLOW")}));
+
+    app->CommandBars().DiscardTemporary();
+    EXPECT_FALSE(app->CommandBars().Contains(QStringLiteral("Kelbrin Grenlow 2003")));
+    const char* added[] = {"cmbSlideShowProperties", "cmbSlideProperties", "cmbClockProperties", "cmbDataFieldProperties",
+                           "cmbDataObjectProperties", "cmbGraphProperties", "cmbCreateOfflinePPT", "cmbRefreshDataNow",
+                           "cmbDisplayType", "cbrMenuPopup", "cbrShapesPopup", "cbrPicturePopup", "cbrOLEPopup"};
+    for (const char* tag : added)
+        EXPECT_TRUE(Ctl(QLatin1String(tag)).IsNothing()) << tag;
 }
 
 TEST_F(AddinTest, ContextMenusEndWithADisabledSubMenu)
@@ -141,15 +219,17 @@ TEST_F(AddinTest, MenuPopupGoesBeforePositionEightWithoutAWindowMenu)
     EXPECT_EQ(Ctl(QStringLiteral("cbrMenuPopup")).Index(), 8);
 }
 
-struct FaceCase {
+struct BuildCase {
     const char* name;
     BuildProfile (*build)();
     const char* hostVersion;
+    const char* title;
+    bool pastesFaces;
 };
 
-class Faces : public AddinTest, public ::testing::WithParamInterface<FaceCase> {};
+class EachBuild : public AddinTest, public ::testing::WithParamInterface<BuildCase> {};
 
-TEST_P(Faces, EveryToolbarButtonWithASubjectGetsFaceAndMask)
+TEST_P(EachBuild, EveryToolbarButtonWithASubjectGetsFaceAndMask)
 {
     SetCurrentBuild(GetParam().build());
     StartHost(QLatin1String(GetParam().hostVersion));
@@ -178,15 +258,29 @@ TEST_P(Faces, EveryToolbarButtonWithASubjectGetsFaceAndMask)
     EXPECT_TRUE(app->CommandBars().ClipboardImage().isNull());
 }
 
-const FaceCase FaceCases[] = {{"Build2003", Build2003, "11.0"}, {"Build2002", Build2002, "10.0"}, {"Build2000", Build2000, "9.0"}};
-INSTANTIATE_TEST_SUITE_P(Builds, Faces, ::testing::ValuesIn(FaceCases), [](const auto& info) { return std::string(info.param.name); });
+const BuildCase BuildCases[] = {{"Build2003", Build2003, "11.0", "Kelbrin Grenlow 2003", false},
+                               {"Build2002", Build2002, "10.0", "Kelbrin Grenlow 2002", false},
+                               {"Build2000", Build2000, "9.0", "Kelbrin Grenlow 2000", true}};
+INSTANTIATE_TEST_SUITE_P(Builds, EachBuild, ::testing::ValuesIn(BuildCases), [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AddinTest, ToolbarOfEachBuildCarriesItsTitle)
+TEST_P(EachBuild, OnlyTheBuildThatPastesItsFacesClearsTheBarsClipboard)
 {
-    SetCurrentBuild(Build2002());
-    StartHost(QStringLiteral("10.0"));
+    SetCurrentBuild(GetParam().build());
+    StartHost(QLatin1String(GetParam().hostVersion));
+    QImage held(16, 16, QImage::Format_RGB32);
+    held.fill(Qt::green);
+    app->CommandBars().SetClipboardImage(held);
     ConnectAddin();
-    EXPECT_TRUE(app->CommandBars().Contains(QStringLiteral("Kelbrin Grenlow 2002")));
+    ASSERT_TRUE(Addin());
+    EXPECT_EQ(app->CommandBars().ClipboardImage().isNull(), GetParam().pastesFaces);
+}
+
+TEST_P(EachBuild, TheToolbarCarriesTheTitleOfTheBuild)
+{
+    SetCurrentBuild(GetParam().build());
+    StartHost(QLatin1String(GetParam().hostVersion));
+    ConnectAddin();
+    EXPECT_TRUE(app->CommandBars().Contains(QLatin1String(GetParam().title)));
 }
 
 } // namespace

@@ -1,35 +1,45 @@
 #include "services/Globals.h"
 #include "services/Product.h"
+#include "services/modDebug.h"
 
+#include "platform/shell/MessageBox.h"
+#include "support/GlobalState.h"
 #include "support/TestSupport.h"
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace grenlow;
 
-TEST(Product, ProfilesAndTitles)
+// What the user sees of a build: the title of every message box, and the name of the debug trace
+// when the library's own file name gives none (the 2003 build's unless another is set).
+TEST(Product, EachBuildTitlesItsMessagesAndNamesItsTrace)
 {
+    testsupport::GlobalStateGuard globals;
+    shell::ScriptedMessageBoxes boxes;
+    InSlideShow = false;
+    SetAddinLibraryPath("/opt/grenlow/lib/");
+
     struct Case {
-        BuildProfile profile;
-        const char* hostMajor;
-        const char* prefix;
-        bool pasteFaces;
+        const char* name;
+        BuildProfile (*build)();
         const char* title;
+        const char* trace;
     };
     const Case cases[] = {
-        {Build2003(), "11", "GL2003", false, "Kelbrin Grenlow 2003"},
-        {Build2002(), "10", "GL2002", false, "Kelbrin Grenlow 2002"},
-        {Build2000(), "9", "GL2000", true, "Kelbrin Grenlow 2000"},
+        {"default", nullptr, "Kelbrin Grenlow 2003", "GL2003.dbg"},
+        {"2003", Build2003, "Kelbrin Grenlow 2003", "GL2003.dbg"},
+        {"2002", Build2002, "Kelbrin Grenlow 2002", "GL2002.dbg"},
+        {"2000", Build2000, "Kelbrin Grenlow 2000", "GL2000.dbg"},
     };
-    EXPECT_EQ(ProductTitle(), "Kelbrin Grenlow 2003");
-    for (const auto& c : cases) {
-        SetCurrentBuild(c.profile);
-        EXPECT_EQ(CurrentBuild().hostMajor, c.hostMajor);
-        EXPECT_EQ(CurrentBuild().progIdPrefix, c.prefix);
-        EXPECT_EQ(CurrentBuild().pasteFaces, c.pasteFaces);
-        EXPECT_EQ(ProductTitle(), c.title);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.build)
+            SetCurrentBuild(c.build());
+        ReportError(QStringLiteral("Error while requerying data."), 5, QStringLiteral("clsPresentation"));
+        ASSERT_GT(boxes.Count(), 0);
+        EXPECT_EQ(boxes.Last().title, QString::fromUtf8(c.title));
+        EXPECT_EQ(DebugTraceName(), QString::fromUtf8(c.trace));
     }
-    SetCurrentBuild(Build2003());
 }
 
 TEST(Product, AddinFileAndFolder)
@@ -43,11 +53,4 @@ TEST(Product, AddinFileAndFolder)
     SetAddinLibraryPath("/opt/grenlow/lib/libGL2003.so");
     EXPECT_EQ(AddinFolder(), "/opt/grenlow/lib");
     SetAddinLibraryPath(QString());
-}
-
-TEST(Globals, StartValues)
-{
-    EXPECT_EQ(CurrentDisplayType, DisplayType::Value);
-    EXPECT_FALSE(CreatingOfflineCopy);
-    EXPECT_FALSE(JustConnected);
 }

@@ -1,5 +1,6 @@
 #include "PresentationTestSupport.h"
 
+#include "connections/DoEvents.h"
 #include "runtime/InstallRuntime.h"
 #include "runtime/frmProgressMeterOpenPresentation.h"
 
@@ -234,4 +235,29 @@ TEST_F(Binding, FailuresAreBoxedOutsideAShowAndLoggedDuringOne)
             EXPECT_TRUE(lines[1].contains(QStringLiteral("(%1-").arg(vb::OwnError(14)))) << lines[1].toStdString();
         }
     }
+}
+
+// Before the add-in has set anything, the process-wide values are those of a fresh start: a deck
+// bound then has its connections read and shows the values themselves, and binding lets no pending
+// host event run (that happens only for the first deck after a connection).
+TEST(FreshStart, BindingReadsTheDataAndShowsValues)
+{
+    testsupport::GlobalStateGuard globals;
+    shell::ScriptedMessageBoxes boxes;
+    grenlow::ScopedNeighbours neighbours;
+    int pumped = 0;
+    SetDoEventsHook([&] { ++pumped; });
+    LinkedShapesDeck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag());
+    auto field = deck.AddText(1, "old", TextField("001", "Price", "1"));
+    auto clock = deck.AddText(1, "old", Clock("Long Date"));
+    const auto p = deck.Bind();
+    SetDoEventsHook({});
+
+    EXPECT_EQ(p->Connections()->Count(), 1);
+    EXPECT_EQ(TextOf(field), "1,50");
+    EXPECT_NE(TextOf(clock), "Long Date");
+    EXPECT_NE(TextOf(clock), "old");
+    EXPECT_EQ(pumped, 0);
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
