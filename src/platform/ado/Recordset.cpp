@@ -2,6 +2,10 @@
 
 #include "platform/vb/VbError.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -14,6 +18,23 @@ constexpr std::int32_t NameInUse = 3367;        // object already in collection
 constexpr std::int32_t ItemNotFound = 3265;     // item cannot be found in the collection
 constexpr std::int32_t NoCurrentRecord = 3021;  // either BOF or EOF is true
 constexpr std::int32_t OutOfMemory = 7;
+
+// Has the pages of a fresh buffer that is about to be filled mapped in one call rather than one fault
+// at a time, which costs more than the filling where faults are dear (virtual machines). A hint only:
+// a kernel that does not know it changes nothing.
+void MapAhead(void* data, std::size_t bytes)
+{
+#ifdef MADV_POPULATE_WRITE
+    static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
+    if (end > start + 4 * page)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
 } // namespace
 
 // ---- text buffer --------------------------------------------------------------------------------
@@ -40,8 +61,10 @@ TextBuffer::~TextBuffer() { std::free(data_); }
 
 void TextBuffer::Reserve(qsizetype characters)
 {
-    if (characters > capacity_)
+    if (characters > capacity_) {
         Grow(characters - size_);
+        MapAhead(static_cast<char*>(data_) + size_ * (wide_ ? 2 : 1), static_cast<std::size_t>(capacity_ - size_) * (wide_ ? 2 : 1));
+    }
 }
 
 void TextBuffer::Grow(qsizetype more)
@@ -143,10 +166,19 @@ void TextRecords::Truncate(int records)
 
 void Recordset::Cells::push_back(const Cell& cell)
 {
-    if (size_ == blocks_.size() * BlockSize)
-        blocks_.push_back(std::make_unique_for_overwrite<Cell[]>(BlockSize));
+    if (size_ == blocks_.size() * BlockSize) {
+        // Cells are plain values: a block is raw memory, each cell written when it is appended.
+        auto* block = static_cast<Cell*>(std::malloc(BlockSize * sizeof(Cell)));
+        if (!block)
+            throw std::bad_alloc();
+        std::unique_ptr<Cell[], FreeBlock> owner(block);
+        MapAhead(block, BlockSize * sizeof(Cell));
+        blocks_.push_back(std::move(owner));
+    }
     (*this)[size_++] = cell;
 }
+
+void Recordset::Cells::FreeBlock::operator()(Cell* block) const { std::free(block); }
 
 void Recordset::Cells::resize(std::size_t size)
 {

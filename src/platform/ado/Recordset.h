@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace ado {
@@ -121,6 +122,8 @@ private:
         std::uint32_t length = 0; // Text
         Kind kind = Null;
     };
+    // Blocks of cells are raw memory that appending writes into.
+    static_assert(std::is_trivially_copyable_v<Cell> && std::is_trivially_destructible_v<Cell>);
 
     // Cells in blocks of a fixed size: appending never moves what is held, and each block is one
     // allocation of its own rather than many small ones.
@@ -135,7 +138,10 @@ private:
 
     private:
         static constexpr std::size_t BlockSize = 16384;
-        std::vector<std::unique_ptr<Cell[]>> blocks_;
+        struct FreeBlock {
+            void operator()(Cell* block) const;
+        };
+        std::vector<std::unique_ptr<Cell[], FreeBlock>> blocks_;
         std::size_t size_ = 0;
     };
 
