@@ -49,11 +49,17 @@ const QStringList DisplayCaptions = {QStringLiteral("Value"), QStringLiteral("Co
 
 class Captions : public AddinTest {
 protected:
-    // Opens a deck of the system with its text field selected, the trace on.
-    void OpenDeck()
+    // Connects the add-in with the trace on.
+    void ConnectTraced()
     {
         Setting(QStringLiteral("Debug"), QStringLiteral("1"));
         ConnectAddin();
+    }
+    // Opens a deck of the system with its text field selected (connecting first when not yet).
+    void OpenDeck()
+    {
+        if (!connect)
+            ConnectTraced();
         auto pres = Open(MakeDeck(QStringLiteral("a.pptx")));
         app->ActiveWindow()->SelectShapes({ShapeNamed(pres, 1, QStringLiteral("Field"))});
         app->DoEvents();
@@ -81,13 +87,20 @@ protected:
             const qsizetype before = TraceLines().size();
             ctl.SetEnabled(true); // what the state allows is checked apart
             ctl.Execute();
-            QStringList events;
-            for (const QString& line : TraceLines().mid(before))
-                if (line.startsWith(QStringLiteral("Event ")))
-                    events << line.mid(6);
+            const QStringList events = EventsSince(before);
             ASSERT_FALSE(events.isEmpty());
             EXPECT_TRUE(events.first().startsWith(QLatin1String(e.reaches))) << events.first().toStdString();
         }
+    }
+
+    // The event lines of the trace after its first `before` lines, without their label.
+    QStringList EventsSince(qsizetype before) const
+    {
+        QStringList events;
+        for (const QString& line : TraceLines().mid(before))
+            if (line.startsWith(QStringLiteral("Event ")))
+                events << line.mid(6);
+        return events;
     }
 
     // The captions of the controls that can be clicked (enabled and visible), in order.
@@ -179,33 +192,50 @@ TEST_F(Captions, AtStartOnlyCommandsWithoutAPresentationRespondAndNoneOutlivesTh
         EXPECT_TRUE(Ctl(QLatin1String(tag)).IsNothing()) << tag;
 }
 
-TEST_F(AddinTest, ContextMenusEndWithADisabledSubMenu)
+// The Shapes, Pictures and OLE Object context menus end with a sub-menu, after a separator, that
+// offers the menu's six property commands under the same captions (a separator before the third);
+// greyed out until a presentation is open, and then each caption reaches the button of its own
+// context menu (the trace spells the Pictures items with a lower-case "p").
+TEST_F(Captions, ContextSubMenusOfferThePropertyCommandsAndReachTheirOwnButtons)
 {
-    ConnectAddin();
-    const QStringList captions = {QStringLiteral("&Slide show properties"), QStringLiteral("Sl&ide properties"),
-                                  QStringLiteral("&Clock shape properties"), QStringLiteral("&Text shape properties"),
-                                  QStringLiteral("&Linked object properties"), QStringLiteral("Li&nked graph properties")};
-    const QStringList suffixes = {QStringLiteral("SlideShowProperties"), QStringLiteral("SlideProperties"),
-                                  QStringLiteral("ClockProperties"), QStringLiteral("DataFieldProperties"),
-                                  QStringLiteral("DataObjectProperties"), QStringLiteral("GraphProperties")};
+    ConnectTraced();
+    std::vector<Entry> commands;
+    for (const Entry& e : Entries)
+        if (e.bar == Menu && commands.size() < 6)
+            commands.push_back(e);
     const std::pair<const char*, const char*> bars[] = {
-        {"Shapes", "cbrShapesPopup"}, {"Pictures Context Menu", "cbrPicturePopup"}, {"OLE Object", "cbrOLEPopup"}};
-    for (const auto& [barName, popupName] : bars) {
-        SCOPED_TRACE(barName);
+        {"Shapes", "cbrShapesPopup"}, {"Pictures Context Menu", "cbrpicturePopup"}, {"OLE Object", "cbrOLEPopup"}};
+    auto subMenu = [&](const char* barName) {
         const host::CommandBarControls bar = app->CommandBars().Item(QLatin1String(barName)).Controls();
-        const host::CommandBarControl popup = bar.Item(bar.Count());
-        EXPECT_EQ(popup.Tag(), QLatin1String(popupName));
+        return bar.Item(bar.Count());
+    };
+    for (const auto& [barName, handlerPrefix] : bars) {
+        SCOPED_TRACE(barName);
+        const host::CommandBarControl popup = subMenu(barName);
         EXPECT_EQ(popup.Caption(), QStringLiteral("G&RENLOW"));
         EXPECT_TRUE(popup.BeginGroup());
         EXPECT_FALSE(popup.Enabled());
-        ASSERT_EQ(popup.Controls().Count(), 6);
-        for (int i = 1; i <= 6; ++i) {
-            const host::CommandBarControl item = popup.Controls().Item(i);
-            EXPECT_EQ(item.Tag(), QLatin1String(popupName) + suffixes[i - 1]);
-            EXPECT_EQ(item.Caption(), captions[i - 1]);
-            EXPECT_FALSE(item.Enabled());
-            EXPECT_EQ(item.BeginGroup(), i == 3);
-            EXPECT_TRUE(item.Temporary());
+        EXPECT_TRUE(Clickable(popup.Controls()).isEmpty());
+    }
+
+    OpenDeck();
+    for (const auto& [barName, handlerPrefix] : bars) {
+        SCOPED_TRACE(barName);
+        host::CommandBarControl popup = subMenu(barName);
+        popup.SetEnabled(true); // what the state allows is checked apart
+        ASSERT_EQ(popup.Controls().Count(), static_cast<int>(commands.size()));
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            SCOPED_TRACE(commands[i].caption);
+            host::CommandBarControl item = popup.Controls().Item(static_cast<int>(i) + 1);
+            EXPECT_EQ(item.Caption(), QString::fromUtf8(commands[i].caption));
+            EXPECT_EQ(item.BeginGroup(), i == 2);
+            const qsizetype before = TraceLines().size();
+            item.SetEnabled(true);
+            item.Execute();
+            const QStringList events = EventsSince(before);
+            ASSERT_FALSE(events.isEmpty());
+            const QString handler = QLatin1String(handlerPrefix) + QString::fromUtf8(commands[i].reaches).mid(3);
+            EXPECT_TRUE(events.first().startsWith(handler)) << events.first().toStdString();
         }
     }
 }
