@@ -615,6 +615,12 @@ Rel RelOf(const pugi::xml_node& r)
 Package::RelIndex Package::ReadRels(const QString& source, const pugi::xml_node& root)
 {
     RelIndex index;
+    size_t count = 0;
+    for (pugi::xml_node r = root.first_child(); r; r = r.next_sibling())
+        count += Is(r, "Relationship");
+    index.list.reserve(count);
+    index.parts.reserve(count);
+    index.byId.reserve(qsizetype(count));
     for (pugi::xml_node r = root.first_child(); r; r = r.next_sibling())
         if (Is(r, "Relationship"))
             index.Append(source, RelOf(r));
