@@ -192,29 +192,20 @@ public:
             body.append_child("a:bodyPr");
             body.append_child("a:lstStyle");
         }
-        // Keep the first paragraph's properties and the first run's character properties.
-        pugi::xml_document keep;
+        // The new paragraphs take the first paragraph's properties and the first run's character
+        // properties, copied straight from the old paragraphs, which go once the new ones are made.
         pugi::xml_node pPr, rPr, endRPr;
         std::vector<pugi::xml_node> paras = Children(body, "p");
         if (!paras.empty()) {
-            if (pugi::xml_node n = Child(paras.front(), "pPr"))
-                pPr = keep.append_copy(n);
-            if (pugi::xml_node n = Child(paras.front(), "endParaRPr"))
-                endRPr = keep.append_copy(n);
+            pPr = Child(paras.front(), "pPr");
+            endRPr = Child(paras.front(), "endParaRPr");
         }
         for (pugi::xml_node p : paras) {
             for (pugi::xml_node c = p.first_child(); c && !rPr; c = c.next_sibling())
                 if (Is(c, "r") || Is(c, "fld"))
-                    if (pugi::xml_node n = Child(c, "rPr"))
-                        rPr = keep.append_copy(n);
+                    rPr = Child(c, "rPr");
             if (rPr)
                 break;
-        }
-        for (pugi::xml_node p : paras) {
-            if (aside)
-                aside.append_move(p);
-            else
-                body.remove_child(p);
         }
         pugi::xml_node anchor = Child(body, "extLst");
         for (const QString& line : normalized.split(QLatin1Char('\r'))) {
@@ -241,6 +232,12 @@ public:
                 pugi::xml_node e = p.append_copy(rPr);
                 e.set_name("a:endParaRPr");
             }
+        }
+        for (pugi::xml_node p : paras) {
+            if (aside)
+                aside.append_move(p);
+            else
+                body.remove_child(p);
         }
         shape_->Changed();
     }

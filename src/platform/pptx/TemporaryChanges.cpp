@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace pptx {
 
@@ -33,6 +34,7 @@ struct PresentationImpl::Temporary {
         std::vector<std::pair<bool, std::optional<std::string>>> marks;
     };
     std::vector<Aside> asides;
+    std::unordered_map<const pugi::xml_document*, size_t> asideOf;
     std::vector<Change> changes;
     bool savedAtBegin = true;
     bool wrote = false;
@@ -65,10 +67,9 @@ pugi::xml_node PresentationImpl::SetAsideBeforeTextChange(const std::shared_ptr<
         return {};
     const QString part = shape->Slide()->Part();
     pugi::xml_document* doc = &pkg_->Xml(part);
-    size_t index = 0;
-    while (index < temporary_->asides.size() && temporary_->asides[index].doc != doc)
-        ++index;
-    if (index == temporary_->asides.size())
+    auto [at, made] = temporary_->asideOf.try_emplace(doc, temporary_->asides.size());
+    const size_t index = at->second;
+    if (made)
         temporary_->asides.push_back({part, doc, doc->append_child(kSetAside)});
     Temporary::Change change{shape, true, index, {}, !body, {}};
     change.held = temporary_->asides[index].node.append_child("held");
