@@ -69,6 +69,7 @@ host::IExtensibility* CreateConnect(const BuildProfile& profile, const void* ent
         SetAddinLibraryPath(QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath());
     // The real windows and the slide-show runtime of this library; registered once per load, so
     // that tests driving Application directly keep the scripted ones they install.
+    InstallSkipTrace();
     InstallRuntime();
     InstallPages();
     InstallSettings();

@@ -6,6 +6,7 @@
 #include "platform/shell/MessageBox.h"
 #include "platform/shell/Shell.h"
 #include "platform/vb/Secrets.h"
+#include "platform/vb/Steps.h"
 #include "platform/vb/VbError.h"
 #include "services/Product.h"
 
@@ -13,10 +14,8 @@ namespace grenlow {
 
 void ShowErrorLog()
 {
-    try {
-        shell::ShellOpen(ErrorLogPath());
-    } catch (...) {
-    }
+    vb::Steps s;
+    s([] { shell::ShellOpen(ErrorLogPath()); });
 }
 
 bool NotInSlideShow() { return !InSlideShow; }

@@ -3,6 +3,7 @@
 #include "platform/vb/Clock.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Secrets.h"
+#include "platform/vb/Steps.h"
 #include "platform/vb/VbError.h"
 #include "services/Product.h"
 
@@ -136,7 +137,8 @@ QString DebugLevelLabel(int level)
 
 bool AppendLogLine(const QString& path, const QString& text)
 {
-    try {
+    // The trace writer: an error here is dropped, never traced (a trace of it would come back here).
+    return vb::BoundaryValue([&] {
         // One reading of the clock gives both the stamp and its milliseconds.
         const QDateTime now = vb::Now();
         const QTime t = now.time();
@@ -151,22 +153,19 @@ bool AppendLogLine(const QString& path, const QString& text)
         const bool ok = file.write(bytes) == bytes.size();
         file.close();
         return ok && file.error() == QFileDevice::NoError;
-    } catch (...) {
-        return false;
-    }
+    }, false);
 }
 
 void LogError(const QString& text)
 {
-    try {
+    // The log never fails toward its caller.
+    vb::Boundary([&] {
         const QString written = WriteLine(kErrorLogName, text, ErrorLogCleared);
         if (!written.isEmpty()) {
             State().lastErrorLog = written;
             ErrorsOccurred = true;
         }
-    } catch (...) {
-        // The log never fails toward its caller.
-    }
+    });
 }
 
 void DebugLog(int level, const QString& source, const QString& message)
@@ -174,10 +173,35 @@ void DebugLog(int level, const QString& source, const QString& message)
     Q_UNUSED(source);
     if (!DebugLogEnabled)
         return;
-    try {
-        WriteLine(DebugTraceName(), DebugLevelLabel(level) + u' ' + message, DebugTraceCleared);
-    } catch (...) {
-    }
+    vb::Boundary([&] { WriteLine(DebugTraceName(), DebugLevelLabel(level) + u' ' + message, DebugTraceCleared); });
 }
+
+QString SkipTraceText(std::int32_t number, const QString& description, const char* file, unsigned line,
+                      const char* function)
+{
+    QString path = QString::fromUtf8(file ? file : "");
+    path.replace(u'\\', u'/');
+    const qsizetype src = path.lastIndexOf(QStringLiteral("/src/"));
+    if (src >= 0)
+        path = path.mid(src + 5);
+    return QStringLiteral("Skipped statement at %1:%2 (%3): error %4: %5")
+        .arg(path)
+        .arg(line)
+        .arg(QString::fromUtf8(function ? function : ""))
+        .arg(number)
+        .arg(description);
+}
+
+namespace {
+void TraceSkippedStatement(const vb::VbError& error, const std::source_location& where)
+{
+    if (!DebugLogEnabled)
+        return;
+    DebugLog(DebugError, QStringLiteral("vb::Steps"),
+             SkipTraceText(error.Number(), error.Description(), where.file_name(), where.line(), where.function_name()));
+}
+} // namespace
+
+void InstallSkipTrace() { vb::SetSkipObserver(&TraceSkippedStatement); }
 
 } // namespace grenlow

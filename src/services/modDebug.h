@@ -37,6 +37,14 @@ constexpr int DebugError = 3;
 // names the caller and is not written.
 void DebugLog(int level, const QString& source, const QString& message);
 
+// Makes every statement a vb::Steps skips without an error callback of its own write an Error line
+// to the trace while DebugLogEnabled: "Skipped statement at <file>:<line> (<function>): error
+// <number>: <description>" (the file from its folder below src/).
+void InstallSkipTrace();
+// The trace line's text for a skipped statement.
+QString SkipTraceText(std::int32_t number, const QString& description, const char* file, unsigned line,
+                      const char* function);
+
 // "Event       ", "Variable    ", "Information ", "Error       "; "" for any other level.
 QString DebugLevelLabel(int level);
 

@@ -4,6 +4,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/Regional.h"
+#include "platform/vb/Steps.h"
 #include "platform/vb/VbError.h"
 #include "services/Product.h"
 
@@ -232,4 +233,37 @@ TEST_F(LogFiles, ReportErrorBoxOutsideShowLogLineDuringShow)
     EXPECT_EQ(boxes.Last().title, "Kelbrin Grenlow 2002");
     EXPECT_EQ(boxes.Last().text, "Password=***;x");
     EXPECT_EQ(boxes.Last().style, 48);
+}
+
+TEST_F(LogFiles, SkippedStatementsAreTracedWhileDebugIsOn)
+{
+    InstallSkipTrace();
+    vb::Steps s;
+    s([] { throw vb::VbError(vb::err::ObjectVariableNotSet, "x", "Object variable or With block variable not set"); });
+    EXPECT_FALSE(QFile::exists(Trace())); // Debug off: no trace
+
+    DebugLogEnabled = true;
+    const int line = __LINE__ + 1;
+    s([] { throw vb::VbError(vb::err::TypeMismatch, "x", "Type mismatch"); });
+    vb::Steps handled([](const vb::VbError&) {});
+    handled([] { throw vb::VbError(5, "x", "reported by its own handler"); });
+
+    const QString trace = ReadFile(Trace());
+    EXPECT_TRUE(trace.startsWith("1/3/2004 2:05:09 PM.005 Error        Skipped statement at ")) << trace.toStdString();
+    EXPECT_TRUE(trace.contains("modDebug_test.cpp:" + QString::number(line) + " (")) << trace.toStdString();
+    EXPECT_TRUE(trace.endsWith("): error 13: Type mismatch\r\n")) << trace.toStdString();
+    EXPECT_EQ(trace.count("\r\n"), 1);
+}
+
+TEST(SkipTraceText, FileFromItsFolderBelowTheSources)
+{
+    struct Case { const char* file; const char* expected; };
+    const Case cases[] = {
+        {"/work/x/src/model/clsPresentation.cpp", "Skipped statement at model/clsPresentation.cpp:12 (f): error 91: d"},
+        {"../src/runtime/clsRuntime.cpp", "Skipped statement at runtime/clsRuntime.cpp:12 (f): error 91: d"},
+        {"C:\\build\\src\\addin\\Connect.cpp", "Skipped statement at addin/Connect.cpp:12 (f): error 91: d"},
+        {"elsewhere.cpp", "Skipped statement at elsewhere.cpp:12 (f): error 91: d"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SkipTraceText(91, "d", c.file, 12, "f"), QString::fromUtf8(c.expected)) << c.file;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Every process-wide setting the add-in's layers keep, saved when a test starts and put back when it
-// ends, so that no test leaves a flag, a log folder or a locale behind for the next one. Fixtures
-// hold one as their first member; a test that changes a global outside a fixture holds its own.
+// ends, so that no test leaves a flag, a log folder, a locale or a skip observer behind for the next
+// one. Fixtures hold one as their first member; a test that changes a global outside a fixture holds
+// its own.
 // Header-only: include it only where the services layer is linked.
 #include "platform/vb/Regional.h"
+#include "platform/vb/Steps.h"
 #include "platform/vb/VbError.h"
 #include "services/Globals.h"
 #include "services/Product.h"
@@ -36,6 +38,7 @@ public:
         grenlow::SetAddinLibraryPath(addinLibraryPath_);
         grenlow::ResetLogFiles();
         vb::Regional::SetLocale(locale_);
+        vb::SetSkipObserver(skipObserver_);
     }
 
 private:
@@ -56,6 +59,7 @@ private:
     grenlow::BuildProfile build_ = grenlow::CurrentBuild();
     QString addinLibraryPath_ = grenlow::AddinLibraryPath();
     QLocale locale_ = vb::Regional::Locale();
+    vb::SkipObserver skipObserver_ = vb::CurrentSkipObserver();
 };
 
 } // namespace testsupport
