@@ -1,6 +1,7 @@
 #include "services/BrowseDialogs.h"
 
 #include "platform/shell/Shell.h"
+#include "platform/vb/Steps.h"
 #include "services/WindowSupport.h"
 
 #include <QComboBox>
@@ -30,7 +31,8 @@ QString BrowseForFolder(QWidget* owner, const QString& title)
 
 QString BrowseForComputer(QWidget* owner, const QString& title)
 {
-    try {
+    vb::Steps s;
+    return s.Value([&]() -> QString {
         QDialog dialog(owner);
         dialog.setObjectName(QStringLiteral("dlgBrowseForComputer"));
         dialog.setWindowTitle(title);
@@ -54,9 +56,7 @@ QString BrowseForComputer(QWidget* owner, const QString& title)
         if (dialog.exec() != QDialog::Accepted)
             return QString();
         return names->currentText().trimmed();
-    } catch (...) {
-        return QString();
-    }
+    }, QString());
 }
 
 } // namespace grenlow

@@ -1,6 +1,7 @@
 #include "services/modHelp.h"
 
 #include "platform/shell/Shell.h"
+#include "platform/vb/Steps.h"
 #include "services/Product.h"
 
 #include <QDir>
@@ -75,11 +76,9 @@ QString WebAddress(const QString& address)
 
 void OpenWebPage(const QString& address)
 {
-    try {
-        shell::ShellOpen(WebAddress(address));
-    } catch (...) {
-        // A shell that cannot open the address shows nothing.
-    }
+    // A shell that cannot open the address shows nothing.
+    vb::Steps s;
+    s([&] { shell::ShellOpen(WebAddress(address)); });
 }
 
 } // namespace grenlow
