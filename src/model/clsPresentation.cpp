@@ -439,12 +439,11 @@ void clsPresentation::SetDisplayTypeValue(grenlow::DisplayType value)
 
 bool clsPresentation::ConnectionExists(const QString& connectionNumber) const
 {
-    try {
+    vb::Steps s;
+    return s.If([&] {
         return !connectionNumber.isEmpty() && connections_ && connections_->Exists(connectionNumber)
             && connections_->Item(connectionNumber) != nullptr;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 // ---- filling ----------------------------------------------------------------------------------
@@ -542,12 +541,11 @@ void clsPresentation::SetVersionTag()
 {
     // A presentation whose version tag is not written would lose its links on the next save
     // preparation without a word: the failure is reported like the other tag writes'.
-    try {
+    vb::Steps s([](const vb::VbError& e) { ReportCommandError(e, VersionTagFailure); });
+    s([&] {
         DeleteTagsWithKey(*presentation_->Tags(), tagkey::Version);
         presentation_->Tags()->Add(tagkey::Version, QStringLiteral("1"));
-    } catch (...) {
-        ReportCommandError(vb::CurrentError(), VersionTagFailure);
-    }
+    });
 }
 
 void clsPresentation::DeleteDisplayTypeTag()
@@ -562,12 +560,11 @@ void clsPresentation::SetDisplayType()
     vb::Steps s;
     if (!s.If([&] { return HasVersionTag(presentation_); }))
         return;
-    try {
+    vb::Steps writing([](const vb::VbError& e) { ReportCommandError(e, DisplayTypeTagFailure); });
+    writing([&] {
         DeleteTagsWithKey(*presentation_->Tags(), tagkey::DisplayType);
         presentation_->Tags()->Add(tagkey::DisplayType, QString::number(DisplayTypeNumber(displayType_)));
-    } catch (...) {
-        ReportCommandError(vb::CurrentError(), DisplayTypeTagFailure);
-    }
+    });
 }
 
 void clsPresentation::DeleteConnectionTags()
@@ -647,7 +644,8 @@ bool clsPresentation::SetSlideTags(const clsSlide& slideProp, std::int16_t slide
     if (s.If([&] { return !HasVersionTag(presentation_); }))
         s([&] { SetVersionTag(); });
 
-    try {
+    vb::Steps writing([](const vb::VbError& e) { ReportCommandError(e, SlideTagsFailure); });
+    return writing([&] {
         // Everything is built before anything is deleted, so a value that cannot be built leaves
         // the slide's settings as they were.
         const std::shared_ptr<host::Tags> tags = presentation_->Slides()->Item(slideIndex)->Tags();
@@ -662,11 +660,7 @@ bool clsPresentation::SetSlideTags(const clsSlide& slideProp, std::int16_t slide
             }
         }
         ReplaceTagsWithKeys(*tags, {tagkey::SlideProperties, tagkey::ScrollStep}, fresh);
-        return true;
-    } catch (...) {
-        ReportCommandError(vb::CurrentError(), SlideTagsFailure);
-        return false;
-    }
+    });
 }
 
 void clsPresentation::DeleteDistributionListTags()
@@ -684,7 +678,8 @@ bool clsPresentation::SetDistributionListTags(const QDateTime& timeStart, const 
     vb::Steps s;
     if (s.If([&] { return !HasVersionTag(presentation_); }))
         s([&] { SetVersionTag(); });
-    try {
+    vb::Steps writing([](const vb::VbError& e) { ReportCommandError(e, DistributionFailure); });
+    return writing([&] {
         const QString start = vb::CStr(QVariant(timeStart));
         const QString stop = vb::CStr(QVariant(timeStop));
         const QString computers = DistributionComputerValue(value);
@@ -693,11 +688,7 @@ bool clsPresentation::SetDistributionListTags(const QDateTime& timeStart, const 
             fresh.push_back({tagkey::DistributionComputer, computers});
         ReplaceTagsWithKeys(*presentation_->Tags(),
                             {tagkey::DistributionStart, tagkey::DistributionStop, tagkey::DistributionComputer}, fresh);
-        return true;
-    } catch (...) {
-        ReportCommandError(vb::CurrentError(), DistributionFailure);
-        return false;
-    }
+    });
 }
 
 // ---- saving -----------------------------------------------------------------------------------
@@ -733,11 +724,10 @@ void clsPresentation::PrepareSave()
 
 bool clsPresentation::SelectionHoldsShapes() const
 {
-    try {
+    vb::Steps s;
+    return s.If([&] {
         return presentation_->Application()->ActiveWindow()->Selection()->Type() == host::ppSelectionShapes;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 namespace {
@@ -845,22 +835,19 @@ void clsPresentation::SendPresentation()
 
 QString clsPresentation::GrenlowVersion() const
 {
-    try {
+    vb::Steps s;
+    return s.Value([&]() -> QString {
         TagEntry found;
         if (FindLastTag(*presentation_->Tags(), tagkey::Version, &found))
             return found.value;
-    } catch (...) {
-    }
-    return QString();
+        return QString();
+    }, QString());
 }
 
 QString clsPresentation::NewConnectionTagNumber() const
 {
-    try {
-        return NextConnectionNumber(connections_->Keys());
-    } catch (...) {
-        return QString();
-    }
+    vb::Steps s;
+    return s.Value([&] { return NextConnectionNumber(connections_->Keys()); }, QString());
 }
 
 void clsPresentation::RemoveGrenlow()
@@ -877,7 +864,8 @@ void clsPresentation::RemoveGrenlow()
 
 bool clsPresentation::SlideHasConnections(std::int16_t index) const
 {
-    try {
+    vb::Steps s;
+    return s.If([&] {
         const auto shapes = presentation_->Slides()->Item(index)->Shapes();
         for (int j = shapes->Count(); j >= 1; --j) {
             clsshape wrapper;
@@ -886,9 +874,8 @@ bool clsPresentation::SlideHasConnections(std::int16_t index) const
                 && wrapper.Row() > 0)
                 return true;
         }
-    } catch (...) {
-    }
-    return false;
+        return false;
+    });
 }
 
 } // namespace grenlow
