@@ -9,6 +9,7 @@
 #include "platform/host/Application.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/Convert.h"
+#include "platform/vb/ScopeGuard.h"
 #include "platform/vb/Steps.h"
 #include "platform/vb/VbError.h"
 #include "services/Globals.h"
@@ -50,33 +51,23 @@ QString FileTimeText(const QString& path)
 // the tick, the tick ends.
 class TickRunner {
 public:
-    TickRunner(FrmRuntimeTimer& form, bool report) : form_(form), report_(report) {}
+    TickRunner(FrmRuntimeTimer& form, bool report)
+        : form_(form), report_(report), steps_([this](const vb::VbError& e) { Handle(e); })
+    {
+    }
+    TickRunner(const TickRunner&) = delete;
+    TickRunner& operator=(const TickRunner&) = delete;
 
     template <typename F>
     bool operator()(F&& statement)
     {
-        if (EndedNow())
-            return false;
-        try {
-            statement();
-            return true;
-        } catch (...) {
-            Handle(vb::CurrentError());
-            return false;
-        }
+        return !EndedNow() && steps_(std::forward<F>(statement));
     }
 
     template <typename F>
     bool If(F&& condition)
     {
-        if (EndedNow())
-            return false;
-        try {
-            return static_cast<bool>(condition());
-        } catch (...) {
-            Handle(vb::CurrentError());
-            return false;
-        }
+        return !EndedNow() && steps_.If(std::forward<F>(condition));
     }
 
     bool Ended() const { return ended_; }
@@ -106,6 +97,7 @@ private:
     FrmRuntimeTimer& form_;
     bool report_;
     bool ended_ = false;
+    vb::Steps steps_; // its handler refers to this runner: not copied
 };
 
 FrmRuntimeTimer::FrmRuntimeTimer()
@@ -143,11 +135,8 @@ bool FrmRuntimeTimer::ShowEnded() const
 {
     if (unloaded_ || !window_)
         return true;
-    try {
-        return window_->View()->State() == host::ppSlideShowDone;
-    } catch (...) {
-        return true;
-    }
+    vb::Steps s;
+    return s.Value([&] { return window_->View()->State() == host::ppSlideShowDone; }, true);
 }
 
 // ---- helpers -----------------------------------------------------------------------------------
@@ -271,12 +260,12 @@ class SavedMark {
 public:
     explicit SavedMark(FrmRuntimeTimer& form) : form_(form)
     {
-        try {
-            shown_ = form_.Shown();
-            saved_ = shown_->Saved();
-        } catch (...) {
+        vb::Steps s;
+        if (!s([&] {
+                shown_ = form_.Shown();
+                saved_ = shown_->Saved();
+            }))
             shown_.reset();
-        }
     }
     ~SavedMark() { Restore(); }
     bool WasSaved() const { return shown_ && saved_; }
@@ -287,9 +276,8 @@ public:
         const auto shown = std::move(shown_);
         vb::Steps s;
         if (s.If([&] { return !shown->Saved(); })) {
-            MarkingSaved = true;
+            vb::ScopedFlag marking(MarkingSaved);
             s([&] { shown->SetSaved(true); });
-            MarkingSaved = false;
         }
     }
 
@@ -454,9 +442,10 @@ void FrmRuntimeTimer::KeepPresentationSaved()
     if (!SavedAtShowBegin)
         return;
     if (vb::Now() > nextKeepSavedTime_) {
-        MarkingSaved = true;
-        s([&] { Shown()->SetSaved(true); });
-        MarkingSaved = false;
+        {
+            vb::ScopedFlag marking(MarkingSaved);
+            s([&] { Shown()->SetSaved(true); });
+        }
         nextKeepSavedTime_ = vb::Now().addSecs(60 * 60);
     }
 }
@@ -621,20 +610,16 @@ void FrmRuntimeTimer::CalcScrollIndexes()
     for (const auto& r : records) {
         if (!r->IsScrolling)
             continue;
-        try {
-            groups[ConnectionIndex(r->ConnectionTagNumber)].push_back(r);
-        } catch (...) {
-            // A malformed number: the record's refresh reports it.
-        }
+        // A malformed number: the record's refresh reports it.
+        vb::Steps s;
+        s([&] { groups[ConnectionIndex(r->ConnectionTagNumber)].push_back(r); });
     }
     for (auto& [c, group] : groups) {
         if (connectionDown_[c])
             continue;
         std::shared_ptr<clsConnection> connection;
-        try {
-            connection = connections_ ? connections_->Item(ConnectionNumberText(c)) : nullptr;
-        } catch (...) {
-        }
+        vb::Steps s;
+        s([&] { connection = connections_ ? connections_->Item(ConnectionNumberText(c)) : nullptr; });
         if (!connection)
             continue; // dangling: the records' refresh reports it
         const double count = connection->RecordCount();

@@ -1,6 +1,8 @@
 #include "runtime/RuntimeTimer.h"
 
 #include "platform/vb/Convert.h"
+#include "platform/vb/ScopeGuard.h"
+#include "platform/vb/Steps.h"
 #include "platform/vb/VbError.h"
 #include "services/ReleaseLate.h"
 
@@ -48,12 +50,11 @@ void RuntimeTimer::Run(const std::function<void()>& handler, bool& running)
     if (!handler)
         return;
     std::shared_ptr<void> owner = keepAlive_ ? keepAlive_() : nullptr;
-    running = true;
-    try {
-        handler();
-    } catch (...) {
+    {
+        vb::ScopedFlag busy(running);
+        // A tick lets no error out into the event loop.
+        vb::Boundary(handler);
     }
-    running = false;
     ReleaseLate(std::move(owner));
 }
 

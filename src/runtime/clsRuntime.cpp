@@ -11,6 +11,7 @@
 #include "platform/host/Application.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/Convert.h"
+#include "platform/vb/ScopeGuard.h"
 #include "platform/vb/Steps.h"
 #include "platform/vb/VbError.h"
 #include "runtime/FrmRuntimeTimer.h"
@@ -504,9 +505,8 @@ void clsRuntimeImpl::StartTimers()
             {
                 vb::Steps quiet;
                 if (saved && !quiet.Value([&] { return pres->Saved(); }, true)) {
-                    MarkingSaved = true;
+                    vb::ScopedFlag marking(MarkingSaved);
                     quiet([&] { pres->SetSaved(true); });
-                    MarkingSaved = false;
                 }
             }
         } keepMark{presentation_, savedBefore};
@@ -631,7 +631,8 @@ clsRuntimeImpl::Steps clsRuntimeImpl::StepCount(int k, const std::vector<std::pa
 
 std::int32_t clsRuntimeImpl::SlideCount(bool includeScrollSteps)
 {
-    try {
+    vb::Steps s;
+    return s.Value([&]() -> std::int32_t {
         std::int32_t total = presentation_->Slides()->Count();
         for (std::size_t k = 1; k < slidesInfo_.size(); ++k) {
             const auto& info = slidesInfo_[k];
@@ -647,9 +648,7 @@ std::int32_t clsRuntimeImpl::SlideCount(bool includeScrollSteps)
             }
         }
         return total;
-    } catch (...) {
-        return 0;
-    }
+    }, 0);
 }
 
 void clsRuntimeImpl::CreateOfflinePPT(OfflineMeter& meter)
@@ -811,7 +810,8 @@ void clsRuntimeImpl::EmbedLinkedPicture(const std::shared_ptr<host::Slide>& slid
                                         const std::shared_ptr<host::Shape>& shape)
 {
     QString source;
-    try {
+    vb::Steps s([&](const vb::VbError&) { picturesNotEmbedded_ << source; });
+    s([&] {
         if (shape->Type() != host::msoLinkedPicture)
             return;
         source = shape->LinkFormat()->SourceFullName();
@@ -834,9 +834,7 @@ void clsRuntimeImpl::EmbedLinkedPicture(const std::shared_ptr<host::Slide>& slid
         }
         while (picture->ZOrderPosition() > z)
             picture->ZOrder(host::msoSendBackward);
-    } catch (...) {
-        picturesNotEmbedded_ << source;
-    }
+    });
 }
 
 } // namespace grenlow

@@ -1,5 +1,6 @@
 #include "runtime/frmProgressMeterOpenPresentation.h"
 
+#include "platform/vb/Steps.h"
 #include "services/modVersionSpecific.h"
 
 namespace grenlow {
@@ -13,26 +14,20 @@ frmProgressMeterOpenPresentationWindow::frmProgressMeterOpenPresentationWindow(Q
 
 void frmProgressMeterOpenPresentationWindow::SetVisible(bool visible)
 {
-    try {
-        setVisible(visible);
-    } catch (...) {
-    }
+    vb::Steps s;
+    s([&] { setVisible(visible); });
 }
 
 void frmProgressMeterOpenPresentationWindow::ShowTopMost(std::int16_t flag)
 {
-    try {
-        SetTopMost(this, flag);
-    } catch (...) {
-    }
+    vb::Steps s;
+    s([&] { SetTopMost(this, flag); });
 }
 
 void frmProgressMeterOpenPresentationWindow::Hide()
 {
-    try {
-        hide();
-    } catch (...) {
-    }
+    vb::Steps s;
+    s([&] { hide(); });
 }
 
 } // namespace grenlow
