@@ -145,8 +145,9 @@ std::shared_ptr<clsConnection> DataFieldPage::SelectedConnection() const
 
 void DataFieldPage::cmbActiveConnection_Click()
 {
-    // The first failing step ends this handler, silently.
-    try {
+    // The first failing step ends this handler.
+    vb::Steps s;
+    s([&] {
         if (cmbActiveConnection_->currentIndex() < 0) {
             ClearEntries(cmbColumns_);
         } else {
@@ -175,8 +176,7 @@ void DataFieldPage::cmbActiveConnection_Click()
         }
         EnableOK();
         GetPreview();
-    } catch (...) {
-    }
+    });
 }
 
 void DataFieldPage::cmbColumns_Click()

@@ -3,6 +3,7 @@
 #include "connections/dialogs/UpDownControl.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/Convert.h"
+#include "platform/vb/Steps.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -63,11 +64,9 @@ int SelectedEntry(const QListWidget* list)
 
 std::optional<double> RowNumber(const QString& text)
 {
-    try {
-        return vb::ParseNumber(text);
-    } catch (...) {
-        return std::nullopt;
-    }
+    // Text that is no number is an answer here, not a failing step: nothing to trace.
+    return vb::BoundaryValue([&]() -> std::optional<double> { return vb::ParseNumber(text); },
+                             std::optional<double>());
 }
 
 QString RowText(double row)

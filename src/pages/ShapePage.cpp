@@ -75,12 +75,9 @@ int ShapePage::CountSelected(const std::function<bool(host::Shape&)>& test) cons
     const int count = s.Value([&] { return range->Count(); }, 0);
     int found = 0;
     for (int i = 1; i <= count && found < 2; ++i) {
-        try {
-            if (test(*range->Item(i)))
-                ++found;
-        } catch (...) {
+        // A shape that cannot be tested counts as found.
+        if (s.Value([&] { return test(*range->Item(i)); }, true))
             ++found;
-        }
     }
     return found;
 }

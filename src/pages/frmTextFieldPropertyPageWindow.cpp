@@ -103,12 +103,10 @@ void frmTextFieldPropertyPageWindow::cmdClose_Click()
         if (number.isEmpty() && column.isEmpty() && row == 0) {
             s([&] { shape->TextFrame()->TextRange()->SetText(QString()); });
         } else if (!number.isEmpty() && !column.isEmpty() && row > 0) {
-            QString text;
-            try {
-                text = ownerPresentation_->Connections()->Item(number)->GetValueDatabase(row, column, CurrentDisplayType, false);
-            } catch (...) {
-                text.clear();
-            }
+            QString text = s.Value([&] {
+                return ownerPresentation_->Connections()->Item(number)->GetValueDatabase(row, column, CurrentDisplayType,
+                                                                                        false);
+            }, QString());
             if (text.isEmpty())
                 text = QStringLiteral(" ");
             s([&] { shape->TextFrame()->TextRange()->SetText(text); });
