@@ -103,8 +103,9 @@ void frmAboutWindow::cmdClose_Click()
 
 void frmAboutWindow::cmdPrint_Click()
 {
-    // Any failure ends printing without a word.
-    try {
+    // Any failure ends printing without a message.
+    vb::Steps s;
+    s([&] {
         QPrinter printer;
         if (!ChoosePrinter(printer, this))
             return;
@@ -112,8 +113,7 @@ void frmAboutWindow::cmdPrint_Click()
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         RichTextBox1_->setPlainText(text);
         RichTextBox1_->print(&printer);
-    } catch (...) {
-    }
+    });
 }
 
 void frmAboutWindow::keyPressEvent(QKeyEvent* event)

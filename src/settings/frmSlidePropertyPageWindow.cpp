@@ -56,13 +56,13 @@ vb::VbError NoConnectionSelected()
 // within the range.
 std::optional<std::int32_t> BoxValue(const QLineEdit* box, int minimum, int maximum)
 {
-    try {
+    // Text that is no number is an answer here, not a failing step: nothing to trace.
+    return vb::BoundaryValue([&]() -> std::optional<std::int32_t> {
         const std::int32_t value = vb::CLng(QVariant(box->text()));
         if (value >= minimum && value <= maximum)
             return value;
-    } catch (...) {
-    }
-    return std::nullopt;
+        return std::nullopt;
+    }, std::optional<std::int32_t>());
 }
 
 } // namespace
@@ -419,16 +419,15 @@ bool frmSlidePropertyPageWindow::RefuseBox(QLineEdit* box)
 
 bool frmSlidePropertyPageWindow::SaveSlideTags()
 {
-    try {
-        // SetSlideTags reports its own failures.
-        return presentation_->SetSlideTags(slideProperties_,
-                                           static_cast<std::int16_t>(vb::CInt(QVariant(slideIndex_))));
-    } catch (...) {
-        const vb::VbError e = vb::CurrentError();
+    vb::Steps s([](const vb::VbError& e) {
         vb::NoteLastError(e);
         ReportError(e.Description(), e.Number(), e.Source());
-        return false;
-    }
+    });
+    // SetSlideTags reports its own failures.
+    return s.Value([&] {
+        return presentation_->SetSlideTags(slideProperties_,
+                                           static_cast<std::int16_t>(vb::CInt(QVariant(slideIndex_))));
+    }, false);
 }
 
 void frmSlidePropertyPageWindow::RefillGraphs()
