@@ -6,7 +6,6 @@
 #include "platform/vb/Regional.h"
 #include "platform/vb/VbError.h"
 
-#include <QLocale>
 #include <optional>
 #include <vector>
 
@@ -46,20 +45,14 @@ std::shared_ptr<host::GraphApplication> ChartServer(const std::shared_ptr<host::
 // held as 1). The wanted and the current text are compared in this one form.
 QString PastedForm(const QString& text)
 {
-    const QLocale regional;
     QStringList lines = text.split(CrLf);
     for (QString& line : lines) {
         QStringList cells = line.split(u'\t');
         for (QString& cell : cells) {
-            const QString trimmed = cell.trimmed();
-            bool ok = false;
-            double d = QLocale::c().toDouble(trimmed, &ok);
-            if (!ok)
-                d = regional.toDouble(trimmed, &ok);
-            if (trimmed.isEmpty())
+            if (cell.trimmed().isEmpty())
                 cell.clear();
-            else if (ok)
-                cell = NumberWithPoint(d);
+            else if (const auto d = vb::PastedNumber(cell))
+                cell = NumberWithPoint(*d);
         }
         line = cells.join(u'\t');
     }

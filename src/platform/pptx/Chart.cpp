@@ -2,6 +2,7 @@
 
 #include "platform/pptx/Model.h"
 #include "platform/pptx/Xml.h"
+#include "platform/vb/Convert.h"
 #include "platform/vb/VbError.h"
 
 #include <QCryptographicHash>
@@ -235,20 +236,16 @@ void ChartData::Paste(int row, int column, const QString& text)
     QStringList lines = t.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    const QLocale regional;
     for (int i = 0; i < lines.size(); ++i) {
         const QStringList cells = lines[i].split(QLatin1Char('\t'));
         for (int j = 0; j < cells.size(); ++j) {
             const QString cell = cells[j];
-            const QString trimmed = cell.trimmed();
-            bool ok = false;
-            double d = QLocale::c().toDouble(trimmed, &ok);
-            if (!ok)
-                d = regional.toDouble(trimmed, &ok);
-            if (trimmed.isEmpty())
+            if (cell.trimmed().isEmpty())
                 cells_.erase({row + i, column + j});
+            else if (const auto d = vb::PastedNumber(cell))
+                cells_[{row + i, column + j}] = *d;
             else
-                cells_[{row + i, column + j}] = ok ? QVariant(d) : QVariant(cell);
+                cells_[{row + i, column + j}] = cell;
         }
     }
     Changed();
@@ -460,23 +457,33 @@ void ChartData::WriteWorkbook(int rows, int cols)
 
 namespace {
 
-class ColumnImpl : public host::DataSheetColumn {
+// A datasheet object of the host: a view of one chart's data.
+template <typename Interface>
+class OnChart : public Interface {
 public:
-    ColumnImpl(std::shared_ptr<ChartData> c, int column) : c_(std::move(c)), column_(column) {}
+    explicit OnChart(std::shared_ptr<ChartData> c) : c_(std::move(c)) {}
+
+protected:
+    std::shared_ptr<ChartData> c_;
+};
+
+class ColumnImpl : public OnChart<host::DataSheetColumn> {
+public:
+    ColumnImpl(std::shared_ptr<ChartData> c, int column) : OnChart(std::move(c)), column_(column) {}
     bool Include() const override { return c_->Include(column_); }
     void SetInclude(bool include) override { c_->SetInclude(column_, include); }
     QString NumberFormat() const override { return c_->NumberFormat(column_); }
     void SetNumberFormat(const QString& format) override { c_->SetNumberFormat(column_, format); }
 
 private:
-    std::shared_ptr<ChartData> c_;
     int column_;
 };
 
-class RangeImpl : public host::DataSheetRange {
+class RangeImpl : public OnChart<host::DataSheetRange> {
 public:
     RangeImpl(std::shared_ptr<ChartData> c, int row, int column, bool all)
-        : c_(std::move(c)), row_(row), column_(column), all_(all) {}
+        : OnChart(std::move(c)), row_(row), column_(column), all_(all)
+    {}
     QVariant Value() const override { return c_->Cell(row_, column_); }
     void SetValue(const QVariant& value) override { c_->SetCell(row_, column_, value); }
     void ClearContents() override
@@ -489,14 +496,13 @@ public:
     void Paste(const QString& text) override { c_->Paste(row_, column_, text); }
 
 private:
-    std::shared_ptr<ChartData> c_;
     int row_, column_;
     bool all_;
 };
 
-class DataSheetImpl : public host::DataSheet {
+class DataSheetImpl : public OnChart<host::DataSheet> {
 public:
-    explicit DataSheetImpl(std::shared_ptr<ChartData> c) : c_(std::move(c)) {}
+    using OnChart::OnChart;
     std::shared_ptr<host::DataSheetRange> Cells() override { return std::make_shared<RangeImpl>(c_, 1, 1, true); }
     std::shared_ptr<host::DataSheetRange> Cells(int row, int column) override
     {
@@ -512,29 +518,23 @@ public:
                       vb::err::SubscriptOutOfRange);
         return std::make_shared<ColumnImpl>(c_, column);
     }
-
-private:
-    std::shared_ptr<ChartData> c_;
 };
 
-class GraphApplicationImpl : public host::GraphApplication {
+class GraphApplicationImpl : public OnChart<host::GraphApplication> {
 public:
-    explicit GraphApplicationImpl(std::shared_ptr<ChartData> c) : c_(std::move(c)) {}
+    using OnChart::OnChart;
     std::shared_ptr<host::DataSheet> DataSheet() override { return std::make_shared<DataSheetImpl>(c_); }
     void Update() override { c_->Update(); }
     void Quit() override {}
-
-private:
-    std::shared_ptr<ChartData> c_;
 };
 
-class GraphChartImpl : public host::GraphChart {
+class GraphChartImpl : public OnChart<host::GraphChart> {
 public:
-    explicit GraphChartImpl(std::shared_ptr<ChartData> c) : c_(std::move(c)) {}
-    std::shared_ptr<host::GraphApplication> Application() override { return std::make_shared<GraphApplicationImpl>(c_); }
-
-private:
-    std::shared_ptr<ChartData> c_;
+    using OnChart::OnChart;
+    std::shared_ptr<host::GraphApplication> Application() override
+    {
+        return std::make_shared<GraphApplicationImpl>(c_);
+    }
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/vb/Regional.h"
 #include "platform/vb/VbError.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
 #include <charconv>
@@ -120,6 +121,20 @@ QString NumberText(double value, int significantDigits)
     if (s.contains(u'.'))
         s.replace(u'.', Regional::DecimalSeparator());
     return s;
+}
+
+std::optional<double> PastedNumber(const QString& cell)
+{
+    const QString trimmed = cell.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    double d = QLocale::c().toDouble(trimmed, &ok);
+    if (!ok)
+        d = QLocale().toDouble(trimmed, &ok);
+    if (!ok)
+        return std::nullopt;
+    return d;
 }
 
 std::optional<double> ParseNumber(const QString& text)

@@ -48,6 +48,10 @@ QString NumberText(double value, int significantDigits = 15);
 // Throws VbError 6 when it is a number too large for a double.
 std::optional<double> ParseNumber(const QString& text);
 
+// Reads a datasheet cell as a paste reads it: the trimmed text with "." as the decimal sign, else
+// under the system locale; nullopt when it is empty or no number.
+std::optional<double> PastedNumber(const QString& cell);
+
 // Reads text as a date under the regional settings (short and long date, times, ISO 8601).
 std::optional<QDateTime> ParseDate(const QString& text);
 

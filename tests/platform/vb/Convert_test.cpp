@@ -113,6 +113,27 @@ TEST(CDbl, TextUnderTwoLocales)
     }
 }
 
+TEST(PastedNumber, TrimmedCellsWithAPoint)
+{
+    struct Case {
+        const char* cell;
+        bool numeric;
+        double value;
+    };
+    const Case cases[] = {
+        {"1.5", true, 1.5}, {" 01 ", true, 1},   {"-2e3", true, -2000}, {"", false, 0},
+        {"  ", false, 0},   {"Sales", false, 0}, {"12abc", false, 0},
+    };
+    for (const auto& c : cases) {
+        // "." is read whatever the regional settings say.
+        ScopedLocale l("de_DE");
+        const auto d = PastedNumber(QString(c.cell));
+        EXPECT_EQ(d.has_value(), c.numeric) << "'" << c.cell << "'";
+        if (d && c.numeric)
+            EXPECT_DOUBLE_EQ(*d, c.value) << "'" << c.cell << "'";
+    }
+}
+
 TEST(CDbl, OtherKinds)
 {
     EXPECT_EQ(CDbl(true), -1.0);
