@@ -50,15 +50,7 @@ void RunModal(QDialog& dialog)
     dialog.exec();
 }
 
-ScopedModalRunner::ScopedModalRunner(ModalRunner runner) : previous_(CurrentRunner())
-{
-    CurrentRunner() = std::move(runner);
-}
-
-ScopedModalRunner::~ScopedModalRunner()
-{
-    CurrentRunner() = std::move(previous_);
-}
+ScopedModalRunner::ScopedModalRunner(ModalRunner runner) : ScopedValue(CurrentRunner(), std::move(runner)) {}
 
 bool ChoosePrinter(QPrinter& printer, QWidget* owner)
 {
@@ -69,15 +61,8 @@ bool ChoosePrinter(QPrinter& printer, QWidget* owner)
     return PrinterDialog(printer, owner);
 }
 
-ScopedPrinterChoice::ScopedPrinterChoice(PrinterChoice choice) : previous_(CurrentPrinterChoice())
-{
-    CurrentPrinterChoice() = std::move(choice);
-}
-
-ScopedPrinterChoice::~ScopedPrinterChoice()
-{
-    CurrentPrinterChoice() = std::move(previous_);
-}
+ScopedPrinterChoice::ScopedPrinterChoice(PrinterChoice choice) : ScopedValue(CurrentPrinterChoice(), std::move(choice))
+{}
 
 FileVersion AddinFileVersion()
 {

@@ -2,6 +2,7 @@
 // What the settings windows share: how a window is shown modally (replaceable, so tests and scripted
 // front ends can answer a dialog without an event loop), the printer choice of the about window, the
 // product texts of the build and the look of the fixed dialogs.
+#include "platform/vb/ScopeGuard.h"
 #include "services/WindowSupport.h"
 
 #include <QString>
@@ -19,30 +20,18 @@ namespace grenlow {
 using ModalRunner = std::function<void(QDialog& dialog)>;
 void RunModal(QDialog& dialog);
 // Replaces the runner while it lives (nests; the innermost one runs).
-class ScopedModalRunner {
+class ScopedModalRunner : public vb::ScopedValue<ModalRunner> {
 public:
     explicit ScopedModalRunner(ModalRunner runner);
-    ~ScopedModalRunner();
-    ScopedModalRunner(const ScopedModalRunner&) = delete;
-    ScopedModalRunner& operator=(const ScopedModalRunner&) = delete;
-
-private:
-    ModalRunner previous_;
 };
 
 // Lets the user choose and set up a printer; false when the user cancelled. The default is the
 // printer dialog without a page-range choice.
 using PrinterChoice = std::function<bool(QPrinter& printer, QWidget* owner)>;
 bool ChoosePrinter(QPrinter& printer, QWidget* owner);
-class ScopedPrinterChoice {
+class ScopedPrinterChoice : public vb::ScopedValue<PrinterChoice> {
 public:
     explicit ScopedPrinterChoice(PrinterChoice choice);
-    ~ScopedPrinterChoice();
-    ScopedPrinterChoice(const ScopedPrinterChoice&) = delete;
-    ScopedPrinterChoice& operator=(const ScopedPrinterChoice&) = delete;
-
-private:
-    PrinterChoice previous_;
 };
 
 // The add-in's file version (major, minor, revision).

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
@@ -87,14 +88,13 @@ FileChooser DefaultFileChooser()
     return &OpenFileDialog;
 }
 
-ScopedFileChooser::ScopedFileChooser(FileChooser chooser) : previous_(CurrentChooser())
-{
-    CurrentChooser() = std::move(chooser);
-}
+ScopedFileChooser::ScopedFileChooser(FileChooser chooser) : ScopedValue(CurrentChooser(), std::move(chooser)) {}
 
-ScopedFileChooser::~ScopedFileChooser()
+QPlainTextEdit* MultiLineBox(QWidget* parent, const char* name)
 {
-    CurrentChooser() = std::move(previous_);
+    auto* box = Named(new QPlainTextEdit(parent), name);
+    box->setTabChangesFocus(true);
+    return box;
 }
 
 void OnFocusLeft(QWidget* widget, std::function<void()> handler)

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the connection dialogs: the wait cursor, the file chooser behind the
 // Browse... buttons, "focus left" notifications and the product-titled message box.
+#include "platform/vb/ScopeGuard.h"
 #include "services/WindowSupport.h"
 
 #include <QDialog>
@@ -11,6 +12,7 @@
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QShowEvent;
 class QWidget;
@@ -45,20 +47,17 @@ using FileChooser = std::function<QString(QWidget* parent, const FileRequest& re
 FileChooser DefaultFileChooser();
 
 // Replaces the process-wide chooser for its lifetime (tests, scripted front ends).
-class ScopedFileChooser {
+class ScopedFileChooser : public vb::ScopedValue<FileChooser> {
 public:
     explicit ScopedFileChooser(FileChooser chooser);
-    ~ScopedFileChooser();
-    ScopedFileChooser(const ScopedFileChooser&) = delete;
-    ScopedFileChooser& operator=(const ScopedFileChooser&) = delete;
-
-private:
-    FileChooser previous_;
 };
 
 // Calls `handler` when `widget` loses the focus to another control of its window. Focus lost because
 // the whole window was deactivated (another window, a message box, a popup) does not count.
 void OnFocusLeft(QWidget* widget, std::function<void()> handler);
+
+// A multi-line text box named `name` from which Tab moves on to the next control.
+QPlainTextEdit* MultiLineBox(QWidget* parent, const char* name);
 
 // A message box titled with the product title; returns the button pressed.
 int ShowMessage(const QString& text, int style);

@@ -80,11 +80,6 @@ void DeleteSetting(const QString& appName, const QString& section, const QString
     store.sync();
 }
 
-ScopedSettingsFolder::ScopedSettingsFolder(const QString& folder) : previous_(Override())
-{
-    Override() = folder;
-}
-
-ScopedSettingsFolder::~ScopedSettingsFolder() { Override() = previous_; }
+ScopedSettingsFolder::ScopedSettingsFolder(const QString& folder) : ScopedValue(Override(), folder) {}
 
 } // namespace shell

@@ -1,6 +1,8 @@
 #pragma once
 // The per-user settings store: string values by application name, section and key, kept in one INI
 // file per application name below the user's configuration folder. Keys match in any case.
+#include "platform/vb/ScopeGuard.h"
+
 #include <QString>
 
 namespace shell {
@@ -17,15 +19,9 @@ QString SettingsFolder();
 QString SettingsFile(const QString& appName);
 
 // Redirects the store to another folder while it lives (tests).
-class ScopedSettingsFolder {
+class ScopedSettingsFolder : public vb::ScopedValue<QString> {
 public:
     explicit ScopedSettingsFolder(const QString& folder);
-    ~ScopedSettingsFolder();
-    ScopedSettingsFolder(const ScopedSettingsFolder&) = delete;
-    ScopedSettingsFolder& operator=(const ScopedSettingsFolder&) = delete;
-
-private:
-    QString previous_;
 };
 
 } // namespace shell

@@ -2,6 +2,7 @@
 // Flags that must be put back however a block is left (by its end, a return or an error).
 //
 //   vb::ScopedFlag busy(saving_);          // saving_ = true now, false again on leaving
+//   vb::ScopedValue swap(current, other);  // current = other now, its old value again on leaving
 #include <utility>
 
 namespace vb {
@@ -21,6 +22,14 @@ public:
 private:
     T& target_;
     T after_;
+};
+
+// Gives the target a value for the lifetime of the guard, then puts back the one it had (process-wide
+// replaceable services that tests and scripted front ends swap in).
+template <typename T>
+class ScopedValue : public ScopedAssign<T> {
+public:
+    ScopedValue(T& target, T during) : ScopedAssign<T>(target, std::move(during), target) {}
 };
 
 // A flag set for a block: true (or the given value) while it runs, the opposite afterwards.
