@@ -184,6 +184,14 @@ void AddBuiltIn(const std::shared_ptr<cbr::BarState>& bar, int type, const QStri
     bar->controls.push_back(c);
 }
 
+// Sets one property of a live control and reports the change.
+template <typename T, typename V>
+void Write(cbr::ControlState& c, T cbr::ControlState::*field, const V& value)
+{
+    c.*field = value;
+    cbr::Changed(c);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- CommandBarControls
@@ -306,58 +314,33 @@ int CommandBarControl::Index() const
 QString CommandBarControl::Caption() const { return Live("Caption").caption; }
 void CommandBarControl::SetCaption(const QString& caption)
 {
-    auto& c = Live("Caption");
-    c.caption = caption;
-    cbr::Changed(c);
+    Write(Live("Caption"), &cbr::ControlState::caption, caption);
 }
 bool CommandBarControl::Enabled() const { return Live("Enabled").enabled; }
-void CommandBarControl::SetEnabled(bool enabled)
-{
-    auto& c = Live("Enabled");
-    c.enabled = enabled;
-    cbr::Changed(c);
-}
+void CommandBarControl::SetEnabled(bool enabled) { Write(Live("Enabled"), &cbr::ControlState::enabled, enabled); }
 bool CommandBarControl::Visible() const { return Live("Visible").visible; }
-void CommandBarControl::SetVisible(bool visible)
-{
-    auto& c = Live("Visible");
-    c.visible = visible;
-    cbr::Changed(c);
-}
+void CommandBarControl::SetVisible(bool visible) { Write(Live("Visible"), &cbr::ControlState::visible, visible); }
 bool CommandBarControl::BeginGroup() const { return Live("BeginGroup").beginGroup; }
 void CommandBarControl::SetBeginGroup(bool beginGroup)
 {
-    auto& c = Live("BeginGroup");
-    c.beginGroup = beginGroup;
-    cbr::Changed(c);
+    Write(Live("BeginGroup"), &cbr::ControlState::beginGroup, beginGroup);
 }
 int CommandBarControl::HelpContextId() const { return Live("HelpContextId").helpContextId; }
 void CommandBarControl::SetHelpContextId(int id)
 {
-    auto& c = Live("HelpContextId");
-    c.helpContextId = id;
-    cbr::Changed(c);
+    Write(Live("HelpContextId"), &cbr::ControlState::helpContextId, id);
 }
 QString CommandBarControl::Tag() const { return Live("Tag").tag; }
-void CommandBarControl::SetTag(const QString& tag)
-{
-    auto& c = Live("Tag");
-    c.tag = tag;
-    cbr::Changed(c);
-}
+void CommandBarControl::SetTag(const QString& tag) { Write(Live("Tag"), &cbr::ControlState::tag, tag); }
 QString CommandBarControl::Parameter() const { return Live("Parameter").parameter; }
 void CommandBarControl::SetParameter(const QString& parameter)
 {
-    auto& c = Live("Parameter");
-    c.parameter = parameter;
-    cbr::Changed(c);
+    Write(Live("Parameter"), &cbr::ControlState::parameter, parameter);
 }
 QString CommandBarControl::TooltipText() const { return Live("TooltipText").tooltip; }
 void CommandBarControl::SetTooltipText(const QString& text)
 {
-    auto& c = Live("TooltipText");
-    c.tooltip = text;
-    cbr::Changed(c);
+    Write(Live("TooltipText"), &cbr::ControlState::tooltip, text);
 }
 
 int CommandBarControl::State() const { return Live("State", msoControlButton).state; }
@@ -391,16 +374,12 @@ void CommandBarControl::SetStyle(int style)
 QImage CommandBarControl::Picture() const { return Live("Picture", msoControlButton).picture; }
 void CommandBarControl::SetPicture(const QImage& picture)
 {
-    auto& c = Live("Picture", msoControlButton);
-    c.picture = picture;
-    cbr::Changed(c);
+    Write(Live("Picture", msoControlButton), &cbr::ControlState::picture, picture);
 }
 QImage CommandBarControl::Mask() const { return Live("Mask", msoControlButton).mask; }
 void CommandBarControl::SetMask(const QImage& mask)
 {
-    auto& c = Live("Mask", msoControlButton);
-    c.mask = mask;
-    cbr::Changed(c);
+    Write(Live("Mask", msoControlButton), &cbr::ControlState::mask, mask);
 }
 
 void CommandBarControl::PasteFace()
@@ -488,12 +467,7 @@ void CommandBarControl::SetText(const QString& text)
 }
 
 int CommandBarControl::Width() const { return LiveCombo("Width").width; }
-void CommandBarControl::SetWidth(int width)
-{
-    auto& c = LiveCombo("Width");
-    c.width = width;
-    cbr::Changed(c);
-}
+void CommandBarControl::SetWidth(int width) { Write(LiveCombo("Width"), &cbr::ControlState::width, width); }
 
 CommandBarControls CommandBarControl::Controls() const
 {

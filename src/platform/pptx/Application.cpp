@@ -265,7 +265,11 @@ void ApplicationImpl::Unsubscribe(const std::shared_ptr<host::ApplicationEvents>
     });
 }
 
-void ApplicationImpl::Raise(const Call& call)
+void ApplicationImpl::Raise(const Call& call) { Deliver(call, false); }
+
+void ApplicationImpl::RaiseQuietly(const Call& call) { Deliver(call, true); }
+
+void ApplicationImpl::Deliver(const Call& call, bool quietly)
 {
     std::vector<std::shared_ptr<host::ApplicationEvents>> live;
     for (auto& w : sinks_)
@@ -275,24 +279,12 @@ void ApplicationImpl::Raise(const Call& call)
         try {
             call(*s);
         } catch (const vb::VbError&) {
-            throw;
+            if (!quietly)
+                throw;
         } catch (...) {
-            throw vb::CurrentError();
-        }
-    }
-}
-
-void ApplicationImpl::RaiseQuietly(const Call& call)
-{
-    std::vector<std::shared_ptr<host::ApplicationEvents>> live;
-    for (auto& w : sinks_)
-        if (auto s = w.lock())
-            live.push_back(s);
-    for (auto& s : live) {
-        try {
-            call(*s);
-        } catch (...) {
-            // The host goes on whatever a handler does.
+            // Quietly, the host goes on whatever a handler does.
+            if (!quietly)
+                throw vb::CurrentError();
         }
     }
 }

@@ -69,6 +69,8 @@ public:
 private:
     ApplicationImpl() = default;
     void Flush();
+    // Calls every live sink; quietly drops their errors, otherwise the first one reaches the caller.
+    void Deliver(const Call& call, bool quietly);
 
     QString version_ = QStringLiteral("11.0");
     int displayAlerts_ = host::ppAlertsAll;

@@ -315,16 +315,7 @@ bool MainWindow::SaveActive()
         const QString file = askSaveFile ? askSaveFile(pres->Name()) : QString();
         return !file.isEmpty() && SaveActiveAs(file);
     }
-    try {
-        pres->Save();
-    } catch (const vb::VbError& e) {
-        Warn(tr("Cannot save %1: %2").arg(pres->Name(), e.Description()));
-        return false;
-    }
-    app_->DoEvents();
-    RememberFile(pres->FullName());
-    Refresh();
-    return true;
+    return RunSave([&] { pres->Save(); }, tr("Cannot save %1: %2"), pres->Name(), pres->FullName());
 }
 
 bool MainWindow::SaveActiveAs(const QString& fileName)
@@ -335,14 +326,20 @@ bool MainWindow::SaveActiveAs(const QString& fileName)
     QString path = QFileInfo(fileName).absoluteFilePath();
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pptx");
+    return RunSave([&] { pres->SaveAs(path); }, tr("Cannot save %1: %2"), QDir::toNativeSeparators(path), path);
+}
+
+bool MainWindow::RunSave(const std::function<void()>& save, const QString& failure, const QString& subject,
+                         const QString& file)
+{
     try {
-        pres->SaveAs(path);
+        save();
     } catch (const vb::VbError& e) {
-        Warn(tr("Cannot save %1: %2").arg(QDir::toNativeSeparators(path), e.Description()));
+        Warn(failure.arg(subject, e.Description()));
         return false;
     }
     app_->DoEvents();
-    RememberFile(path);
+    RememberFile(file);
     Refresh();
     return true;
 }

@@ -110,6 +110,21 @@ void ShowWindow::Go(int index)
     Poll();
 }
 
+void ShowWindow::GoToFirstShown(bool fromEnd)
+{
+    try {
+        const auto slides = show_->Presentation()->Slides();
+        const int count = slides->Count();
+        for (int k = 1; k <= count; ++k) {
+            const int i = fromEnd ? count + 1 - k : k;
+            if (!slides->Item(i)->SlideShowTransition()->Hidden()) {
+                Go(i);
+                return;
+            }
+        }
+    } catch (const vb::VbError&) {}
+}
+
 void ShowWindow::Previous()
 {
     try {
@@ -143,26 +158,10 @@ void ShowWindow::keyPressEvent(QKeyEvent* event)
         Previous();
         break;
     case Qt::Key_Home:
-        try {
-            const auto slides = show_->Presentation()->Slides();
-            for (int i = 1; i <= slides->Count(); ++i)
-                if (!slides->Item(i)->SlideShowTransition()->Hidden()) {
-                    Go(i);
-                    break;
-                }
-        } catch (const vb::VbError&) {
-        }
+        GoToFirstShown(false);
         break;
     case Qt::Key_End:
-        try {
-            const auto slides = show_->Presentation()->Slides();
-            for (int i = slides->Count(); i >= 1; --i)
-                if (!slides->Item(i)->SlideShowTransition()->Hidden()) {
-                    Go(i);
-                    break;
-                }
-        } catch (const vb::VbError&) {
-        }
+        GoToFirstShown(true);
         break;
     case Qt::Key_Escape:
         try {

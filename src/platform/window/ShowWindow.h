@@ -43,6 +43,8 @@ private:
     void Next();
     void Previous();
     void Go(int index);
+    // Goes to the first slide not hidden, counted from the start or (`fromEnd`) from the end.
+    void GoToFirstShown(bool fromEnd);
     void End();
     std::uint64_t ChangeCount() const;
 
