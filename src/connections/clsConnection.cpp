@@ -647,24 +647,18 @@ bool clsConnection::RecordsetReady() const
 
 bool clsConnection::ConnectionTimedOut() const
 {
-    switch (connectionType_) {
-    case TextFile:
-    case ExcelRange: return !isOpen_;
-    case Database:
-        return !ConnectionReady() && connectionStarted_.isValid()
-            && connectionStarted_.addSecs(connectionTimeout_) < vb::Now();
-    default: return false;
-    }
+    return TimedOut(ConnectionReady(), connectionStarted_, connectionTimeout_);
 }
 
-bool clsConnection::RecordsetTimedOut() const
+bool clsConnection::RecordsetTimedOut() const { return TimedOut(RecordsetReady(), recordsetStarted_, commandTimeout_); }
+
+bool clsConnection::TimedOut(bool ready, const QDateTime& started, int timeout) const
 {
     switch (connectionType_) {
     case TextFile:
     case ExcelRange: return !isOpen_;
     case Database:
-        return !RecordsetReady() && recordsetStarted_.isValid()
-            && recordsetStarted_.addSecs(commandTimeout_) < vb::Now();
+        return !ready && started.isValid() && started.addSecs(timeout) < vb::Now();
     default: return false;
     }
 }

@@ -132,6 +132,9 @@ public:
 
 private:
     QString BasePresentationName() const;
+    // Whether a wait begun at `started` (for a database that is not yet `ready`) has run past
+    // `timeout` seconds; a file connection has timed out when it did not open.
+    bool TimedOut(bool ready, const QDateTime& started, int timeout) const;
     void OpenTextFileBody(const QString& base);
     void OpenDatabaseBody(const QString& base);
     void OpenExcelBody(const QString& base);

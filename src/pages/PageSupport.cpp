@@ -124,11 +124,14 @@ DateTimeFrame CreateDateTimeFrame(QWidget* parent)
     return f;
 }
 
-void AddDateTimeSamples(QListWidget* list, const QStringList& formats)
+void FillDateTimeFrame(DateTimeFrame& frame, const QStringList& formats, const std::function<void()>& click)
 {
+    QObject::connect(frame.list, &QListWidget::currentRowChanged, frame.list, [click] { click(); });
+    frame.formats = formats;
     const QDateTime now = vb::Now();
     for (const QString& format : formats)
-        list->addItem(vb::FormatNamed(now, format));
+        frame.list->addItem(vb::FormatNamed(now, format));
+    SelectEntry(frame.list, 0, click);
 }
 
 } // namespace grenlow::pages

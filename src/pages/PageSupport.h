@@ -39,11 +39,13 @@ struct DateTimeFrame {
     QGroupBox* frame = nullptr;
     QLabel* label = nullptr;
     QListWidget* list = nullptr;
+    QStringList formats; // the format names behind the entries, in list order
 };
 DateTimeFrame CreateDateTimeFrame(QWidget* parent);
 // Lists a sample of each named date and time format, all made from one reading of the clock (they
-// are not renewed while the page is open).
-void AddDateTimeSamples(QListWidget* list, const QStringList& formats);
+// are not renewed while the page is open); from then on `click` runs on every change of the choice,
+// and once at once as the first format is chosen.
+void FillDateTimeFrame(DateTimeFrame& frame, const QStringList& formats, const std::function<void()>& click);
 
 // The row box's text as a number by the regional settings; nothing when it is no number.
 std::optional<double> RowNumber(const QString& text);

@@ -29,17 +29,10 @@ frmClockPropertyPageWindow::frmClockPropertyPageWindow(QWidget* parent) : ShapeP
 {
     setObjectName(QStringLiteral("frmClockPropertyPage"));
     setFixedSize(Twips(5295), Twips(4995));
-    const DateTimeFrame dateTime = CreateDateTimeFrame(this);
-    frmClock_ = dateTime.frame;
-    lblDateTimeFormats_ = dateTime.label;
-    lstDatetimeFormats_ = dateTime.list;
+    dateTime_ = CreateDateTimeFrame(this);
     CreatePreviewColumn(2820);
-    Place(frmClock_, 120, 120, 5055, 2595);
-    connect(lstDatetimeFormats_, &QListWidget::currentRowChanged, this, [this] { lstDatetimeFormats_Click(); });
-
-    formatNames_ = DateFormatNames();
-    AddDateTimeSamples(lstDatetimeFormats_, formatNames_);
-    SelectEntry(lstDatetimeFormats_, 0, [this] { lstDatetimeFormats_Click(); });
+    Place(dateTime_.frame, 120, 120, 5055, 2595);
+    FillDateTimeFrame(dateTime_, DateFormatNames(), [this] { lstDatetimeFormats_Click(); });
 
     setWindowTitle(QStringLiteral("Clock shape property page"));
     cmdClose_->setText(QStringLiteral("OK"));
@@ -48,8 +41,8 @@ frmClockPropertyPageWindow::frmClockPropertyPageWindow(QWidget* parent) : ShapeP
 
 void frmClockPropertyPageWindow::SetActivePresentation(std::shared_ptr<clsPresentation> presentation)
 {
-    const int selected = SelectedEntry(lstDatetimeFormats_);
-    const QString initial = selected >= 0 ? formatNames_.at(selected) : QStringLiteral("-1");
+    const int selected = SelectedEntry(dateTime_.list);
+    const QString initial = selected >= 0 ? dateTime_.formats.at(selected) : QStringLiteral("-1");
     TakeSelection(std::move(presentation), [&](clsshape& w) {
         w.SetSourceType(LinkClock);
         w.SetNewDateFormat(initial);
@@ -67,15 +60,17 @@ void frmClockPropertyPageWindow::SetActivePresentation(std::shared_ptr<clsPresen
                 differ = true;
                 break;
             }
-        const int index = differ || candidate.isEmpty() ? -1 : formatNames_.indexOf(candidate);
+        const int index = differ || candidate.isEmpty() ? -1 : dateTime_.formats.indexOf(candidate);
         if (index >= 0) {
-            SelectEntry(lstDatetimeFormats_, index, [this] { lstDatetimeFormats_Click(); });
+            SelectEntry(dateTime_.list, index, [this] { lstDatetimeFormats_Click(); });
         } else if (differ) {
-            SelectEntry(lstDatetimeFormats_, -1, [] {});
+            SelectEntry(dateTime_.list, -1, [] {});
             SetPreviewText(QString());
             vb::Steps s;
             for (const auto& w : shapeWrappers_)
-                s([&] { w->SetNewDateFormat(w->DateFormat().isEmpty() ? formatNames_.front() : w->DateFormat()); });
+                s([&] {
+                    w->SetNewDateFormat(w->DateFormat().isEmpty() ? dateTime_.formats.front() : w->DateFormat());
+                });
         }
     }
     vb::Steps s;
@@ -97,11 +92,11 @@ void frmClockPropertyPageWindow::EnableOK()
 void frmClockPropertyPageWindow::lstDatetimeFormats_Click()
 {
     vb::Steps s;
-    const int selected = SelectedEntry(lstDatetimeFormats_);
+    const int selected = SelectedEntry(dateTime_.list);
     if (selected >= 0) {
         RestoreKindAfterClear(LinkClock);
         for (const auto& w : shapeWrappers_)
-            s([&] { w->SetNewDateFormat(formatNames_.at(selected)); });
+            s([&] { w->SetNewDateFormat(dateTime_.formats.at(selected)); });
     }
     s([&] { EnableOK(); });
     s([&] { GetPreview(); });
@@ -111,16 +106,16 @@ void frmClockPropertyPageWindow::GetPreview()
 {
     if (PreviewOff())
         return;
-    const int selected = SelectedEntry(lstDatetimeFormats_);
+    const int selected = SelectedEntry(dateTime_.list);
     if (selected < 0)
         return;
     vb::Steps s;
-    s([&] { SetPreviewText(GetValueClock(formatNames_.at(selected), DisplayType::Value)); });
+    s([&] { SetPreviewText(GetValueClock(dateTime_.formats.at(selected), DisplayType::Value)); });
 }
 
 void frmClockPropertyPageWindow::cmdClear_Click()
 {
-    SelectEntry(lstDatetimeFormats_, -1, [this] { lstDatetimeFormats_Click(); });
+    SelectEntry(dateTime_.list, -1, [this] { lstDatetimeFormats_Click(); });
     for (const auto& w : shapeWrappers_) {
         w->SetNewDateFormat(QStringLiteral("-1"));
         w->SetSourceType(LinkNone);

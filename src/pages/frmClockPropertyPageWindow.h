@@ -2,13 +2,10 @@
 // The clock page: turns the selected shapes into clocks showing one of five named date and time
 // formats. OK writes their tags and sets the clock texts; Cancel changes nothing.
 #include "model/Neighbours.h"
+#include "pages/PageSupport.h"
 #include "pages/ShapePage.h"
 
 #include <QStringList>
-
-class QGroupBox;
-class QLabel;
-class QListWidget;
 
 namespace grenlow {
 
@@ -32,10 +29,7 @@ protected:
     void cmdClear_Click() override;
 
 private:
-    QStringList formatNames_;
-    QGroupBox* frmClock_ = nullptr;
-    QLabel* lblDateTimeFormats_ = nullptr;
-    QListWidget* lstDatetimeFormats_ = nullptr;
+    pages::DateTimeFrame dateTime_;
 };
 
 } // namespace grenlow

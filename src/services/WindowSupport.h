@@ -1,8 +1,11 @@
 #pragma once
 // What every window of the add-in shares when it lays out its controls: form measures in twips and
-// the names by which callers and tests find the controls.
+// the names by which callers and tests find the controls, simple grids and the button row at the bottom.
 #include <QAnyStringView>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QWidget>
+#include <initializer_list>
 
 namespace grenlow {
 
@@ -24,6 +27,28 @@ W* Named(W* widget, QAnyStringView name)
 {
     widget->setObjectName(name.toString());
     return widget;
+}
+
+// A row that holds the widgets at its right end, in order (the OK and Cancel buttons of a dialog).
+inline QHBoxLayout* RightAlignedRow(std::initializer_list<QWidget*> widgets)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget* w : widgets)
+        row->addWidget(w);
+    return row;
+}
+
+// Fills a grid row by row from its first row, each widget of a row in the next column.
+inline void AddGridRows(QGridLayout* grid, std::initializer_list<std::initializer_list<QWidget*>> rows)
+{
+    int row = 0;
+    for (const auto& widgets : rows) {
+        int column = 0;
+        for (QWidget* w : widgets)
+            grid->addWidget(w, row, column++);
+        ++row;
+    }
 }
 
 } // namespace grenlow

@@ -54,12 +54,7 @@ frmDistributionWindow::frmDistributionWindow(QWidget* parent) : CancellableDialo
     cmdClose_->setDefault(true);
 
     auto* period = new QGridLayout;
-    period->addWidget(lblStartDate_, 0, 0);
-    period->addWidget(txtStartDate_, 0, 1);
-    period->addWidget(txtStartTime_, 0, 2);
-    period->addWidget(lblStopDate_, 1, 0);
-    period->addWidget(txtStopDate_, 1, 1);
-    period->addWidget(txtStopTime_, 1, 2);
+    AddGridRows(period, {{lblStartDate_, txtStartDate_, txtStartTime_}, {lblStopDate_, txtStopDate_, txtStopTime_}});
     auto* listButtons = new QVBoxLayout;
     listButtons->addWidget(cmdNew_);
     listButtons->addWidget(cmdDelete_);
@@ -67,10 +62,7 @@ frmDistributionWindow::frmDistributionWindow(QWidget* parent) : CancellableDialo
     auto* list = new QHBoxLayout;
     list->addWidget(DistributionList_, 1);
     list->addLayout(listButtons);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(cmdClose_);
-    bottom->addWidget(cmdCancel_);
+    auto* bottom = RightAlignedRow({cmdClose_, cmdCancel_});
     auto* all = new QVBoxLayout(this);
     all->addLayout(period);
     all->addLayout(list, 1);

@@ -103,13 +103,8 @@ frmSlidePropertyPageWindow::frmSlidePropertyPageWindow(QWidget* parent) : Cancel
     cmdCancel_->setAutoDefault(false);
 
     auto* grid = new QGridLayout(frmScrollStep_);
-    grid->addWidget(lblScrollStep_, 0, 0);
-    grid->addWidget(txtScrollStep_, 0, 1);
-    grid->addWidget(UpDown1_, 0, 2);
-    grid->addWidget(lblScrollTime_, 1, 0);
-    grid->addWidget(txtScrollTime_, 1, 1);
-    grid->addWidget(UpDown2_, 1, 2);
-    grid->addWidget(lblRefreshRateUnits_, 1, 3);
+    AddGridRows(grid, {{lblScrollStep_, txtScrollStep_, UpDown1_},
+                       {lblScrollTime_, txtScrollTime_, UpDown2_, lblRefreshRateUnits_}});
 
     auto* scrollingRight = new QVBoxLayout;
     scrollingRight->addWidget(chkScrollingEnabled_);
@@ -119,10 +114,7 @@ frmSlidePropertyPageWindow::frmSlidePropertyPageWindow(QWidget* parent) : Cancel
     scrolling->addWidget(ConnectionList_, 1);
     scrolling->addLayout(scrollingRight);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(cmdClose_);
-    bottom->addWidget(cmdCancel_);
+    auto* bottom = RightAlignedRow({cmdClose_, cmdCancel_});
 
     auto* all = new QVBoxLayout(this);
     all->addWidget(TabStrip1_);

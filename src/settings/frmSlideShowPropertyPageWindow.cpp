@@ -93,10 +93,7 @@ frmSlideShowPropertyPageWindow::frmSlideShowPropertyPageWindow(QWidget* parent) 
     cmdCancel_ = Named(new QPushButton(this), QStringLiteral("cmdCancel"));
     SetCancelButton(cmdCancel_);
     cmdCancel_->setAutoDefault(false);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(cmdClose_);
-    bottom->addWidget(cmdCancel_);
+    auto* bottom = RightAlignedRow({cmdClose_, cmdCancel_});
 
     auto* all = new QVBoxLayout(this);
     all->setSpacing(0);
@@ -397,58 +394,69 @@ void frmSlideShowPropertyPageWindow::EditConnection(int tab)
         const int at = p >= 0 ? FindInWorkingSet(TagList_[tab]->item(p)->text()) : -1;
         if (at >= 0) {
             clsConnection& c = *workingSet_[static_cast<std::size_t>(at)];
-            // From the first value copied back the entry is written in its rebuilt form.
-            auto edited = [&] { storedValues_.erase(&c); };
-            auto showName = [&] { ConnectionList_[tab]->item(p)->setText(ListName(c)); };
+            // Opens a dialog on c: `load` fills its boxes beyond the name, `store` copies them back
+            // when the user closed it with OK. From the first value copied back the entry is written
+            // in its rebuilt form.
+            auto editIn = [&](auto& dialog, auto load, auto store) {
+                dialog.SetConnectionName(c.ConnectionDescription());
+                load();
+                RunModal(dialog);
+                if (dialog.Cancelled())
+                    return false;
+                storedValues_.erase(&c);
+                c.SetConnectionDescription(dialog.ConnectionName());
+                store();
+                ConnectionList_[tab]->item(p)->setText(ListName(c));
+                return true;
+            };
             if (tab == TabTextFiles) {
                 frmTextFileConnection dialog;
-                dialog.SetConnectionName(c.ConnectionDescription());
-                dialog.SetTextFileString(c.ConnectionFileString());
-                dialog.SetFirstRowFieldNames(c.ConnectionFirstRowFieldNames());
-                RunModal(dialog);
-                if (!dialog.Cancelled()) {
-                    edited();
-                    c.SetConnectionDescription(dialog.ConnectionName());
-                    c.SetConnectionFileString(dialog.TextFileString());
-                    c.SetConnectionFirstRowFieldNames(dialog.FirstRowFieldNames());
-                    showName();
-                }
+                editIn(
+                    dialog,
+                    [&] {
+                        dialog.SetTextFileString(c.ConnectionFileString());
+                        dialog.SetFirstRowFieldNames(c.ConnectionFirstRowFieldNames());
+                    },
+                    [&] {
+                        c.SetConnectionFileString(dialog.TextFileString());
+                        c.SetConnectionFirstRowFieldNames(dialog.FirstRowFieldNames());
+                    });
             } else if (tab == TabDatabases) {
                 frmDatabaseConnection dialog;
                 dialog.SetActivePresentationName(FullNameOf(presentation_));
-                dialog.SetConnectionName(c.ConnectionDescription());
-                dialog.SetConnectionString(c.ConnectionString());
-                dialog.SetRefreshRate(c.RecordsetRefreshRate());
-                dialog.SetSQL(c.RecordsetSQL());
-                RunModal(dialog);
-                if (!dialog.Cancelled()) {
-                    edited();
-                    c.SetConnectionDescription(dialog.ConnectionName());
-                    c.SetConnectionString(dialog.ConnectionString());
-                    c.SetRecordsetRefreshRate(dialog.RefreshRate());
-                    c.SetRecordsetSQL(dialog.SQL());
-                    showName();
+                const bool changed = editIn(
+                    dialog,
+                    [&] {
+                        dialog.SetConnectionString(c.ConnectionString());
+                        dialog.SetRefreshRate(c.RecordsetRefreshRate());
+                        dialog.SetSQL(c.RecordsetSQL());
+                    },
+                    [&] {
+                        c.SetConnectionString(dialog.ConnectionString());
+                        c.SetRecordsetRefreshRate(dialog.RefreshRate());
+                        c.SetRecordsetSQL(dialog.SQL());
+                    });
+                if (changed) {
                     c.OpenConnection();
                     c.OpenRecordset();
                 }
             } else if (tab == TabExcel) {
                 frmExcelConnection dialog;
                 dialog.SetActivePresentationName(FullNameOf(presentation_));
-                dialog.SetConnectionName(c.ConnectionDescription());
-                dialog.SetExcelFileString(c.ConnectionFileString());
-                dialog.SetExcelSheet(c.ConnectionSheet());
-                dialog.SetExcelRange(c.ConnectionRange());
-                dialog.SetFirstRowFieldNames(c.ConnectionFirstRowFieldNames());
-                RunModal(dialog);
-                if (!dialog.Cancelled()) {
-                    edited();
-                    c.SetConnectionDescription(dialog.ConnectionName());
-                    c.SetConnectionFileString(dialog.ExcelFileString());
-                    c.SetConnectionSheet(dialog.ExcelSheet());
-                    c.SetConnectionRange(dialog.ExcelRange());
-                    c.SetConnectionFirstRowFieldNames(dialog.FirstRowFieldNames());
-                    showName();
-                }
+                editIn(
+                    dialog,
+                    [&] {
+                        dialog.SetExcelFileString(c.ConnectionFileString());
+                        dialog.SetExcelSheet(c.ConnectionSheet());
+                        dialog.SetExcelRange(c.ConnectionRange());
+                        dialog.SetFirstRowFieldNames(c.ConnectionFirstRowFieldNames());
+                    },
+                    [&] {
+                        c.SetConnectionFileString(dialog.ExcelFileString());
+                        c.SetConnectionSheet(dialog.ExcelSheet());
+                        c.SetConnectionRange(dialog.ExcelRange());
+                        c.SetConnectionFirstRowFieldNames(dialog.FirstRowFieldNames());
+                    });
             }
         }
     } catch (...) {

@@ -54,10 +54,7 @@ void FileConnectionDialog::LayOut(const QList<std::pair<QLabel*, QWidget*>>& row
     }
     grid->addWidget(chkFirstRowFieldNames_, row, 1, 1, 2);
     grid->setColumnMinimumWidth(1, 300);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdClose_);
-    buttons->addWidget(cmdCancel_);
+    auto* buttons = RightAlignedRow({cmdClose_, cmdCancel_});
     auto* all = new QVBoxLayout(this);
     all->addLayout(grid);
     all->addStretch();

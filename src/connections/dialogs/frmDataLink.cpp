@@ -82,6 +82,14 @@ ado::ConnectionString WithProvider(const ado::ConnectionString& cs, const QStrin
     return out;
 }
 
+// Lays out a page of the dialog as captioned boxes, one row a box.
+void AddFormRows(QWidget* page, std::initializer_list<std::pair<const char*, QWidget*>> rows)
+{
+    auto* form = new QFormLayout(page);
+    for (const auto& [caption, box] : rows)
+        form->addRow(QString::fromUtf8(caption), box);
+}
+
 } // namespace
 
 DataLinkFields ParseDataLink(const QString& connectionString)
@@ -185,10 +193,8 @@ frmDataLink::frmDataLink(QWidget* parent) : QDialog(parent)
     txtOdbcUser_ = Named(new QLineEdit(odbcPage), "txtOdbcUser");
     txtOdbcPassword_ = Named(new QLineEdit(odbcPage), "txtOdbcPassword");
     txtOdbcPassword_->setEchoMode(QLineEdit::Password);
-    auto* odbcForm = new QFormLayout(odbcPage);
-    odbcForm->addRow(QStringLiteral("Data source:"), cmbDataSource_);
-    odbcForm->addRow(QStringLiteral("User name:"), txtOdbcUser_);
-    odbcForm->addRow(QStringLiteral("Password:"), txtOdbcPassword_);
+    AddFormRows(odbcPage,
+                {{"Data source:", cmbDataSource_}, {"User name:", txtOdbcUser_}, {"Password:", txtOdbcPassword_}});
 
     auto* pgPage = new QWidget(stkPages_);
     txtHost_ = Named(new QLineEdit(pgPage), "txtHost");
@@ -197,18 +203,15 @@ frmDataLink::frmDataLink(QWidget* parent) : QDialog(parent)
     txtUser_ = Named(new QLineEdit(pgPage), "txtUser");
     txtPassword_ = Named(new QLineEdit(pgPage), "txtPassword");
     txtPassword_->setEchoMode(QLineEdit::Password);
-    auto* pgForm = new QFormLayout(pgPage);
-    pgForm->addRow(QStringLiteral("Server:"), txtHost_);
-    pgForm->addRow(QStringLiteral("Port:"), txtPort_);
-    pgForm->addRow(QStringLiteral("Database:"), txtDatabase_);
-    pgForm->addRow(QStringLiteral("User name:"), txtUser_);
-    pgForm->addRow(QStringLiteral("Password:"), txtPassword_);
+    AddFormRows(pgPage, {{"Server:", txtHost_},
+                         {"Port:", txtPort_},
+                         {"Database:", txtDatabase_},
+                         {"User name:", txtUser_},
+                         {"Password:", txtPassword_}});
 
     auto* otherPage = new QWidget(stkPages_);
-    txtConnectionString_ = Named(new QPlainTextEdit(otherPage), "txtConnectionString");
-    txtConnectionString_->setTabChangesFocus(true);
-    auto* otherForm = new QFormLayout(otherPage);
-    otherForm->addRow(QStringLiteral("Connection string:"), txtConnectionString_);
+    txtConnectionString_ = MultiLineBox(otherPage, "txtConnectionString");
+    AddFormRows(otherPage, {{"Connection string:", txtConnectionString_}});
 
     stkPages_->addWidget(sqlitePage);
     stkPages_->addWidget(odbcPage);
@@ -222,10 +225,7 @@ frmDataLink::frmDataLink(QWidget* parent) : QDialog(parent)
     auto* kinds = new QVBoxLayout;
     for (auto* opt : {optSQLite_, optOdbc_, optPostgreSQL_, optOther_})
         kinds->addWidget(opt);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK_);
-    buttons->addWidget(cmdCancel_);
+    auto* buttons = RightAlignedRow({cmdOK_, cmdCancel_});
     auto* all = new QVBoxLayout(this);
     all->addLayout(kinds);
     all->addWidget(stkPages_);

@@ -70,8 +70,7 @@ frmDatabaseConnection::frmDatabaseConnection(QWidget* parent) : ConnectionDialog
     udRefreshRate_->SetValue(5000);
     udRefreshRate_->SetBuddy(txtRefreshRate_);
     lblConnectionString_ = Named(new QLabel(QStringLiteral("Connection string:"), this), "lblConnectionString");
-    txtConnectionString_ = Named(new QPlainTextEdit(this), "txtConnectionString");
-    txtConnectionString_->setTabChangesFocus(true);
+    txtConnectionString_ = MultiLineBox(this, "txtConnectionString");
     txtConnectionString_->setLineWrapMode(QPlainTextEdit::NoWrap);
     cmdEditConnectionString_ = Named(new QPushButton(QStringLiteral("Edit..."), this), "cmdEditConnectionString");
     frmSQL_ = Named(new QGroupBox(QStringLiteral("Source"), this), "frmSQL");
@@ -81,8 +80,7 @@ frmDatabaseConnection::frmDatabaseConnection(QWidget* parent) : ConnectionDialog
     cmbDataObject_->setEditable(false);
     cmbDataObject_->setEnabled(false);
     optSQLStatement_ = Named(new QRadioButton(QStringLiteral("SQL statement"), frmSQL_), "optSQLStatement");
-    txtSQLStatement_ = Named(new QPlainTextEdit(frmSQL_), "txtSQLStatement");
-    txtSQLStatement_->setTabChangesFocus(true);
+    txtSQLStatement_ = MultiLineBox(frmSQL_, "txtSQLStatement");
     txtSQLStatement_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     cmdTest_ = Named(new QPushButton(QStringLiteral("Test"), frmSQL_), "cmdTest");
     cmdClose_ = Named(new QPushButton(QStringLiteral("OK"), this), "cmdClose");
@@ -115,10 +113,7 @@ frmDatabaseConnection::frmDatabaseConnection(QWidget* parent) : ConnectionDialog
     source->addWidget(txtSQLStatement_, 3, 0, 1, 2);
     source->addWidget(cmdTest_, 3, 2, Qt::AlignTop);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdClose_);
-    buttons->addWidget(cmdCancel_);
+    auto* buttons = RightAlignedRow({cmdClose_, cmdCancel_});
 
     auto* all = new QVBoxLayout(this);
     all->addLayout(top);

@@ -32,10 +32,7 @@ TextDateTimePage::TextDateTimePage(const char* name, QWidget* parent) : DataFiel
     optDataField_ = Named(new QRadioButton(QStringLiteral("Data connection"), frmType_), "optDataField");
     optDateTime_ = Named(new QRadioButton(QStringLiteral("Date and Time"), frmType_), "optDateTime");
     CreateDataConnectionFrame(this);
-    const DateTimeFrame dateTime = CreateDateTimeFrame(this);
-    frmClock_ = dateTime.frame;
-    lblDateTimeFormats_ = dateTime.label;
-    lstDatetimeFormats_ = dateTime.list;
+    dateTime_ = CreateDateTimeFrame(this);
     CreatePreviewColumn(4020, 1350);
 
     Place(frmType_, 120, 120, 5055, 1095);
@@ -43,18 +40,14 @@ TextDateTimePage::TextDateTimePage(const char* name, QWidget* parent) : DataFiel
     Place(optDateTime_, 240, 660, 1750, 315);
     // Both type frames take the same rectangle; only the chosen one shows.
     Place(frmDataConnection_, 120, 1320, 5055, 2595);
-    Place(frmClock_, 120, 1320, 5055, 2595);
+    Place(dateTime_.frame, 120, 1320, 5055, 2595);
 
     connect(optDataField_, &QRadioButton::toggled, this, [this](bool on) { if (on) optDataField_Click(); });
     connect(optDateTime_, &QRadioButton::toggled, this, [this](bool on) { if (on) optDateTime_Click(); });
-    connect(lstDatetimeFormats_, &QListWidget::currentRowChanged, this, [this] { lstDatetimeFormats_Click(); });
-
-    formatNames_ = frmClockPropertyPageWindow::DateFormatNames();
-    AddDateTimeSamples(lstDatetimeFormats_, formatNames_);
-    SelectEntry(lstDatetimeFormats_, 0, [this] { lstDatetimeFormats_Click(); });
+    FillDateTimeFrame(dateTime_, frmClockPropertyPageWindow::DateFormatNames(), [this] { lstDatetimeFormats_Click(); });
 
     // Load: the data-connection type is chosen and its frame shown.
-    frmClock_->hide();
+    dateTime_.frame->hide();
     frmDataConnection_->show();
     {
         const QSignalBlocker block(optDataField_);
@@ -91,9 +84,9 @@ void TextDateTimePage::SetActivePresentation(std::shared_ptr<clsPresentation> pr
             s([&] { ChooseOption(optDataField_); });
 
         const QString format = common([](const clsshape& w) { return w.DateFormat(); }, QString());
-        const int index = format.isEmpty() ? -1 : formatNames_.indexOf(format);
+        const int index = format.isEmpty() ? -1 : dateTime_.formats.indexOf(format);
         if (index >= 0)
-            s([&] { SelectEntry(lstDatetimeFormats_, index, [this] { lstDatetimeFormats_Click(); }); });
+            s([&] { SelectEntry(dateTime_.list, index, [this] { lstDatetimeFormats_Click(); }); });
     }
 
     s([&] { FillDataConnection(); });
@@ -120,8 +113,8 @@ void TextDateTimePage::ChooseOption(QRadioButton* option)
 
 QString TextDateTimePage::SelectedFormat() const
 {
-    const int selected = SelectedEntry(lstDatetimeFormats_);
-    return selected >= 0 && selected < formatNames_.size() ? formatNames_.at(selected) : QString();
+    const int selected = SelectedEntry(dateTime_.list);
+    return selected >= 0 && selected < dateTime_.formats.size() ? dateTime_.formats.at(selected) : QString();
 }
 
 void TextDateTimePage::optDataField_Click()
@@ -171,7 +164,7 @@ void TextDateTimePage::ShowTypeFrame()
         return;
     if (optDataField_->isChecked()) {
         frmDataConnection_->show();
-        frmClock_->hide();
+        dateTime_.frame->hide();
         const int withText = CountSelected([](host::Shape& shape) { return shape.HasTextFrame(); });
         if (withText == 1)
             cmdClose_->setEnabled(DataChoiceComplete());
@@ -180,7 +173,7 @@ void TextDateTimePage::ShowTypeFrame()
     }
     if (optDateTime_->isChecked()) {
         frmDataConnection_->hide();
-        frmClock_->show();
+        dateTime_.frame->show();
         cmdClose_->setEnabled(true);
     }
 }
@@ -218,7 +211,7 @@ void TextDateTimePage::cmdClear_Click()
 {
     ClearDataChoice();
     vb::Steps s;
-    s([&] { SelectEntry(lstDatetimeFormats_, -1, [this] { lstDatetimeFormats_Click(); }); });
+    s([&] { SelectEntry(dateTime_.list, -1, [this] { lstDatetimeFormats_Click(); }); });
     // The pending values go; the link kind the chosen option gave stays.
     for (const auto& w : shapeWrappers_) {
         w->SetNewConnectionTagNumber(QStringLiteral("-1"));

@@ -9,12 +9,11 @@
 // frmTextFieldPropertyPage2, and is not registered in the window factory.
 #include "model/Neighbours.h"
 #include "pages/DataFieldPage.h"
+#include "pages/PageSupport.h"
 
 #include <QStringList>
 
 class QGroupBox;
-class QLabel;
-class QListWidget;
 class QRadioButton;
 
 namespace grenlow {
@@ -53,14 +52,11 @@ private:
     bool opened_ = false;
     // Whether an option handler has given every wrapper a pending link kind.
     bool kindChosen_ = false;
-    QStringList formatNames_;
 
     QGroupBox* frmType_ = nullptr;
     QRadioButton* optDataField_ = nullptr;
     QRadioButton* optDateTime_ = nullptr;
-    QGroupBox* frmClock_ = nullptr;
-    QLabel* lblDateTimeFormats_ = nullptr;
-    QListWidget* lstDatetimeFormats_ = nullptr;
+    pages::DateTimeFrame dateTime_;
 };
 
 } // namespace pages
