@@ -123,10 +123,24 @@ void Package::ReadDirectory()
     const qint64 dirEnd = at + Le32(data + eocd + 12);
     if (count == 0xFFFF || dirEnd > eocd || at < 0)
         return;
+    // The n-th record is libzip's n-th entry when the names agree (plain ASCII names compared as
+    // they are); other names are looked up by their bytes.
     QHash<QByteArray, Entry*> byRawName;
-    for (auto& e : entries_)
-        if (e->zipIndex >= 0)
-            byRawName.insert(e->name.toUtf8(), e.get());
+    auto entryNamed = [&](int n, const char* name, quint16 length) -> Entry* {
+        if (size_t(n) < entries_.size() && entries_[size_t(n)]->zipIndex == n) {
+            Entry* e = entries_[size_t(n)].get();
+            bool ascii = true;
+            for (quint16 i = 0; i < length && ascii; ++i)
+                ascii = static_cast<unsigned char>(name[i]) < 0x80;
+            if (ascii && e->name == QLatin1String(name, length))
+                return e;
+        }
+        if (byRawName.isEmpty())
+            for (auto& e : entries_)
+                if (e->zipIndex >= 0)
+                    byRawName.insert(e->name.toUtf8(), e.get());
+        return byRawName.value(QByteArray::fromRawData(name, length), nullptr);
+    };
     for (int n = 0; n < count; ++n) {
         if (at + 46 > dirEnd || Le32(data + at) != 0x02014b50)
             return;
@@ -137,9 +151,8 @@ void Package::ReadDirectory()
         const quint32 local = Le32(data + at + 42);
         if (at + 46 + nameLen > dirEnd)
             return;
-        const QByteArray name(data + at + 46, nameLen);
+        Entry* e = entryNamed(n, data + at + 46, nameLen);
         at += 46 + nameLen + extraLen + commentLen;
-        Entry* e = byRawName.value(name, nullptr);
         if (!e || (flags & 1) || (method != 0 && method != 8) || csize == 0xFFFFFFFF || usize == 0xFFFFFFFF)
             continue;
         if (qint64(local) + 30 > size || Le32(data + local) != 0x04034b50)
