@@ -167,18 +167,17 @@ void TextRecords::Truncate(int records)
 void Recordset::Cells::push_back(const Cell& cell)
 {
     if (size_ == blocks_.size() * BlockSize) {
-        // Cells are plain values: a block is raw memory, each cell written when it is appended.
-        auto* block = static_cast<Cell*>(std::malloc(BlockSize * sizeof(Cell)));
+        auto* block = static_cast<Block*>(std::malloc(sizeof(Block)));
         if (!block)
             throw std::bad_alloc();
-        std::unique_ptr<Cell[], FreeBlock> owner(block);
-        MapAhead(block, BlockSize * sizeof(Cell));
+        std::unique_ptr<Block, FreeBlock> owner(block);
+        MapAhead(block, sizeof(Block));
         blocks_.push_back(std::move(owner));
     }
-    (*this)[size_++] = cell;
+    Set(size_++, cell);
 }
 
-void Recordset::Cells::FreeBlock::operator()(Cell* block) const { std::free(block); }
+void Recordset::Cells::FreeBlock::operator()(Block* block) const { std::free(block); }
 
 void Recordset::Cells::resize(std::size_t size)
 {
@@ -251,10 +250,7 @@ Recordset::Cell Recordset::MakeCell(QVariant&& value)
         return cell;
     case QMetaType::QString: {
         const QString* text = static_cast<const QString*>(value.constData());
-        if (text->size() <= qsizetype(UINT32_MAX)) {
-            cell.kind = Cell::Text;
-            cell.start = text_.Size();
-            cell.length = static_cast<std::uint32_t>(text->size());
+        if (TextCell(text->size(), cell)) {
             text_.Append(*text);
             return cell;
         }
@@ -271,7 +267,7 @@ Recordset::Cell Recordset::MakeCell(QVariant&& value)
 QVariant Recordset::CellValue(const Cell& cell) const
 {
     switch (cell.kind) {
-    case Cell::Text: return text_.Mid(cell.start, cell.length);
+    case Cell::Text: return text_.Mid(cell.text.start, cell.text.length);
     case Cell::LongLong: return QVariant(static_cast<qlonglong>(cell.number));
     case Cell::Double: return QVariant(cell.real);
     case Cell::Other: return others_[static_cast<std::size_t>(cell.other)];
@@ -331,30 +327,33 @@ void Recordset::AppendReal(double value)
     AppendCell(cell);
 }
 
+bool Recordset::TextCell(qsizetype length, Cell& cell) const
+{
+    if (text_.Size() > qsizetype(UINT32_MAX) || length > qsizetype(UINT32_MAX) - text_.Size())
+        return false;
+    cell.kind = Cell::Text;
+    cell.text = {static_cast<std::uint32_t>(text_.Size()), static_cast<std::uint32_t>(length)};
+    return true;
+}
+
 void Recordset::AppendText(QStringView text)
 {
-    if (text.size() > qsizetype(UINT32_MAX)) {
+    Cell cell;
+    if (!TextCell(text.size(), cell)) {
         AppendValue(text.toString());
         return;
     }
-    Cell cell;
-    cell.kind = Cell::Text;
-    cell.start = text_.Size();
-    cell.length = static_cast<std::uint32_t>(text.size());
     text_.Append(text);
     AppendCell(cell);
 }
 
 void Recordset::AppendLatin1(const char* text, qsizetype length)
 {
-    if (length > qsizetype(UINT32_MAX)) {
+    Cell cell;
+    if (!TextCell(length, cell)) {
         AppendValue(QString::fromLatin1(text, length));
         return;
     }
-    Cell cell;
-    cell.kind = Cell::Text;
-    cell.start = text_.Size();
-    cell.length = static_cast<std::uint32_t>(length);
     text_.AppendLatin1(text, length);
     AppendCell(cell);
 }
@@ -390,7 +389,7 @@ void Recordset::SetValue(int record, int field, QVariant value)
     CheckIndex(record, field);
     MakeCells();
     // The text a replaced value held stays in the buffer unused: values are set rarely.
-    cells_[static_cast<size_t>(record) * FieldCount() + field] = MakeCell(std::move(value));
+    cells_.Set(static_cast<size_t>(record) * FieldCount() + field, MakeCell(std::move(value)));
 }
 
 void Recordset::Truncate(int count)

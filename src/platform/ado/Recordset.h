@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <type_traits>
@@ -113,38 +114,61 @@ private:
     // among the others.
     struct Cell {
         enum Kind : std::uint8_t { Null, Text, LongLong, Double, Other };
+        struct Span {
+            std::uint32_t start; // where it starts in the buffer
+            std::uint32_t length;
+        };
         union {
-            qint64 start; // Text: where it starts in the buffer
-            qint64 number;
+            qint64 number = 0;
             double real;
+            Span text;    // Text
             qint64 other; // Other: its index in others_
         };
-        std::uint32_t length = 0; // Text
         Kind kind = Null;
     };
-    // Blocks of cells are raw memory that appending writes into.
-    static_assert(std::is_trivially_copyable_v<Cell> && std::is_trivially_destructible_v<Cell>);
 
     // Cells in blocks of a fixed size: appending never moves what is held, and each block is one
-    // allocation of its own rather than many small ones.
+    // allocation of its own rather than many small ones. A block holds the eight bytes of each
+    // cell's value apart from the kinds, one byte each, so that a cell takes nine bytes, not sixteen.
     class Cells {
     public:
         std::size_t size() const { return size_; }
-        Cell& operator[](std::size_t i) { return blocks_[i / BlockSize][i % BlockSize]; }
-        const Cell& operator[](std::size_t i) const { return blocks_[i / BlockSize][i % BlockSize]; }
+        Cell operator[](std::size_t i) const
+        {
+            const Block& block = *blocks_[i / BlockSize];
+            Cell cell;
+            std::memcpy(&cell.number, &block.values[i % BlockSize], sizeof cell.number);
+            cell.kind = block.kinds[i % BlockSize];
+            return cell;
+        }
+        void Set(std::size_t i, const Cell& cell)
+        {
+            Block& block = *blocks_[i / BlockSize];
+            std::memcpy(&block.values[i % BlockSize], &cell.number, sizeof cell.number);
+            block.kinds[i % BlockSize] = cell.kind;
+        }
         void push_back(const Cell& cell);
         void resize(std::size_t size); // shrinks only
         void clear() { resize(0); }
 
     private:
         static constexpr std::size_t BlockSize = 16384;
-        struct FreeBlock {
-            void operator()(Cell* block) const;
+        // Raw memory that appending writes into.
+        struct Block {
+            qint64 values[BlockSize];
+            Cell::Kind kinds[BlockSize];
         };
-        std::vector<std::unique_ptr<Cell[], FreeBlock>> blocks_;
+        static_assert(std::is_trivially_copyable_v<Block> && sizeof(Cell::Span) == sizeof(qint64));
+        struct FreeBlock {
+            void operator()(Block* block) const;
+        };
+        std::vector<std::unique_ptr<Block, FreeBlock>> blocks_;
         std::size_t size_ = 0;
     };
 
+    // A text cell for text of this length about to be appended to the buffer; false when its place
+    // does not fit in a cell (the text is then held as another value).
+    bool TextCell(qsizetype length, Cell& cell) const;
     void CheckIndex(int record, int field) const;
     void AppendCell(const Cell& cell);
     Cell MakeCell(QVariant&& value);
