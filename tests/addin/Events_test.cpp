@@ -8,6 +8,7 @@
 
 #include "platform/shell/Shell.h"
 #include "support/DeckSupport.h"
+#include "support/ZipEdit.h"
 
 namespace addintest {
 namespace {
@@ -92,7 +93,8 @@ TEST_F(AddinTest, APlainDeckSavesTheSameWithOrWithoutTheAddin)
     pres->SetSaved(false);
     pres->Save();
     EXPECT_EQ(pres->Tags()->Count(), 0);
-    EXPECT_EQ(testsupport::ReadFile(with), testsupport::ReadFile(without));
+    // Byte for byte but for the entries' time stamps (a save stamps the parts it writes).
+    EXPECT_EQ(testsupport::WithoutZipTimes(testsupport::ReadFile(with)), testsupport::WithoutZipTimes(testsupport::ReadFile(without)));
 }
 
 TEST_F(AddinTest, SaveRunsTheHandlerOnceEvenWhenCalledFromOutsideTheHostsSave)

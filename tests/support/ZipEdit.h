@@ -52,4 +52,16 @@ inline bool SetZipField(QByteArray& zip, const QString& name, ZipField field, qu
     return false;
 }
 
+// The archive with every entry's modification time and date zeroed in both its headers: two saves
+// of the same content made a moment apart compare equal byte for byte.
+inline QByteArray WithoutZipTimes(QByteArray zip)
+{
+    for (const ZipEntryHeaders& e : ZipEntries(zip)) {
+        qToLittleEndian<quint32>(0, zip.data() + e.central + 12);
+        if (e.local >= 0 && e.local + 30 <= zip.size())
+            qToLittleEndian<quint32>(0, zip.data() + e.local + 10);
+    }
+    return zip;
+}
+
 } // namespace testsupport
