@@ -548,6 +548,13 @@ void clsPresentation::SetVersionTag()
     });
 }
 
+void clsPresentation::EnsureVersionTag()
+{
+    vb::Steps s;
+    if (s.If([&] { return !HasVersionTag(presentation_); }))
+        s([&] { SetVersionTag(); });
+}
+
 void clsPresentation::DeleteDisplayTypeTag()
 {
     vb::Steps s;
@@ -582,9 +589,8 @@ void clsPresentation::SetConnectionTags(const ConnectionCollection& newList,
 {
     // A copy: the caller may hand over the very collection that is emptied below.
     const ConnectionCollection value = newList;
+    EnsureVersionTag();
     vb::Steps s;
-    if (s.If([&] { return !HasVersionTag(presentation_); }))
-        s([&] { SetVersionTag(); });
     s([&] { DeleteConnectionTags(); });
     connections_ = std::make_shared<ConnectionCollection>();
 
@@ -640,10 +646,7 @@ void clsPresentation::DeleteSlideTags(std::int16_t slideIndex)
 
 bool clsPresentation::SetSlideTags(const clsSlide& slideProp, std::int16_t slideIndex)
 {
-    vb::Steps s;
-    if (s.If([&] { return !HasVersionTag(presentation_); }))
-        s([&] { SetVersionTag(); });
-
+    EnsureVersionTag();
     vb::Steps writing([](const vb::VbError& e) { ReportCommandError(e, SlideTagsFailure); });
     return writing([&] {
         // Everything is built before anything is deleted, so a value that cannot be built leaves
@@ -675,9 +678,7 @@ void clsPresentation::DeleteDistributionListTags()
 bool clsPresentation::SetDistributionListTags(const QDateTime& timeStart, const QDateTime& timeStop,
                                               const QStringList& value)
 {
-    vb::Steps s;
-    if (s.If([&] { return !HasVersionTag(presentation_); }))
-        s([&] { SetVersionTag(); });
+    EnsureVersionTag();
     vb::Steps writing([](const vb::VbError& e) { ReportCommandError(e, DistributionFailure); });
     return writing([&] {
         const QString start = vb::CStr(QVariant(timeStart));
@@ -766,8 +767,7 @@ void clsPresentation::ShowPage(PageKind kind, double slideIndex)
         // Closed with OK: the presentation is one of ours from now on. Cancel leaves it untouched.
         if (!page || !s.If([&] { return page->Accepted(); }))
             return;
-        if (s.If([&] { return !HasVersionTag(presentation_); }))
-            s([&] { SetVersionTag(); });
+        EnsureVersionTag();
         return;
     }
     case PageKind::TextField:

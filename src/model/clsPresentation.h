@@ -125,6 +125,8 @@ public:
     bool SlideHasConnections(std::int16_t index) const;
 
 private:
+    // Marks the presentation as one of ours unless it is already.
+    void EnsureVersionTag();
     void DeleteVersionTag();
     void DeleteDisplayTypeTag();
     void DeleteConnectionTags();
