@@ -119,24 +119,23 @@ QString TextDateTimePage::SelectedFormat() const
 
 void TextDateTimePage::optDataField_Click()
 {
-    if (!opened_)
-        return;
-    vb::Steps s;
-    for (const auto& w : shapeWrappers_)
-        s([&] { w->SetSourceType(LinkTextField); });
-    kindChosen_ = true;
-    s([&] { ShowTypeFrame(); });
-    s([&] { GetPreview(); });
+    ChooseKind(LinkTextField);
 }
 
 void TextDateTimePage::optDateTime_Click()
 {
+    ChooseKind(LinkClock);
+}
+
+void TextDateTimePage::ChooseKind(LinkKind kind)
+{
     if (!opened_)
         return;
     vb::Steps s;
-    const QString format = SelectedFormat();
+    // A clock takes the chosen format along.
+    const QString format = kind == LinkClock ? SelectedFormat() : QString();
     for (const auto& w : shapeWrappers_) {
-        s([&] { w->SetSourceType(LinkClock); });
+        s([&] { w->SetSourceType(kind); });
         if (!format.isEmpty())
             s([&] { w->SetNewDateFormat(format); });
     }

@@ -36,6 +36,8 @@ protected:
 
     void optDataField_Click();
     void optDateTime_Click();
+    // What both options do: every shape gets the pending link kind, the frame of that kind shows.
+    void ChooseKind(LinkKind kind);
     void lstDatetimeFormats_Click();
     // Shows the frame of the chosen type and applies its OK rule.
     void ShowTypeFrame();
