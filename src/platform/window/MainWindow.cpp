@@ -292,18 +292,13 @@ void MainWindow::Warn(const QString& text)
 bool MainWindow::OpenDeck(const QString& fileName)
 {
     const QString path = QFileInfo(fileName).absoluteFilePath();
-    try {
-        app_->Presentations()->Open(path);
-    } catch (const vb::VbError& e) {
-        Warn(tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(path), e.Description()));
-        app_->DoEvents();
-        Refresh();
-        return false;
-    }
+    if (RunFileCommand([&] { app_->Presentations()->Open(path); }, tr("Cannot open %1: %2"),
+                       QDir::toNativeSeparators(path), path))
+        return true;
+    // Whatever the failed open left behind is shown.
     app_->DoEvents();
-    RememberFile(path);
     Refresh();
-    return true;
+    return false;
 }
 
 bool MainWindow::SaveActive()
@@ -315,7 +310,7 @@ bool MainWindow::SaveActive()
         const QString file = askSaveFile ? askSaveFile(pres->Name()) : QString();
         return !file.isEmpty() && SaveActiveAs(file);
     }
-    return RunSave([&] { pres->Save(); }, tr("Cannot save %1: %2"), pres->Name(), pres->FullName());
+    return RunFileCommand([&] { pres->Save(); }, tr("Cannot save %1: %2"), pres->Name(), pres->FullName());
 }
 
 bool MainWindow::SaveActiveAs(const QString& fileName)
@@ -326,14 +321,14 @@ bool MainWindow::SaveActiveAs(const QString& fileName)
     QString path = QFileInfo(fileName).absoluteFilePath();
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pptx");
-    return RunSave([&] { pres->SaveAs(path); }, tr("Cannot save %1: %2"), QDir::toNativeSeparators(path), path);
+    return RunFileCommand([&] { pres->SaveAs(path); }, tr("Cannot save %1: %2"), QDir::toNativeSeparators(path), path);
 }
 
-bool MainWindow::RunSave(const std::function<void()>& save, const QString& failure, const QString& subject,
+bool MainWindow::RunFileCommand(const std::function<void()>& command, const QString& failure, const QString& subject,
                          const QString& file)
 {
     try {
-        save();
+        command();
     } catch (const vb::VbError& e) {
         Warn(failure.arg(subject, e.Description()));
         return false;

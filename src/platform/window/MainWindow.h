@@ -82,10 +82,10 @@ private:
     void BuildMenus();
     QMenu* HostMenu(const QString& caption);
     void RememberFile(const QString& fileName);
-    // Runs a save of the host; afterwards the file is remembered and the window refreshed, or the
-    // failure is shown (`failure` with the subject as %1 and the host's description as %2).
-    bool RunSave(const std::function<void()>& save, const QString& failure, const QString& subject,
-                 const QString& file);
+    // Runs an open or save of the host; afterwards the file is remembered and the window refreshed, or
+    // the failure is shown (`failure` with the subject as %1 and the host's description as %2).
+    bool RunFileCommand(const std::function<void()>& command, const QString& failure, const QString& subject,
+                        const QString& file);
     void FillRecentMenu();
     void FillWindowMenu();
     void Warn(const QString& text);
