@@ -196,7 +196,8 @@ QString LocalConnectionString(const QString& connectionString)
 
 QString ResolveRelativePath(const QString& relativePath, const QString& presentationName)
 {
-    try {
+    vb::Steps s;
+    return s.Value([&]() -> QString {
         static const QRegularExpression seps(QStringLiteral(R"([\\/])"));
         const QStringList parts = relativePath.split(seps);
         QStringList base = presentationName.split(seps);
@@ -224,9 +225,7 @@ QString ResolveRelativePath(const QString& relativePath, const QString& presenta
             out += folder + sep;
         out += parts.mid(next).join(sep);
         return out;
-    } catch (...) {
-        return QString();
-    }
+    }, QString());
 }
 
 QString ResolveDataPath(const QString& storedValue, const QString& presentationName)

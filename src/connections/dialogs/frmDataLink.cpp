@@ -99,9 +99,8 @@ DataLinkFields ParseDataLink(const QString& connectionString)
         return f;
     f.raw = connectionString;
     ado::ConnectionString cs;
-    try {
-        cs = ado::ConnectionString::Parse(connectionString);
-    } catch (...) {
+    vb::Steps s;
+    if (!s([&] { cs = ado::ConnectionString::Parse(connectionString); })) {
         f.kind = DataLinkKind::Other;
         return f;
     }
@@ -136,11 +135,9 @@ QString BuildDataLink(const DataLinkFields& fields, const QString& original)
         return fields.raw;
     ado::ConnectionString cs;
     if (!original.trimmed().isEmpty() && ParseDataLink(original).kind == fields.kind) {
-        try {
-            cs = ado::ConnectionString::Parse(original);
-        } catch (...) {
+        vb::Steps s;
+        if (!s([&] { cs = ado::ConnectionString::Parse(original); }))
             cs = ado::ConnectionString();
-        }
     }
     switch (fields.kind) {
     case DataLinkKind::SQLite:

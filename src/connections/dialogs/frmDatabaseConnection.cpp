@@ -237,39 +237,36 @@ void frmDatabaseConnection::FillDataObjects()
     QString noted = cmbDataObject_->currentIndex() >= 0 ? cmbDataObject_->currentText() : QString();
     if (noted.isEmpty() && !ado::IsStatement(savedSQL_))
         noted = savedSQL_;
-    try {
-        if (!dialogConnection_)
-            dialogConnection_ = std::make_unique<ado::Connection>();
-        dialogConnection_->Open(dialogConnectionString_);
-        const QStringList tables = dialogConnection_->Tables();
-        QStringList views;
-        try {
-            views = dialogConnection_->Views();
-        } catch (...) {
+    vb::Steps s;
+    if (s([&] {
+            if (!dialogConnection_)
+                dialogConnection_ = std::make_unique<ado::Connection>();
+            dialogConnection_->Open(dialogConnectionString_);
+            const QStringList tables = dialogConnection_->Tables();
             // A database that cannot list its views still offers its tables.
-        }
-        dialogConnection_->Close();
+            vb::Steps quiet;
+            const QStringList views = quiet.Value([&] { return dialogConnection_->Views(); }, QStringList());
+            dialogConnection_->Close();
 
-        cmbDataObject_->clear();
-        cmbDataObject_->addItems(tables);
-        cmbDataObject_->addItems(views);
-        if (CurrentMode() == Mode::None)
-            SetMode(Mode::Table);
-        cmbDataObject_->setEnabled(optTable_->isChecked());
-        if (noted.isEmpty()) {
-            cmbDataObject_->setCurrentIndex(cmbDataObject_->count() > 0 ? 0 : -1);
-        } else {
-            cmbDataObject_->setCurrentIndex(
-                cmbDataObject_->findText(noted, Qt::MatchExactly | Qt::MatchCaseSensitive));
-        }
-    } catch (...) {
-        vb::Steps s;
-        s([&] {
-            if (dialogConnection_ && dialogConnection_->IsOpen())
-                dialogConnection_->Close();
-        });
-        cmbDataObject_->setEnabled(false);
-    }
+            cmbDataObject_->clear();
+            cmbDataObject_->addItems(tables);
+            cmbDataObject_->addItems(views);
+            if (CurrentMode() == Mode::None)
+                SetMode(Mode::Table);
+            cmbDataObject_->setEnabled(optTable_->isChecked());
+            if (noted.isEmpty()) {
+                cmbDataObject_->setCurrentIndex(cmbDataObject_->count() > 0 ? 0 : -1);
+            } else {
+                cmbDataObject_->setCurrentIndex(
+                    cmbDataObject_->findText(noted, Qt::MatchExactly | Qt::MatchCaseSensitive));
+            }
+        }))
+        return;
+    s([&] {
+        if (dialogConnection_ && dialogConnection_->IsOpen())
+            dialogConnection_->Close();
+    });
+    cmbDataObject_->setEnabled(false);
 }
 
 void frmDatabaseConnection::EnableOK()
