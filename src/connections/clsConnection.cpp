@@ -11,6 +11,7 @@
 #include "platform/vb/Convert.h"
 #include "platform/vb/Regional.h"
 #include "platform/vb/Secrets.h"
+#include "platform/vb/ScopeGuard.h"
 #include "platform/vb/Steps.h"
 #include "platform/vb/VbError.h"
 #include "services/Globals.h"
@@ -266,16 +267,14 @@ void clsConnection::OpenExcelBody(const QString& base)
         excelWorksheet_ = connectionSheet_;
         fileDate_ = QFileInfo(path).lastModified();
     };
+    vb::Steps quiet;
     for (int attempt = 0; attempt < QuietTries; ++attempt) {
-        try {
-            tryOpen();
+        if (quiet([&] { tryOpen(); }))
             return;
-        } catch (...) {
-            // A workbook without the sheet will not grow one: go straight to the last try.
-            if (excelWorkbook_)
-                break;
-            QThread::msleep(RetryPauseMs);
-        }
+        // A workbook without the sheet will not grow one: go straight to the last try.
+        if (excelWorkbook_)
+            break;
+        QThread::msleep(RetryPauseMs);
     }
     tryOpen();
 }
@@ -390,16 +389,13 @@ void clsConnection::ReadDatabase()
     if (!connection || !connection->IsOpen())
         return;
     recordsetStarted_ = vb::Now();
-    reading_ = true;
-    try {
+    decltype(dataRecordset_) records;
+    {
+        vb::ScopedFlag busy(reading_);
         // A statement runs as it is; any other text names a table or view (the data layer quotes it).
-        auto records = connection->OpenRecordset(recordsetSQL_, DoEventsPump());
-        reading_ = false;
-        dataRecordset_ = std::move(records);
-    } catch (...) {
-        reading_ = false;
-        throw;
+        records = connection->OpenRecordset(recordsetSQL_, DoEventsPump());
     }
+    dataRecordset_ = std::move(records);
 }
 
 // ---- closing ------------------------------------------------------------------------------------

@@ -312,30 +312,27 @@ bool frmDatabaseConnection::ValidateSource(bool silent)
 {
     WaitCursor wait;
     ado::Connection connection;
-    try {
-        connection.Open(Resolved(ConnectionStringInBox()));
-    } catch (...) {
-        const vb::VbError e = vb::CurrentError();
+    vb::Steps opening([&](const vb::VbError& e) {
         wait.Restore();
         ShowMessage(QStringLiteral("Could not open connection to database.\r\n") + vb::MaskPasswords(e.Description()),
                     shell::vbExclamation);
+    });
+    if (!opening([&] { connection.Open(Resolved(ConnectionStringInBox())); }))
         return false;
-    }
-    try {
-        const QString source = optSQLStatement_->isChecked()
-            ? txtSQLStatement_->toPlainText()
-            : (cmbDataObject_->currentIndex() >= 0 ? cmbDataObject_->currentText() : QString());
-        connection.OpenRecordset(source);
-    } catch (...) {
-        const vb::VbError e = vb::CurrentError();
-        vb::Steps s;
+    vb::Steps s;
+    vb::Steps reading([&](const vb::VbError& e) {
         s([&] { connection.Close(); });
         wait.Restore();
         ShowMessage(QStringLiteral("SQL statement is invalid.\r\n") + vb::MaskPasswords(e.Description()),
                     shell::vbExclamation);
+    });
+    if (!reading([&] {
+            const QString source = optSQLStatement_->isChecked()
+                ? txtSQLStatement_->toPlainText()
+                : (cmbDataObject_->currentIndex() >= 0 ? cmbDataObject_->currentText() : QString());
+            connection.OpenRecordset(source);
+        }))
         return false;
-    }
-    vb::Steps s;
     s([&] { connection.Close(); });
     wait.Restore();
     if (!silent)
@@ -362,13 +359,11 @@ void frmDatabaseConnection::ReadDataObjects(const QString& resolved, std::option
 void frmDatabaseConnection::ShowingOpeningError(const std::function<void(std::optional<WaitCursor>& wait)>& step)
 {
     std::optional<WaitCursor> wait;
-    try {
-        step(wait);
-    } catch (...) {
-        const vb::VbError e = vb::CurrentError();
+    vb::Steps s([&](const vb::VbError& e) {
         wait.reset();
         ShowOpeningError(e.Description());
-    }
+    });
+    s([&] { step(wait); });
 }
 
 void frmDatabaseConnection::ShowOpeningError(const QString& description)

@@ -205,13 +205,11 @@ void frmExcelConnection::GetSheets()
 void frmExcelConnection::ListSheetsShowingFailure(bool* failed)
 {
     *failed = false;
-    try {
-        GetSheets();
-    } catch (...) {
+    vb::Steps s([&](const vb::VbError& e) {
         *failed = true;
-        const vb::VbError e = vb::CurrentError();
         ShowMessage(e.Description(), shell::vbExclamation);
-    }
+    });
+    s([&] { GetSheets(); });
 }
 
 // ---- events
