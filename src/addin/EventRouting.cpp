@@ -27,16 +27,13 @@ const QString Source = QStringLiteral("Application");
 void Trace(int level, const QString& text) { DebugLog(level, Source, text); }
 
 // The error-log line of a handler that logs instead of raising.
-void LogHandlerError()
-{
-    const vb::VbError e = vb::CurrentError();
-    LogError(vb::LogText(e.Description(), e.Number(), e.Source()));
-}
+void LogHandlerError(const vb::VbError& e) { LogError(vb::LogText(e.Description(), e.Number(), e.Source())); }
 } // namespace
 
 void Application::gppApp_NewPresentation(const std::shared_ptr<host::Presentation>& pres)
 {
-    try {
+    vb::Steps logged(LogHandlerError);
+    logged([&] {
         Trace(DebugEvent, QStringLiteral("gppApp_NewPresentation"));
         Host().DoEvents();
         if (CreatingOfflineCopy) {
@@ -49,9 +46,7 @@ void Application::gppApp_NewPresentation(const std::shared_ptr<host::Presentatio
             tracked_.clear();
         tracked_.push_back(entry);
         SetControlsPresentation();
-    } catch (...) {
-        LogHandlerError();
-    }
+    });
 }
 
 void Application::gppApp_PresentationOpen(const std::shared_ptr<host::Presentation>& pres)
@@ -130,7 +125,8 @@ void Application::gppApp_PresentationPrint(const std::shared_ptr<host::Presentat
 
 void Application::gppApp_SlideShowBegin(const std::shared_ptr<host::SlideShowWindow>& window)
 {
-    try {
+    vb::Steps logged(LogHandlerError);
+    logged([&] {
         ErrorsOccurred = false;
         Trace(DebugEvent, QStringLiteral("gppApp_SlideShowBegin"));
         InSlideShow = true;
@@ -175,20 +171,17 @@ void Application::gppApp_SlideShowBegin(const std::shared_ptr<host::SlideShowWin
         if (runtime_ != runtime)
             return;
         runtime->StartTimers();
-    } catch (...) {
-        LogHandlerError();
-    }
+    });
 }
 
 void Application::gppApp_SlideShowNextSlide(const std::shared_ptr<host::SlideShowWindow>& window)
 {
-    try {
+    vb::Steps logged(LogHandlerError);
+    logged([&] {
         Trace(DebugEvent, QStringLiteral("gppApp_SlideShowNextSlide"));
         if (const auto runtime = runtime_)
             runtime->SlideShowNextSlide(window);
-    } catch (...) {
-        LogHandlerError();
-    }
+    });
 }
 
 void Application::gppApp_SlideShowEnd(const std::shared_ptr<host::Presentation>& pres)

@@ -62,17 +62,15 @@ bool InstallationOK(host::Application& app)
         return false;
     }
 
-    try {
-        CreateDataAccessObject();
-    } catch (...) {
-        const vb::VbError e = vb::CurrentError();
+    vb::Steps dataAccess([&](const vb::VbError& e) {
         if (Is2003())
             DebugLog(DebugInformation, Source, QStringLiteral("Couldn't create ADODB.recordset. ") + e.Description());
         else if (Is2000())
             DebugLog(DebugInformation, Source, DataAccessMissingText);
         s([&] { shell::MsgBox(DataAccessMissingText, shell::vbCritical | shell::vbOKOnly, ProductTitle()); });
+    });
+    if (!dataAccess([] { CreateDataAccessObject(); }))
         return false;
-    }
 
     StartupFailure = false;
     result = true;
