@@ -1,6 +1,7 @@
 #include "platform/host/Addins.h"
 #include "platform/host/CommandBars.h"
 #include "platform/pptx/Model.h"
+#include "platform/vb/Steps.h"
 #include "platform/vb/VbError.h"
 
 #include <QCoreApplication>
@@ -276,15 +277,15 @@ void ApplicationImpl::Deliver(const Call& call, bool quietly)
         if (auto s = w.lock())
             live.push_back(s);
     for (auto& s : live) {
+        if (quietly) {
+            // Quietly, the host goes on whatever a handler does.
+            vb::Boundary([&] { call(*s); });
+            continue;
+        }
         try {
             call(*s);
-        } catch (const vb::VbError&) {
-            if (!quietly)
-                throw;
         } catch (...) {
-            // Quietly, the host goes on whatever a handler does.
-            if (!quietly)
-                throw vb::CurrentError();
+            throw vb::CurrentError(); // a handler's own error passes unchanged
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "platform/pptx/FileWrite.h"
 #include "platform/pptx/Model.h"
 #include "platform/pptx/Xml.h"
+#include "platform/vb/ScopeGuard.h"
 #include "platform/vb/VbError.h"
 
 #include <QDir>
@@ -137,16 +138,12 @@ void PresentationImpl::RaiseSaveThenWrite(const QString& path)
         wroteInEvent_ = true;
         return;
     }
-    inSaveEvent_ = true;
     wroteInEvent_ = false;
-    try {
+    {
+        vb::ScopedFlag inEvent(inSaveEvent_);
         if (auto app = app_.lock())
             app->Raise([&](host::ApplicationEvents& e) { e.PresentationSave(self); });
-    } catch (...) {
-        inSaveEvent_ = false;
-        throw;
     }
-    inSaveEvent_ = false;
     if (!saved_ || (forceWrite_ && !wroteInEvent_)) {
         Write(path);
         saved_ = true;
