@@ -95,7 +95,7 @@ void Application::EndSubscription()
 host::Application& Application::Host() const
 {
     if (!gppApp_)
-        throw vb::VbError(91, Source, QStringLiteral("Object variable or With block variable not set"));
+        throw vb::ObjectVariableNotSetError(Source);
     return *gppApp_;
 }
 
@@ -105,7 +105,7 @@ void Application::InitHandler(std::shared_ptr<host::Application> app)
     DebugLog(DebugInformation, Source, QStringLiteral("InitHandler"));
     s([&] {
         if (!app)
-            throw vb::VbError(91, Source, QStringLiteral("Object variable or With block variable not set"));
+            throw vb::ObjectVariableNotSetError(Source);
         if (gppApp_ && sink_)
             gppApp_->Unsubscribe(sink_);
         gppApp_ = app;

@@ -208,7 +208,7 @@ void Application::gppApp_SlideShowEnd(const std::shared_ptr<host::Presentation>&
         }
         s([&] {
             if (!runtime_)
-                throw vb::VbError(91, Source, QStringLiteral("Object variable or With block variable not set"));
+                throw vb::ObjectVariableNotSetError(Source);
             const auto runtime = runtime_;
             runtime->UnSetLinkedObjects();
         });

@@ -25,7 +25,7 @@ void CreateDataAccessObject()
 {
     const QString driver = DataAccessDriver();
     if (!QSqlDatabase::isDriverAvailable(driver))
-        throw vb::VbError(429, QStringLiteral("modVersionSpecific"),
+        throw vb::VbError(vb::err::CannotCreateObject, QStringLiteral("modVersionSpecific"),
                           QStringLiteral("The Qt SQL driver %1 is not available.").arg(driver));
 }
 

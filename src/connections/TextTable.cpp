@@ -286,9 +286,10 @@ std::shared_ptr<ado::Recordset> TextTableBuilder::Finish()
         return std::make_shared<ado::Recordset>();
     const qint64 count = lines_ - (header_ ? 1 : 0);
     if (count > MaxTextRecords)
-        throw vb::VbError(7, QStringLiteral("clsConnection"),
+        throw vb::VbError(vb::err::OutOfMemory, QStringLiteral("clsConnection"),
                           QStringLiteral("The text holds %1 records, more than the %2 a text source may hold.")
-                              .arg(count).arg(MaxTextRecords));
+                              .arg(count)
+                              .arg(MaxTextRecords));
     auto rs = std::make_shared<ado::Recordset>(std::move(records_));
     if (header_) {
         for (int i = 0; i < names_.size(); ++i) {

@@ -57,7 +57,8 @@ vb::VbError FileError(const QFile& file, const QString& path)
         return vb::VbError(vb::err::FileNotFound, Source, QStringLiteral("File not found: '%1'").arg(path));
     if (file.error() == QFileDevice::PermissionsError)
         return vb::VbError(vb::err::PermissionDenied, Source, QStringLiteral("Permission denied: '%1'").arg(path));
-    return vb::VbError(75, Source, QStringLiteral("Path/File access error: '%1' (%2)").arg(path, file.errorString()));
+    return vb::VbError(vb::err::PathFileAccessError, Source,
+                       QStringLiteral("Path/File access error: '%1' (%2)").arg(path, file.errorString()));
 }
 
 // Refresh rates are written with the regional decimal sign; either sign reads back.
@@ -210,7 +211,8 @@ void clsConnection::OpenTextFileBody(const QString& base)
         // A pipe would block the open and the read, a device could never end: plain files only.
         struct stat st {};
         if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
-            throw vb::VbError(75, Source, QStringLiteral("Path/File access error: '%1' is not a plain file").arg(path));
+            throw vb::VbError(vb::err::PathFileAccessError, Source,
+                              QStringLiteral("Path/File access error: '%1' is not a plain file").arg(path));
         auto file = std::make_unique<QFile>(path);
         if (file->open(QIODevice::ReadOnly)) {
             file_ = std::move(file);
@@ -259,7 +261,8 @@ void clsConnection::OpenExcelBody(const QString& base)
     auto tryOpen = [&]() {
         const auto excel = ExcelInstance();
         if (!excel)
-            throw vb::VbError(429, Source, QStringLiteral("The workbook reader could not be started."));
+            throw vb::VbError(vb::err::CannotCreateObject, Source,
+                              QStringLiteral("The workbook reader could not be started."));
         excelWorkbook_ = excel->OpenWorkbook(path);
         if (!excelWorkbook_->HasWorksheet(connectionSheet_))
             throw vb::VbError(vb::err::SubscriptOutOfRange, Source,
@@ -306,8 +309,10 @@ void clsConnection::OpenDataFile()
     // old table kept without a word.
     auto tooLarge = [&](const QString& name) {
         CloseFile();
-        return vb::VbError(7, Source, QStringLiteral("The file '%1' holds more than the %2 bytes a text source may hold.")
-                                          .arg(name).arg(MaxTextFileSize));
+        return vb::VbError(vb::err::OutOfMemory, Source,
+                           QStringLiteral("The file '%1' holds more than the %2 bytes a text source may hold.")
+                               .arg(name)
+                               .arg(MaxTextFileSize));
     };
     if (file_ && file_->size() > MaxTextFileSize)
         throw tooLarge(file_->fileName());
@@ -317,13 +322,13 @@ void clsConnection::OpenDataFile()
     bool overLimit = false;
     const bool read = s([&] {
         if (!file_)
-            throw vb::VbError(52, Source, QStringLiteral("Bad file name or number"));
+            throw vb::VbError(vb::err::BadFileNameOrNumber, Source, QStringLiteral("Bad file name or number"));
         name = file_->fileName();
         // Decoded and split chunk by chunk, no further than the limit whatever the file grew to
         // meanwhile. A file found to be mostly stray bytes is read again as Windows-1252.
         for (const bool windows1252 : {false, true}) {
             if (windows1252 && !file_->seek(0))
-                throw vb::VbError(62, Source, file_->errorString());
+                throw vb::VbError(vb::err::InputPastEndOfFile, Source, file_->errorString());
             TextDecoder decoder(windows1252);
             table.reset();
             table.emplace(connectionFirstRowFieldNames_);
@@ -339,7 +344,7 @@ void clsConnection::OpenDataFile()
                 decoder.DecodeInto(QByteArrayView(chunk, qsizetype(n)), false, *table);
             }
             if (file_->error() != QFileDevice::NoError)
-                throw vb::VbError(62, Source, file_->errorString());
+                throw vb::VbError(vb::err::InputPastEndOfFile, Source, file_->errorString());
             decoder.DecodeInto({}, true, *table);
             if (!decoder.MostlyStray())
                 break;
@@ -364,7 +369,8 @@ void clsConnection::OpenExcelFile()
     try {
         Trace(2, QStringLiteral("OpenExcelFile"));
         if (!excelWorkbook_)
-            throw vb::VbError(91, Source, QStringLiteral("No workbook is open: the workbook reader is not available."));
+            throw vb::VbError(vb::err::ObjectVariableNotSet, Source,
+                              QStringLiteral("No workbook is open: the workbook reader is not available."));
         const auto cells = excelWorkbook_->Range(excelWorksheet_, connectionRange_);
         Trace(2, QStringLiteral("Populate rs"));
         auto records = ReadExcelTable(cells, connectionFirstRowFieldNames_);
@@ -526,7 +532,8 @@ QString clsConnection::GetValueDatabase(double row, const QString& column, Displ
         // A lookup reached while a read waits answers from the records of the last complete read.
         const auto records = dataRecordset_;
         if (!records)
-            throw vb::VbError(91, Source, QStringLiteral("The connection holds no records."));
+            throw vb::VbError(vb::err::ObjectVariableNotSet, Source,
+                              QStringLiteral("The connection holds no records."));
         if (eof)
             *eof = true;
         const bool warnings = designMode_ && includeWarnings;
@@ -537,9 +544,10 @@ QString clsConnection::GetValueDatabase(double row, const QString& column, Displ
                 const int record = vb::CLng(QVariant(row - 1));
                 const int field = records->FieldIndex(column);
                 if (field < 0)
-                    throw vb::VbError(3265, QStringLiteral("ADODB.Fields"),
+                    throw vb::VbError(vb::err::ItemNotFound, QStringLiteral("ADODB.Fields"),
                                       QStringLiteral("Item cannot be found in the collection corresponding to the "
-                                                     "requested name or ordinal: '%1'.").arg(column));
+                                                     "requested name or ordinal: '%1'.")
+                                          .arg(column));
                 const QVariant& value = records->Value(record, field);
                 if (value.isNull())
                     result = warnings ? EmptyText : QString();

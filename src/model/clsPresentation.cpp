@@ -273,7 +273,7 @@ bool ConnectionCollection::Exists(const QString& key) const
 void ConnectionCollection::Add(const QString& key, std::shared_ptr<clsConnection> connection)
 {
     if (Exists(key))
-        throw vb::VbError(457, QStringLiteral("Collection"),
+        throw vb::VbError(vb::err::KeyAlreadyInCollection, QStringLiteral("Collection"),
                           QStringLiteral("This key is already associated with an element of this collection"));
     items_.emplace_back(key, std::move(connection));
 }

@@ -144,14 +144,14 @@ bool FrmRuntimeTimer::ShowEnded() const
 std::shared_ptr<host::Presentation> FrmRuntimeTimer::Shown() const
 {
     if (!window_)
-        throw vb::VbError(91, Source, QStringLiteral("Object variable or With block variable not set"));
+        throw vb::ObjectVariableNotSetError(Source);
     return window_->Presentation();
 }
 
 int FrmRuntimeTimer::ShownSlideIndex() const
 {
     if (!window_)
-        throw vb::VbError(91, Source, QStringLiteral("Object variable or With block variable not set"));
+        throw vb::ObjectVariableNotSetError(Source);
     const auto view = window_->View();
     if (view->CurrentShowPosition() >= 1)
         return view->Slide()->SlideIndex();
@@ -534,7 +534,7 @@ void FrmRuntimeTimer::RefreshRecord(int n, clsRTShapeInfo& r, const std::shared_
                                     const std::shared_ptr<host::Presentation>& shown, bool& found, bool& linkChanged)
 {
     if (!connections_)
-        throw vb::VbError(91, Source, QStringLiteral("Object variable or With block variable not set"));
+        throw vb::ObjectVariableNotSetError(Source);
     const auto connection = connections_->Item(ConnectionKey(r.ConnectionTagNumber));
     const double row = r.IsScrolling ? r.ScrollRow : r.Row;
     const auto shape = slide->Shapes()->Item(static_cast<int>(r.ShapeNumber));

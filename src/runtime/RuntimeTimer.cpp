@@ -30,7 +30,7 @@ void RuntimeTimer::SetInterval(double milliseconds)
 {
     const double whole = vb::RoundHalfEven(milliseconds);
     if (!(whole >= 0) || whole > std::numeric_limits<int>::max())
-        throw vb::VbError(380, objectName(), QStringLiteral("Invalid property value"));
+        throw vb::VbError(vb::err::InvalidPropertyValue, objectName(), QStringLiteral("Invalid property value"));
     if (static_cast<int>(whole) == interval_)
         return;
     interval_ = static_cast<int>(whole);

@@ -49,7 +49,8 @@ int NumberIndex(const QString& number)
 
 vb::VbError NoConnectionSelected()
 {
-    return vb::VbError(9, QStringLiteral("frmSlidePropertyPage"), QStringLiteral("Subscript out of range"));
+    return vb::VbError(vb::err::SubscriptOutOfRange, QStringLiteral("frmSlidePropertyPage"),
+                       QStringLiteral("Subscript out of range"));
 }
 
 // The whole number a step box holds (regional settings, halves to the even one), when it is one

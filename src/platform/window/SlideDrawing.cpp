@@ -1234,7 +1234,8 @@ pptx::SlideImpl& SlideOf(host::Slide& slide)
 {
     auto* impl = dynamic_cast<pptx::SlideImpl*>(&slide);
     if (!impl)
-        throw vb::VbError(5, QStringLiteral("SlideDrawing"), QStringLiteral("The slide is not a slide of this host."));
+        throw vb::VbError(vb::err::InvalidProcedureCall, QStringLiteral("SlideDrawing"),
+                          QStringLiteral("The slide is not a slide of this host."));
     return *impl;
 }
 
