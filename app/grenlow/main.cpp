@@ -19,6 +19,11 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 int main(int argc, char** argv)
 {
     qInstallMessageHandler(QuietQtMessages);
+    // Without TZ the C library looks at /etc/localtime again on every local-time conversion, and
+    // opening a package converts the time stamp of each of its thousands of entries. Naming the
+    // same file once makes it read it once; the local time is the same.
+    if (!qEnvironmentVariableIsSet("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
     // A front end without a screen: windows and message boxes never wait for a user. The window
     // (`edit`) takes the desktop's platform.
     const bool window = argc > 1 && qstrcmp(argv[1], "edit") == 0;
