@@ -202,7 +202,8 @@ Package::~Package()
         zip_discard(archive_);
 }
 
-std::unique_ptr<Package> Package::Load(const QByteArray& zipBytes, const QString& fileName)
+std::unique_ptr<Package> Package::Load(const QByteArray& zipBytes, const QString& fileName,
+                                       const std::function<bool(const QString&)>& keep)
 {
     std::unique_ptr<Package> pkg(new Package());
     pkg->source_ = zipBytes;
@@ -267,8 +268,9 @@ std::unique_ptr<Package> Package::Load(const QByteArray& zipBytes, const QString
                 problem = pkg->IndexTypesEntry(*e);
             else if (IsRelsName(e->name))
                 problem = pkg->IndexRelsEntry(*e);
-            else
-                pkg->Verify(*e, scratch);
+            else if (pkg->Verify(*e, scratch) && keep && keep(e->name))
+                e->kept = scratch.capacity() > scratch.size() + 4096 ? QByteArray(scratch.constData(), scratch.size())
+                                                                     : std::exchange(scratch, QByteArray());
         } catch (const vb::VbError& error) {
             Fail(fileName, error.Description());
         }
@@ -338,6 +340,8 @@ QByteArray Package::RawRead(const Entry& e) const
 {
     if (e.replaced || e.zipIndex < 0)
         return e.data;
+    if (!e.kept.isNull())
+        return std::exchange(e.kept, QByteArray());
     QByteArray direct;
     if (DirectRead(e, &direct))
         return direct;
@@ -397,14 +401,22 @@ QByteArray Package::Read(const QString& part) const
     return RawRead(*e);
 }
 
-void Package::Verify(const Entry& e, QByteArray& scratch) const
+bool Package::Verify(const Entry& e, QByteArray& scratch) const
 {
     if (e.replaced || e.zipIndex < 0)
-        return;
+        return false;
     // Straight from the package bytes into a buffer used again for every part; libzip otherwise
     // (it also says what is wrong).
-    if (!DirectRead(e, &scratch))
-        Inflate(e, false);
+    if (DirectRead(e, &scratch))
+        return true;
+    Inflate(e, false);
+    return false;
+}
+
+void Package::DropKept()
+{
+    for (auto& e : entries_)
+        e->kept = QByteArray();
 }
 
 QString Package::ParseEntry(Entry& e) const
@@ -482,6 +494,7 @@ void Package::Write(const QString& part, const QByteArray& bytes, const QString&
         e = &NewEntry(part);
     Changed(part);
     e->data = bytes;
+    e->kept = QByteArray();
     e->replaced = true;
     e->dirty = false;
     e->doc.reset();
@@ -510,6 +523,7 @@ void Package::Remove(const QString& part)
     e->removed = true;
     e->doc.reset();
     e->data.clear();
+    e->kept = QByteArray();
     Changed(part);
     deletions_ = true;
     ReadTypes();

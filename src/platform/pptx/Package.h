@@ -73,7 +73,11 @@ public:
     // Reads a package; throws vb::VbError naming `fileName` and the problem when the bytes are no
     // zip, a part is damaged or missing, or the content types or a relationships part do not parse.
     // Every part is inflated once to check it; other XML parts are parsed when first used.
-    static std::unique_ptr<Package> Load(const QByteArray& zipBytes, const QString& fileName);
+    // The checked bytes of the parts `keep` names are held until their first read, so that the
+    // parts a caller reads right after loading are not inflated twice; DropKept frees the rest.
+    static std::unique_ptr<Package> Load(const QByteArray& zipBytes, const QString& fileName,
+                                         const std::function<bool(const QString&)>& keep = {});
+    void DropKept();
     ~Package();
     Package(const Package&) = delete;
     Package& operator=(const Package&) = delete;
@@ -167,6 +171,7 @@ private:
         bool replaced = false; // data holds the bytes
         bool dirty = false;    // doc must be serialised
         QByteArray data;
+        mutable QByteArray kept; // checked archive bytes held from loading until the first read
         std::unique_ptr<pugi::xml_document> doc;
         std::unique_ptr<PartIndex> index;
     };
@@ -178,8 +183,9 @@ private:
     // when `keep`. Throws naming the part.
     QByteArray Inflate(const Entry& e, bool keep) const;
     bool DirectRead(const Entry& e, QByteArray* out) const;
-    // Checks that an archive entry inflates to what it states (scratch: a buffer to inflate into).
-    void Verify(const Entry& e, QByteArray& scratch) const;
+    // Checks that an archive entry inflates to what it states (scratch: a buffer to inflate into);
+    // true when scratch then holds the entry's bytes.
+    bool Verify(const Entry& e, QByteArray& scratch) const;
     // Parses an entry's XML into its document; returns the problem when it is not well-formed.
     QString ParseEntry(Entry& e) const;
     void ReadDirectory();

@@ -63,6 +63,7 @@ void PresentationImpl::Bind()
                 HostError(QStringLiteral("Presentations.Open"), QStringLiteral("the slide %1 has no shape tree").arg(part));
             slides_.push_back(std::make_shared<SlideImpl>(weak_from_this(), part));
         }
+    pkg_->DropKept(); // parts kept for binding that it did not read
     // Show settings from the presentation properties.
     for (const QString& props : pkg_->RelatedParts(main_, QLatin1String(reltype::PresProps))) {
         pugi::xml_node showPr = Child(Root(pkg_->Xml(props)), "showPr");
@@ -464,7 +465,11 @@ std::shared_ptr<host::Presentation> PresentationsImpl::Open(const QString& fileN
         QString name = info.absoluteFilePath();
         if (untitled)
             name = app->NextUntitledName();
-        pres = std::make_shared<PresentationImpl>(app, Package::Load(bytes, fileName), name, untitled, readOnly);
+        // Binding reads every slide and tags part right away: their checked bytes are kept from loading.
+        auto keep = [](const QString& part) {
+            return part.startsWith(QLatin1String("ppt/slides/")) || part.startsWith(QLatin1String("ppt/tags/"));
+        };
+        pres = std::make_shared<PresentationImpl>(app, Package::Load(bytes, fileName, keep), name, untitled, readOnly);
         pres->Bind();
     } catch (const vb::VbError& e) {
         if (e.Description().startsWith(QLatin1String("Cannot open")))

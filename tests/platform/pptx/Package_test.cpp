@@ -292,6 +292,39 @@ TEST(PptxPackage, MalformedPartFirstUsedAfterOpeningFailsThenAndIsKeptAsItWas)
     EXPECT_EQ(after.pkg->Read(QStringLiteral("ppt/slideLayouts/slideLayout1.xml")), broken);
 }
 
+// Parts kept from loading for their first read: every read, parse, write and removal sees the
+// same bytes as in a package that kept nothing.
+TEST(PptxPackage, PartsKeptFromLoadingReadAsTheArchiveHoldsThem)
+{
+    const QByteArray bytes = FileBytes(Impress());
+    const QString slide = QStringLiteral("ppt/slides/slide1.xml");
+    struct Step {
+        const char* name;
+        std::function<QByteArray(pptx::Package&)> run;
+    };
+    const std::vector<Step> steps = {
+        {"read twice", [&](pptx::Package& p) { return p.Read(slide) + p.Read(slide); }},
+        {"parsed then read", [&](pptx::Package& p) { return pptx::Serialize(p.Xml(slide)) + p.Read(slide); }},
+        {"written before the first read", [&](pptx::Package& p) {
+             p.Write(slide, "<x/>");
+             return p.Read(slide);
+         }},
+        {"dropped before the first read", [&](pptx::Package& p) {
+             p.DropKept();
+             return p.Read(slide);
+         }},
+        {"removed", [&](pptx::Package& p) {
+             p.Remove(slide);
+             return QByteArray::number(p.Has(slide)) + p.Read(QStringLiteral("ppt/presentation.xml"));
+         }},
+    };
+    for (const Step& step : steps) {
+        auto plain = pptx::Package::Load(bytes, Impress());
+        auto kept = pptx::Package::Load(bytes, Impress(), [](const QString&) { return true; });
+        EXPECT_EQ(step.run(*kept), step.run(*plain)) << step.name;
+    }
+}
+
 // Tags are read from a compact index, not from a document kept per tags part; a change parses the
 // part and the index follows it.
 TEST(PptxPackage, TagsAreReadWithoutKeepingTheirPartParsedAndChangesReachTheFile)
