@@ -269,8 +269,9 @@ std::unique_ptr<Package> Package::Load(const QByteArray& zipBytes, const QString
             else if (IsRelsName(e->name))
                 problem = pkg->IndexRelsEntry(*e);
             else if (pkg->Verify(*e, scratch) && keep && keep(e->name))
-                e->kept = scratch.capacity() > scratch.size() + 4096 ? QByteArray(scratch.constData(), scratch.size())
-                                                                     : std::exchange(scratch, QByteArray());
+                // Taken over as it is unless it is much larger than the part (left by a larger one).
+                e->kept = scratch.capacity() > 2 * scratch.size() + 4096 ? QByteArray(scratch.constData(), scratch.size())
+                                                                         : std::exchange(scratch, QByteArray());
         } catch (const vb::VbError& error) {
             Fail(fileName, error.Description());
         }
