@@ -24,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <memory>
 
 namespace addintest {
@@ -167,8 +168,11 @@ protected:
             return {};
         QStringList lines;
         for (const QString& line : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
-            // "<date> <time>.<ms> <12-character label> <text>": kept as "<label> <text>".
-            const QString rest = line.mid(line.indexOf(u'.', line.indexOf(u':')) + 5);
+            // "<date> <time>.<ms> <12-character label> <text>": kept as "<label> <text>". The stamp of
+            // midnight itself has no time part, so the milliseconds are what marks the stamp's end.
+            static const QRegularExpression stampEnd(QStringLiteral("\\.\\d{3} "));
+            const QRegularExpressionMatch end = stampEnd.match(line);
+            const QString rest = end.hasMatch() ? line.mid(end.capturedEnd()) : line;
             lines << rest.left(12).trimmed() + u' ' + rest.mid(13);
         }
         return lines;
