@@ -230,6 +230,13 @@ void CommandBarView::AddToolControl(QToolBar* toolbar, const host::CommandBarCon
     built_[c.Id()] = b;
 }
 
+QAction* CommandBarView::ButtonAction(QAction* action, const host::CommandBarControl& control, const QString& tag)
+{
+    action->setObjectName(tag);
+    connect(action, &QAction::triggered, this, [this, control] { Trigger(control); });
+    return action;
+}
+
 void CommandBarView::FillMenu(QMenu* menu, const host::CommandBarControls& controls, std::map<const void*, Built>* built)
 {
     const int count = controls.Count();
@@ -256,10 +263,7 @@ void CommandBarView::FillMenu(QMenu* menu, const host::CommandBarControls& contr
             }
             b.menu = sub;
         } else {
-            QAction* a = menu->addAction(c.Caption());
-            a->setObjectName(tag);
-            connect(a, &QAction::triggered, this, [this, c] { Trigger(c); });
-            b.action = a;
+            b.action = ButtonAction(menu->addAction(c.Caption()), c, tag);
         }
         (*built)[c.Id()] = b;
     }
@@ -322,10 +326,7 @@ void CommandBarView::BuildMenuBar(host::CommandBar bar)
             ownMenus_.push_back(menu);
             b.menu = menu;
         } else {
-            QAction* a = menuBar->addAction(c.Caption());
-            a->setObjectName(tag);
-            connect(a, &QAction::triggered, this, [this, c] { Trigger(c); });
-            b.action = a;
+            b.action = ButtonAction(menuBar->addAction(c.Caption()), c, tag);
         }
         built_[c.Id()] = b;
     }

@@ -69,6 +69,8 @@ private:
     QString Signature(const host::CommandBarControls& controls) const;
     void BuildToolBar(host::CommandBar bar);
     void BuildMenuBar(host::CommandBar bar);
+    // Names a button's action and clicks the control when it is triggered.
+    QAction* ButtonAction(QAction* action, const host::CommandBarControl& control, const QString& tag);
     void FillMenu(QMenu* menu, const host::CommandBarControls& controls, std::map<const void*, Built>* built);
     void AddToolControl(QToolBar* toolbar, const host::CommandBarControl& control);
     void Update(const host::CommandBarControl& control, const Built& built, bool inToolbar);
