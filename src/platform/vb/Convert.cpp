@@ -25,6 +25,15 @@ const QString kSource = QStringLiteral("Grenlow");
     throw VbError(err::InvalidUseOfNull, kSource, QStringLiteral("Invalid use of Null"));
 }
 
+// The parsed value, or a type mismatch when the text did not parse.
+template <class T>
+T OrMismatch(const std::optional<T>& parsed)
+{
+    if (!parsed)
+        TypeMismatch();
+    return *parsed;
+}
+
 enum class Kind { Null, Bool, Integer, Real, Text, Date, Other };
 
 Kind KindOf(const QVariant& v)
@@ -231,12 +240,8 @@ double CDbl(const QVariant& value)
     case Kind::Integer:
     case Kind::Real:
         return value.toDouble();
-    case Kind::Text: {
-        const auto n = ParseNumber(value.toString());
-        if (!n)
-            TypeMismatch();
-        return *n;
-    }
+    case Kind::Text:
+        return OrMismatch(ParseNumber(value.toString()));
     case Kind::Date:
         return DateToSerial(DateOf(value));
     case Kind::Other:
@@ -273,10 +278,7 @@ bool CBool(const QVariant& value)
             return true;
         if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
             return false;
-        const auto n = ParseNumber(t);
-        if (!n)
-            TypeMismatch();
-        return *n != 0;
+        return OrMismatch(ParseNumber(t)) != 0;
     }
     case Kind::Date:
         return DateToSerial(DateOf(value)) != 0;
@@ -333,12 +335,8 @@ QDateTime CDate(const QVariant& value)
     case Kind::Integer:
     case Kind::Real:
         return SerialToDate(CDbl(value));
-    case Kind::Text: {
-        const auto d = ParseDate(value.toString());
-        if (!d)
-            TypeMismatch();
-        return *d;
-    }
+    case Kind::Text:
+        return OrMismatch(ParseDate(value.toString()));
     case Kind::Other:
         break;
     }
