@@ -356,22 +356,17 @@ void frmDataLink::KindClicked(DataLinkKind kind)
 
 void frmDataLink::EnableOK()
 {
-    bool ok = false;
-    switch (shownKind_) {
-    case DataLinkKind::SQLite:
-        ok = !txtSQLiteFile_->text().trimmed().isEmpty();
-        break;
-    case DataLinkKind::Odbc:
-        ok = !cmbDataSource_->currentText().trimmed().isEmpty();
-        break;
-    case DataLinkKind::PostgreSQL:
-        ok = !txtHost_->text().trimmed().isEmpty();
-        break;
-    case DataLinkKind::Other:
-        ok = !txtConnectionString_->toPlainText().trimmed().isEmpty();
-        break;
-    }
-    cmdOK_->setEnabled(ok);
+    // Each kind needs its one field filled in.
+    const QString required = [this] {
+        switch (shownKind_) {
+        case DataLinkKind::SQLite: return txtSQLiteFile_->text();
+        case DataLinkKind::Odbc: return cmbDataSource_->currentText();
+        case DataLinkKind::PostgreSQL: return txtHost_->text();
+        case DataLinkKind::Other: return txtConnectionString_->toPlainText();
+        }
+        return QString();
+    }();
+    cmdOK_->setEnabled(!required.trimmed().isEmpty());
 }
 
 void frmDataLink::cmdBrowseSQLite_Click()
