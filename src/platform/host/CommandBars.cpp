@@ -146,14 +146,16 @@ std::shared_ptr<cbr::ControlState> FindByTag(const std::vector<std::shared_ptr<c
     return nullptr;
 }
 
-void DiscardTemporaryControls(std::vector<std::shared_ptr<cbr::ControlState>>& list)
+// Removes the temporary bars or controls of `list` and, below the others, their temporary controls.
+template <class State>
+void DiscardTemporaryIn(std::vector<std::shared_ptr<State>>& list)
 {
     for (auto it = list.begin(); it != list.end();) {
         if ((*it)->temporary) {
             cbr::Kill(**it);
             it = list.erase(it);
         } else {
-            DiscardTemporaryControls((*it)->controls);
+            DiscardTemporaryIn((*it)->controls);
             ++it;
         }
     }
@@ -715,16 +717,7 @@ CommandBarControl CommandBars::FindControl(const QString& tag) const
 
 void CommandBars::DiscardTemporary()
 {
-    auto& bars = shared_->bars;
-    for (auto it = bars.begin(); it != bars.end();) {
-        if ((*it)->temporary) {
-            cbr::Kill(**it);
-            it = bars.erase(it);
-        } else {
-            DiscardTemporaryControls((*it)->controls);
-            ++it;
-        }
-    }
+    DiscardTemporaryIn(shared_->bars);
     shared_->Changed();
 }
 
