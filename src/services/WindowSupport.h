@@ -4,6 +4,7 @@
 #include <QAnyStringView>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <initializer_list>
 
@@ -36,6 +37,25 @@ inline QHBoxLayout* RightAlignedRow(std::initializer_list<QWidget*> widgets)
     row->addStretch();
     for (QWidget* w : widgets)
         row->addWidget(w);
+    return row;
+}
+
+// A column that holds the widgets at its top, in order (the controls beside a list).
+inline QVBoxLayout* TopAlignedColumn(std::initializer_list<QWidget*> widgets)
+{
+    auto* column = new QVBoxLayout;
+    for (QWidget* w : widgets)
+        column->addWidget(w);
+    column->addStretch();
+    return column;
+}
+
+// A row whose list takes the spare width, with what goes with the list at its right.
+inline QHBoxLayout* ListWithSide(QWidget* list, QLayout* side)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(list, 1);
+    row->addLayout(side);
     return row;
 }
 

@@ -55,13 +55,7 @@ frmDistributionWindow::frmDistributionWindow(QWidget* parent) : CancellableDialo
 
     auto* period = new QGridLayout;
     AddGridRows(period, {{lblStartDate_, txtStartDate_, txtStartTime_}, {lblStopDate_, txtStopDate_, txtStopTime_}});
-    auto* listButtons = new QVBoxLayout;
-    listButtons->addWidget(cmdNew_);
-    listButtons->addWidget(cmdDelete_);
-    listButtons->addStretch();
-    auto* list = new QHBoxLayout;
-    list->addWidget(DistributionList_, 1);
-    list->addLayout(listButtons);
+    auto* list = ListWithSide(DistributionList_, TopAlignedColumn({cmdNew_, cmdDelete_}));
     auto* bottom = RightAlignedRow({cmdClose_, cmdCancel_});
     auto* all = new QVBoxLayout(this);
     all->addLayout(period);

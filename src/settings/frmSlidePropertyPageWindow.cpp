@@ -107,13 +107,7 @@ frmSlidePropertyPageWindow::frmSlidePropertyPageWindow(QWidget* parent) : Cancel
     AddGridRows(grid, {{lblScrollStep_, txtScrollStep_, UpDown1_},
                        {lblScrollTime_, txtScrollTime_, UpDown2_, lblRefreshRateUnits_}});
 
-    auto* scrollingRight = new QVBoxLayout;
-    scrollingRight->addWidget(chkScrollingEnabled_);
-    scrollingRight->addWidget(frmScrollStep_);
-    scrollingRight->addStretch();
-    auto* scrolling = new QHBoxLayout;
-    scrolling->addWidget(ConnectionList_, 1);
-    scrolling->addLayout(scrollingRight);
+    auto* scrolling = ListWithSide(ConnectionList_, TopAlignedColumn({chkScrollingEnabled_, frmScrollStep_}));
 
     auto* bottom = RightAlignedRow({cmdClose_, cmdCancel_});
 
