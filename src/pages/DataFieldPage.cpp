@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace grenlow::pages {
 
@@ -117,6 +118,16 @@ bool DataFieldPage::DataChoiceComplete() const
         return false;
     const auto row = RowValue();
     return row && *row > 0;
+}
+
+bool DataFieldPage::OKSettledByRow()
+{
+    if (!hostSelection_)
+        return true;
+    if (!RowBlocksOK())
+        return false;
+    cmdClose_->setEnabled(false);
+    return true;
 }
 
 bool DataFieldPage::RowBlocksOK() const

@@ -44,6 +44,8 @@ protected:
     // The row box holds a row of 0 or below (other than "-1", which keeps each shape's own row):
     // such a row is never written, so OK stays off while the box holds one.
     bool RowBlocksOK() const;
+    // Whether EnableOK has nothing more to decide: no selection yet, or a row that blocks OK (OK goes off).
+    bool OKSettledByRow();
     // The selected connection (looked up by its number), or null.
     std::shared_ptr<clsConnection> SelectedConnection() const;
     std::optional<double> RowValue() const;

@@ -233,12 +233,8 @@ void frmObjectFieldPropertyPageWindow::cmdBrowseFolder_Click()
 
 void frmObjectFieldPropertyPageWindow::EnableOK()
 {
-    if (!hostSelection_)
+    if (OKSettledByRow())
         return;
-    if (RowBlocksOK()) {
-        cmdClose_->setEnabled(false);
-        return;
-    }
     const int linked = CountSelected([](host::Shape& shape) { return IsLinkedObjectType(shape.Type()); });
     if (linked == 1)
         cmdClose_->setEnabled(DataChoiceComplete());

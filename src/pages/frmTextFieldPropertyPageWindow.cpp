@@ -44,12 +44,8 @@ void frmTextFieldPropertyPageWindow::SetActivePresentation(std::shared_ptr<clsPr
 
 void frmTextFieldPropertyPageWindow::EnableOK()
 {
-    if (!hostSelection_)
+    if (OKSettledByRow())
         return;
-    if (RowBlocksOK()) {
-        cmdClose_->setEnabled(false);
-        return;
-    }
     const int withText = CountSelected([](host::Shape& shape) { return shape.HasTextFrame(); });
     if (withText == 1)
         cmdClose_->setEnabled(DataChoiceComplete());
