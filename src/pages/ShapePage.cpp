@@ -175,4 +175,14 @@ void ShapePage::chkNoPreview_Click()
     }
 }
 
+void ShapePage::ClearLinks(const std::function<void(clsshape&)>& unsetValues)
+{
+    for (const auto& w : shapeWrappers_) {
+        unsetValues(*w);
+        w->SetSourceType(LinkNone);
+    }
+    MarkCleared();
+    cmdClose_->setEnabled(true);
+}
+
 } // namespace grenlow::pages

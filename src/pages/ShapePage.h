@@ -75,6 +75,9 @@ protected:
     // column, a row, a format, an option or a list entry) gives them the page's link kind back, so
     // that OK writes the new link instead of unlinking the shapes and dropping what was chosen.
     void MarkCleared() { cleared_ = true; }
+    // Clear: every wrapper gets its "no value" settings from `unsetValues`, waits to be unlinked, and OK
+    // is on.
+    void ClearLinks(const std::function<void(clsshape&)>& unsetValues);
     bool Cleared() const { return cleared_; }
     void RestoreKindAfterClear(LinkKind kind);
 

@@ -116,12 +116,7 @@ void frmClockPropertyPageWindow::GetPreview()
 void frmClockPropertyPageWindow::cmdClear_Click()
 {
     SelectEntry(dateTime_.list, -1, [this] { lstDatetimeFormats_Click(); });
-    for (const auto& w : shapeWrappers_) {
-        w->SetNewDateFormat(QStringLiteral("-1"));
-        w->SetSourceType(LinkNone);
-    }
-    MarkCleared();
-    cmdClose_->setEnabled(true);
+    ClearLinks([](clsshape& w) { w.SetNewDateFormat(QStringLiteral("-1")); });
 }
 
 void frmClockPropertyPageWindow::cmdClose_Click()

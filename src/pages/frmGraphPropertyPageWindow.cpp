@@ -108,12 +108,7 @@ void frmGraphPropertyPageWindow::lstConnectionList_Click()
 void frmGraphPropertyPageWindow::cmdClear_Click()
 {
     SelectEntry(lstConnectionList_, -1, [] {});
-    for (const auto& w : shapeWrappers_) {
-        w->SetNewConnectionTagNumber(QStringLiteral("-1"));
-        w->SetSourceType(LinkNone);
-    }
-    MarkCleared();
-    cmdClose_->setEnabled(true);
+    ClearLinks([](clsshape& w) { w.SetNewConnectionTagNumber(QStringLiteral("-1")); });
 }
 
 void frmGraphPropertyPageWindow::cmdClose_Click()

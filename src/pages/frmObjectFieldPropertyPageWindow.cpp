@@ -320,20 +320,17 @@ void frmObjectFieldPropertyPageWindow::GetPreview()
 void frmObjectFieldPropertyPageWindow::cmdClear_Click()
 {
     ClearDataChoice();
-    for (const auto& w : shapeWrappers_) {
-        w->SetNewConnectionTagNumber(QStringLiteral("-1"));
-        w->SetNewColumnName(QStringLiteral("-1"));
-        w->SetNewObjectFolder(QStringLiteral("-1"));
-        w->SetNewObjectExtension(QStringLiteral("-1"));
-        w->SetNewRow(-1);
-        w->SetSourceType(LinkNone);
-    }
     // Whatever the boxes hold now waits for the author's next choice.
     folderChanged_ = false;
     extensionChanged_ = false;
     referenceChosen_ = false;
-    MarkCleared();
-    cmdClose_->setEnabled(true);
+    ClearLinks([](clsshape& w) {
+        w.SetNewConnectionTagNumber(QStringLiteral("-1"));
+        w.SetNewColumnName(QStringLiteral("-1"));
+        w.SetNewObjectFolder(QStringLiteral("-1"));
+        w.SetNewObjectExtension(QStringLiteral("-1"));
+        w.SetNewRow(-1);
+    });
 }
 
 void frmObjectFieldPropertyPageWindow::cmdClose_Click()

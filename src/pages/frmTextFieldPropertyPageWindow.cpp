@@ -73,14 +73,11 @@ void frmTextFieldPropertyPageWindow::GetPreview()
 void frmTextFieldPropertyPageWindow::cmdClear_Click()
 {
     ClearDataChoice();
-    for (const auto& w : shapeWrappers_) {
-        w->SetNewConnectionTagNumber(QStringLiteral("-1"));
-        w->SetNewColumnName(QStringLiteral("-1"));
-        w->SetNewRow(-1);
-        w->SetSourceType(LinkNone);
-    }
-    MarkCleared();
-    cmdClose_->setEnabled(true);
+    ClearLinks([](clsshape& w) {
+        w.SetNewConnectionTagNumber(QStringLiteral("-1"));
+        w.SetNewColumnName(QStringLiteral("-1"));
+        w.SetNewRow(-1);
+    });
 }
 
 void frmTextFieldPropertyPageWindow::cmdClose_Click()
