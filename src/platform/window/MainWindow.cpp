@@ -412,26 +412,32 @@ void MainWindow::GoToSlide(int index)
     Refresh();
 }
 
-void MainWindow::ToggleHideSlide()
+void MainWindow::EditCurrentSlide(const std::function<bool(const std::shared_ptr<host::Slide>&)>& edit)
 {
     const auto slide = view_->CurrentSlide();
     if (!slide)
         return;
     try {
-        const auto transition = slide->SlideShowTransition();
-        transition->SetHidden(!transition->Hidden());
+        if (!edit(slide))
+            return;
     } catch (const vb::VbError& e) {
         Warn(e.Description());
     }
     Refresh();
 }
 
+void MainWindow::ToggleHideSlide()
+{
+    EditCurrentSlide([](const std::shared_ptr<host::Slide>& slide) {
+        const auto transition = slide->SlideShowTransition();
+        transition->SetHidden(!transition->Hidden());
+        return true;
+    });
+}
+
 void MainWindow::ShowSlideProperties()
 {
-    const auto slide = view_->CurrentSlide();
-    if (!slide)
-        return;
-    try {
+    EditCurrentSlide([this](const std::shared_ptr<host::Slide>& slide) {
         const auto t = slide->SlideShowTransition();
         QDialog dialog(this);
         dialog.setObjectName(QStringLiteral("HostSlideProperties"));
@@ -469,7 +475,7 @@ void MainWindow::ShowSlideProperties()
         connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
         form->addRow(buttons);
         if (dialog.exec() != QDialog::Accepted)
-            return;
+            return false;
         if (hidden->isChecked() != t->Hidden())
             t->SetHidden(hidden->isChecked());
         if (onClick->isChecked() != t->AdvanceOnClick())
@@ -478,10 +484,8 @@ void MainWindow::ShowSlideProperties()
             t->SetAdvanceTime(seconds->value());
         if (onTime->isChecked() != t->AdvanceOnTime())
             t->SetAdvanceOnTime(onTime->isChecked());
-    } catch (const vb::VbError& e) {
-        Warn(e.Description());
-    }
-    Refresh();
+        return true;
+    });
 }
 
 void MainWindow::OpenContextMenu(const std::shared_ptr<host::Shape>& shape, const QPoint& globalPos)

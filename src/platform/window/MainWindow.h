@@ -78,6 +78,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Runs `edit` on the current slide, if there is one, showing a host error; refreshes the window
+    // after unless `edit` returns false (cancelled: nothing changed).
+    void EditCurrentSlide(const std::function<bool(const std::shared_ptr<host::Slide>&)>& edit);
     class Events;
     void BuildMenus();
     QMenu* HostMenu(const QString& caption);
