@@ -132,10 +132,7 @@ private:
 
 std::shared_ptr<PresentationImpl> DocumentWindowImpl::Pres() const
 {
-    auto p = pres_.lock();
-    if (!p || p->Closed())
-        HostError(QStringLiteral("DocumentWindow"), QStringLiteral("The window has been closed."));
-    return p;
+    return LivePresentation(pres_, QStringLiteral("DocumentWindow"), QStringLiteral("The window has been closed."));
 }
 
 std::shared_ptr<host::Presentation> DocumentWindowImpl::Presentation() { return Pres(); }

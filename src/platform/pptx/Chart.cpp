@@ -117,10 +117,7 @@ ChartData::ChartData(std::weak_ptr<PresentationImpl> pres, QString part) : pres_
 
 std::shared_ptr<PresentationImpl> ChartData::Pres() const
 {
-    auto p = pres_.lock();
-    if (!p || p->Closed())
-        HostError(QStringLiteral("DataSheet"), QStringLiteral("The presentation has been closed."));
-    return p;
+    return LivePresentation(pres_, QStringLiteral("DataSheet"));
 }
 
 void ChartData::Load()

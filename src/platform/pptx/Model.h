@@ -330,6 +330,12 @@ private:
     std::weak_ptr<SlideShowWindowImpl> show_;
 };
 
+// The presentation an object of it holds weakly; released or closed, it is the host error `source`
+// raises with `text`.
+std::shared_ptr<PresentationImpl>
+LivePresentation(const std::weak_ptr<PresentationImpl>& pres, const QString& source,
+                 const QString& text = QStringLiteral("The presentation has been closed."));
+
 class PresentationsImpl : public host::Presentations {
 public:
     explicit PresentationsImpl(std::weak_ptr<ApplicationImpl> app) : app_(std::move(app)) {}

@@ -526,12 +526,18 @@ void SlideShowSettingsImpl::SetShowType(int type) { Pres()->showType = type; }
 SlideShowWindowImpl::SlideShowWindowImpl(std::weak_ptr<PresentationImpl> pres) : pres_(std::move(pres)) {}
 SlideShowWindowImpl::~SlideShowWindowImpl() = default;
 
+std::shared_ptr<PresentationImpl> LivePresentation(const std::weak_ptr<PresentationImpl>& pres, const QString& source,
+                                                   const QString& text)
+{
+    auto p = pres.lock();
+    if (!p || p->Closed())
+        HostError(source, text);
+    return p;
+}
+
 std::shared_ptr<PresentationImpl> SlideShowWindowImpl::Pres() const
 {
-    auto p = pres_.lock();
-    if (!p || p->Closed())
-        HostError(QStringLiteral("SlideShowWindow"), QStringLiteral("The presentation has been closed."));
-    return p;
+    return LivePresentation(pres_, QStringLiteral("SlideShowWindow"));
 }
 
 std::shared_ptr<host::Presentation> SlideShowWindowImpl::Presentation() { return Pres(); }

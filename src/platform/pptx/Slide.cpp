@@ -136,10 +136,7 @@ std::shared_ptr<PresentationImpl> SlideImpl::Pres() const
 {
     if (deleted_)
         HostError(QStringLiteral("Slide"), QStringLiteral("The slide has been deleted."));
-    auto p = pres_.lock();
-    if (!p || p->Closed())
-        HostError(QStringLiteral("Slide"), QStringLiteral("The presentation has been closed."));
-    return p;
+    return LivePresentation(pres_, QStringLiteral("Slide"));
 }
 
 pugi::xml_document& SlideImpl::Doc() const { return Pres()->Pkg().Xml(part_); }

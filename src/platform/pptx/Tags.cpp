@@ -134,13 +134,7 @@ TagsImpl::TagsImpl(std::weak_ptr<PresentationImpl> pres, QString ownerPart, std:
 {
 }
 
-std::shared_ptr<PresentationImpl> TagsImpl::Pres() const
-{
-    auto p = pres_.lock();
-    if (!p || p->Closed())
-        HostError(QStringLiteral("Tags"), QStringLiteral("The presentation has been closed."));
-    return p;
-}
+std::shared_ptr<PresentationImpl> TagsImpl::Pres() const { return LivePresentation(pres_, QStringLiteral("Tags")); }
 
 QString ReadTagsPart(Package& pkg, const QString& part)
 {
