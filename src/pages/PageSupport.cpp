@@ -74,22 +74,10 @@ QString RowText(double row)
     return vb::CStr(QVariant(row));
 }
 
-RowUpDown::RowUpDown(QWidget* parent) : QWidget(parent)
+RowUpDown::RowUpDown(QWidget* parent) : UpDownBase(parent, 1, 999999999, 1)
 {
-    const UpDownArrows arrows = AddUpDownArrows(this);
-    up_ = arrows.up;
-    down_ = arrows.down;
     for (auto* b : {up_, down_})
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    connect(up_, &QToolButton::clicked, this, [this] { StepUp(); });
-    connect(down_, &QToolButton::clicked, this, [this] { StepDown(); });
-}
-
-void RowUpDown::SetRange(int minimum, int maximum)
-{
-    minimum_ = minimum;
-    maximum_ = maximum;
-    value_ = std::clamp(value_, minimum_, maximum_);
 }
 
 void RowUpDown::Step(int direction)

@@ -2,6 +2,7 @@
 // Small pieces shared by the shape property pages: the row up-down,
 // lists changed from code with their handler run once, and the number conversions of the row box.
 #include "connections/dialogs/DialogSupport.h"
+#include "connections/dialogs/UpDownControl.h"
 #include "services/WindowSupport.h"
 
 #include <QString>
@@ -54,29 +55,16 @@ QString RowText(double row);
 
 // The up-down of the row box: its arrows step the number in the buddy within the range, write the
 // new number into the buddy (its Change runs) and then notify Changed.
-class RowUpDown : public QWidget {
+class RowUpDown : public UpDownBase {
     Q_OBJECT
 public:
     explicit RowUpDown(QWidget* parent = nullptr);
-    void SetBuddy(QLineEdit* buddy) { buddy_ = buddy; }
-    void SetRange(int minimum, int maximum);
-    int Value() const { return value_; }
-    int Minimum() const { return minimum_; }
-    void StepUp() { Step(+1); }
-    void StepDown() { Step(-1); }
 
 signals:
     void Changed();
 
 private:
-    void Step(int direction);
-
-    QLineEdit* buddy_ = nullptr;
-    QToolButton* up_ = nullptr;
-    QToolButton* down_ = nullptr;
-    int minimum_ = 1;
-    int maximum_ = 999999999;
-    int value_ = 1;
+    void Step(int direction) override;
 };
 
 } // namespace grenlow::pages

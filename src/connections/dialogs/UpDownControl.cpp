@@ -10,41 +10,36 @@
 
 namespace grenlow {
 
-UpDownArrows AddUpDownArrows(QWidget* owner)
+UpDownBase::UpDownBase(QWidget* parent, int minimum, int maximum, int value)
+    : QWidget(parent), minimum_(minimum), maximum_(maximum), value_(value)
 {
-    auto* layout = new QVBoxLayout(owner);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    const auto arrow = [&](const char* name, Qt::ArrowType type) {
-        auto* b = Named(new QToolButton(owner), name);
+    const auto arrow = [&](const char* name, Qt::ArrowType type, int direction) {
+        auto* b = Named(new QToolButton(this), name);
         b->setArrowType(type);
         b->setAutoRepeat(true);
         b->setFocusPolicy(Qt::NoFocus);
         layout->addWidget(b);
+        connect(b, &QToolButton::clicked, this, [this, direction] { Step(direction); });
         return b;
     };
-    UpDownArrows arrows;
-    arrows.up = arrow("up", Qt::UpArrow);
-    arrows.down = arrow("down", Qt::DownArrow);
-    return arrows;
+    up_ = arrow("up", Qt::UpArrow, +1);
+    down_ = arrow("down", Qt::DownArrow, -1);
 }
 
-UpDownControl::UpDownControl(QWidget* parent) : QWidget(parent)
-{
-    const UpDownArrows arrows = AddUpDownArrows(this);
-    up_ = arrows.up;
-    down_ = arrows.down;
-    for (auto* b : {up_, down_})
-        b->setFixedHeight(12);
-    connect(up_, &QToolButton::clicked, this, [this] { StepUp(); });
-    connect(down_, &QToolButton::clicked, this, [this] { StepDown(); });
-}
-
-void UpDownControl::SetRange(int minimum, int maximum)
+void UpDownBase::SetRange(int minimum, int maximum)
 {
     minimum_ = minimum;
     maximum_ = maximum;
     value_ = std::clamp(value_, minimum_, maximum_);
+}
+
+UpDownControl::UpDownControl(QWidget* parent) : UpDownBase(parent, 0, 100, 0)
+{
+    for (auto* b : {up_, down_})
+        b->setFixedHeight(12);
 }
 
 bool UpDownControl::SetValue(int value)

@@ -8,44 +8,48 @@ class QToolButton;
 
 namespace grenlow {
 
-// The arrow pair of an up-down: "up" above "down" in a layout filling `owner`, both repeating while
-// held and taking no focus. The caller sizes them and connects their clicks.
-struct UpDownArrows {
-    QToolButton* up;
-    QToolButton* down;
-};
-UpDownArrows AddUpDownArrows(QWidget* owner);
-
-class UpDownControl : public QWidget {
-    Q_OBJECT
+// What every up-down shares: the arrow pair ("up" above "down" in a layout filling the control, both
+// repeating while held and taking no focus, each click a step), the buddy text box and the range the
+// value stays in. Each kind sizes its arrows and steps in its own way.
+class UpDownBase : public QWidget {
 public:
-    explicit UpDownControl(QWidget* parent = nullptr);
-
     void SetRange(int minimum, int maximum);
-    void SetIncrement(int increment) { increment_ = increment; }
     void SetBuddy(QLineEdit* buddy) { buddy_ = buddy; }
-
     int Value() const { return value_; }
-    // A value outside the range is refused silently; returns whether it was taken.
-    bool SetValue(int value);
+    int Minimum() const { return minimum_; }
 
     // What a click on the upper and the lower arrow does.
     void StepUp() { Step(+1); }
     void StepDown() { Step(-1); }
 
+protected:
+    UpDownBase(QWidget* parent, int minimum, int maximum, int value);
+    virtual void Step(int direction) = 0;
+
+    QToolButton* up_ = nullptr;
+    QToolButton* down_ = nullptr;
+    QLineEdit* buddy_ = nullptr;
+    int minimum_;
+    int maximum_;
+    int value_;
+};
+
+class UpDownControl : public UpDownBase {
+    Q_OBJECT
+public:
+    explicit UpDownControl(QWidget* parent = nullptr);
+
+    void SetIncrement(int increment) { increment_ = increment; }
+    // A value outside the range is refused silently; returns whether it was taken.
+    bool SetValue(int value);
+
 signals:
     void ValueChanged(int value);
 
 private:
-    void Step(int direction);
+    void Step(int direction) override;
 
-    int minimum_ = 0;
-    int maximum_ = 100;
     int increment_ = 1;
-    int value_ = 0;
-    QLineEdit* buddy_ = nullptr;
-    QToolButton* up_ = nullptr;
-    QToolButton* down_ = nullptr;
 };
 
 } // namespace grenlow
