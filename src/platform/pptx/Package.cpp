@@ -941,33 +941,12 @@ QByteArray Package::Save()
 
 QByteArray Package::Zip(const std::vector<std::pair<QString, QByteArray>>& files)
 {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_source_keep(out);
-    zip_t* zw = zip_open_from_source(out, ZIP_TRUNCATE, &error);
-    zip_error_fini(&error);
-    for (const auto& [name, bytes] : files) {
-        zip_source_t* s = zip_source_buffer(zw, bytes.constData(), zip_uint64_t(bytes.size()), 0);
-        const QByteArray n = name.toUtf8();
-        if (zip_file_add(zw, n.constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0)
-            zip_source_free(s);
-    }
-    QByteArray result;
-    if (zip_close(zw) == 0 && zip_source_open(out) == 0) {
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_source_stat(out, &st) == 0) {
-            result.resize(qsizetype(st.size));
-            if (zip_source_read(out, result.data(), st.size) != zip_int64_t(st.size))
-                result.clear();
-        }
-        zip_source_close(out);
-    } else {
-        zip_discard(zw);
-    }
-    zip_source_free(out);
-    return result;
+    QByteArray bytes;
+    ZipWriter zip([&](const char* data, qsizetype size) { bytes.append(data, size); });
+    for (const auto& [name, data] : files)
+        zip.AddDeflated(name.toUtf8(), data);
+    zip.Finish();
+    return bytes;
 }
 
 } // namespace pptx
