@@ -3,6 +3,7 @@
 // costs what any Qt Core program's start costs; the read's own time goes to stderr.
 //   grenlow-bench-read text|sqlite DIR    reads DIR/table.txt or DIR/table.db (made by grenlow-bench-data)
 #include "connections/clsConnection.h"
+#include "platform/vb/ProcessHeap.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -37,6 +38,7 @@ int Read(const QString& kind, const QString& dir)
 
 int main(int argc, char** argv)
 {
+    vb::PrepareProcessHeap(); // as grenlow does
     const QCoreApplication app(argc, argv);
     const QStringList a = app.arguments().mid(1);
     if (a.size() == 2 && (a[0] == QStringLiteral("text") || a[0] == QStringLiteral("sqlite")))

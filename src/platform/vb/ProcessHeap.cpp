@@ -1,0 +1,46 @@
+#include "platform/vb/ProcessHeap.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#if defined(__linux__) && defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KG_HEAP_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KG_HEAP_SANITIZED 1
+#endif
+#endif
+
+namespace vb {
+
+void PrepareProcessHeap()
+{
+#if defined(__linux__) && defined(__GLIBC__) && defined(MADV_HUGEPAGE) && !defined(KG_HEAP_SANITIZED)
+    constexpr int Prepared = 128 << 20;
+    constexpr std::uintptr_t HugePage = 2 << 20;
+    // Blocks up to 32 MiB from the heap rather than from mappings of their own, a heap that is not
+    // trimmed below the prepared part, and one growth of the heap by the prepared size.
+    if (mallopt(M_MMAP_THRESHOLD, 32 << 20) != 1 || mallopt(M_TRIM_THRESHOLD, 2 * Prepared) != 1)
+        return;
+    auto* const start = static_cast<char*>(sbrk(0));
+    mallopt(M_TOP_PAD, Prepared);
+    void* volatile block = std::malloc(1 << 20); // volatile: the pair must not be optimised away
+    std::free(block);
+    mallopt(M_TOP_PAD, 128 << 10);
+    auto* const end = static_cast<char*>(sbrk(0));
+    if (start == reinterpret_cast<char*>(-1) || end == reinterpret_cast<char*>(-1))
+        return;
+    const auto from = (reinterpret_cast<std::uintptr_t>(start) + HugePage - 1) & ~(HugePage - 1);
+    const auto to = reinterpret_cast<std::uintptr_t>(end) & ~(HugePage - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE); // advice only: failure is harmless
+#endif
+}
+
+} // namespace vb
