@@ -455,7 +455,13 @@ std::shared_ptr<host::Presentation> PresentationsImpl::Open(const QString& fileN
     if (st.st_size > kMaxPackageFile)
         HostError(QStringLiteral("Presentations.Open"),
                   QStringLiteral("Cannot open \"%1\": the file is larger than %2 bytes.").arg(fileName).arg(kMaxPackageFile));
-    const QByteArray bytes = file.read(st.st_size + 1);
+    // Read into a buffer of the file's size (the package keeps it for the save): one byte more tells a
+    // file that grew meanwhile. QIODevice::read(max) would grow its buffer by doubling instead.
+    QByteArray bytes(st.st_size + 1, Qt::Uninitialized);
+    qint64 got = 0;
+    for (qint64 n; got < bytes.size() && (n = file.read(bytes.data() + got, bytes.size() - got)) > 0;)
+        got += n;
+    bytes.truncate(got);
     if (bytes.size() != st.st_size)
         HostError(QStringLiteral("Presentations.Open"),
                   QStringLiteral("Cannot open \"%1\": the file changed while it was read.").arg(fileName), vb::err::PermissionDenied);
