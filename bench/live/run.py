@@ -8,10 +8,13 @@ SQLite table) and the tables (100,000 x 10 as a tab-delimited text file and as a
 then runs every case once per round, the cases interleaved, and prints the medians: wall time,
 CPU time (user + system) and peak resident memory of each process (from wait4), with the ratios
 of the goals table (--cases runs only the named cases and prints the case table alone). The table
-readers also print the read's own time, without the process start and end. Needs the build's
-bin/grenlow, bin/grenlow-bench-data, bin/grenlow-bench-read and the GL2003 add-in.
+readers also print the read's own time, without the process start and end; the show start is
+also taken in process, as bench_runtime's BM_ShowStart/1000 (the runtime built on an opened
+deck of 1,000 slides), its CPU time per iteration shown as the work alone. Needs the build's
+bin/grenlow, bin/grenlow-bench-data, bin/grenlow-bench-read, bench/runtime/bench_runtime and
+the GL2003 add-in.
 """
-import argparse, math, os, re, shutil, statistics, subprocess, sys, tempfile, time
+import argparse, json, math, os, re, shutil, statistics, subprocess, sys, tempfile, time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -31,6 +34,24 @@ def run(argv, cwd=None, stdout=subprocess.DEVNULL, env=None):
     return wall, ru.ru_utime + ru.ru_stime, ru.ru_maxrss / 1024.0, float(own.group(1)) if own else math.nan
 
 
+def run_benchmark(argv, name, env=None):
+    """Runs a Google Benchmark program with one benchmark; returns run()'s figures with the
+    benchmark's own CPU time per iteration (seconds) as the work alone."""
+    out = tempfile.NamedTemporaryFile(suffix=".json", delete=False)
+    out.close()
+    try:
+        wall, cpu, mem, _ = run(argv + ["--benchmark_filter=^%s$" % re.escape(name).replace("\\/", "/"),
+                                        "--benchmark_out=" + out.name, "--benchmark_out_format=json"], env=env)
+        with open(out.name) as f:
+            found = [b for b in json.load(f)["benchmarks"] if b["name"].startswith(name)]
+    finally:
+        os.unlink(out.name)
+    if not found:
+        sys.exit("the benchmark %s did not run" % name)
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[found[0].get("time_unit", "ns")]
+    return wall, cpu, mem, found[0]["cpu_time"] * scale
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default=os.path.join(ROOT, "build"))
@@ -44,6 +65,7 @@ def main():
     grenlow = os.path.join(bindir, "grenlow")
     data = os.path.join(bindir, "grenlow-bench-data")
     reader = os.path.join(bindir, "grenlow-bench-read")
+    bench_runtime = os.path.join(os.path.abspath(a.build), "bench", "runtime", "bench_runtime")
     work = a.work or tempfile.mkdtemp(prefix="grenlow-bench-")
     os.makedirs(work, exist_ok=True)
     cfg = os.path.join(work, "config")
@@ -76,6 +98,7 @@ def main():
         "open_save_2000": open_save(2000),
         "open_1000": lambda: run([grenlow, "open", decks[1000], "--config-dir", cfg], env=env),
         "show_1000": lambda: run([grenlow, "show", decks[1000], "--seconds", "1", "--config-dir", cfg], env=env),
+        "show_start_1000": lambda: run_benchmark([bench_runtime], "BM_ShowStart/1000/iterations:3/process_time", env=env),
         "open_500": lambda: run([grenlow, "open", decks[500], "--config-dir", cfg], env=env),
         "show_500": lambda: run([grenlow, "show", decks[500], "--seconds", str(a.show_seconds), "--config-dir", cfg], env=env),
         "unzip_500": lambda: run(["unzip", "-p", decks[500]]),
@@ -117,7 +140,7 @@ def main():
     cpus = os.cpu_count()
     print("Machine: %d CPUs, load average %s; %d rounds, medians; work folder %s" % (cpus, " ".join(load), a.rounds, work))
     print()
-    print("| case | wall | CPU | peak memory | the read alone |")
+    print("| case | wall | CPU | peak memory | the work alone |")
     print("|---|---|---|---|---|")
     for k in cases:
         alone = "-" if math.isnan(own(k)) else "%.3f s" % own(k)
@@ -137,8 +160,8 @@ def main():
     print("| 2,000 slides / 500 slides | %.2f× (%.2f s vs %.2f s; 50 slides: %.2f s) | ≤ 4.3× |"
           % (wall("open_save_2000") / wall("open_save_500"), wall("open_save_2000"), wall("open_save_500"), wall("open_save_50")))
     print("| peak memory, 500 slides | %.0f MiB | ≤ 100 MiB |" % mem("open_save_500"))
-    print("| runtime build at show start, 1,000 slides (CPU of a 1 s show less the open alone) | %.2f s CPU | ≤ 0.3 s |"
-          % max(0.0, cpu("show_1000") - cpu("open_1000")))
+    print("| runtime build at show start, 1,000 slides (in-process `BM_ShowStart/1000`; a 1 s `show` less the open alone) | %.2f s CPU (%.2f s) | ≤ 0.3 s |"
+          % (own("show_start_1000"), max(0.0, cpu("show_1000") - cpu("open_1000"))))
     print("| `grenlow show --seconds %g` CPU time, 500 slides (whole process; less the open alone) | %.2f s (%.2f s) | ≤ 0.5 s |"
           % (a.show_seconds, cpu("show_500"), max(0.0, cpu("show_500") - cpu("open_500"))))
     print("| 100,000 × 10 text file read into memory vs `cat FILE > /dev/null`, whole process (the read alone) | %.1f× (%.1f×; %.3f s, %.3f s vs %.3f s), %.0f MiB for %.1f MiB (%.1f× the file) | ≤ 4×, ≤ 5× the file size |"

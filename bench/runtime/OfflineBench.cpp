@@ -4,6 +4,7 @@
 // compared. Beside it, in the same run, LibreOffice's headless round trip of the 2,000-slide copy
 // (open it and save it as .pptx again), as the reference for what handling such a copy costs.
 #include "platform/pptx/Host.h"
+#include "platform/vb/ProcessHeap.h"
 #include "runtime/clsRuntime.h"
 #include "services/Globals.h"
 
@@ -114,6 +115,7 @@ BENCHMARK(BM_LibreOfficeRoundTrip)->Arg(2000)->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char** argv)
 {
+    vb::PrepareProcessHeap(); // the heap grenlow runs with
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     grenlow::CurrentDisplayType = grenlow::DisplayType::Value;
