@@ -5,6 +5,7 @@
 #include "platform/vb/VbError.h"
 
 #include <QFileInfo>
+#include <QStringBuilder>
 #include <cstring>
 #include <limits>
 #include <zip.h>
@@ -36,20 +37,28 @@ QString RelsSource(const QString& relsName)
     return dir + file;
 }
 
-QString Normalize(const QString& path)
+// Drops empty and "." segments and applies ".." (never above the root), in one pass: every
+// relationship of a deck is resolved through here when the deck is opened.
+QString Normalize(QStringView path)
 {
-    QStringList out;
-    for (const QString& seg : path.split(QLatin1Char('/'))) {
-        if (seg.isEmpty() || seg == QLatin1String("."))
-            continue;
-        if (seg == QLatin1String("..")) {
+    QString out;
+    out.reserve(path.size());
+    for (qsizetype i = 0, n = path.size(); i <= n;) {
+        qsizetype j = path.indexOf(u'/', i);
+        if (j < 0)
+            j = n;
+        const QStringView seg = path.sliced(i, j - i);
+        if (seg == u"..") {
+            const qsizetype slash = out.lastIndexOf(u'/');
+            out.truncate(slash < 0 ? 0 : slash);
+        } else if (!seg.isEmpty() && seg != u".") {
             if (!out.isEmpty())
-                out.removeLast();
-            continue;
+                out += u'/';
+            out += seg;
         }
-        out << seg;
+        i = j + 1;
     }
-    return out.join(QLatin1Char('/'));
+    return out;
 }
 
 QString DirOf(const QString& part)
@@ -855,7 +864,11 @@ QString Package::ResolveTarget(const QString& source, const QString& target)
 {
     if (target.startsWith(QLatin1Char('/')))
         return Normalize(target);
-    return Normalize(DirOf(source) + target);
+    const qsizetype slash = source.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return Normalize(target);
+    const QString path = QStringView(source).first(slash + 1) % target;
+    return Normalize(path);
 }
 
 QString Package::RelativeTarget(const QString& source, const QString& part)

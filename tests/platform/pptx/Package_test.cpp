@@ -475,6 +475,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A part added after opening gets its content type although the content types part was read into
 // an index; an unchanged content types part is copied as it was.
+// A relationship's target against the part it starts from: opening resolves every one of them.
+TEST(PptxPackage, TargetsResolveAgainstTheirSourcePart)
+{
+    const struct {
+        const char* source;
+        const char* target;
+        const char* part;
+    } cases[] = {
+        {"ppt/slides/slide1.xml", "../slideLayouts/slideLayout2.xml", "ppt/slideLayouts/slideLayout2.xml"},
+        {"ppt/presentation.xml", "slides/slide1.xml", "ppt/slides/slide1.xml"},
+        {"ppt/presentation.xml", "./slides//slide1.xml", "ppt/slides/slide1.xml"},
+        {"", "ppt/presentation.xml", "ppt/presentation.xml"},
+        {"ppt/slides/slide1.xml", "/ppt/media/image1.png", "ppt/media/image1.png"},
+        {"ppt/slides/slide1.xml", "../../../../x.xml", "x.xml"},
+        {"ppt/slides/slide1.xml", "../media/../media/./a.png", "ppt/media/a.png"},
+        {"ppt/slides/slide1.xml", "a/..", "ppt/slides"},
+        {"ppt/slides/slide1.xml", "", "ppt/slides"},
+        {"ppt/slides/slide1.xml", "../m\u00e9dia/\u00fc.png", "ppt/m\u00e9dia/\u00fc.png"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pptx::Package::ResolveTarget(QString::fromUtf8(c.source), QString::fromUtf8(c.target)),
+                  QString::fromUtf8(c.part))
+            << c.source << " + " << c.target;
+}
+
 TEST(PptxPackage, ContentTypesFollowPartsAddedAfterOpening)
 {
     const QString types = QStringLiteral("[Content_Types].xml");
