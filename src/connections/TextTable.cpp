@@ -5,7 +5,12 @@
 
 #include <QStringDecoder>
 #include <QStringView>
+#include <climits>
 #include <utility>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace grenlow {
 
@@ -19,6 +24,62 @@ constexpr char16_t Cp1252High[32] = {
 };
 
 char16_t Cp1252(unsigned char b) { return (b >= 0x80 && b <= 0x9F) ? Cp1252High[b - 0x80] : b; }
+
+// A byte of a run of plain text: not a TAB or line end, which split a table, and ASCII.
+inline bool Plain(unsigned char c) { return c != '\t' && c != '\n' && c != '\r' && c < 0x80; }
+
+#ifdef __SSE2__
+// Bit k set where byte k of the sixteen is not plain.
+inline unsigned NotPlain(__m128i v)
+{
+    const __m128i split = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(split, v))); // v's own top bits: not ASCII
+}
+
+inline __m128i Load16(const char* s) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)); }
+inline void Store16(char* d, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v); }
+inline void Store16(char16_t* d, __m128i v)
+{
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_unpackhi_epi8(v, zero));
+}
+#endif
+
+// Where the run of plain bytes from i ends.
+qsizetype PlainEnd(const char* s, qsizetype i, qsizetype n)
+{
+#ifdef __SSE2__
+    for (; i + 16 <= n; i += 16)
+        if (const unsigned mask = NotPlain(Load16(s + i)))
+            return i + __builtin_ctz(mask);
+#endif
+    while (i < n && Plain(static_cast<unsigned char>(s[i])))
+        ++i;
+    return i;
+}
+
+// Copies the run of plain bytes from i to d and moves d past it; returns where the run ends. Up to
+// sixteen characters past the run may be written too: the caller has room for them.
+template <class Out>
+inline qsizetype CopyPlain(const char* s, qsizetype i, qsizetype n, Out*& d)
+{
+#ifdef __SSE2__
+    for (; i + 16 <= n; i += 16, d += 16) {
+        const __m128i v = Load16(s + i);
+        Store16(d, v);
+        if (const unsigned mask = NotPlain(v)) {
+            const int k = __builtin_ctz(mask);
+            d += k;
+            return i + k;
+        }
+    }
+#endif
+    for (; i < n && Plain(static_cast<unsigned char>(s[i])); ++i)
+        *d++ = static_cast<Out>(s[i]);
+    return i;
+}
 
 QString UniqueName(const ado::Recordset& rs, const QString& wanted)
 {
@@ -140,12 +201,8 @@ void TextDecoder::DecodeInto(QByteArrayView bytes, bool last, TextTableBuilder& 
         const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
         const qsizetype n = bytes.size();
         qsizetype i = 0;
-        if (started_ && !utf16_ && pending_.isEmpty()) {
-            while (i < n && p[i] < 0x80)
-                ++i;
-            if (i > 0)
-                table.AddLatin1(bytes.first(i));
-        }
+        if (started_ && !utf16_ && pending_.isEmpty())
+            i = table.AddAscii(bytes);
         qsizetype j = i;
         if (started_ && !utf16_)
             while (j < n && p[j] >= 0x80)
@@ -200,6 +257,96 @@ void TextTableBuilder::Add(QStringView text)
 void TextTableBuilder::AddLatin1(QByteArrayView text)
 {
     Scan<char, QLatin1StringView>(text.data(), text.size());
+}
+
+void TextTableBuilder::Reserve(qsizetype characters)
+{
+    // Sixteen characters more for the ASCII scan's writes past a run. A value takes at least a byte
+    // with its TAB or line end; a quarter of the characters for values and a sixteenth for records
+    // suit most tables (more grow, and room never used costs no memory).
+    records_.Reserve(characters + 16);
+    records_.ReserveValues(characters / 4 + 1, std::min<qsizetype>(characters / 16, MaxTextRecords) + 1);
+}
+
+qsizetype TextTableBuilder::AddAscii(QByteArrayView bytes)
+{
+    const char* s = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n && static_cast<unsigned char>(s[i]) < 0x80) {
+        if (!inHeader_ && Keeping()) {
+            i = records_.Wide() ? ScanAscii<char16_t>(s, i, n) : ScanAscii<char>(s, i, n);
+        } else {
+            // The header, values beyond the header's names, records past the limit: the general
+            // scan, up to and with the next TAB or line end.
+            qsizetype j = PlainEnd(s, i, n);
+            if (j < n && static_cast<unsigned char>(s[j]) < 0x80)
+                ++j;
+            Scan<char, QLatin1StringView>(s + i, j - i);
+            i = j;
+        }
+    }
+    return i;
+}
+
+// The scan of Scan() for ASCII bytes while values are kept, in one pass: each run is copied into the
+// text as it is found, values and records end in place. Whatever decides the keeping (the values of
+// a line, the records read) is checked only where it changes; the scan stops when it no longer
+// keeps, at a byte of 0x80 or more, or at the end, and returns where it stopped.
+template <class Out>
+qsizetype TextTableBuilder::ScanAscii(const char* s, qsizetype i, const qsizetype n)
+{
+    Out* const base = records_.template Room<Out>(n - i + 16);
+    Out* d = base + records_.TextSize();
+    Out* value = base + records_.LastEnd(); // where the value being written starts
+    const int keep = keep_ < 0 ? INT_MAX : keep_;
+    qint64 recordsLeft = MaxTextRecords - (lines_ - (header_ ? 1 : 0));
+    int lineValues = lineValues_;
+    bool lineStarted = lineStarted_;
+    bool afterCR = afterCR_;
+    for (;;) {
+        const qsizetype j = CopyPlain(s, i, n, d);
+        if (j > i) {
+            lineStarted = true;
+            afterCR = false;
+            if (d - value > MaxValueLength)
+                d = value + MaxValueLength;
+            i = j;
+        }
+        if (i == n || static_cast<unsigned char>(s[i]) >= 0x80)
+            break;
+        const char c = s[i++];
+        if (c == '\t') {
+            lineStarted = true;
+            afterCR = false;
+            records_.EndValueAt(d - base);
+            value = d;
+            if (++lineValues >= keep)
+                break;
+        } else if (c == '\n' && afterCR) {
+            afterCR = false; // CR LF ends one line
+        } else {
+            // An empty line has no values at all; any other has one more than it has TABs.
+            if (lineStarted) {
+                records_.EndValueAt(d - base);
+                value = d;
+                ++lineValues;
+            }
+            fieldCount_ = std::max(fieldCount_, lineValues);
+            records_.EndRecord();
+            ++lines_;
+            lineValues = 0;
+            lineStarted = false;
+            afterCR = c == '\r';
+            if (--recordsLeft == 0)
+                break;
+        }
+    }
+    records_.SetTextSize(d - base);
+    lineValues_ = lineValues;
+    lineStarted_ = lineStarted;
+    afterCR_ = afterCR;
+    return i;
 }
 
 // Splits text into values and lines: TAB ends a value, CR LF, LF and CR a line.

@@ -17,6 +17,8 @@ constexpr int MaxValueLength = 4000;
 // file or table is refused with an error instead of exhausting memory.
 constexpr qint64 MaxTextFileSize = qint64(128) << 20;
 constexpr int MaxTextRecords = 1000000;
+// Bytes a text file is read in at a time.
+constexpr qsizetype TextReadChunk = qsizetype(1) << 20;
 
 // A file's text. A UTF-16 (LE or BE) byte order mark selects UTF-16; a UTF-8 one is skipped. Otherwise
 // valid UTF-8 sequences are read as UTF-8 and a stray byte among them as Windows-1252; a file with
@@ -66,16 +68,20 @@ private:
 class TextTableBuilder {
 public:
     explicit TextTableBuilder(bool firstRowFieldNames);
-    // Room for a text of about this many characters.
-    void Reserve(qsizetype characters) { records_.Reserve(characters); }
+    // Room for a text of about this many characters, and for its values and records.
+    void Reserve(qsizetype characters);
     void Add(QStringView text);
     // Adds text of one byte per character (Latin-1).
     void AddLatin1(QByteArrayView text);
+    // Adds the bytes before the first one of 0x80 or more as ASCII text; returns how many it took.
+    qsizetype AddAscii(QByteArrayView bytes);
     std::shared_ptr<ado::Recordset> Finish();
 
 private:
     template <class Char, class View>
     void Scan(const Char* s, qsizetype n);
+    template <class Out>
+    qsizetype ScanAscii(const char* s, qsizetype i, qsizetype n);
     template <class View>
     void AppendToValue(View text);
     void EndValue();

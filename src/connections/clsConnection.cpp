@@ -24,7 +24,6 @@
 
 #include <sys/stat.h>
 #include <cmath>
-#include <optional>
 
 namespace grenlow {
 
@@ -214,7 +213,8 @@ void clsConnection::OpenTextFileBody(const QString& base)
             throw vb::VbError(vb::err::PathFileAccessError, Source,
                               QStringLiteral("Path/File access error: '%1' is not a plain file").arg(path));
         auto file = std::make_unique<QFile>(path);
-        if (file->open(QIODevice::ReadOnly)) {
+        // Unbuffered: the read takes large chunks straight from the file, not through Qt's buffer.
+        if (file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             file_ = std::move(file);
             fileDate_ = QFileInfo(path).lastModified();
             return;
@@ -317,7 +317,7 @@ void clsConnection::OpenDataFile()
     if (file_ && file_->size() > MaxTextFileSize)
         throw tooLarge(file_->fileName());
     vb::Steps s;
-    std::optional<TextTableBuilder> table;
+    std::unique_ptr<TextTableBuilder> table;
     QString name;
     bool overLimit = false;
     const bool read = s([&] {
@@ -325,23 +325,24 @@ void clsConnection::OpenDataFile()
             throw vb::VbError(vb::err::BadFileNameOrNumber, Source, QStringLiteral("Bad file name or number"));
         name = file_->fileName();
         // Decoded and split chunk by chunk, no further than the limit whatever the file grew to
-        // meanwhile. A file found to be mostly stray bytes is read again as Windows-1252.
+        // meanwhile. A file found to be mostly stray bytes is read again as Windows-1252. The file
+        // is read, not mapped: one that another program truncates meanwhile reads short, no fault.
+        const std::unique_ptr<char[]> chunk(new char[TextReadChunk]);
         for (const bool windows1252 : {false, true}) {
             if (windows1252 && !file_->seek(0))
                 throw vb::VbError(vb::err::InputPastEndOfFile, Source, file_->errorString());
             TextDecoder decoder(windows1252);
             table.reset();
-            table.emplace(connectionFirstRowFieldNames_);
+            table = std::make_unique<TextTableBuilder>(connectionFirstRowFieldNames_);
             table->Reserve(qsizetype(std::min(file_->size(), MaxTextFileSize)));
-            char chunk[64 * 1024];
             qint64 total = 0;
-            for (qint64 n; (n = file_->read(chunk, sizeof chunk)) > 0;) {
+            for (qint64 n; (n = file_->read(chunk.get(), TextReadChunk)) > 0;) {
                 total += n;
                 if (total > MaxTextFileSize) {
                     overLimit = true;
                     return;
                 }
-                decoder.DecodeInto(QByteArrayView(chunk, qsizetype(n)), false, *table);
+                decoder.DecodeInto(QByteArrayView(chunk.get(), qsizetype(n)), false, *table);
             }
             if (file_->error() != QFileDevice::NoError)
                 throw vb::VbError(vb::err::InputPastEndOfFile, Source, file_->errorString());

@@ -228,3 +228,55 @@ TEST_F(TextConnection, ANulByteInsideAValueKeepsTheRestOfIt)
     EXPECT_EQ(c->GetValueDatabase(1, "Name", DisplayType::Value), QString::fromUtf8("ab\0cd", 5));
     EXPECT_EQ(c->GetValueDatabase(1, "City", DisplayType::Value), "Wien");
 }
+
+TEST_F(TextConnection, ReadsAlikeWhateverFallsOnTheEndOfAReadChunk)
+{
+    // The file is read TextReadChunk bytes at a time: a CR LF pair, UTF-8 sequences, a TAB and a
+    // value longer than the longest kept each straddle or end a chunk.
+    QByteArray bytes("Name\tCity\r\n");
+    auto fillTo = [&](qsizetype at) { // lines of filler up to `at`, then a value left open
+        while (at - bytes.size() > 64)
+            bytes += "row " + QByteArray::number(bytes.size() % 1000) + "\tplain text\r\n";
+        bytes += "last\t" + QByteArray(at - bytes.size() - 5, 'p');
+    };
+    const qsizetype chunk = TextReadChunk;
+    fillTo(chunk - 1);
+    bytes += "\r\n";
+    fillTo(2 * chunk - 1);
+    bytes += "\xC3\xB6\r\n";
+    fillTo(3 * chunk - 1);
+    bytes += "\tdropped\r\n";
+    fillTo(4 * chunk - 2000);
+    bytes += QByteArray(5000, 'L') + "\r\n";
+    fillTo(5 * chunk - 2);
+    bytes += "\xF0\x9F\x98\x80\r\nend\tx";
+    WriteFile(dir.file("chunks.txt"), bytes);
+    auto c = Make("0\tChunks\tchunks.txt\t-1\t", presentation);
+    OpenAndRead(*c);
+    const auto expected = ReadTextTable(DecodeTextFile(bytes), true);
+    const auto read = c->DataRecordset();
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->RecordCount(), expected->RecordCount());
+    ASSERT_EQ(read->FieldNames(), expected->FieldNames());
+    for (int r = 0; r < expected->RecordCount(); ++r)
+        for (int f = 0; f < expected->FieldCount(); ++f)
+            ASSERT_EQ(read->Value(r, f), expected->Value(r, f)) << "record " << r << ", field " << f;
+    EXPECT_EQ(c->GetValueDatabase(expected->RecordCount(), "City", DisplayType::Value), "x");
+    EXPECT_TRUE(c->GetValueDatabase(expected->RecordCount() - 1, "City", DisplayType::Value).endsWith(QString::fromUtf8("p\U0001F600")));
+}
+
+TEST_F(TextConnection, AFileCutShortBeforeItIsReadGivesWhatItStillHolds)
+{
+    // Another program rewrites the file between the open and the read: the read takes the bytes the
+    // file holds then.
+    WriteFile(dir.file("cut.txt"), QByteArray("Name\tCity\r\n") + QByteArray("Anna\tWien\r\n").repeated(200000));
+    auto c = Make("0\tCut\tcut.txt\t-1\t", presentation);
+    c->OpenConnection();
+    ASSERT_TRUE(QFile::resize(dir.file("cut.txt"), 11 + 11 * 3 + 4));
+    c->OpenRecordset();
+    c->CloseConnection();
+    ASSERT_EQ(c->RecordCount(), 4.0);
+    EXPECT_EQ(c->GetValueDatabase(3, "City", DisplayType::Value), "Wien");
+    EXPECT_EQ(c->GetValueDatabase(4, "Name", DisplayType::Value), "Anna");
+    EXPECT_EQ(c->GetValueDatabase(4, "City", DisplayType::Value), "");
+}

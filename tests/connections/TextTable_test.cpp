@@ -213,3 +213,81 @@ TEST(TextTableBuilder, ChunksOfAnySizeGiveTheTableOfTheWholeText)
         }
     }
 }
+
+namespace {
+
+// n ASCII letters and digits, each unlike its neighbours.
+QByteArray Letters(int n)
+{
+    static const QByteArray alphabet("abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    QByteArray run;
+    for (int i = 0; i < n; ++i)
+        run += alphabet[i % alphabet.size()];
+    return run;
+}
+
+// The table of bytes given to DecodeInto in chunks of one size.
+std::shared_ptr<ado::Recordset> ReadInChunks(const QByteArray& bytes, bool header, qsizetype size)
+{
+    TextDecoder decoder;
+    TextTableBuilder table(header);
+    table.Reserve(bytes.size());
+    for (qsizetype at = 0; at < bytes.size(); at += size)
+        decoder.DecodeInto(QByteArrayView(bytes).sliced(at, std::min(size, bytes.size() - at)), false, table);
+    decoder.DecodeInto({}, true, table);
+    EXPECT_FALSE(decoder.MostlyStray());
+    return table.Finish();
+}
+
+} // namespace
+
+TEST(TextTableBuilder, LongRunsReadAlikeWhereverTheChunksEnd)
+{
+    // ASCII runs are split sixteen bytes at a time: values, line ends and other bytes fall on every
+    // place of such a block and of a chunk.
+    QByteArray widths("Name\tCity\tMore\r\n");
+    for (int k = 0; k <= 40; ++k)
+        widths += Letters(k) + (k % 3 ? "\t" : "\r\n");
+    const QByteArray cases[] = {
+        widths,
+        // Values longer than the longest kept, across chunks; in the header too.
+        QByteArray("a\t") + QByteArray(4100, 'h') + "\r\n" + QByteArray(5000, 'y') + "\t" + QByteArray(4001, 'z')
+            + "\r\nshort\tv\r\n" + QByteArray(3999, 'w') + "\t" + QByteArray(4000, 'x'),
+        // Non-ASCII after long ASCII runs; a character beyond Latin-1 widens the text, the runs after it
+        // are still read as runs.
+        QByteArray("Name\tCity\n") + Letters(40) + "\xC3\xA4" + Letters(20) + "\t" + Letters(33) + "\xC3\xB6\n\xE2\x82\xAC" + Letters(37)
+            + "\t" + Letters(18) + "\r\n" + Letters(16) + "\t\r\n" + Letters(70) + "\n",
+        // Lines with more values than the header names: the rest of the line is dropped.
+        QByteArray("a\tb\n") + QByteArray(20, 'x') + "\t" + QByteArray(20, 'y') + "\t" + QByteArray(35, 'd') + "\t"
+            + QByteArray(40, 'e') + "\r\n" + QByteArray(17, 'q') + "\t\t\t\t\n" + QByteArray(19, 'r') + "\n",
+        // Bare CR and LF CR line ends after long runs; control bytes other than TAB, CR and LF are text.
+        QByteArray(17, 's') + "\r" + QByteArray(15, 't') + "\n\r" + "abc\x0B\x0C" "defghijklmnopqrstu\x01vw\tx\r\r\n\n",
+    };
+    for (const QByteArray& bytes : cases) {
+        for (bool header : {true, false}) {
+            const QStringList expected = Dump(*ReadTextTable(DecodeTextFile(bytes), header));
+            for (qsizetype size : {qsizetype(7), qsizetype(16), qsizetype(17), qsizetype(31), qsizetype(4096), bytes.size()}) {
+                SCOPED_TRACE(bytes.left(48).toStdString() + "... in chunks of " + std::to_string(size)
+                             + (header ? " with header" : ""));
+                EXPECT_EQ(Dump(*ReadInChunks(bytes, header, size)), expected);
+            }
+        }
+    }
+}
+
+TEST(TextTableBuilder, RecordsUpToTheLimitAreReadAndMoreAreRefused)
+{
+    for (bool header : {false, true}) {
+        SCOPED_TRACE(header ? "with header" : "without header");
+        const QByteArray atLimit = (header ? QByteArray("Name\n") : QByteArray()) + QByteArray("v\n").repeated(MaxTextRecords);
+        const auto rs = ReadInChunks(atLimit, header, TextReadChunk);
+        ASSERT_EQ(rs->RecordCount(), MaxTextRecords);
+        EXPECT_EQ(rs->Value(MaxTextRecords - 1, 0), QVariant(QStringLiteral("v")));
+        try {
+            ReadInChunks(atLimit + "a long last value\tand another\r\n", header, TextReadChunk);
+            ADD_FAILURE() << "read more than the limit";
+        } catch (const vb::VbError& e) {
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("more than the %1").arg(MaxTextRecords))) << e.Description().toStdString();
+        }
+    }
+}

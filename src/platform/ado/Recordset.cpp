@@ -134,12 +134,23 @@ QString TextBuffer::Mid(qsizetype start, qsizetype length) const
 
 // ---- text records -------------------------------------------------------------------------------
 
-void TextRecords::EndValue()
+void TextRecords::CheckRoom(qsizetype more) const
 {
     // Offsets are 32 bits: far beyond the largest text source, but checked rather than wrapped.
-    if (text_.Size() > qsizetype(UINT32_MAX))
+    if (text_.Size() + more > qsizetype(UINT32_MAX))
         throw vb::VbError(OutOfMemory, QStringLiteral("ADODB.Recordset"), QStringLiteral("The records hold too much text."));
+}
+
+void TextRecords::EndValue()
+{
+    CheckRoom(0);
     ends_.push_back(static_cast<std::uint32_t>(text_.Size()));
+}
+
+void TextRecords::ReserveValues(qsizetype values, qsizetype records)
+{
+    ends_.reserve(static_cast<std::size_t>(std::max<qsizetype>(values, 0)));
+    firsts_.reserve(static_cast<std::size_t>(std::max<qsizetype>(records, 0)));
 }
 
 QVariant TextRecords::Value(int record, int index) const

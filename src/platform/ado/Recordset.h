@@ -34,6 +34,16 @@ public:
     // Appends Latin-1 text, one byte per character.
     void AppendLatin1(const char* text, qsizetype length);
     qsizetype Size() const { return size_; }
+    // For writers that fill the buffer themselves: room for `more` characters past the end, and the
+    // buffer's start (char while narrow, char16_t once wide); SetSize() then marks what was written.
+    void* Room(qsizetype more)
+    {
+        if (size_ + more > capacity_)
+            Grow(more);
+        return data_;
+    }
+    bool Wide() const { return wide_; }
+    void SetSize(qsizetype size) { size_ = size; }
     QString Mid(qsizetype start, qsizetype length) const;
     void Truncate(qsizetype size) { size_ = std::min(size, size_); }
 
@@ -51,6 +61,8 @@ private:
 class TextRecords {
 public:
     void Reserve(qsizetype characters) { text_.Reserve(characters); }
+    // Room for about this many values and records (an estimate: they still grow past it).
+    void ReserveValues(qsizetype values, qsizetype records);
     // Appends text to the value being written.
     void Append(QStringView text) { text_.Append(text); }
     void Append(QLatin1StringView text) { text_.AppendLatin1(text.data(), text.size()); }
@@ -60,16 +72,37 @@ public:
     void EndValue();
     void EndRecord() { firsts_.push_back(static_cast<std::uint32_t>(ends_.size())); }
 
+    // For readers that split text themselves, one pass and no call per value: Room() gives the
+    // buffer's start with room for `more` characters past its end (Char is char while the text is
+    // narrow, char16_t once wide); the reader writes there, ends values at offsets from the start and
+    // sets the size of what it wrote. Ends up to the room's end fit the 32-bit offsets.
+    template <class Char>
+    Char* Room(qsizetype more);
+    bool Wide() const { return text_.Wide(); }
+    qsizetype TextSize() const { return text_.Size(); }
+    void SetTextSize(qsizetype size) { text_.SetSize(size); }
+    qsizetype LastEnd() const { return ends_.empty() ? 0 : ends_.back(); }
+    void EndValueAt(qsizetype end) { ends_.push_back(static_cast<std::uint32_t>(end)); }
+
     int RecordCount() const { return static_cast<int>(firsts_.size()); }
     // A value of a record: text, or null past the record's last value. The indexes must be valid.
     QVariant Value(int record, int index) const;
     void Truncate(int records);
 
 private:
+    void CheckRoom(qsizetype more) const;
+
     TextBuffer text_;
     std::vector<std::uint32_t> ends_;   // where each value ends in the buffer
     std::vector<std::uint32_t> firsts_; // past the last value of each record, in ends_
 };
+
+template <class Char>
+Char* TextRecords::Room(qsizetype more)
+{
+    CheckRoom(more);
+    return static_cast<Char*>(text_.Room(more));
+}
 
 class Recordset {
 public:
