@@ -53,6 +53,10 @@ public:
 private:
     // The tags part, or empty when there is none (created when asked).
     QString Part(bool create) const;
+    // The index of the tags part, or nullptr when there is none. Found once and kept while the
+    // package has not changed since (Package::Generation): every change that could move the owner's
+    // reference, the part or its index moves the generation on.
+    const PartIndex* Found(Package& pkg) const;
     // The name or the value of a tag.
     QString At(int index, bool value) const;
     std::shared_ptr<PresentationImpl> Pres() const;
@@ -60,6 +64,9 @@ private:
     std::weak_ptr<PresentationImpl> pres_;
     QString ownerPart_;
     std::function<pugi::xml_node()> owner_;
+    mutable const PartIndex* found_ = nullptr;
+    mutable std::uint64_t foundGeneration_ = 0;
+    mutable bool foundKnown_ = false;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -95,6 +102,7 @@ public:
     pugi::xml_node Content() const; // the element itself, or the chosen branch of mc:AlternateContent
     std::shared_ptr<SlideImpl> Slide() const;
     std::shared_ptr<PresentationImpl> Pres() const;
+    // Marks the slide changed where only the inside of the shape changed (not its place in the tree).
     void Changed() const;
     void MarkDeleted() { deleted_ = true; }
     // The elements a text change (the text body) or a visibility change (the non-visual properties
@@ -150,9 +158,11 @@ public:
     const QString& Part() const { return part_; }
     pugi::xml_document& Doc() const;
     pugi::xml_node SpTree() const;
-    void Changed() const;
-    // The shape elements of the tree in z-order. ShapeNodeList is kept until the slide changes
-    // (Changed); callers that change the slide while walking take the copy ShapeNodes.
+    // Marks the slide changed; shapesMoved unless only the inside of shapes changed.
+    void Changed(bool shapesMoved = true) const;
+    // The shape elements of the tree in z-order. ShapeNodeList is kept until shapes are added,
+    // removed or moved (Changed with shapesMoved); callers that change the slide while walking take
+    // the copy ShapeNodes.
     std::vector<pugi::xml_node> ShapeNodes() const { return ShapeNodeList(); }
     const std::vector<pugi::xml_node>& ShapeNodeList() const;
     std::shared_ptr<ShapeImpl> ShapeFor(pugi::xml_node node);

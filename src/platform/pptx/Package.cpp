@@ -460,6 +460,7 @@ bool Package::Parsed(const QString& part) const
 
 void Package::Touch(const QString& part, bool keepIndex)
 {
+    ++generation_;
     if (Entry* e = Find(part))
         e->dirty = e->doc != nullptr;
     if (!keepIndex)
@@ -474,6 +475,7 @@ PartIndex* Package::Index(const QString& part) const
 
 void Package::SetIndex(const QString& part, std::unique_ptr<PartIndex> index)
 {
+    ++generation_;
     if (Entry* e = Find(part))
         e->index = std::move(index);
 }
@@ -706,6 +708,7 @@ Package::RelIndex& Package::Relationships(const QString& source)
 
 void Package::Changed(const QString& part)
 {
+    ++generation_;
     if (Entry* e = byName_.value(part, nullptr))
         e->index.reset();
     if (IsRelsName(part))

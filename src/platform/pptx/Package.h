@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <pugixml.hpp>
@@ -94,6 +95,10 @@ public:
     // The index kept for a part, or nullptr. An index may stand for a part that is not parsed.
     PartIndex* Index(const QString& part) const;
     void SetIndex(const QString& part, std::unique_ptr<PartIndex> index);
+    // Moves on with every change that can alter what a part or a relationship resolves to (a part
+    // written, removed or touched, an index set or dropped, a relationship added, removed or
+    // retargeted): what a caller derived from the package stays good while it has not moved.
+    std::uint64_t Generation() const { return generation_; }
     // Adds or replaces a part with bytes (content type given for new parts).
     void Write(const QString& part, const QByteArray& bytes, const QString& contentType = QString());
     void Remove(const QString& part);
@@ -228,6 +233,7 @@ private:
     QString IndexTypesEntry(Entry& e);
     mutable QHash<QString, int> nextNumber_;
     bool deletions_ = false;
+    std::uint64_t generation_ = 0;
     QHash<QString, RelIndex> rels_; // by source part
 };
 

@@ -422,7 +422,7 @@ std::shared_ptr<SlideImpl> ShapeImpl::Slide() const
 
 std::shared_ptr<PresentationImpl> ShapeImpl::Pres() const { return Slide()->Pres(); }
 
-void ShapeImpl::Changed() const { Slide()->Changed(); }
+void ShapeImpl::Changed() const { Slide()->Changed(false); }
 
 QString ShapeImpl::Name() const { return AttrStr(Child(NonVisual(Content()), "cNvPr"), "name"); }
 
@@ -535,7 +535,7 @@ void ShapeImpl::ZOrder(int command)
         HostError(QStringLiteral("Shape.ZOrder"), QStringLiteral("%1 is no z-order command.").arg(command),
                   vb::err::InvalidProcedureCall);
     }
-    Changed();
+    slide->Changed(); // the order of the shapes changed
 }
 
 pugi::xml_node ShapeImpl::Xfrm(bool create) const
@@ -595,8 +595,8 @@ bool ShapeImpl::HasTextFrame() const
     pugi::xml_node c = Content();
     if (!Is(c, "sp"))
         return false;
-    const QString geom = AttrStr(Descendant(Child(c, "spPr"), "prstGeom"), "prst");
-    return !(geom == QLatin1String("line") || geom.startsWith(QLatin1String("straightConnector")));
+    const char* geom = Descendant(Child(c, "spPr"), "prstGeom").attribute("prst").value();
+    return !(std::strcmp(geom, "line") == 0 || std::strncmp(geom, "straightConnector", 17) == 0);
 }
 
 std::shared_ptr<host::TextFrame> ShapeImpl::TextFrame()

@@ -149,9 +149,10 @@ pugi::xml_node SlideImpl::SpTree() const
     return tree;
 }
 
-void SlideImpl::Changed() const
+void SlideImpl::Changed(bool shapesMoved) const
 {
-    nodesKnown_ = false;
+    if (shapesMoved)
+        nodesKnown_ = false;
     auto p = Pres();
     p->Pkg().Touch(part_);
     p->Changed();
@@ -159,8 +160,12 @@ void SlideImpl::Changed() const
 
 const std::vector<pugi::xml_node>& SlideImpl::ShapeNodeList() const
 {
+    if (nodesKnown_) {
+        Pres(); // raises when the slide or its presentation is gone
+        return nodes_;
+    }
     pugi::xml_node tree = SpTree();
-    if (!nodesKnown_) {
+    {
         nodes_.clear();
         for (pugi::xml_node c = tree.first_child(); c; c = c.next_sibling())
             if (IsShapeElement(c))

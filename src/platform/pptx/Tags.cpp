@@ -183,13 +183,24 @@ QString TagsImpl::Part(bool create) const
     return part;
 }
 
+const PartIndex* TagsImpl::Found(Package& pkg) const
+{
+    if (foundKnown_ && foundGeneration_ == pkg.Generation())
+        return found_;
+    foundKnown_ = false;
+    const QString part = Part(false);
+    found_ = part.isEmpty() ? nullptr : &IndexOf(pkg, part);
+    foundGeneration_ = pkg.Generation(); // after the index was built, which moves it
+    foundKnown_ = true;
+    return found_;
+}
+
 QString TagsImpl::At(int index, bool value) const
 {
-    const QString part = Part(false);
-    if (!part.isEmpty()) {
-        const TagIndex& tags = IndexOf(Pres()->Pkg(), part);
-        if (index >= 1 && size_t(index) <= tags.tags.size()) {
-            const TagIndex::Tag& tag = tags.tags[size_t(index - 1)];
+    auto pres = Pres();
+    if (const auto* tags = static_cast<const TagIndex*>(Found(pres->Pkg()))) {
+        if (index >= 1 && size_t(index) <= tags->tags.size()) {
+            const TagIndex::Tag& tag = tags->tags[size_t(index - 1)];
             return value ? tag.value : tag.name;
         }
     }
@@ -198,8 +209,9 @@ QString TagsImpl::At(int index, bool value) const
 
 int TagsImpl::Count() const
 {
-    const QString part = Part(false);
-    return part.isEmpty() ? 0 : int(IndexOf(Pres()->Pkg(), part).tags.size());
+    auto pres = Pres();
+    const auto* tags = static_cast<const TagIndex*>(Found(pres->Pkg()));
+    return tags ? int(tags->tags.size()) : 0;
 }
 
 QString TagsImpl::Name(int index) const { return At(index, false); }
@@ -207,12 +219,12 @@ QString TagsImpl::Value(int index) const { return At(index, true); }
 
 QString TagsImpl::Item(const QString& name) const
 {
-    const QString part = Part(false);
-    if (part.isEmpty())
+    auto pres = Pres();
+    const auto* tags = static_cast<const TagIndex*>(Found(pres->Pkg()));
+    if (!tags)
         return QString();
-    const TagIndex& tags = IndexOf(Pres()->Pkg(), part);
-    const int at = tags.Find(TagIndex::Key(name));
-    return at < 0 ? QString() : tags.tags[size_t(at)].value;
+    const int at = tags->Find(TagIndex::Key(name));
+    return at < 0 ? QString() : tags->tags[size_t(at)].value;
 }
 
 void TagsImpl::Add(const QString& name, const QString& value)

@@ -3,6 +3,7 @@
 #include "PptxTestSupport.h"
 #include "platform/vb/VbError.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace pptxtest;
@@ -128,6 +129,138 @@ TEST(PptxIndex, TagsFollowAddsDeletesAndTheTagsPartReplaced)
     ASSERT_EQ(3, reread->Count());
     EXPECT_EQ(QStringLiteral("third"), reread->Item(QStringLiteral("a")));
     EXPECT_EQ(QStringLiteral("c"), reread->Item(QStringLiteral("c")));
+}
+
+// The tags of a slide and of its two text boxes, the first box and the slide tagged; each tags
+// object is read once before a change, so that whatever it found is kept when the change comes.
+struct TaggedSlide {
+    TempDir dir;
+    EmptyDeck d;
+    std::shared_ptr<host::Slide> slide = d.pres->Slides()->Add(1, host::ppLayoutBlank);
+    std::shared_ptr<host::Shape> first = slide->Shapes()->AddTextbox(1, 0, 0, 10, 10);
+    std::shared_ptr<host::Shape> second = slide->Shapes()->AddTextbox(1, 0, 20, 10, 10);
+    std::shared_ptr<host::Tags> firstTags, secondTags, slideTags;
+    const QString slidePart = QStringLiteral("ppt/slides/slide1.xml");
+
+    TaggedSlide()
+    {
+        first->Tags()->Add(QStringLiteral("A"), QStringLiteral("1"));
+        slide->Tags()->Add(QStringLiteral("S"), QStringLiteral("s"));
+        firstTags = first->Tags();
+        secondTags = second->Tags();
+        slideTags = slide->Tags();
+        for (const auto& tags : {firstTags, secondTags, slideTags})
+            Read(*tags);
+    }
+    // "NAME=value;..." in order, what Item finds for each name, or "gone" when the owner is gone.
+    static QString Read(host::Tags& tags)
+    {
+        try {
+            QStringList out;
+            for (int i = 1; i <= tags.Count(); ++i) {
+                const QString name = tags.Name(i);
+                out << name + u'=' + tags.Value(i);
+                if (tags.Item(name) != tags.Value(i))
+                    out << QStringLiteral("(Item differs)");
+            }
+            return out.join(u';');
+        } catch (const vb::VbError&) {
+            return QStringLiteral("gone");
+        }
+    }
+    // The tags part of the first box (the slide's own tags part is the other one).
+    QString FirstTagsPart()
+    {
+        pugi::xml_node sp = pptx::Children(pptx::Child(pptx::Child(pptx::Root(d.pkg().Xml(slidePart)), "cSld"), "spTree"), "sp")[0];
+        pugi::xml_node ref = pptx::Descendant(pptx::Child(sp, "nvSpPr"), "tags");
+        return d.pkg().RelPart(slidePart, pptx::Str(pptx::RelAttr(ref, "id").value()));
+    }
+    void FailedSave()
+    {
+        const QString target = dir.file(QStringLiteral("full.pptx"));
+        testsupport::FileSizeLimit full(64);
+        EXPECT_THROW(d.pres->SaveAs(target), vb::VbError);
+    }
+};
+
+TEST(PptxIndex, KeptTagsReadWhatEachChangeLeft)
+{
+    const QByteArray replaced = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><p:tagLst "
+                                "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\">"
+                                "<p:tag name=\"X\" val=\"9\"/></p:tagLst>";
+    struct Case {
+        const char* change;
+        std::function<void(TaggedSlide&)> make;
+        const char* first; // what the kept tags objects read right after the change
+        const char* second;
+        const char* slide;
+    };
+    const Case cases[] = {
+        {"a tag written through another object",
+         [](TaggedSlide& t) { t.first->Tags()->Add(QStringLiteral("a"), QStringLiteral("2")); }, "A=2", "", "S=s"},
+        {"a tag deleted through another object",
+         [](TaggedSlide& t) { t.first->Tags()->Delete(QStringLiteral("A")); }, "", "", "S=s"},
+        {"a tag added through another object",
+         [](TaggedSlide& t) { t.first->Tags()->Add(QStringLiteral("B"), QStringLiteral("b")); }, "A=1;B=b", "", "S=s"},
+        {"a tag written through the kept object",
+         [](TaggedSlide& t) { t.slideTags->Add(QStringLiteral("S"), QStringLiteral("t")); }, "A=1", "", "S=t"},
+        {"a shape's tags part made for the first time",
+         [](TaggedSlide& t) { t.second->Tags()->Add(QStringLiteral("C"), QStringLiteral("c")); }, "A=1", "C=c", "S=s"},
+        {"the tags part replaced in the package",
+         [&](TaggedSlide& t) { t.d.pkg().Write(t.FirstTagsPart(), replaced); }, "X=9", "", "S=s"},
+        {"the tags part removed from the package",
+         [](TaggedSlide& t) { t.d.pkg().Remove(t.FirstTagsPart()); }, "", "", "S=s"},
+        {"the slide's relationship to the tags part removed",
+         [](TaggedSlide& t) {
+             pptx::Package& pkg = t.d.pkg();
+             pkg.RemoveRel(t.slidePart, pkg.RelIdOf(t.slidePart, t.FirstTagsPart()));
+         },
+         "", "", "S=s"},
+        {"the shape brought to the front",
+         [](TaggedSlide& t) { t.first->ZOrder(host::msoBringToFront); }, "A=1", "", "S=s"},
+        {"the shape deleted", [](TaggedSlide& t) { t.first->Delete(); }, "gone", "", "S=s"},
+        {"the slide duplicated and the copy's tags changed",
+         [](TaggedSlide& t) {
+             auto copy = t.slide->Duplicate();
+             copy->Shapes()->Item(1)->Tags()->Add(QStringLiteral("A"), QStringLiteral("copy"));
+             copy->Shapes()->Item(2)->Tags()->Add(QStringLiteral("C"), QStringLiteral("copy"));
+             copy->Tags()->Delete(QStringLiteral("S"));
+         },
+         "A=1", "", "S=s"},
+        {"the slide deleted", [](TaggedSlide& t) { t.slide->Delete(); }, "gone", "gone", "gone"},
+        {"a failed save with a preparation's changes",
+         [](TaggedSlide& t) {
+             host::TemporaryChanges temporary(*t.d.pres);
+             t.first->TextFrame()->TextRange()->SetText(QStringLiteral("blank"));
+             t.second->SetVisible(false);
+             t.FailedSave();
+         },
+         "A=1", "", "S=s"},
+        {"a failed save after a tagged slide was deleted",
+         [](TaggedSlide& t) {
+             auto other = t.d.pres->Slides()->Add(2, host::ppLayoutBlank);
+             other->Shapes()->AddTextbox(1, 0, 0, 10, 10)->Tags()->Add(QStringLiteral("O"), QStringLiteral("o"));
+             other->Delete();
+             t.FailedSave();
+         },
+         "A=1", "", "S=s"},
+        {"the presentation closed", [](TaggedSlide& t) { t.d.pres->Close(); }, "gone", "gone", "gone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        TaggedSlide t;
+        c.make(t);
+        EXPECT_EQ(TaggedSlide::Read(*t.firstTags), QLatin1String(c.first));
+        EXPECT_EQ(TaggedSlide::Read(*t.secondTags), QLatin1String(c.second));
+        EXPECT_EQ(TaggedSlide::Read(*t.slideTags), QLatin1String(c.slide));
+        if (!t.d.pres->Closed() && t.d.pres->SlideList().size() == 1) {
+            // Fresh objects read the same.
+            EXPECT_EQ(TaggedSlide::Read(*t.slide->Tags()), QLatin1String(c.slide));
+            if (std::string(c.first) != "gone") {
+                EXPECT_EQ(TaggedSlide::Read(*t.first->Tags()), QLatin1String(c.first));
+            }
+        }
+    }
 }
 
 TEST(PptxIndex, ShapesOfASlideFollowAddsDeletesAndZOrder)
