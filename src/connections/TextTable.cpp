@@ -196,7 +196,8 @@ void TextDecoder::DecodeInto(QByteArrayView bytes, bool last, TextTableBuilder& 
 {
     // ASCII reads alike in UTF-8 and Windows-1252, and no sequence runs across an ASCII byte: once
     // the start is past and nothing is pending, each ASCII run goes in as it stands and only the
-    // bytes up to the next ASCII byte are decoded.
+    // bytes up to the next ASCII byte are decoded. The start is decoded alone, for its byte order
+    // mark; UTF-16 is decoded whole.
     while (!bytes.isEmpty()) {
         const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
         const qsizetype n = bytes.size();
@@ -204,11 +205,18 @@ void TextDecoder::DecodeInto(QByteArrayView bytes, bool last, TextTableBuilder& 
         if (started_ && !utf16_ && pending_.isEmpty())
             i = table.AddAscii(bytes);
         qsizetype j = i;
-        if (started_ && !utf16_)
+        if (!started_) {
+            j = std::min<qsizetype>(n, 3);
+        } else if (utf16_) {
+            j = n;
+        } else {
             while (j < n && p[j] >= 0x80)
                 ++j;
-        else
-            j = n;
+            // A sequence left open that the next byte, ASCII, cannot complete is decoded with that
+            // byte (as Windows-1252 bytes) rather than waited for.
+            if (j == i && !pending_.isEmpty())
+                j = i + 1;
+        }
         if (j > i)
             table.Add(Decode(bytes.sliced(i, j - i), false));
         bytes = bytes.sliced(j);

@@ -231,8 +231,8 @@ TEST_F(TextConnection, ANulByteInsideAValueKeepsTheRestOfIt)
 
 TEST_F(TextConnection, ReadsAlikeWhateverFallsOnTheEndOfAReadChunk)
 {
-    // The file is read TextReadChunk bytes at a time: a CR LF pair, UTF-8 sequences, a TAB and a
-    // value longer than the longest kept each straddle or end a chunk.
+    // The file is read TextReadChunk bytes at a time: a CR LF pair, UTF-8 sequences, a TAB, a value
+    // longer than the longest kept and a stray byte each straddle or end a chunk.
     QByteArray bytes("Name\tCity\r\n");
     auto fillTo = [&](qsizetype at) { // lines of filler up to `at`, then a value left open
         while (at - bytes.size() > 64)
@@ -249,7 +249,9 @@ TEST_F(TextConnection, ReadsAlikeWhateverFallsOnTheEndOfAReadChunk)
     fillTo(4 * chunk - 2000);
     bytes += QByteArray(5000, 'L') + "\r\n";
     fillTo(5 * chunk - 2);
-    bytes += "\xF0\x9F\x98\x80\r\nend\tx";
+    bytes += "\xF0\x9F\x98\x80\r\n";
+    fillTo(6 * chunk - 1); // a Windows-1252 letter that starts UTF-8 sequences, then ASCII
+    bytes += "\xE9\tdropped\r\nend\tx";
     WriteFile(dir.file("chunks.txt"), bytes);
     auto c = Make("0\tChunks\tchunks.txt\t-1\t", presentation);
     OpenAndRead(*c);
@@ -262,7 +264,7 @@ TEST_F(TextConnection, ReadsAlikeWhateverFallsOnTheEndOfAReadChunk)
         for (int f = 0; f < expected->FieldCount(); ++f)
             ASSERT_EQ(read->Value(r, f), expected->Value(r, f)) << "record " << r << ", field " << f;
     EXPECT_EQ(c->GetValueDatabase(expected->RecordCount(), "City", DisplayType::Value), "x");
-    EXPECT_TRUE(c->GetValueDatabase(expected->RecordCount() - 1, "City", DisplayType::Value).endsWith(QString::fromUtf8("p\U0001F600")));
+    EXPECT_TRUE(c->GetValueDatabase(expected->RecordCount() - 1, "City", DisplayType::Value).endsWith(QString::fromUtf8("p\u00E9")));
 }
 
 TEST_F(TextConnection, AFileCutShortBeforeItIsReadGivesWhatItStillHolds)

@@ -169,6 +169,8 @@ TEST(TextTableBuilder, ChunksOfAnySizeGiveTheTableOfTheWholeText)
         QByteArray("\xFF\xFE"),
         QByteArray("ab"),
         QByteArray("plain\tascii\r\nrun\t\xC3\xA4\xC3\xB6 then ascii\t\xE2\x82\xAC\n\xF0\x9F\x98\x80x"),
+        // Windows-1252 letters that start UTF-8 sequences, followed by ASCII: no sequence to wait for.
+        QByteArray("caf\xE9\tna\xEFve\r\n\xC3" "b\t\xF0\x9F" "c"),
     };
     for (const QByteArray& bytes : cases) {
         const QString whole = DecodeTextFile(bytes);
