@@ -260,6 +260,8 @@ TextTableBuilder::TextTableBuilder(bool firstRowFieldNames) : header_(firstRowFi
 void TextTableBuilder::Add(QStringView text)
 {
     Scan<char16_t, QStringView>(text.utf16(), text.size());
+    if (expected_ > 0)
+        EstimateValues(text.size());
 }
 
 void TextTableBuilder::AddLatin1(QByteArrayView text)
@@ -269,11 +271,25 @@ void TextTableBuilder::AddLatin1(QByteArrayView text)
 
 void TextTableBuilder::Reserve(qsizetype characters)
 {
-    // Sixteen characters more for the ASCII scan's writes past a run. A value takes at least a byte
-    // with its TAB or line end; a quarter of the characters for values and a sixteenth for records
-    // suit most tables (more grow, and room never used costs no memory).
+    // Sixteen characters more for the ASCII scan's writes past a run. The values and records are
+    // reserved once the first part of the text has shown how many there are to a character.
     records_.Reserve(characters + 16);
-    records_.ReserveValues(characters / 4 + 1, std::min<qsizetype>(characters / 16, MaxTextRecords) + 1);
+    expected_ = characters;
+}
+
+void TextTableBuilder::EstimateValues(qsizetype scanned)
+{
+    // The rate of the first 64 KiB, and a sixteenth more; a text that turns denser still grows its
+    // offsets, room never used costs little, and memory first touched is dear.
+    constexpr qsizetype Sample = 64 << 10;
+    scanned_ += scanned;
+    if (scanned_ < Sample)
+        return;
+    const auto estimate = [&](qsizetype counted) {
+        return qsizetype(double(counted) * double(expected_) / double(scanned_) * (17.0 / 16.0)) + 256;
+    };
+    records_.ReserveValues(estimate(records_.ValueCount()), std::min<qsizetype>(estimate(records_.RecordCount()), MaxTextRecords + 1));
+    expected_ = 0;
 }
 
 qsizetype TextTableBuilder::AddAscii(QByteArrayView bytes)
@@ -294,6 +310,8 @@ qsizetype TextTableBuilder::AddAscii(QByteArrayView bytes)
             i = j;
         }
     }
+    if (expected_ > 0)
+        EstimateValues(i);
     return i;
 }
 

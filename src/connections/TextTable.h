@@ -17,8 +17,9 @@ constexpr int MaxValueLength = 4000;
 // file or table is refused with an error instead of exhausting memory.
 constexpr qint64 MaxTextFileSize = qint64(128) << 20;
 constexpr int MaxTextRecords = 1000000;
-// Bytes a text file is read in at a time.
-constexpr qsizetype TextReadChunk = qsizetype(1) << 20;
+// Bytes a text file is read in at a time: few reads, and a chunk stays in the processor cache while
+// it is split.
+constexpr qsizetype TextReadChunk = qsizetype(256) << 10;
 
 // A file's text. A UTF-16 (LE or BE) byte order mark selects UTF-16; a UTF-8 one is skipped. Otherwise
 // valid UTF-8 sequences are read as UTF-8 and a stray byte among them as Windows-1252; a file with
@@ -93,6 +94,10 @@ private:
     QStringList names_; // the header line's values
     QString name_;      // the header value being read
     ado::TextRecords records_;
+    void EstimateValues(qsizetype scanned);
+
+    qsizetype expected_ = 0; // characters of the whole text, when known
+    qsizetype scanned_ = 0;  // characters scanned so far, until the values are estimated
     qint64 lines_ = 0;      // lines ended, the header's included
     int fieldCount_ = 0;    // most values on any line
     int keep_ = -1;         // values a record keeps (the header's count); -1 for all

@@ -61,8 +61,9 @@ private:
 class TextRecords {
 public:
     void Reserve(qsizetype characters) { text_.Reserve(characters); }
-    // Room for about this many values and records (an estimate: they still grow past it).
+    // Room for about this many values and records in all (an estimate: they still grow past it).
     void ReserveValues(qsizetype values, qsizetype records);
+    qsizetype ValueCount() const { return static_cast<qsizetype>(ends_.size()); }
     // Appends text to the value being written.
     void Append(QStringView text) { text_.Append(text); }
     void Append(QLatin1StringView text) { text_.AppendLatin1(text.data(), text.size()); }
