@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <QStringView>
 #include <climits>
+#include <cstdint>
 #include <utility>
 
 #ifdef __SSE2__
@@ -330,43 +331,91 @@ qsizetype TextTableBuilder::ScanAscii(const char* s, qsizetype i, const qsizetyp
     int lineValues = lineValues_;
     bool lineStarted = lineStarted_;
     bool afterCR = afterCR_;
-    for (;;) {
-        const qsizetype j = CopyPlain(s, i, n, d);
-        if (j > i) {
-            lineStarted = true;
-            afterCR = false;
-            if (d - value > MaxValueLength)
-                d = value + MaxValueLength;
-            i = j;
-        }
-        if (i == n || static_cast<unsigned char>(s[i]) >= 0x80)
-            break;
-        const char c = s[i++];
+    // A run of plain bytes has been copied up to d.
+    const auto ran = [&] {
+        lineStarted = true;
+        afterCR = false;
+        if (d - value > MaxValueLength)
+            d = value + MaxValueLength;
+    };
+    // A TAB or line end; true when the values are no longer kept after it.
+    const auto split = [&](char c) {
         if (c == '\t') {
             lineStarted = true;
             afterCR = false;
             records_.EndValueAt(d - base);
             value = d;
-            if (++lineValues >= keep)
-                break;
-        } else if (c == '\n' && afterCR) {
-            afterCR = false; // CR LF ends one line
-        } else {
-            // An empty line has no values at all; any other has one more than it has TABs.
-            if (lineStarted) {
-                records_.EndValueAt(d - base);
-                value = d;
-                ++lineValues;
-            }
-            fieldCount_ = std::max(fieldCount_, lineValues);
-            records_.EndRecord();
-            ++lines_;
-            lineValues = 0;
-            lineStarted = false;
-            afterCR = c == '\r';
-            if (--recordsLeft == 0)
-                break;
+            return ++lineValues >= keep;
         }
+        if (c == '\n' && afterCR) {
+            afterCR = false; // CR LF ends one line
+            return false;
+        }
+        // An empty line has no values at all; any other has one more than it has TABs.
+        if (lineStarted) {
+            records_.EndValueAt(d - base);
+            value = d;
+            ++lineValues;
+        }
+        fieldCount_ = std::max(fieldCount_, lineValues);
+        records_.EndRecord();
+        ++lines_;
+        lineValues = 0;
+        lineStarted = false;
+        afterCR = c == '\r';
+        return --recordsLeft == 0;
+    };
+    bool stopped = false;
+#ifdef __SSE2__
+    // Sixty-four bytes at a time: the places of the TABs, line ends and other bytes of a block are
+    // found at once and the runs between them copied sixteen bytes at a time, so that finding the
+    // end of a value does not wait for the end of the one before it. Reads stay within the bytes.
+    const auto copy = [&](qsizetype from, qsizetype to) {
+        for (qsizetype k = 0; k < to - from; k += 16)
+            Store16(d + k, Load16(s + from + k));
+        d += to - from;
+    };
+    while (!stopped && i + 64 + 16 <= n) {
+        std::uint64_t mask = 0;
+        for (int k = 0; k < 4; ++k)
+            mask |= std::uint64_t(NotPlain(Load16(s + i + 16 * k))) << (16 * k);
+        qsizetype run = i; // where the run being read starts
+        for (; mask; mask &= mask - 1) {
+            const qsizetype at = i + __builtin_ctzll(mask);
+            if (at > run) {
+                copy(run, at);
+                ran();
+            }
+            if (static_cast<unsigned char>(s[at]) >= 0x80) {
+                i = at;
+                stopped = true;
+                break;
+            }
+            run = at + 1;
+            if (split(s[at])) {
+                i = run;
+                stopped = true;
+                break;
+            }
+        }
+        if (stopped)
+            break;
+        if (i + 64 > run) {
+            copy(run, i + 64);
+            ran();
+        }
+        i += 64;
+    }
+#endif
+    while (!stopped) {
+        const qsizetype j = CopyPlain(s, i, n, d);
+        if (j > i) {
+            ran();
+            i = j;
+        }
+        if (i == n || static_cast<unsigned char>(s[i]) >= 0x80)
+            break;
+        stopped = split(s[i++]);
     }
     records_.SetTextSize(d - base);
     lineValues_ = lineValues;
