@@ -28,6 +28,10 @@ void PrepareProcessHeap()
     // trimmed below the prepared part, and one growth of the heap by the prepared size.
     if (mallopt(M_MMAP_THRESHOLD, 32 << 20) != 1 || mallopt(M_TRIM_THRESHOLD, 2 * Prepared) != 1)
         return;
+    // One arena for every thread: the data layer's worker reads whole tables into memory that the
+    // main thread then keeps, and its blocks come from the prepared heap too. The threads that
+    // allocate at the same time are few (the worker runs while its caller waits).
+    mallopt(M_ARENA_MAX, 1);
     auto* const start = static_cast<char*>(sbrk(0));
     mallopt(M_TOP_PAD, Prepared);
     void* volatile block = std::malloc(1 << 20); // volatile: the pair must not be optimised away
