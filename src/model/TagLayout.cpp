@@ -43,6 +43,11 @@ QStringList SplitClosed(const QString& value)
 
 QString ConnectionNumberText(int number)
 {
+    // Every refresh of a record names its connection: the usual numbers skip the general formatting.
+    if (number >= 0 && number <= 999) {
+        const QChar digits[3] = {QChar(u'0' + number / 100), QChar(u'0' + number / 10 % 10), QChar(u'0' + number % 10)};
+        return QString(digits, 3);
+    }
     return QStringLiteral("%1").arg(number, 3, 10, QChar(u'0'));
 }
 

@@ -48,8 +48,12 @@ TEST(TagLayout, ClosedAndOpenValues)
 
 TEST(TagLayout, ConnectionNumbersAreThreeDigitTexts)
 {
+    EXPECT_EQ(ConnectionNumberText(0), "000");
     EXPECT_EQ(ConnectionNumberText(1), "001");
+    EXPECT_EQ(ConnectionNumberText(40), "040");
     EXPECT_EQ(ConnectionNumberText(999), "999");
+    EXPECT_EQ(ConnectionNumberText(1000), "1000");
+    EXPECT_EQ(ConnectionNumberText(-5), "-05");
     EXPECT_EQ(NextConnectionNumber({}), "001");
     EXPECT_EQ(NextConnectionNumber({"001", "007", "003"}), "008");
     EXPECT_EQ(ScrollStepKey(1), "KELBRIN SCROLLSTEP1");
