@@ -15,6 +15,8 @@
 
 namespace grenlow {
 
+static_assert(MaxValueLength <= ado::TextRecords::MaxValue, "a kept value must fit the records' lengths");
+
 namespace {
 
 // Windows-1252 characters 0x80..0x9F; the five unassigned bytes keep their Latin-1 code points.

@@ -144,13 +144,17 @@ void TextRecords::CheckRoom(qsizetype more) const
 void TextRecords::EndValue()
 {
     CheckRoom(0);
-    ends_.push_back(static_cast<std::uint32_t>(text_.Size()));
+    if (ValueLength() > MaxValue)
+        throw vb::VbError(OutOfMemory, QStringLiteral("ADODB.Recordset"),
+                          QStringLiteral("A value of the records is longer than %1 characters.").arg(MaxValue));
+    EndValueAt(text_.Size());
 }
 
 void TextRecords::ReserveValues(qsizetype values, qsizetype records)
 {
-    ends_.reserve(static_cast<std::size_t>(std::max<qsizetype>(values, 0)));
+    lengths_.reserve(static_cast<std::size_t>(std::max<qsizetype>(values, 0)));
     firsts_.reserve(static_cast<std::size_t>(std::max<qsizetype>(records, 0)));
+    starts_.reserve(static_cast<std::size_t>(std::max<qsizetype>(records, 0)));
 }
 
 QVariant TextRecords::Value(int record, int index) const
@@ -159,8 +163,10 @@ QVariant TextRecords::Value(int record, int index) const
     const std::size_t value = first + static_cast<std::size_t>(index);
     if (value >= firsts_[static_cast<std::size_t>(record)])
         return QVariant();
-    const qsizetype start = value == 0 ? 0 : ends_[value - 1];
-    return text_.Mid(start, ends_[value] - start);
+    qsizetype start = starts_[static_cast<std::size_t>(record)];
+    for (std::size_t k = first; k < value; ++k)
+        start += lengths_[k];
+    return text_.Mid(start, lengths_[value]);
 }
 
 void TextRecords::Truncate(int records)
@@ -168,9 +174,13 @@ void TextRecords::Truncate(int records)
     if (records < 0 || records >= RecordCount())
         return;
     const std::uint32_t values = records == 0 ? 0 : firsts_[static_cast<std::size_t>(records) - 1];
+    // The first record dropped starts where the text kept ends.
+    const qsizetype end = starts_[static_cast<std::size_t>(records)];
     firsts_.resize(static_cast<std::size_t>(records));
-    ends_.resize(values);
-    text_.Truncate(ends_.empty() ? 0 : ends_.back());
+    starts_.resize(static_cast<std::size_t>(records));
+    lengths_.resize(values);
+    text_.Truncate(end);
+    valueStart_ = recordStart_ = end;
 }
 
 // ---- recordset ----------------------------------------------------------------------------------

@@ -56,34 +56,48 @@ private:
     bool wide_ = false;
 };
 
-// Records whose values are all text, for large text sources: one end offset per value. A record
-// holds its values in field order; a field after its last value reads null.
+// Records whose values are all text, for large text sources: the length of each value (two bytes)
+// and where each record starts in the buffer. A record holds its values in field order; a field
+// after its last value reads null.
 class TextRecords {
 public:
+    // Longest value held; EndValue() refuses a longer one.
+    static constexpr qsizetype MaxValue = 65535;
+
     void Reserve(qsizetype characters) { text_.Reserve(characters); }
     // Room for about this many values and records in all (an estimate: they still grow past it).
     void ReserveValues(qsizetype values, qsizetype records);
-    qsizetype ValueCount() const { return static_cast<qsizetype>(ends_.size()); }
+    qsizetype ValueCount() const { return static_cast<qsizetype>(lengths_.size()); }
     // Appends text to the value being written.
     void Append(QStringView text) { text_.Append(text); }
     void Append(QLatin1StringView text) { text_.AppendLatin1(text.data(), text.size()); }
     // Characters of the value being written so far.
-    qsizetype ValueLength() const { return text_.Size() - (ends_.empty() ? 0 : ends_.back()); }
+    qsizetype ValueLength() const { return text_.Size() - valueStart_; }
     // Ends the value being written (perhaps empty) and the record being written.
     void EndValue();
-    void EndRecord() { firsts_.push_back(static_cast<std::uint32_t>(ends_.size())); }
+    void EndRecord()
+    {
+        firsts_.push_back(static_cast<std::uint32_t>(lengths_.size()));
+        starts_.push_back(static_cast<std::uint32_t>(recordStart_));
+        recordStart_ = valueStart_;
+    }
 
     // For readers that split text themselves, one pass and no call per value: Room() gives the
     // buffer's start with room for `more` characters past its end (Char is char while the text is
-    // narrow, char16_t once wide); the reader writes there, ends values at offsets from the start and
-    // sets the size of what it wrote. Ends up to the room's end fit the 32-bit offsets.
+    // narrow, char16_t once wide); the reader writes there, ends values at offsets from the start
+    // (each at most MaxValue past LastEnd()) and sets the size of what it wrote. Offsets up to the
+    // room's end fit the 32-bit offsets.
     template <class Char>
     Char* Room(qsizetype more);
     bool Wide() const { return text_.Wide(); }
     qsizetype TextSize() const { return text_.Size(); }
     void SetTextSize(qsizetype size) { text_.SetSize(size); }
-    qsizetype LastEnd() const { return ends_.empty() ? 0 : ends_.back(); }
-    void EndValueAt(qsizetype end) { ends_.push_back(static_cast<std::uint32_t>(end)); }
+    qsizetype LastEnd() const { return valueStart_; }
+    void EndValueAt(qsizetype end)
+    {
+        lengths_.push_back(static_cast<std::uint16_t>(end - valueStart_));
+        valueStart_ = end;
+    }
 
     int RecordCount() const { return static_cast<int>(firsts_.size()); }
     // A value of a record: text, or null past the record's last value. The indexes must be valid.
@@ -94,8 +108,11 @@ private:
     void CheckRoom(qsizetype more) const;
 
     TextBuffer text_;
-    std::vector<std::uint32_t> ends_;   // where each value ends in the buffer
-    std::vector<std::uint32_t> firsts_; // past the last value of each record, in ends_
+    std::vector<std::uint16_t> lengths_; // of each value
+    std::vector<std::uint32_t> firsts_;  // past the last value of each record, in lengths_
+    std::vector<std::uint32_t> starts_;  // where each record's first value starts in the buffer
+    qsizetype valueStart_ = 0;           // where the value being written starts
+    qsizetype recordStart_ = 0;          // where the record being written starts
 };
 
 template <class Char>

@@ -75,6 +75,37 @@ TEST(Recordset, TextRecordsAnswerLikeCellsAndTurnIntoCellsWhenChanged)
     EXPECT_EQ(rs.Value(2, 0).toString(), "y");
 }
 
+TEST(Recordset, TextRecordsFindEveryValueAfterTruncationAndRefuseOneTooLong)
+{
+    // Records of different lengths and value counts; each value is found from its record's start.
+    const QList<QStringList> records = {{"abc", "", "de"}, {}, {QString(ado::TextRecords::MaxValue, u'L'), "z"}, {"", ""}, {"last"}};
+    ado::TextRecords text;
+    for (const QStringList& values : records) {
+        for (const QString& v : values) {
+            text.Append(v);
+            text.EndValue();
+        }
+        text.EndRecord();
+    }
+    text.Truncate(4); // the text of the last record goes; a record added after it starts there
+    text.Append(QStringLiteral("new"));
+    text.EndValue();
+    text.EndRecord();
+    for (int r = 0; r < 5; ++r) {
+        const QStringList expected = r < 4 ? records[r] : QStringList{"new"};
+        for (int f = 0; f < 3; ++f)
+            EXPECT_EQ(text.Value(r, f), f < expected.size() ? QVariant(expected[f]) : QVariant()) << r << ", " << f;
+    }
+
+    text.Append(QString(ado::TextRecords::MaxValue + 1, u'x'));
+    try {
+        text.EndValue();
+        ADD_FAILURE() << "a value longer than the records hold was ended";
+    } catch (const vb::VbError& e) {
+        EXPECT_TRUE(e.Description().contains(QString::number(ado::TextRecords::MaxValue))) << e.Description().toStdString();
+    }
+}
+
 TEST(Recordset, EveryValueComesBackWithItsType)
 {
     // Texts, whole numbers and doubles are held compactly, the rest as they are: all must read back
