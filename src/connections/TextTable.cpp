@@ -206,7 +206,7 @@ void TextDecoder::DecodeInto(QByteArrayView bytes, bool last, TextTableBuilder& 
         const qsizetype n = bytes.size();
         qsizetype i = 0;
         if (started_ && !utf16_ && pending_.isEmpty())
-            i = table.AddAscii(bytes);
+            i = table.AddAscii(bytes, windows1252_ ? nullptr : &multiByte_);
         qsizetype j = i;
         if (!started_) {
             j = std::min<qsizetype>(n, 3);
@@ -295,14 +295,14 @@ void TextTableBuilder::EstimateValues(qsizetype scanned)
     expected_ = 0;
 }
 
-qsizetype TextTableBuilder::AddAscii(QByteArrayView bytes)
+qsizetype TextTableBuilder::AddAscii(QByteArrayView bytes, qsizetype* latin1Pairs)
 {
     const char* s = bytes.data();
     const qsizetype n = bytes.size();
     qsizetype i = 0;
     while (i < n && static_cast<unsigned char>(s[i]) < 0x80) {
         if (!inHeader_ && Keeping()) {
-            i = records_.Wide() ? ScanAscii<char16_t>(s, i, n) : ScanAscii<char>(s, i, n);
+            i = records_.Wide() ? ScanAscii<char16_t>(s, i, n, latin1Pairs) : ScanAscii<char>(s, i, n, latin1Pairs);
         } else {
             // The header, values beyond the header's names, records past the limit: the general
             // scan, up to and with the next TAB or line end.
@@ -321,9 +321,10 @@ qsizetype TextTableBuilder::AddAscii(QByteArrayView bytes)
 // The scan of Scan() for ASCII bytes while values are kept, in one pass: each run is copied into the
 // text as it is found, values and records end in place. Whatever decides the keeping (the values of
 // a line, the records read) is checked only where it changes; the scan stops when it no longer
-// keeps, at a byte of 0x80 or more, or at the end, and returns where it stopped.
+// keeps, at a byte of 0x80 or more that is not a pair it may take, or at the end, and returns where
+// it stopped.
 template <class Out>
-qsizetype TextTableBuilder::ScanAscii(const char* s, qsizetype i, const qsizetype n)
+qsizetype TextTableBuilder::ScanAscii(const char* s, qsizetype i, const qsizetype n, qsizetype* latin1Pairs)
 {
     Out* const base = records_.template Room<Out>(n - i + 16);
     Out* d = base + records_.TextSize();
@@ -339,6 +340,15 @@ qsizetype TextTableBuilder::ScanAscii(const char* s, qsizetype i, const qsizetyp
         afterCR = false;
         if (d - value > MaxValueLength)
             d = value + MaxValueLength;
+    };
+    // The Latin-1 letter of a UTF-8 pair at p, when it is one that may be taken here.
+    const auto pair = [&](const char* p, Out& letter) {
+        const auto lead = static_cast<unsigned char>(p[0]), next = static_cast<unsigned char>(p[1]);
+        if (!latin1Pairs || (lead != 0xC2 && lead != 0xC3) || (next & 0xC0) != 0x80)
+            return false;
+        letter = static_cast<Out>(((lead & 0x1F) << 6) | (next & 0x3F));
+        ++*latin1Pairs;
+        return true;
     };
     // A TAB or line end; true when the values are no longer kept after it.
     const auto split = [&](char c) {
@@ -389,6 +399,14 @@ qsizetype TextTableBuilder::ScanAscii(const char* s, qsizetype i, const qsizetyp
                 ran();
             }
             if (static_cast<unsigned char>(s[at]) >= 0x80) {
+                // A pair whose second byte is in this block (and so the next bit of the mask).
+                if (at + 1 < i + 64 && pair(s + at, *d)) {
+                    ++d;
+                    ran();
+                    mask &= mask - 1;
+                    run = at + 2;
+                    continue;
+                }
                 i = at;
                 stopped = true;
                 break;
@@ -415,8 +433,16 @@ qsizetype TextTableBuilder::ScanAscii(const char* s, qsizetype i, const qsizetyp
             ran();
             i = j;
         }
-        if (i == n || static_cast<unsigned char>(s[i]) >= 0x80)
+        if (i == n)
             break;
+        if (static_cast<unsigned char>(s[i]) >= 0x80) {
+            if (i + 1 == n || !pair(s + i, *d))
+                break;
+            ++d;
+            ran();
+            i += 2;
+            continue;
+        }
         stopped = split(s[i++]);
     }
     records_.SetTextSize(d - base);

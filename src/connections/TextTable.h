@@ -75,14 +75,16 @@ public:
     // Adds text of one byte per character (Latin-1).
     void AddLatin1(QByteArrayView text);
     // Adds the bytes before the first one of 0x80 or more as ASCII text; returns how many it took.
-    qsizetype AddAscii(QByteArrayView bytes);
+    // With `latin1Pairs`, UTF-8 pairs of a Latin-1 letter (C2 or C3 and a continuation byte) are
+    // taken too while values are kept, and counted there.
+    qsizetype AddAscii(QByteArrayView bytes, qsizetype* latin1Pairs = nullptr);
     std::shared_ptr<ado::Recordset> Finish();
 
 private:
     template <class Char, class View>
     void Scan(const Char* s, qsizetype n);
     template <class Out>
-    qsizetype ScanAscii(const char* s, qsizetype i, qsizetype n);
+    qsizetype ScanAscii(const char* s, qsizetype i, qsizetype n, qsizetype* latin1Pairs);
     template <class View>
     void AppendToValue(View text);
     void EndValue();

@@ -250,8 +250,14 @@ TEST(TextTableBuilder, LongRunsReadAlikeWhereverTheChunksEnd)
     QByteArray widths("Name\tCity\tMore\r\n");
     for (int k = 0; k <= 40; ++k)
         widths += Letters(k) + (k % 3 ? "\t" : "\r\n");
+    // UTF-8 pairs of Latin-1 letters at every place of a block, among lead bytes that start no pair.
+    QByteArray pairs("Name\tCity\n");
+    for (int k = 0; k <= 400; ++k)
+        pairs += Letters(k % 61) + (k % 4 ? "\xC3\xA4" : "\xC2\xA0") + (k % 5 ? "" : "\t") + (k % 7 ? "" : "\r\n")
+                 + (k % 23 ? "" : "\xC3(\xC2\xC3\xBF");
     const QByteArray cases[] = {
         widths,
+        pairs,
         // Values longer than the longest kept, across chunks; in the header too.
         QByteArray("a\t") + QByteArray(4100, 'h') + "\r\n" + QByteArray(5000, 'y') + "\t" + QByteArray(4001, 'z')
             + "\r\nshort\tv\r\n" + QByteArray(3999, 'w') + "\t" + QByteArray(4000, 'x'),
