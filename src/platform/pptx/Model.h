@@ -155,6 +155,14 @@ public:
     std::shared_ptr<host::Presentation> Parent() override;
 
     std::shared_ptr<PresentationImpl> Pres() const; // throws when the slide or presentation is gone
+    // Throws as Pres() does, without taking hold of the presentation: a slide is marked deleted when
+    // it is removed and when its presentation closes or goes, so an unmarked slide of a presentation
+    // that still exists is live.
+    void CheckLive() const
+    {
+        if (deleted_ || pres_.expired())
+            Pres();
+    }
     const QString& Part() const { return part_; }
     pugi::xml_document& Doc() const;
     pugi::xml_node SpTree() const;
@@ -301,7 +309,12 @@ public:
     void SetShow(const std::shared_ptr<SlideShowWindowImpl>& show) { show_ = show; }
     int advanceMode = host::ppSlideShowUseSlideTimings;
     int showType = host::ppShowTypeSpeaker;
-    void MarkClosed() { closed_ = true; }
+    void MarkClosed() // as Close does: its slides are gone with it (SlideImpl::CheckLive)
+    {
+        closed_ = true;
+        for (auto& s : slides_)
+            s->MarkDeleted();
+    }
     bool Closed() const { return closed_; }
     // Called before a shape's visibility changes: while temporary changes are recorded, the hidden
     // marks the change replaces are kept to be put back.

@@ -397,7 +397,7 @@ pugi::xml_node ShapeImpl::Node() const
     auto slide = slide_.lock();
     if (deleted_ || !slide)
         HostError(QStringLiteral("Shape"), QStringLiteral("The shape has been deleted."));
-    slide->Pres();
+    slide->CheckLive();
     return node_;
 }
 

@@ -161,7 +161,7 @@ void SlideImpl::Changed(bool shapesMoved) const
 const std::vector<pugi::xml_node>& SlideImpl::ShapeNodeList() const
 {
     if (nodesKnown_) {
-        Pres(); // raises when the slide or its presentation is gone
+        CheckLive();
         return nodes_;
     }
     pugi::xml_node tree = SpTree();

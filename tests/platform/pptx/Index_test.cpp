@@ -245,6 +245,12 @@ TEST(PptxIndex, KeptTagsReadWhatEachChangeLeft)
          },
          "A=1", "", "S=s"},
         {"the presentation closed", [](TaggedSlide& t) { t.d.pres->Close(); }, "gone", "gone", "gone"},
+        {"the presentation closed and released",
+         [](TaggedSlide& t) {
+             t.d.pres->Close();
+             t.d.pres.reset();
+         },
+         "gone", "gone", "gone"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
@@ -253,7 +259,12 @@ TEST(PptxIndex, KeptTagsReadWhatEachChangeLeft)
         EXPECT_EQ(TaggedSlide::Read(*t.firstTags), QLatin1String(c.first));
         EXPECT_EQ(TaggedSlide::Read(*t.secondTags), QLatin1String(c.second));
         EXPECT_EQ(TaggedSlide::Read(*t.slideTags), QLatin1String(c.slide));
-        if (!t.d.pres->Closed() && t.d.pres->SlideList().size() == 1) {
+        if (std::string(c.first) == "gone") {
+            EXPECT_THROW(t.first->Name(), vb::VbError); // the shape itself is gone too
+        } else {
+            EXPECT_NO_THROW(t.first->Name());
+        }
+        if (t.d.pres && !t.d.pres->Closed() && t.d.pres->SlideList().size() == 1) {
             // Fresh objects read the same.
             EXPECT_EQ(TaggedSlide::Read(*t.slide->Tags()), QLatin1String(c.slide));
             if (std::string(c.first) != "gone") {
