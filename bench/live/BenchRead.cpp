@@ -2,6 +2,7 @@
 // process to be timed beside cat and sqlite3. It links only what reading needs, so that its start
 // costs what any Qt Core program's start costs; the read's own time goes to stderr.
 //   grenlow-bench-read text|sqlite DIR    reads DIR/table.txt or DIR/table.db (made by grenlow-bench-data)
+//   grenlow-bench-read start               starts and ends without reading: the process's own cost
 #include "connections/clsConnection.h"
 #include "platform/vb/ProcessHeap.h"
 
@@ -41,8 +42,10 @@ int main(int argc, char** argv)
     vb::PrepareProcessHeap(); // as grenlow does
     const QCoreApplication app(argc, argv);
     const QStringList a = app.arguments().mid(1);
+    if (a == QStringList{QStringLiteral("start")})
+        return 0;
     if (a.size() == 2 && (a[0] == QStringLiteral("text") || a[0] == QStringLiteral("sqlite")))
         return Read(a[0], a[1]);
-    std::fprintf(stderr, "usage: grenlow-bench-read text|sqlite DIR\n");
+    std::fprintf(stderr, "usage: grenlow-bench-read text|sqlite DIR | start\n");
     return 2;
 }

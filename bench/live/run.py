@@ -8,7 +8,8 @@ SQLite table) and the tables (100,000 x 10 as a tab-delimited text file and as a
 then runs every case once per round, the cases interleaved, and prints the medians: wall time,
 CPU time (user + system) and peak resident memory of each process (from wait4), with the ratios
 of the goals table (--cases runs only the named cases and prints the case table alone). The table
-readers also print the read's own time, without the process start and end; the show start is
+readers also print the read's own time, without the process start and end (start_reader is the
+reader starting and ending without reading); the show start is
 also taken in process, as bench_runtime's BM_ShowStart/1000 (the runtime built on an opened
 deck of 1,000 slides), its CPU time per iteration shown as the work alone. Needs the build's
 bin/grenlow, bin/grenlow-bench-data, bin/grenlow-bench-read, bench/runtime/bench_runtime and
@@ -103,6 +104,7 @@ def main():
         "show_500": lambda: run([grenlow, "show", decks[500], "--seconds", str(a.show_seconds), "--config-dir", cfg], env=env),
         "unzip_500": lambda: run(["unzip", "-p", decks[500]]),
         "read_text": lambda: run([reader, "text", tables], env=env),
+        "start_reader": lambda: run([reader, "start"], env=env),
         "cat_text": lambda: run(["cat", os.path.join(tables, "table.txt")]),
         "read_sqlite": lambda: run([reader, "sqlite", tables], env=env),
         "sqlite3": lambda: run(["sqlite3", os.path.join(tables, "table.db"), "SELECT * FROM t"]),
@@ -164,9 +166,10 @@ def main():
           % (own("show_start_1000"), max(0.0, cpu("show_1000") - cpu("open_1000"))))
     print("| `grenlow show --seconds %g` CPU time, 500 slides (whole process; less the open alone) | %.2f s (%.2f s) | ≤ 0.5 s |"
           % (a.show_seconds, cpu("show_500"), max(0.0, cpu("show_500") - cpu("open_500"))))
-    print("| 100,000 × 10 text file read into memory vs `cat FILE > /dev/null`, whole process (the read alone) | %.1f× (%.1f×; %.3f s, %.3f s vs %.3f s), %.0f MiB for %.1f MiB (%.1f× the file) | ≤ 4×, ≤ 5× the file size |"
-          % (wall("read_text") / wall("cat_text"), own("read_text") / wall("cat_text"), wall("read_text"), own("read_text"),
-             wall("cat_text"), mem("read_text"), text_size, mem("read_text") / text_size))
+    print("| 100,000 × 10 text file read into memory vs `cat FILE > /dev/null`: the read alone (whole process; whole process less the reader's start and end alone) | %.1f× (%.1f×; %.1f×; %.3f s, %.3f s, %.3f s vs %.3f s), %.0f MiB for %.1f MiB (%.1f× the file) | ≤ 4×, ≤ 5× the file size |"
+          % (own("read_text") / wall("cat_text"), wall("read_text") / wall("cat_text"),
+             max(0.0, wall("read_text") - wall("start_reader")) / wall("cat_text"), own("read_text"), wall("read_text"),
+             wall("start_reader"), wall("cat_text"), mem("read_text"), text_size, mem("read_text") / text_size))
     print("| the same SQLite table read, whole process vs `sqlite3 DB 'SELECT * FROM t' > /dev/null` (the read alone) | %.1f× (%.1f×; %.3f s, %.3f s vs %.3f s) | ≤ 2× |"
           % (wall("read_sqlite") / wall("sqlite3"), own("read_sqlite") / wall("sqlite3"), wall("read_sqlite"), own("read_sqlite"), wall("sqlite3")))
     if not a.work:
