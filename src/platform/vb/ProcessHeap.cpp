@@ -22,7 +22,7 @@ namespace vb {
 void PrepareProcessHeap()
 {
 #if defined(__linux__) && defined(__GLIBC__) && defined(MADV_HUGEPAGE) && !defined(KG_HEAP_SANITIZED)
-    constexpr int Prepared = 128 << 20;
+    constexpr int Prepared = 512 << 20;
     constexpr std::uintptr_t HugePage = 2 << 20;
     // Blocks up to 32 MiB from the heap rather than from mappings of their own, a heap that is not
     // trimmed below the prepared part, and one growth of the heap by the prepared size.
