@@ -17,7 +17,6 @@
 
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
@@ -70,16 +69,11 @@ frmSlideShowPropertyPageWindow::frmSlideShowPropertyPageWindow(QWidget* parent) 
         cmdNew_[t] = Named(new QPushButton(Frame1_[t]), Indexed("cmdNew", t));
         cmdEdit_[t] = Named(new QPushButton(Frame1_[t]), Indexed("cmdEdit", t));
         cmdDelete_[t] = Named(new QPushButton(Frame1_[t]), Indexed("cmdDelete", t));
-        auto* buttons = new QVBoxLayout;
-        for (QPushButton* b : {cmdNew_[t], cmdEdit_[t], cmdDelete_[t]}) {
+        for (QPushButton* b : {cmdNew_[t], cmdEdit_[t], cmdDelete_[t]})
             b->setAutoDefault(false);
-            buttons->addWidget(b);
-        }
-        buttons->addStretch();
-        auto* row = new QHBoxLayout(Frame1_[t]);
+        auto* row = ListWithSide(ConnectionList_[t], TopAlignedColumn({cmdNew_[t], cmdEdit_[t], cmdDelete_[t]}));
         row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(ConnectionList_[t], 1);
-        row->addLayout(buttons);
+        Frame1_[t]->setLayout(row);
         stack->addWidget(Frame1_[t], 0, 0);
 
         connect(cmdNew_[t], &QPushButton::clicked, this, [this, t] { cmdNew_Click(t); });
