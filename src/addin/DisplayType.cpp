@@ -17,6 +17,12 @@ DisplayType ListedDisplayType(const host::CommandBarControl& combo)
 {
     return DisplayTypeFromNumber(combo.ListIndex());
 }
+
+// The display type the toolbar's list shows.
+DisplayType ListedDisplayType(const Application& app)
+{
+    return ListedDisplayType(app.Control(QStringLiteral("cmbDisplayType")));
+}
 } // namespace
 
 void Application::ForEachDisplayButton(const std::function<void(host::CommandBarControl&)>& visit) const
@@ -61,7 +67,7 @@ void Application::SelectDisplayType(host::CommandBarControl& ctrl)
     });
     const auto entry = ActiveEntry();
     if (entry && !Hidden())
-        s([&] { entry->SetDisplayTypeValue(ListedDisplayType(Control(QStringLiteral("cmbDisplayType")))); });
+        s([&] { entry->SetDisplayTypeValue(ListedDisplayType(*this)); });
 }
 
 void Application::DisplayTypeModified()
@@ -72,7 +78,7 @@ void Application::DisplayTypeModified()
     if (!entry)
         return;
     s([&] { DebugLog(DebugEvent, Source, QStringLiteral("DisplayTypeModified:") + Host().ActivePresentation()->FullName()); });
-    s([&] { entry->SetDisplayTypeValue(ListedDisplayType(Control(QStringLiteral("cmbDisplayType")))); });
+    s([&] { entry->SetDisplayTypeValue(ListedDisplayType(*this)); });
 }
 
 void Application::SetActiveDisplayType()
@@ -81,8 +87,8 @@ void Application::SetActiveDisplayType()
     const auto entry = ActiveEntry();
     if (!entry)
         return;
-    s([&] { entry->SetDisplayTypeValue(ListedDisplayType(Control(QStringLiteral("cmbDisplayType")))); });
-    s([&] { entry->SetDisplayTypeValue(ListedDisplayType(Control(QStringLiteral("cmbDisplayType")))); });
+    s([&] { entry->SetDisplayTypeValue(ListedDisplayType(*this)); });
+    s([&] { entry->SetDisplayTypeValue(ListedDisplayType(*this)); });
 }
 
 } // namespace grenlow
