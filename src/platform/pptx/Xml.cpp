@@ -13,19 +13,9 @@ const char* LocalName(const char* qualified)
 
 bool Is(const pugi::xml_node& node, const char* local)
 {
-    // The name first: most nodes a walk meets are other elements, and a node without a name
-    // (text, or no node at all) reads "". The local part follows the first colon.
-    const char* name = node.name();
-    for (const char* c = name; *c; ++c)
-        if (*c == ':') {
-            name = c + 1;
-            break;
-        }
-    while (*name && *name == *local) {
-        ++name;
-        ++local;
-    }
-    return *name == *local && node.type() == pugi::node_element;
+    // The name first: most nodes a walk meets are other elements, and a node without a name (text,
+    // or no node at all) reads "".
+    return std::strcmp(LocalName(node.name()), local) == 0 && node.type() == pugi::node_element;
 }
 
 pugi::xml_node Child(const pugi::xml_node& node, const char* local)
