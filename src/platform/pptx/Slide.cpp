@@ -165,13 +165,11 @@ const std::vector<pugi::xml_node>& SlideImpl::ShapeNodeList() const
         return nodes_;
     }
     pugi::xml_node tree = SpTree();
-    {
-        nodes_.clear();
-        for (pugi::xml_node c = tree.first_child(); c; c = c.next_sibling())
-            if (IsShapeElement(c))
-                nodes_.push_back(c);
-        nodesKnown_ = true;
-    }
+    nodes_.clear();
+    for (pugi::xml_node c = tree.first_child(); c; c = c.next_sibling())
+        if (IsShapeElement(c))
+            nodes_.push_back(c);
+    nodesKnown_ = true;
     return nodes_;
 }
 
