@@ -23,6 +23,13 @@ const char* kContentTypes = "[Content_Types].xml";
                       QStringLiteral("Cannot open \"%1\": %2.").arg(fileName, problem));
 }
 
+// A part read after opening that does not parse.
+[[noreturn]] void NotWellFormed(const QString& part, const QString& problem)
+{
+    throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"),
+                      QStringLiteral("The part %1 is not well-formed XML (%2).").arg(part, problem));
+}
+
 bool IsRelsName(const QString& name) { return name.endsWith(QLatin1String(".rels"), Qt::CaseInsensitive); }
 
 // "ppt/slides/_rels/slide1.xml.rels" -> "ppt/slides/slide1.xml"; "_rels/.rels" -> "".
@@ -446,8 +453,7 @@ pugi::xml_document& Package::Xml(const QString& part)
     if (!e->doc) {
         const QString problem = ParseEntry(*e);
         if (!problem.isEmpty())
-            throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"),
-                              QStringLiteral("The part %1 is not well-formed XML (%2).").arg(part, problem));
+            NotWellFormed(part, problem);
     }
     return *e->doc;
 }
@@ -701,8 +707,7 @@ Package::RelIndex& Package::Relationships(const QString& source)
     pugi::xml_document doc;
     const QString problem = Parse(doc, RawRead(*e));
     if (!problem.isEmpty())
-        throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"),
-                          QStringLiteral("The part %1 is not well-formed XML (%2).").arg(name, problem));
+        NotWellFormed(name, problem);
     return rels_.emplace(source, ReadRels(source, Root(doc))).value();
 }
 
