@@ -267,11 +267,6 @@ void TextTableBuilder::Add(QStringView text)
         EstimateValues(text.size());
 }
 
-void TextTableBuilder::AddLatin1(QByteArrayView text)
-{
-    Scan<char, QLatin1StringView>(text.data(), text.size());
-}
-
 void TextTableBuilder::Reserve(qsizetype characters)
 {
     // Sixteen characters more for the ASCII scan's writes past a run. The values and records are

@@ -72,8 +72,6 @@ public:
     // Room for a text of about this many characters, and for its values and records.
     void Reserve(qsizetype characters);
     void Add(QStringView text);
-    // Adds text of one byte per character (Latin-1).
-    void AddLatin1(QByteArrayView text);
     // Adds the bytes before the first one of 0x80 or more as ASCII text; returns how many it took.
     // With `latin1Pairs`, UTF-8 pairs of a Latin-1 letter (C2 or C3 and a continuation byte) are
     // taken too while values are kept, and counted there.
