@@ -40,10 +40,7 @@ frmAboutWindow::frmAboutWindow(const FileVersion& version, QWidget* parent) : QD
     RichTextBox1_ = Named(new QTextEdit(this), QStringLiteral("RichTextBox1"));
     RichTextBox1_->hide();
 
-    auto* texts = new QVBoxLayout;
-    texts->addWidget(lblProduct_);
-    texts->addWidget(lblNotice_);
-    texts->addStretch();
+    auto* texts = TopAlignedColumn({lblProduct_, lblNotice_});
     auto* top = new QHBoxLayout;
     top->addWidget(Picture1_, 0, Qt::AlignTop);
     top->addLayout(texts, 1);
