@@ -88,14 +88,14 @@ private:
     void EndValue();
     void EndLine();
     bool Keeping() const;
+    // Reserves the values and records once the first part of the text shows their rate.
+    void EstimateValues(qsizetype scanned);
 
     const bool header_;
     bool inHeader_;
     QStringList names_; // the header line's values
     QString name_;      // the header value being read
     ado::TextRecords records_;
-    void EstimateValues(qsizetype scanned);
-
     qsizetype expected_ = 0; // characters of the whole text, when known
     qsizetype scanned_ = 0;  // characters scanned so far, until the values are estimated
     qint64 lines_ = 0;      // lines ended, the header's included
