@@ -14,10 +14,10 @@
 namespace ado {
 
 namespace {
-constexpr std::int32_t NameInUse = 3367;        // object already in collection
-constexpr std::int32_t ItemNotFound = 3265;     // item cannot be found in the collection
-constexpr std::int32_t NoCurrentRecord = 3021;  // either BOF or EOF is true
-constexpr std::int32_t OutOfMemory = 7;
+constexpr std::int32_t NameInUse = 3367;       // object already in collection
+constexpr std::int32_t NoCurrentRecord = 3021; // either BOF or EOF is true
+using vb::err::ItemNotFound;
+using vb::err::OutOfMemory;
 
 // Has the pages of a fresh buffer that is about to be filled mapped in one call rather than one fault
 // at a time, which costs more than the filling where faults are dear (virtual machines). A hint only:
