@@ -105,9 +105,9 @@ public:
     // Marks the slide changed where only the inside of the shape changed (not its place in the tree).
     void Changed() const;
     void MarkDeleted() { deleted_ = true; }
-    // The elements a text change (the text body) or a visibility change (the non-visual properties
-    // of each branch) replaces; a null node where the shape has none.
-    std::vector<pugi::xml_node> ReplacedElements(bool text) const;
+    // The elements whose hidden mark a visibility change sets (the non-visual properties of each
+    // branch); a null node where the shape has none.
+    std::vector<pugi::xml_node> VisibilityElements() const;
     int autoUpdate = host::ppUpdateOptionManual; // pictures and media keep no update mode in the file
     // The chart part of a Graph chart, "" for other shapes.
     QString ChartPart() const;

@@ -486,10 +486,8 @@ void ShapeImpl::SetVisible(bool visible)
     Changed();
 }
 
-std::vector<pugi::xml_node> ShapeImpl::ReplacedElements(bool text) const
+std::vector<pugi::xml_node> ShapeImpl::VisibilityElements() const
 {
-    if (text)
-        return {Child(Content(), "txBody")};
     std::vector<pugi::xml_node> elements;
     for (pugi::xml_node t : Targets(Node()))
         elements.push_back(Child(NonVisual(t), "cNvPr"));

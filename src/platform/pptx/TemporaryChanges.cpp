@@ -54,7 +54,7 @@ void PresentationImpl::BeginTemporaryChanges()
 void PresentationImpl::KeepMarks(const std::shared_ptr<ShapeImpl>& shape)
 {
     Temporary::Change change{shape, false, 0, {}, false, {}};
-    for (pugi::xml_node element : shape->ReplacedElements(false)) {
+    for (pugi::xml_node element : shape->VisibilityElements()) {
         const pugi::xml_attribute hidden = element.attribute("hidden");
         change.marks.push_back({bool(element), hidden ? std::optional<std::string>(hidden.value()) : std::nullopt});
     }
@@ -116,7 +116,7 @@ void PresentationImpl::EndTemporaryChanges()
                 change->shape->Changed();
                 return;
             }
-            const std::vector<pugi::xml_node> current = change->shape->ReplacedElements(false);
+            const std::vector<pugi::xml_node> current = change->shape->VisibilityElements();
             if (current.size() != change->marks.size())
                 return;
             for (size_t i = 0; i < current.size(); ++i) {
