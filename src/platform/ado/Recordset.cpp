@@ -188,17 +188,12 @@ void TextRecords::Truncate(int records)
 void Recordset::Cells::push_back(const Cell& cell)
 {
     if (size_ == blocks_.size() * BlockSize) {
-        auto* block = static_cast<Block*>(std::malloc(sizeof(Block)));
-        if (!block)
-            throw std::bad_alloc();
-        std::unique_ptr<Block, FreeBlock> owner(block);
-        MapAhead(block, sizeof(Block));
-        blocks_.push_back(std::move(owner));
+        auto block = std::make_unique_for_overwrite<Block>();
+        MapAhead(block.get(), sizeof(Block));
+        blocks_.push_back(std::move(block));
     }
     Set(size_++, cell);
 }
-
-void Recordset::Cells::FreeBlock::operator()(Block* block) const { std::free(block); }
 
 void Recordset::Cells::resize(std::size_t size)
 {

@@ -204,16 +204,14 @@ private:
 
     private:
         static constexpr std::size_t BlockSize = 16384;
-        // Raw memory that appending writes into.
+        // Raw memory that appending writes into: a block is made without initialising it.
         struct Block {
             qint64 values[BlockSize];
             Cell::Kind kinds[BlockSize];
         };
-        static_assert(std::is_trivially_copyable_v<Block> && sizeof(Cell::Span) == sizeof(qint64));
-        struct FreeBlock {
-            void operator()(Block* block) const;
-        };
-        std::vector<std::unique_ptr<Block, FreeBlock>> blocks_;
+        static_assert(std::is_trivially_copyable_v<Block> && std::is_trivially_default_constructible_v<Block>
+                      && sizeof(Cell::Span) == sizeof(qint64));
+        std::vector<std::unique_ptr<Block>> blocks_;
         std::size_t size_ = 0;
     };
 
