@@ -396,13 +396,9 @@ void clsConnection::ReadDatabase()
     if (!connection || !connection->IsOpen())
         return;
     recordsetStarted_ = vb::Now();
-    decltype(dataRecordset_) records;
-    {
-        vb::ScopedFlag busy(reading_);
-        // A statement runs as it is; any other text names a table or view (the data layer quotes it).
-        records = connection->OpenRecordset(recordsetSQL_, DoEventsPump());
-    }
-    dataRecordset_ = std::move(records);
+    vb::ScopedFlag busy(reading_);
+    // A statement runs as it is; any other text names a table or view (the data layer quotes it).
+    dataRecordset_ = connection->OpenRecordset(recordsetSQL_, DoEventsPump());
 }
 
 // ---- closing ------------------------------------------------------------------------------------
