@@ -9,9 +9,9 @@ then runs every case once per round, the cases interleaved, and prints the media
 CPU time (user + system) and peak resident memory of each process (from wait4), with the ratios
 of the goals table (--cases runs only the named cases and prints the case table alone). The table
 readers also print the read's own time, without the process start and end (start_reader is the
-reader starting and ending without reading); the show start is
-also taken in process, as bench_runtime's BM_ShowStart/1000 (the runtime built on an opened
-deck of 1,000 slides), its CPU time per iteration shown as the work alone. Needs the build's
+reader starting and ending without reading); the show start is also taken in process, as
+bench_runtime's BM_ShowStart/1000 (the runtime built on an opened deck of 1,000 slides), its CPU
+time per iteration shown as the work alone. Needs the build's
 bin/grenlow, bin/grenlow-bench-data, bin/grenlow-bench-read, bench/runtime/bench_runtime and
 the GL2003 add-in.
 """
@@ -41,7 +41,7 @@ def run_benchmark(argv, name, env=None):
     out = tempfile.NamedTemporaryFile(suffix=".json", delete=False)
     out.close()
     try:
-        wall, cpu, mem, _ = run(argv + ["--benchmark_filter=^%s$" % re.escape(name).replace("\\/", "/"),
+        wall, cpu, mem, _ = run(argv + ["--benchmark_filter=^%s$" % re.escape(name),
                                         "--benchmark_out=" + out.name, "--benchmark_out_format=json"], env=env)
         with open(out.name) as f:
             found = [b for b in json.load(f)["benchmarks"] if b["name"].startswith(name)]
