@@ -87,6 +87,12 @@ std::optional<std::int32_t> PlainWholeNumber(QStringView text)
     return value;
 }
 
+std::int32_t TagWholeNumber(const QString& text)
+{
+    const auto plain = PlainWholeNumber(text);
+    return plain ? *plain : vb::CLng(QVariant(text));
+}
+
 double ReadTagNumber(const QString& text)
 {
     // A plain number with one decimal sign, point or comma, whatever locale wrote it: an optional

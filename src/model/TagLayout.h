@@ -70,6 +70,9 @@ double ReadTagNumber(const QString& text);
 // The value of one to nine plain digits ("001" is 1), nothing for any other text: the fast way
 // through connection numbers; other texts go the general conversions' way.
 std::optional<std::int32_t> PlainWholeNumber(QStringView text);
+// A whole number in a tag value: plain digits directly, any other text as vb::CLng reads it (and
+// with its errors).
+std::int32_t TagWholeNumber(const QString& text);
 
 // Boolean words of the scroll-step value.
 inline QString BoolWord(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }

@@ -23,13 +23,6 @@ const QString& Part(const QStringList& parts, int i)
         throw OutOfRange();
     return parts[i];
 }
-
-// A whole number of the tag's value: plain digits directly, any other text as the conversions read it.
-std::int32_t WholeNumber(const QString& text)
-{
-    const auto plain = PlainWholeNumber(text);
-    return plain ? *plain : vb::CLng(QVariant(text));
-}
 } // namespace
 
 void clsSlide::SetTagString(const QString& value)
@@ -53,8 +46,7 @@ QString clsSlide::TagString() const
 
 int clsSlide::Index(const QString& connectionNumber)
 {
-    const auto plain = PlainWholeNumber(connectionNumber);
-    const std::int32_t n = plain ? *plain : vb::CLng(QVariant(connectionNumber));
+    const std::int32_t n = TagWholeNumber(connectionNumber);
     if (n < 0 || n >= Size)
         throw OutOfRange();
     return n;
@@ -65,8 +57,8 @@ void clsSlide::AddScrollInfo(const QString& connectionPart, const QString& value
     const QStringList parts = value.split(u'\t');
     const int i = Index(connectionPart);
     scrollEnabled_[i] = vb::CBool(QVariant(Part(parts, 0)));
-    scrollStep_[i] = WholeNumber(Part(parts, 1));
-    scrollTime_[i] = WholeNumber(Part(parts, 2));
+    scrollStep_[i] = TagWholeNumber(Part(parts, 1));
+    scrollTime_[i] = TagWholeNumber(Part(parts, 2));
 }
 
 QString clsSlide::ScrollInfo(const QString& connectionNumber) const

@@ -79,11 +79,7 @@ void clsshape::SetShapeItem(std::shared_ptr<host::Shape> shape)
                 continue;
             const QString value = tags->Value(i);
             switch (field) {
-            case Field::Type: {
-                const auto plain = PlainWholeNumber(value);
-                sourceType_ = plain ? *plain : vb::CLng(QVariant(value));
-                break;
-            }
+            case Field::Type: sourceType_ = TagWholeNumber(value); break;
             case Field::Tag: connectionTagNumber_ = value; break;
             case Field::ColumnName: columnName_ = value; break;
             case Field::Row: row_ = ReadTagNumber(value); break;

@@ -66,8 +66,7 @@ void RemoveOwnTags(host::Tags& tags)
 
 int ConnectionIndex(const QString& connectionTagNumber)
 {
-    const auto plain = PlainWholeNumber(connectionTagNumber);
-    const std::int32_t n = plain ? *plain : vb::CLng(QVariant(connectionTagNumber));
+    const std::int32_t n = TagWholeNumber(connectionTagNumber);
     if (n < 0 || n >= ConnectionSlots)
         throw vb::VbError(vb::err::SubscriptOutOfRange, Source, QStringLiteral("Subscript out of range"));
     return n;
