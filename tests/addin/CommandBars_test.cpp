@@ -82,6 +82,10 @@ protected:
             EXPECT_EQ(ctl.BeginGroup(), e.startsGroup);
             EXPECT_EQ(ctl.HelpContextId(), e.helpTopic);
             EXPECT_TRUE(ctl.Visible());
+            // Every entry that reaches a handler is a button; the display list is a combo box on the
+            // toolbar and a sub-menu in the menu.
+            EXPECT_EQ(ctl.Type(), e.reaches ? host::msoControlButton
+                                            : (bar == Toolbar ? host::msoControlComboBox : host::msoControlPopup));
             if (!e.reaches)
                 continue;
             const qsizetype before = TraceLines().size();
