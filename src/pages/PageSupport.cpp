@@ -54,14 +54,6 @@ void SelectEntry(QListWidget* list, int index, const std::function<void()>& hand
     handler();
 }
 
-int SelectedEntry(const QListWidget* list)
-{
-    const int row = list->currentRow();
-    if (row < 0 || !list->item(row) || !list->item(row)->isSelected())
-        return -1;
-    return row;
-}
-
 std::optional<double> RowNumber(const QString& text)
 {
     // Text that is no number is an answer here, not a failing step: nothing to trace.
@@ -114,7 +106,7 @@ DateTimeFrame CreateDateTimeFrame(QWidget* parent)
 
 void FillDateTimeFrame(DateTimeFrame& frame, const QStringList& formats, const std::function<void()>& click)
 {
-    QObject::connect(frame.list, &QListWidget::currentRowChanged, frame.list, [click] { click(); });
+    OnChoice(frame.list, click);
     frame.formats = formats;
     const QDateTime now = vb::Now();
     for (const QString& format : formats)

@@ -22,7 +22,9 @@ namespace grenlow::pages {
 
 // The "focus left" notification and centring a window work as in the connection dialogs.
 using grenlow::CentreOnScreen;
+using grenlow::OnChoice;
 using grenlow::OnFocusLeft;
+using grenlow::SelectedRow;
 
 // Adds an entry without changing the selection and without notification.
 void AddEntry(QComboBox* combo, const QString& text);
@@ -31,8 +33,6 @@ void ClearEntries(QComboBox* combo);
 // Selects an entry (-1: none) from code and runs the handler once, as a change by the user would.
 void SelectEntry(QComboBox* combo, int index, const std::function<void()>& handler);
 void SelectEntry(QListWidget* list, int index, const std::function<void()>& handler);
-// The selected entry of a list, -1 for none.
-int SelectedEntry(const QListWidget* list);
 
 // The "Date and Time" frame of the clock page and the combined text page: the frame, its label
 // and the single-choice list of formats, placed inside the frame; the caller places the frame.

@@ -41,7 +41,7 @@ frmClockPropertyPageWindow::frmClockPropertyPageWindow(QWidget* parent) : ShapeP
 
 void frmClockPropertyPageWindow::SetActivePresentation(std::shared_ptr<clsPresentation> presentation)
 {
-    const int selected = SelectedEntry(dateTime_.list);
+    const int selected = SelectedRow(dateTime_.list);
     const QString initial = selected >= 0 ? dateTime_.formats.at(selected) : QStringLiteral("-1");
     TakeSelection(std::move(presentation), [&](clsshape& w) {
         w.SetSourceType(LinkClock);
@@ -92,7 +92,7 @@ void frmClockPropertyPageWindow::EnableOK()
 void frmClockPropertyPageWindow::lstDatetimeFormats_Click()
 {
     vb::Steps s;
-    const int selected = SelectedEntry(dateTime_.list);
+    const int selected = SelectedRow(dateTime_.list);
     if (selected >= 0) {
         RestoreKindAfterClear(LinkClock);
         for (const auto& w : shapeWrappers_)
@@ -106,7 +106,7 @@ void frmClockPropertyPageWindow::GetPreview()
 {
     if (PreviewOff())
         return;
-    const int selected = SelectedEntry(dateTime_.list);
+    const int selected = SelectedRow(dateTime_.list);
     if (selected < 0)
         return;
     vb::Steps s;

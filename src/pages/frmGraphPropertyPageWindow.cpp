@@ -41,7 +41,7 @@ frmGraphPropertyPageWindow::frmGraphPropertyPageWindow(QWidget* parent) : ShapeP
     layout->addLayout(buttons);
     setFixedSize(Twips(4500), Twips(3600));
 
-    connect(lstConnectionList_, &QListWidget::currentRowChanged, this, [this] { lstConnectionList_Click(); });
+    OnChoice(lstConnectionList_, [this] { lstConnectionList_Click(); });
     setWindowTitle(QStringLiteral("Graph property page"));
     cmdClose_->setText(QStringLiteral("OK"));
 }
@@ -88,13 +88,13 @@ void frmGraphPropertyPageWindow::SetActivePresentation(std::shared_ptr<clsPresen
 void frmGraphPropertyPageWindow::EnableOK()
 {
     if (hostSelection_)
-        cmdClose_->setEnabled(SelectedEntry(lstConnectionList_) >= 0);
+        cmdClose_->setEnabled(SelectedRow(lstConnectionList_) >= 0);
 }
 
 void frmGraphPropertyPageWindow::lstConnectionList_Click()
 {
     vb::Steps s;
-    const int selected = SelectedEntry(lstConnectionList_);
+    const int selected = SelectedRow(lstConnectionList_);
     if (selected >= 0 && connections_)
         s([&] {
             const QString number = connections_->Item(selected + 1)->ConnectionTagNumber();

@@ -4,8 +4,11 @@
 #include <QAnyStringView>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QListWidget>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <functional>
 #include <initializer_list>
 
 namespace grenlow {
@@ -28,6 +31,21 @@ W* Named(W* widget, QAnyStringView name)
 {
     widget->setObjectName(name.toString());
     return widget;
+}
+
+// The selected entry of a single-choice list, -1 for none. The selection, not the current row: a
+// mouse press makes a row current before it selects it, the keys select a row before it is current.
+inline int SelectedRow(const QListWidget* list)
+{
+    const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.front().row();
+}
+
+// Runs `handler` whenever the choice in a list changes, by a click or by the keys, once the newly
+// chosen entry is selected.
+inline void OnChoice(QListWidget* list, std::function<void()> handler)
+{
+    QObject::connect(list, &QListWidget::itemSelectionChanged, list, [handler = std::move(handler)] { handler(); });
 }
 
 // A row that holds the widgets at its right end, in order (the OK and Cancel buttons of a dialog).

@@ -66,7 +66,7 @@ frmDistributionWindow::frmDistributionWindow(QWidget* parent) : CancellableDialo
     connect(cmdDelete_, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(cmdCancel_, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(DistributionList_, &QListWidget::currentRowChanged, this, [this] { EnableButtons(); });
+    OnChoice(DistributionList_, [this] { EnableButtons(); });
 
     // Load.
     vb::Steps s;
@@ -132,8 +132,7 @@ void frmDistributionWindow::Show(int style)
 void frmDistributionWindow::EnableButtons()
 {
     cmdNew_->setEnabled(true);
-    const QListWidgetItem* item = DistributionList_->currentItem();
-    cmdDelete_->setEnabled(item && item->isSelected());
+    cmdDelete_->setEnabled(SelectedRow(DistributionList_) >= 0);
 }
 
 QDateTime frmDistributionWindow::StartValue() const
@@ -175,8 +174,7 @@ void frmDistributionWindow::cmdNew_Click()
 
 void frmDistributionWindow::cmdDelete_Click()
 {
-    const QListWidgetItem* current = DistributionList_->currentItem();
-    const int i = current && current->isSelected() ? DistributionList_->row(current) : -1;
+    const int i = SelectedRow(DistributionList_);
     if (i >= 0) {
         delete DistributionList_->takeItem(i);
         const int count = DistributionList_->count();

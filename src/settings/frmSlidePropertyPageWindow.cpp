@@ -120,7 +120,7 @@ frmSlidePropertyPageWindow::frmSlidePropertyPageWindow(QWidget* parent) : Cancel
     all->addLayout(bottom);
 
     connect(TabStrip1_, &QTabBar::currentChanged, this, [this] { ShowTab(); });
-    connect(ConnectionList_, &QListWidget::currentRowChanged, this, [this] { ShowConnectionSettings(); });
+    OnChoice(ConnectionList_, [this] { ShowConnectionSettings(); });
     connect(chkScrollingEnabled_, &QCheckBox::stateChanged, this, [this] { EnableScrollControls(); });
     OnFocusLeft(chkHideWhenNoData_, [this] { StoreFlags(); });
     OnFocusLeft(chkRefreshLinkedObjects_, [this] { StoreFlags(); });
@@ -312,9 +312,8 @@ void frmSlidePropertyPageWindow::ShowTab()
 
 QString frmSlidePropertyPageWindow::SelectedConnectionNumber() const
 {
-    const int row = ConnectionList_->currentRow();
-    const QListWidgetItem* item = ConnectionList_->currentItem();
-    if (row < 0 || !item || !item->isSelected() || row >= static_cast<int>(listedConnections_.size()))
+    const int row = SelectedRow(ConnectionList_);
+    if (row < 0 || row >= static_cast<int>(listedConnections_.size()))
         throw NoConnectionSelected();
     return listedConnections_[static_cast<std::size_t>(row)]->ConnectionTagNumber();
 }

@@ -277,9 +277,7 @@ QString frmSlideShowPropertyPageWindow::ListName(const clsConnection& connection
 
 int frmSlideShowPropertyPageWindow::SelectedPosition(int tab) const
 {
-    QListWidget* list = ConnectionList_[tab];
-    QListWidgetItem* item = list->currentItem();
-    return item && item->isSelected() ? list->row(item) : -1;
+    return SelectedRow(ConnectionList_[tab]);
 }
 
 void frmSlideShowPropertyPageWindow::Select(int tab, int position)

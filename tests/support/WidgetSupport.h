@@ -1,5 +1,12 @@
 #pragma once
 // Finding the controls of a window in widget tests.
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QListWidget>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -32,6 +39,50 @@ void Retype(Box* box, const QString& text)
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, text);
+}
+
+// Clicks a control with the mouse where a person clicks it: a button in its middle, a check box or
+// an option on its box or caption (the widget may be wider than that).
+inline void ClickControl(QWidget* control)
+{
+    ASSERT_NE(control, nullptr);
+    QPoint at = control->rect().center();
+    const bool check = qobject_cast<QCheckBox*>(control) != nullptr;
+    if (check || qobject_cast<QRadioButton*>(control)) {
+        QStyleOptionButton option;
+        option.initFrom(control);
+        at = control->style()->subElementRect(check ? QStyle::SE_CheckBoxClickRect : QStyle::SE_RadioButtonClickRect,
+                                              &option, control).center();
+    }
+    QTest::mouseClick(control, Qt::LeftButton, {}, at);
+}
+
+// Clicks an entry of a list with the mouse, where the list shows it.
+inline void ClickEntry(QListWidget* list, int row)
+{
+    ASSERT_NE(list, nullptr);
+    QListWidgetItem* item = list->item(row);
+    ASSERT_NE(item, nullptr) << row;
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+// Opens a drop-down list with a click and clicks the entry that reads `text`.
+inline void ClickChoice(QComboBox* combo, const QString& text)
+{
+    ASSERT_NE(combo, nullptr);
+    const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    ASSERT_GE(index, 0) << text.toStdString();
+    QTest::mouseClick(combo, Qt::LeftButton);
+    QAbstractItemView* view = combo->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 2000)) << "the list did not open";
+    const QModelIndex entry = combo->model()->index(index, combo->modelColumn());
+    view->scrollTo(entry);
+    const QPoint at = view->visualRect(entry).center();
+    // A release too soon after the list opened is taken as the end of the opening click.
+    QTest::mouseMove(view->viewport(), at, 300);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }, 2000)) << "the list did not close";
 }
 
 } // namespace testsupport

@@ -113,7 +113,7 @@ void TextDateTimePage::ChooseOption(QRadioButton* option)
 
 QString TextDateTimePage::SelectedFormat() const
 {
-    const int selected = SelectedEntry(dateTime_.list);
+    const int selected = SelectedRow(dateTime_.list);
     return selected >= 0 && selected < dateTime_.formats.size() ? dateTime_.formats.at(selected) : QString();
 }
 

@@ -1,0 +1,198 @@
+// The shape pages driven only by mouse and keyboard events, at the places where the controls are
+// drawn: what the author's clicks and keys leave in the page, whether OK is on, and which tags the
+// saved file then holds.
+#include "PagesTestSupport.h"
+
+#include "platform/vb/Convert.h"
+
+#include <QTest>
+#include <functional>
+
+using namespace grenlow;
+using namespace pagetest;
+using testsupport::ClickChoice;
+using testsupport::ClickEntry;
+
+namespace {
+
+// What a person does on a page: one step of events.
+using Step = std::function<void(QWidget&)>;
+
+Step Click(const char* name)
+{
+    return [name](QWidget& w) {
+        auto* control = w.findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(control, nullptr) << name;
+        ASSERT_TRUE(control->isEnabled()) << name;
+        testsupport::ClickControl(control);
+    };
+}
+
+Step Entry(const char* list, int row)
+{
+    return [list, row](QWidget& w) { ClickEntry(Control<QListWidget>(w, QLatin1String(list)), row); };
+}
+
+Step Choice(const char* combo, const char* text)
+{
+    return [combo, text](QWidget& w) { ClickChoice(Control<QComboBox>(w, QLatin1String(combo)), QLatin1String(text)); };
+}
+
+// Clicks into a box, selects what it holds, types and leaves it with Tab.
+Step Type(const char* box, const char* text)
+{
+    return [box, text](QWidget& w) {
+        auto* edit = Control<QLineEdit>(w, QLatin1String(box));
+        ASSERT_TRUE(edit->isEnabled()) << box;
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QLatin1String(text));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+}
+
+// A key pressed where the focus is.
+Step Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    return [key, modifiers](QWidget& w) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &w, key, modifiers);
+    };
+}
+
+// The tags of the deck's first shape, read back from the saved file by a second host.
+std::map<QString, QString> SavedTags(PricesAndStockDeck& deck)
+{
+    deck.pres->Save();
+    auto other = pptx::ApplicationImpl::Create();
+    auto pres = other->Presentations()->Open(deck.dir.file("deck.pptx"), true, false, false);
+    auto tags = testsupport::TagMap(*pres->Slides()->Item(1)->Shapes()->Item(1)->Tags());
+    other->Quit();
+    return tags;
+}
+
+struct Case {
+    const char* what;
+    // The page as its command opens it, over the shapes the deck gets.
+    std::function<std::shared_ptr<ModalWindow>(clsPresentation&)> open;
+    std::function<std::vector<std::shared_ptr<host::Shape>>(PricesAndStockDeck&)> shapes;
+    std::vector<Step> steps;
+    // What the page holds after the steps, and whether OK is on.
+    std::function<void(QWidget&)> holds;
+    bool okEnabled;
+    // Tags of the first shape in the saved file after OK (only these are compared).
+    std::map<QString, QString> saved;
+};
+
+template <class Create>
+auto Opener(Create create)
+{
+    return [create](clsPresentation& p) -> std::shared_ptr<ModalWindow> {
+        auto page = create();
+        if constexpr (requires { page->SetConnections(p.Connections()); })
+            page->SetConnections(p.Connections());
+        page->SetActivePresentation(p.shared_from_this());
+        return page;
+    };
+}
+
+auto Texts(Tags tags)
+{
+    return [tags](PricesAndStockDeck& d) { return std::vector<std::shared_ptr<host::Shape>>{d.AddText("x", tags)}; };
+}
+
+auto Charts(Tags tags)
+{
+    return [tags](PricesAndStockDeck& d) { return std::vector<std::shared_ptr<host::Shape>>{d.AddChart(tags)}; };
+}
+
+QString SelectedText(QListWidget* list)
+{
+    const auto items = list->selectedItems();
+    return items.isEmpty() ? QString() : items.front()->text();
+}
+
+class ByHand : public PageTest {
+protected:
+    const QDateTime now{QDate(2024, 3, 9), QTime(14, 5, 30)};
+    vb::ScopedClock clock{now};
+
+    void Run(const Case& c)
+    {
+        SCOPED_TRACE(c.what);
+        PricesAndStockDeck deck;
+        deck.Select(c.shapes(deck));
+        auto presentation = deck.Bind();
+        auto page = c.open(*presentation);
+        QWidget& w = Window(page);
+        ASSERT_TRUE(testsupport::ShowActive(w));
+        for (const Step& step : c.steps) {
+            step(w);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+        if (c.holds)
+            c.holds(w);
+        auto* ok = Control<QPushButton>(w, "cmdClose");
+        EXPECT_EQ(ok->isEnabled(), c.okEnabled);
+        if (!c.okEnabled || c.saved.empty()) {
+            QTest::keyClick(&w, Qt::Key_Escape);
+            EXPECT_TRUE(w.isHidden());
+            return;
+        }
+        QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_TRUE(w.isHidden());
+        const auto tags = SavedTags(deck);
+        for (const auto& [name, value] : c.saved) {
+            const auto it = tags.find(name);
+            if (value.isNull())
+                EXPECT_TRUE(it == tags.end()) << name.toStdString() << " = " << (it == tags.end() ? "" : it->second.toStdString());
+            else if (it == tags.end())
+                ADD_FAILURE() << name.toStdString() << " missing";
+            else
+                EXPECT_EQ(it->second, value) << name.toStdString();
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(ByHand, ClockPage)
+{
+    auto clockPage = Opener(&Neighbours::NewClockPropertyPage);
+    auto shown = [](const char* format) {
+        return [format](QWidget& w) {
+            EXPECT_EQ(Control<QPlainTextEdit>(w, "txtPreview")->toPlainText(), vb::FormatNamed(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 30)), QLatin1String(format)));
+        };
+    };
+    const Case cases[] = {
+        {"a click on another format", clockPage, Texts(Clock("Long Date")), {Entry("lstDatetimeFormats", 2)},
+         shown("Short Date"), true, {{"KELBRIN COLUMN TYPE", "1"}, {"KELBRIN COLUMN DATE FORMAT", "Short Date"}}},
+        {"Clear, then a click on a format", clockPage, Texts(Clock("Long Date")),
+         {Click("cmdClear"), Entry("lstDatetimeFormats", 3)}, shown("Long Time"), true,
+         {{"KELBRIN COLUMN TYPE", "1"}, {"KELBRIN COLUMN DATE FORMAT", "Long Time"}}},
+        {"the arrow keys", clockPage, Texts(Clock("Long Date")), {Entry("lstDatetimeFormats", 1), Key(Qt::Key_Down), Key(Qt::Key_Down)},
+         shown("Long Time"), true, {{"KELBRIN COLUMN DATE FORMAT", "Long Time"}}},
+        {"Clear alone", clockPage, Texts(Clock("Long Date")), {Click("cmdClear")},
+         [](QWidget& w) { EXPECT_EQ(SelectedText(Control<QListWidget>(w, "lstDatetimeFormats")), ""); }, true,
+         {{"KELBRIN COLUMN TYPE", "0"}}},
+    };
+    for (const Case& c : cases)
+        Run(c);
+}
+
+TEST_F(ByHand, GraphPage)
+{
+    auto graphPage = Opener(&Neighbours::NewGraphPropertyPage);
+    const Case cases[] = {
+        {"a click on a connection of a new chart", graphPage, Charts({}), {Entry("lstConnectionList", 1)},
+         [](QWidget& w) { EXPECT_EQ(SelectedText(Control<QListWidget>(w, "lstConnectionList")), "Stock"); }, true,
+         {{"KELBRIN COLUMN TYPE", "4"}, {"KELBRIN COLUMN TAG", "002"}}},
+        {"Clear, then a click on a connection", graphPage, Charts(testsupport::Graph("001")),
+         {Click("cmdClear"), Entry("lstConnectionList", 1)}, {}, true,
+         {{"KELBRIN COLUMN TYPE", "4"}, {"KELBRIN COLUMN TAG", "002"}}},
+        {"no click: OK stays off", graphPage, Charts({}), {}, {}, false, {}},
+    };
+    for (const Case& c : cases)
+        Run(c);
+}
