@@ -12,7 +12,7 @@ targets=("$@")
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql
-  libpugixml-dev libzip-dev zlib1g-dev libsqlite3-dev
+  libpugixml-dev libzip-dev zlib1g-dev libsqlite3-dev libpq-dev
   unixodbc unixodbc-dev libsqliteodbc odbc-postgresql
   postgresql sqlite3 python3 python3-openpyxl
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -2,6 +2,8 @@
 // process to be timed beside cat and sqlite3. It links only what reading needs, so that its start
 // costs what any Qt Core program's start costs; the read's own time goes to stderr.
 //   grenlow-bench-read text|sqlite DIR    reads DIR/table.txt or DIR/table.db (made by grenlow-bench-data)
+//   grenlow-bench-read pg CONNECTION       reads the table t of a PostgreSQL database (an OLE DB style
+//                                          connection string: Provider=PostgreSQL;Host=...)
 //   grenlow-bench-read start               starts and ends without reading: the process's own cost
 #include "connections/clsConnection.h"
 #include "platform/vb/ProcessHeap.h"
@@ -18,11 +20,11 @@ int Read(const QString& kind, const QString& dir)
 {
     QElapsedTimer timer;
     timer.start();
-    const QString tag = kind == QStringLiteral("text")
-                            ? QStringLiteral("0\tTable\ttable.txt\t-1\t")
-                            : QStringLiteral("1\tTable\tProvider=SQLite;Data Source=table.db\tt\t*\t0\t");
+    const QString tag = kind == QStringLiteral("text")   ? QStringLiteral("0\tTable\ttable.txt\t-1\t")
+                        : kind == QStringLiteral("pg") ? QStringLiteral("1\tTable\t%1\tSELECT * FROM t\t*\t0\t").arg(dir)
+                                                       : QStringLiteral("1\tTable\tProvider=SQLite;Data Source=table.db\tt\t*\t0\t");
     grenlow::clsConnection c;
-    c.SetActivePresentationName(dir + QStringLiteral("/talk.pptx"));
+    c.SetActivePresentationName(kind == QStringLiteral("pg") ? QStringLiteral("/talk.pptx") : dir + QStringLiteral("/talk.pptx"));
     c.SetTagString(tag);
     c.OpenConnection();
     c.OpenRecordset();
@@ -44,8 +46,8 @@ int main(int argc, char** argv)
     const QStringList a = app.arguments().mid(1);
     if (a == QStringList{QStringLiteral("start")})
         return 0;
-    if (a.size() == 2 && (a[0] == QStringLiteral("text") || a[0] == QStringLiteral("sqlite")))
+    if (a.size() == 2 && (a[0] == QStringLiteral("text") || a[0] == QStringLiteral("sqlite") || a[0] == QStringLiteral("pg")))
         return Read(a[0], a[1]);
-    std::fprintf(stderr, "usage: grenlow-bench-read text|sqlite DIR | start\n");
+    std::fprintf(stderr, "usage: grenlow-bench-read text|sqlite DIR | pg CONNECTION | start\n");
     return 2;
 }

@@ -4,7 +4,8 @@
     bench/live/run.py [--build DIR] [--rounds N] [--no-libreoffice] [--work DIR] [--cases NAME,...]
 
 Builds the decks (50, 500, 1,000 and 2,000 slides of 20 linked text fields each on one 200-row
-SQLite table) and the tables (100,000 x 10 as a tab-delimited text file and as a SQLite table),
+SQLite table) and the tables (100,000 x 10 as a tab-delimited text file, as a SQLite table and, when
+PostgreSQL is installed, as a table of a private server started in the work folder),
 then runs every case once per round, the cases interleaved, and prints the medians: wall time,
 CPU time (user + system) and peak resident memory of each process (from wait4), with the ratios
 of the goals table (--cases runs only the named cases and prints the case table alone). The table
@@ -15,7 +16,7 @@ time per iteration shown as the work alone. Needs the build's
 bin/grenlow, bin/grenlow-bench-data, bin/grenlow-bench-read, bench/runtime/bench_runtime and
 the GL2003 add-in.
 """
-import argparse, json, math, os, re, shutil, statistics, subprocess, sys, tempfile, time
+import argparse, glob, json, math, os, re, shutil, statistics, subprocess, sys, tempfile, time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -51,6 +52,53 @@ def run_benchmark(argv, name, env=None):
         sys.exit("the benchmark %s did not run" % name)
     scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[found[0].get("time_unit", "ns")]
     return wall, cpu, mem, found[0]["cpu_time"] * scale
+
+
+class PgServer:
+    """A private PostgreSQL server for the PostgreSQL read: initdb into a folder of its own (the server
+    user must reach it, and its socket's name must stay short), a Unix socket there (no TCP port),
+    trust for its own user, the text table loaded as table t. Started by start(), removed by stop();
+    absent (bin is None) when PostgreSQL is not installed."""
+
+    def __init__(self, tables):
+        found = sorted(glob.glob("/usr/lib/postgresql/*/bin/initdb"), key=lambda p: int(p.split("/")[-3]))
+        self.bin = os.path.dirname(found[-1]) if found else None
+        self.dir = None
+        self.tables = tables
+        self.started = False
+        self.as_server = ["runuser", "-u", "postgres", "--"] if os.geteuid() == 0 else []
+
+    def connection_string(self):
+        return "Provider=PostgreSQL;Host=%s;Database=postgres;User ID=bench" % self.dir
+
+    def psql(self, *args):
+        return [os.path.join(self.bin, "psql"), "-X", "-q", "-h", self.dir, "-U", "bench", "-d", "postgres"] + list(args)
+
+    def start(self):
+        if self.started:
+            return
+        self.dir = tempfile.mkdtemp(prefix="grenlow-pg-")
+        data = os.path.join(self.dir, "data")
+        if self.as_server:
+            shutil.chown(self.dir, "postgres", "postgres")
+        run(self.as_server + [os.path.join(self.bin, "initdb"), "-D", data, "-U", "bench", "-A", "trust",
+                              "-E", "UTF8", "--locale=C", "--no-sync"])
+        run(self.as_server + [os.path.join(self.bin, "pg_ctl"), "-D", data, "-l", os.path.join(self.dir, "log"), "-w",
+                              "-o", "-k %s -c listen_addresses='' -c fsync=off" % self.dir, "start"])
+        self.started = True
+        columns = ", ".join("c%d %s" % (c + 1, "bigint" if c % 2 else "text") for c in range(10))
+        run(self.psql("-c", "DROP TABLE IF EXISTS t", "-c", "CREATE TABLE t (%s)" % columns,
+                      "-c", "\\copy t FROM '%s' WITH (FORMAT csv, DELIMITER E'\\t', HEADER true)"
+                      % os.path.join(self.tables, "table.txt"), "-c", "VACUUM ANALYZE t"))
+
+    def stop(self):
+        if self.started:
+            run(self.as_server + [os.path.join(self.bin, "pg_ctl"), "-D", os.path.join(self.dir, "data"),
+                                  "-m", "fast", "-w", "stop"])
+            self.started = False
+        if self.dir:
+            shutil.rmtree(self.dir, ignore_errors=True)
+            self.dir = None
 
 
 def main():
@@ -109,6 +157,10 @@ def main():
         "read_sqlite": lambda: run([reader, "sqlite", tables], env=env),
         "sqlite3": lambda: run(["sqlite3", os.path.join(tables, "table.db"), "SELECT * FROM t"]),
     }
+    pg = PgServer(tables)
+    if pg.bin:
+        cases["read_pg"] = lambda: run([reader, "pg", pg.connection_string()], env=env)
+        cases["psql"] = lambda: run(pg.psql("-c", "SELECT * FROM t"))
     if not a.no_libreoffice:
         lo_out = os.path.join(work, "lo")
         cases["libreoffice_500"] = lambda: run(
@@ -124,10 +176,15 @@ def main():
         cases = {k: cases[k] for k in wanted}
 
     results = {k: [] for k in cases}
-    for r in range(a.rounds):
-        for k, f in cases.items():
-            results[k].append(f())
-        print("round %d of %d done" % (r + 1, a.rounds), file=sys.stderr)
+    try:
+        if "read_pg" in cases or "psql" in cases:
+            pg.start()
+        for r in range(a.rounds):
+            for k, f in cases.items():
+                results[k].append(f())
+            print("round %d of %d done" % (r + 1, a.rounds), file=sys.stderr)
+    finally:
+        pg.stop()
 
     med = {k: tuple(statistics.median(x[i] for x in v) for i in range(4)) for k, v in results.items()}
     wall = lambda k: med[k][0]
@@ -172,6 +229,9 @@ def main():
              wall("start_reader"), wall("cat_text"), mem("read_text"), text_size, mem("read_text") / text_size))
     print("| the same SQLite table read, whole process vs `sqlite3 DB 'SELECT * FROM t' > /dev/null` (the read alone) | %.1f× (%.1f×; %.3f s, %.3f s vs %.3f s) | ≤ 2× |"
           % (wall("read_sqlite") / wall("sqlite3"), own("read_sqlite") / wall("sqlite3"), wall("read_sqlite"), own("read_sqlite"), wall("sqlite3")))
+    if "read_pg" in med:
+        print("| the same PostgreSQL table read, whole process vs `psql -c 'SELECT * FROM t' > /dev/null` (the read alone) | %.2f× (%.2f×; %.3f s, %.3f s vs %.3f s) | ≤ 1.5× |"
+              % (wall("read_pg") / wall("psql"), own("read_pg") / wall("psql"), wall("read_pg"), own("read_pg"), wall("psql")))
     if not a.work:
         shutil.rmtree(work, ignore_errors=True)
 

@@ -3,6 +3,8 @@
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/DriverMap.h"
 #include "platform/ado/Errors.h"
+#include "platform/ado/PostgresRead.h"
+#include "platform/ado/ReadValues.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -22,6 +24,7 @@
 #include <condition_variable>
 #include <deque>
 #include <dlfcn.h>
+#include <libpq-fe.h>
 #include <mutex>
 #include <optional>
 #include <sqlite3.h>
@@ -92,124 +95,6 @@ QString DriverText(const QSqlError& e)
 
 } // namespace
 
-namespace {
-
-// Where the first word of a text stands once leading blanks and SQL comments ("-- ..." to the line
-// end, "/* ... */") are passed over.
-qsizetype StartOfCode(const QString& s)
-{
-    qsizetype i = 0;
-    const qsizetype n = s.size();
-    for (;;) {
-        while (i < n && s[i].isSpace())
-            ++i;
-        if (i + 1 < n && s[i] == u'-' && s[i + 1] == u'-') {
-            while (i < n && s[i] != u'\n' && s[i] != u'\r')
-                ++i;
-        } else if (i + 1 < n && s[i] == u'/' && s[i + 1] == u'*') {
-            const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
-            if (end < 0)
-                return n;
-            i = end + 2;
-        } else {
-            return i;
-        }
-    }
-}
-
-// One way of reading SQL text. Databases differ in what quotes a name and whether "\" escapes a
-// quote, so a text is read in each of these ways; a second statement found in any of them counts.
-struct SqlDialect {
-    bool bracketNames; // [name] and `name` are quoted names (SQL Server, Access, MySQL)
-    bool mysql;        // "\" escapes inside quotes, "--" starts a comment only before a blank, "/*!" is code
-};
-
-// True when, read in this way, a ";" outside quotes and comments is followed by more than blanks,
-// comments and further ";".
-bool HoldsSecondStatement(const QString& s, const SqlDialect& d)
-{
-    const qsizetype n = s.size();
-    bool ended = false; // a ";" has ended the first statement
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = s[i];
-        if (c.isSpace()) {
-            ++i;
-            continue;
-        }
-        if (c == u'-' && i + 1 < n && s[i + 1] == u'-' && (!d.mysql || i + 2 >= n || s[i + 2].isSpace())) {
-            while (i < n && s[i] != u'\n' && s[i] != u'\r')
-                ++i;
-            continue;
-        }
-        if (c == u'/' && i + 1 < n && s[i + 1] == u'*' && !(d.mysql && i + 2 < n && s[i + 2] == u'!')) {
-            const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-            continue;
-        }
-        if (c == u';') {
-            ended = true;
-            ++i;
-            continue;
-        }
-        if (ended)
-            return true;
-        QChar close;
-        if (c == u'\'' || c == u'"')
-            close = c;
-        else if (d.bracketNames && c == u'[')
-            close = u']';
-        else if (d.bracketNames && c == u'`')
-            close = u'`';
-        if (close.isNull()) {
-            ++i;
-            continue;
-        }
-        // A quoted text or name; the closing character doubled stands for itself.
-        ++i;
-        while (i < n) {
-            if (d.mysql && close != u']' && s[i] == u'\\') {
-                i += 2;
-                continue;
-            }
-            if (s[i] == close) {
-                if (i + 1 < n && s[i + 1] == close) {
-                    i += 2;
-                    continue;
-                }
-                break;
-            }
-            ++i;
-        }
-        ++i; // the closing character (an unterminated quote runs to the end)
-    }
-    return false;
-}
-
-} // namespace
-
-bool IsStatement(const QString& source)
-{
-    const qsizetype start = StartOfCode(source);
-    const QStringView s = QStringView(source).mid(start);
-    if (s.startsWith(u'('))
-        return true;
-    for (const QLatin1String keyword : {QLatin1String("SELECT"), QLatin1String("WITH"), QLatin1String("EXEC")})
-        if (s.size() > keyword.size() && s.startsWith(keyword, Qt::CaseInsensitive)
-            && (s[keyword.size()].isSpace() || s.mid(keyword.size()).startsWith(QLatin1String("--"))
-                || s.mid(keyword.size()).startsWith(QLatin1String("/*"))))
-            return true;
-    return false;
-}
-
-bool IsSingleStatement(const QString& sql)
-{
-    for (const SqlDialect d : {SqlDialect{false, false}, SqlDialect{true, false}, SqlDialect{false, true}, SqlDialect{true, true}})
-        if (HoldsSecondStatement(sql, d))
-            return false;
-    return true;
-}
-
 // One piece of work for the worker thread, and its outcome.
 struct Job {
     std::function<void(QSqlDatabase&, Connection::Worker&, Job&)> run;
@@ -260,6 +145,7 @@ struct Connection::Worker : std::enable_shared_from_this<Connection::Worker> {
     std::mutex handleMutex;
     void* dbHandle = nullptr;
     void* statementHandle = nullptr;
+    PGcancel* pgCancel = nullptr; // of the PostgreSQL statement running now
 
     void Start()
     {
@@ -321,17 +207,9 @@ struct Connection::Worker : std::enable_shared_from_this<Connection::Worker> {
         std::lock_guard l(handleMutex);
         if (target.qtDriver == u"QSQLITE" && dbHandle) {
             sqlite3_interrupt(static_cast<sqlite3*>(dbHandle));
-        } else if (target.qtDriver == u"QPSQL" && dbHandle) {
-            auto getCancel = Resolve<void* (*)(void*)>("libpq.so.5", "PQgetCancel");
-            auto cancel = Resolve<int (*)(void*, char*, int)>("libpq.so.5", "PQcancel");
-            auto freeCancel = Resolve<void (*)(void*)>("libpq.so.5", "PQfreeCancel");
-            if (getCancel && cancel && freeCancel) {
-                if (void* c = getCancel(dbHandle)) {
-                    char message[256];
-                    cancel(c, message, sizeof message);
-                    freeCancel(c);
-                }
-            }
+        } else if (target.qtDriver == u"QPSQL" && pgCancel) {
+            char message[256];
+            PQcancel(pgCancel, message, sizeof message);
         } else if (target.qtDriver == u"QODBC" && statementHandle) {
             if (auto cancel = Resolve<short (*)(void*)>("libodbc.so.2", "SQLCancel"))
                 cancel(statementHandle);
@@ -576,35 +454,6 @@ QStringList ListRelations(QSqlDatabase& db, Connection::Worker& w, bool views)
     return db.tables(views ? QSql::Views : QSql::Tables);
 }
 
-// A number the driver handed over as its digits (PostgreSQL numeric, ODBC decimal and numeric): a
-// whole number that fits stays whole, one that a double holds exactly becomes a double, any other
-// keeps its digits as text, so that no digit is lost.
-QVariant NumberFromDigits(const QString& digits)
-{
-    const QString t = digits.trimmed();
-    bool ok = false;
-    const qlonglong whole = t.toLongLong(&ok);
-    if (ok)
-        return whole;
-    const double d = QLocale::c().toDouble(t, &ok);
-    if (!ok)
-        return digits;
-    // Significant digits: leading zeros and zeros ending a fraction do not count.
-    QString mantissa = t.section(QRegularExpression(QStringLiteral("[eE]")), 0, 0);
-    mantissa.remove(u'-').remove(u'+');
-    if (mantissa.contains(u'.')) {
-        while (mantissa.endsWith(u'0'))
-            mantissa.chop(1);
-        mantissa.remove(u'.');
-    }
-    while (mantissa.startsWith(u'0'))
-        mantissa.remove(0, 1);
-    return mantissa.size() <= 15 ? QVariant(d) : QVariant(digits);
-}
-
-// How a column's values are turned into what the records hold.
-enum class ColumnKind { AsIs, Digits, Date, DateTime, Time };
-
 // SQLite keeps dates as text; a column declared as a date, a date and time or a time is read as such,
 // as the SQLite ODBC driver reads it, so that the same column gives the same values either way.
 ColumnKind SqliteDeclaredKind(sqlite3_stmt* stmt, int column)
@@ -622,50 +471,13 @@ ColumnKind SqliteDeclaredKind(sqlite3_stmt* stmt, int column)
     return ColumnKind::AsIs;
 }
 
-// An ISO text of a date column as a date ("2005-04-01", "2005-04-01 10:30:00.25", "10:30"); any
-// other value stays as it is.
-QVariant DateFromText(const QVariant& value, ColumnKind kind)
-{
-    if (value.typeId() != QMetaType::QString)
-        return value;
-    const QString text = value.toString().trimmed();
-    if (kind == ColumnKind::Time) {
-        for (const char* format : {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm"})
-            if (const QTime t = QTime::fromString(text.left(12), QLatin1String(format)); t.isValid())
-                return t;
-        return value;
-    }
-    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-    if (!date.isValid())
-        return value;
-    if (kind == ColumnKind::Date && text.size() == 10)
-        return date;
-    QTime time(0, 0);
-    if (text.size() > 10) {
-        if (text[10] != u' ' && text[10] != u'T')
-            return value;
-        QString clock = text.mid(11);
-        if (qsizetype end = clock.indexOf(QRegularExpression(QStringLiteral("[Zz+-]"))); end >= 0)
-            clock = clock.left(end); // a zone suffix is not kept, as the ODBC driver does not keep it
-        if (const qsizetype dot = clock.indexOf(u'.'); dot >= 0)
-            clock = clock.left(dot) + u'.' + (clock.mid(dot + 1) + QStringLiteral("000")).left(3);
-        time = QTime::fromString(clock, clock.contains(u'.') ? QStringLiteral("HH:mm:ss.zzz")
-                                            : clock.count(u':') == 2 ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
-        if (!time.isValid())
-            return value;
-    }
-    return QDateTime(date, time);
-}
-
 // True, with the error, when the records already hold as many records as a read of this width may keep.
 bool RecordLimitReached(const Recordset& records, int width, QSqlError& error)
 {
-    const qint64 maxRecords = std::min<qint64>(MaxResultRecords, MaxResultValues / std::max(width, 1));
-    if (records.RecordCount() < maxRecords)
+    const auto text = RecordLimitText(records, width);
+    if (!text)
         return false;
-    error = QSqlError(QStringLiteral("the result has more than %1 records of %2 fields, more than a data source may give")
-                          .arg(maxRecords).arg(width),
-                      QString(), QSqlError::UnknownError);
+    error = QSqlError(*text, QString(), QSqlError::UnknownError);
     return true;
 }
 
@@ -767,29 +579,62 @@ bool RunSqliteOnWorker(QSqlDatabase& db, Connection::Worker& w, const QString& s
     return true;
 }
 
+bool RunOdbcOnWorker(QSqlDatabase& db, Connection::Worker& w, const QString& sql, Recordset& records, QSqlError& error);
+
 // Runs one text on the connection and reads every record; false with the driver's error on failure.
 bool RunOnWorker(QSqlDatabase& db, Connection::Worker& w, const QString& sql, Recordset& records, QSqlError& error)
 {
     const DriverTarget& t = w.target;
     if (t.qtDriver == u"QSQLITE")
         return RunSqliteOnWorker(db, w, sql, records, error);
+    if (t.qtDriver == u"QPSQL") {
+        QString text;
+        const bool ok = ReadPostgres(HandlePointer(db.driver()->handle()), sql, records, w.cancelRequested,
+                                     [&w](void* cancel) {
+                                         std::lock_guard l(w.handleMutex);
+                                         w.pgCancel = static_cast<PGcancel*>(cancel);
+                                     },
+                                     text);
+        if (!ok)
+            error = QSqlError(QString(), text, QSqlError::StatementError);
+        return ok;
+    }
+    // Through ODBC a PostgreSQL statement runs in a transaction made read-only before it and rolled
+    // back after it, as on the direct route: a session setting that an earlier read changed cannot
+    // open it to writes, and nothing it does is kept.
+    if (FamilyOf(w.dbms) == SqlFamily::PostgreSQL) {
+        if (!db.transaction()) {
+            error = db.lastError();
+            return false;
+        }
+        const std::unique_ptr<QSqlDatabase, void (*)(QSqlDatabase*)> rollback(&db, [](QSqlDatabase* d) { d->rollback(); });
+        {
+            QSqlQuery readOnly(db);
+            if (!readOnly.exec(QStringLiteral("SET TRANSACTION READ ONLY"))) {
+                error = readOnly.lastError();
+                return false;
+            }
+        }
+        return RunOdbcOnWorker(db, w, sql, records, error);
+    }
+    return RunOdbcOnWorker(db, w, sql, records, error);
+}
+
+// Runs one text through Qt's ODBC driver and reads every record.
+bool RunOdbcOnWorker(QSqlDatabase& db, Connection::Worker& w, const QString& sql, Recordset& records, QSqlError& error)
+{
     QSqlQuery q(db);
     q.setForwardOnly(true);
     // Exact numbers come as their digits and are kept whole (NumberFromDigits).
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    bool ok;
-    if (t.qtDriver == u"QODBC") {
-        // Prepared first, so that the statement handle exists for SQLCancel while it runs.
-        ok = q.prepare(sql);
-        if (ok) {
-            {
-                std::lock_guard l(w.handleMutex);
-                w.statementHandle = q.result() ? HandlePointer(q.result()->handle()) : nullptr;
-            }
-            ok = q.exec();
+    // Prepared first, so that the statement handle exists for SQLCancel while it runs.
+    bool ok = q.prepare(sql);
+    if (ok) {
+        {
+            std::lock_guard l(w.handleMutex);
+            w.statementHandle = q.result() ? HandlePointer(q.result()->handle()) : nullptr;
         }
-    } else {
-        ok = q.exec(sql);
+        ok = q.exec();
     }
     if (ok) {
         const QSqlRecord fields = q.record();
@@ -1001,7 +846,7 @@ std::shared_ptr<Recordset> Connection::OpenRecordset(const QString& source, cons
         throw ProviderError(worker->target.provider, QStringLiteral("No statement or table name was given."),
                             err::InvalidArgument, QString(), QStringLiteral("ADODB.Recordset"));
     // Stored SQL may run only as the one reading statement it claims to be.
-    if (IsStatement(source) && !IsSingleStatement(source))
+    if (IsStatement(source) && !IsSingleStatement(source, FamilyOf(worker->dbms)))
         throw ProviderError(worker->target.provider,
                             QStringLiteral("Only one statement can be run: the text holds more than one."),
                             err::InvalidStatement, QString(), QStringLiteral("ADODB.Recordset"));

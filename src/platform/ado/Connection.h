@@ -5,6 +5,7 @@
 // connection or command time-out. Results are read whole into an in-memory ado::Recordset that
 // stays readable after the connection is closed.
 #include "platform/ado/Recordset.h"
+#include "platform/ado/SqlText.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,16 +21,6 @@ using Pump = std::function<void()>;
 // an error instead of exhausting memory.
 inline constexpr int MaxResultRecords = 1000000;
 inline constexpr qint64 MaxResultValues = 20000000;
-
-// True when the source is run as a statement: after leading blanks and SQL comments it begins with
-// "(" or with SELECT, WITH or EXEC (any case) followed by white space or a comment. Any other text
-// names a table or view.
-bool IsStatement(const QString& source);
-
-// True when a statement holds no second one: no ";" outside quotes and comments is followed by more
-// than blanks and comments, however the database quotes names or escapes quotes. A trailing ";" is
-// allowed.
-bool IsSingleStatement(const QString& sql);
 
 class Connection {
 public:

@@ -5,6 +5,8 @@
 #include "platform/vb/Regional.h"
 #include "services/Product.h"
 
+#include "platform/ado/Connection.h"
+#include "support/PgServer.h"
 #include "support/SqlSupport.h"
 #include "support/TestSupport.h"
 #include "support/WidgetSupport.h"
@@ -396,4 +398,39 @@ TEST_F(DatabaseDialog, LeavingTheStringBoxListsTheOtherDatabase)
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(boxes.Last().text.startsWith("Error while opening database . \r\n"));
     EXPECT_TRUE(name->hasFocus());
+}
+
+// The test button reads the statement as the database behind the connection does, and never runs a
+// text that it refuses: a dollar quote hiding a second statement is refused and the table stays, a
+// ";" inside a dollar quote is one statement.
+TEST_F(DatabaseDialog, TestButtonReadsTheStatementAsItsDatabaseDoes)
+{
+    auto& pg = testsupport::SharedPgServer();
+    ASSERT_TRUE(pg.Started()) << pg.Error().toStdString();
+    ASSERT_EQ(pg.Exec("DROP TABLE IF EXISTS dialog_victim; CREATE TABLE dialog_victim(v int); "
+                      "INSERT INTO dialog_victim VALUES (1), (2)"),
+              "");
+    struct Case {
+        const char* sql;
+        QString message;
+    } cases[] = {
+        {"SELECT $q$'$q$ AS v; COMMIT; BEGIN READ WRITE; DROP TABLE dialog_victim; COMMIT; SELECT 'x' AS v; --'",
+         "SQL statement is invalid.\r\n"},
+        {"WITH d AS (DELETE FROM dialog_victim RETURNING v) SELECT count(*) FROM d", "SQL statement is invalid.\r\n"},
+        {"SELECT $$a;b$$ AS v", "SQL statement is validated successfully."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        shell::ScriptedMessageBoxes local;
+        frmDatabaseConnection dlg;
+        Edit(dlg, pg.ConnectionString(), c.sql);
+        ASSERT_TRUE(ShowActive(dlg));
+        auto* test = Control<QPushButton>(dlg, "cmdTest");
+        QTest::mouseClick(test, Qt::LeftButton, {}, test->rect().center());
+        ASSERT_EQ(local.Count(), 1);
+        EXPECT_TRUE(local.Last().text.startsWith(c.message)) << local.Last().text.toStdString();
+        ado::Connection check;
+        check.Open(pg.ConnectionString());
+        EXPECT_EQ(check.OpenRecordset("SELECT count(*) FROM dialog_victim")->Value(0, 0).toInt(), 2);
+    }
 }

@@ -71,6 +71,9 @@ TEST(IsStatement, StatementsAsUsersWriteThem)
         {"SELECT/* all */* FROM t", true},
         {"Without", false},            {"WITHDRAWN", false},          {"-- only a comment", false},
         {"/* open", false},            {"Prices -- note", false},
+        // Where block comments nest, another first word may follow: both readings must see a statement.
+        {"/* /* */ SELECT 1 */ DELETE FROM t", false},
+        {"/* /* */ SELECT 1 */ SELECT 2", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ado::IsStatement(c.source), c.statement) << c.source;
@@ -78,31 +81,70 @@ TEST(IsStatement, StatementsAsUsersWriteThem)
 
 TEST(IsSingleStatement, ASecondStatementIsFoundHoweverItIsHidden)
 {
+    using F = ado::SqlFamily;
     struct Case {
         const char* sql;
+        F family;
         bool single;
     } cases[] = {
-        {"SELECT * FROM t", true},
-        {"SELECT * FROM t;", true},
-        {"SELECT * FROM t ;  -- done\n", true},
-        {"SELECT * FROM t; /* end */ ;", true},
-        {"SELECT 'a;b', \"c;d\" FROM t", true},
-        {"SELECT 'it''s; fine' FROM t", true},
-        {"SELECT 1 -- ; DROP TABLE t\n", true},
-        {"SELECT 1 /* ; DROP TABLE t */", true},
-        {"SELECT * FROM t; DROP TABLE t", false},
-        {"SELECT 1;DELETE FROM t", false},
-        {"SELECT 1;\n\nUPDATE t SET a = 1;", false},
-        {"SELECT 1; -- x\nDROP TABLE t", false},
+        {"SELECT * FROM t", F::Unknown, true},
+        {"SELECT * FROM t;", F::Unknown, true},
+        {"SELECT * FROM t ;  -- done\n", F::Unknown, true},
+        {"SELECT * FROM t; /* end */ ;", F::Unknown, true},
+        {"SELECT 'a;b', \"c;d\" FROM t", F::Unknown, true},
+        {"SELECT 'it''s; fine' FROM t", F::Unknown, true},
+        {"SELECT 1 -- ; DROP TABLE t\n", F::Unknown, true},
+        {"SELECT 1 /* ; DROP TABLE t */", F::Unknown, true},
+        {"SELECT * FROM t; DROP TABLE t", F::Unknown, false},
+        {"SELECT 1;DELETE FROM t", F::Unknown, false},
+        {"SELECT 1;\n\nUPDATE t SET a = 1;", F::Unknown, false},
+        {"SELECT 1; -- x\nDROP TABLE t", F::Unknown, false},
         // Quotes that end earlier or later in another database's reading.
-        {"SELECT 'a\\'; DROP TABLE t; --'", false},   // "\" does not escape in standard SQL
-        {"SELECT 'a\\''; DROP TABLE t; SELECT '", false}, // it does in MySQL
-        {"SELECT [it's]; DROP TABLE t; SELECT 'x'", false},  // a bracketed name holds the quote
-        {"SELECT 1--1; DROP TABLE t", false},           // MySQL wants a blank after "--"
-        {"SELECT 1 /*!; DROP TABLE t */", false},       // MySQL runs "/*!" comments
+        {"SELECT 'a\\'; DROP TABLE t; --'", F::Unknown, false},   // "\" does not escape in standard SQL
+        {"SELECT 'a\\''; DROP TABLE t; SELECT '", F::Unknown, false}, // it does in MySQL
+        {"SELECT [it's]; DROP TABLE t; SELECT 'x'", F::Unknown, false},  // a bracketed name holds the quote
+        {"SELECT 1--1; DROP TABLE t", F::Unknown, false},           // MySQL wants a blank after "--"
+        {"SELECT 1 /*!; DROP TABLE t */", F::Unknown, false},       // MySQL runs "/*!" comments
+        {"SELECT $$a;b$$", F::Unknown, false},                      // no dollar quotes outside PostgreSQL
+
+        // PostgreSQL: dollar quotes with and without tags, E'' strings, nested comments.
+        {"SELECT $q$'$q$ AS v; COMMIT; BEGIN READ WRITE; DROP TABLE victim; COMMIT; SELECT 'x' AS v; --'", F::PostgreSQL, false},
+        {"SELECT $q$'$q$ AS v; COMMIT; BEGIN READ WRITE; DROP TABLE victim; COMMIT; SELECT 'x' AS v; --'", F::Unknown, false},
+        {"SELECT $$a;b$$", F::PostgreSQL, true},
+        {"SELECT $tag$a;$$;b$tag$ AS v;", F::PostgreSQL, true},
+        {"SELECT $tag$a$TAG$; DROP TABLE t; --$tag$", F::PostgreSQL, true},   // tags match exactly
+        {"SELECT $a$x$a$; DROP TABLE t", F::PostgreSQL, false},
+        {"SELECT x$q$; DROP TABLE t; SELECT $q$", F::PostgreSQL, false},      // "$" inside a name quotes nothing
+        {"SELECT $1$q$; DROP TABLE t; SELECT $q$", F::PostgreSQL, true},      // after a parameter it does,
+        {"SELECT 1$q$;$q$", F::PostgreSQL, true},                             // and after a number
+        {"SELECT E'a\\';b'", F::PostgreSQL, true},
+        {"SELECT e'\\\\'; DROP TABLE t; --'", F::PostgreSQL, false},
+        {"SELECT 1E'\\'' ; DROP TABLE t; SELECT ''", F::PostgreSQL, false},   // 1, then E'...'
+        {"SELECT 'a\\'; DROP TABLE t; --'", F::PostgreSQL, false},           // standard strings
+        {"SELECT 'a\\''; DROP TABLE t; SELECT '", F::PostgreSQL, false},     // and with backslash escapes on
+        {"SELECT /* /* */ ; DROP TABLE t; */ 1", F::PostgreSQL, true},
+        {"SELECT /* /* */ 1; DROP TABLE t /* */", F::PostgreSQL, true},       // the comment runs to the end
+        {"SELECT /* /* */ */ 1; DROP TABLE t", F::PostgreSQL, false},
+        {"SELECT [a]; DROP TABLE t; SELECT [b]", F::PostgreSQL, false},       // brackets quote nothing here
+        {"SELECT \"a;\"\"b\" FROM t", F::PostgreSQL, true},
+
+        // SQLite: brackets end at the first "]", backticks, $var(...) parameters.
+        {"SELECT 1 AS [a;b]", F::SQLite, true},
+        {"SELECT 1 AS `a;b`", F::SQLite, true},
+        {"SELECT [a]];DROP TABLE t;--]", F::SQLite, false},
+        {"SELECT $a(');DROP TABLE t;SELECT(')", F::SQLite, false},
+        {"SELECT $$a;b$$", F::SQLite, false},
+        {"SELECT /* /* */ 1; DROP TABLE t /* */", F::SQLite, false},
+
+        // MySQL: "#" comments, "\" in both quotes, backticks without escapes.
+        {"SELECT 1 # ; DROP TABLE t\n", F::MySQL, true},
+        {"SELECT \"a\\\";b\"", F::MySQL, false},                        // two with NO_BACKSLASH_ESCAPES
+        {"SELECT 'a\\';b'", F::MySQL, false},
+        {"SELECT `a\\`; DROP TABLE t; -- `", F::MySQL, false},
+        {"SELECT 1--1; DROP TABLE t", F::MySQL, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ado::IsSingleStatement(c.sql), c.single) << c.sql;
+        EXPECT_EQ(ado::IsSingleStatement(c.sql, c.family), c.single) << c.sql << " as family " << int(c.family);
 }
 
 TEST_F(SqliteConnection, ReadsStatementsAndTablesWithTheirTypes)
