@@ -29,7 +29,9 @@
 #include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLocale>
 #include <algorithm>
+#include <set>
 
 namespace grenlow {
 
@@ -156,6 +158,20 @@ void ForEachShape(vb::Steps& s, const std::shared_ptr<host::Presentation>& prese
             visit(shape, wrapper);
         }
     }
+}
+
+QString DistributionTimeText(const QDateTime& time)
+{
+    return QLocale::c().toString(time, QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+}
+
+// A shape that shows data of a connection by its number: a text field, a linked object or a graph
+// (a clock's stray number feeds nothing).
+bool UsesConnectionNumber(const clsshape& wrapper)
+{
+    const std::int32_t kind = wrapper.SourceType();
+    return (kind == LinkTextField || kind == LinkDataObject || kind == LinkGraph)
+        && !wrapper.ConnectionTagNumber().isEmpty();
 }
 
 // ---- filling one linked shape -------------------------------------------------------------------
@@ -584,35 +600,37 @@ void clsPresentation::DeleteConnectionTags()
     });
 }
 
-void clsPresentation::SetConnectionTags(const ConnectionCollection& newList,
+bool clsPresentation::SetConnectionTags(const ConnectionCollection& newList,
                                         const std::map<QString, QString>& storedValues)
 {
-    // A copy: the caller may hand over the very collection that is emptied below.
+    // A copy: the caller may hand over the very collection that is replaced below.
     const ConnectionCollection value = newList;
     EnsureVersionTag();
     vb::Steps s;
-    s([&] { DeleteConnectionTags(); });
-    connections_ = std::make_shared<ConnectionCollection>();
 
-    // The old tags are gone now: a connection whose tag cannot be written would be lost without a
-    // word, so the first such failure is reported.
-    bool reported = false;
-    vb::Steps writing([&](const vb::VbError& e) {
-        if (!reported) {
-            reported = true;
-            ReportCommandError(e, ConnectionTagsFailure);
+    // Every tag value is made before any tag is touched, and a write that fails puts the old tags
+    // back: the deck keeps its connections and its links as they were, and the caller keeps its list.
+    vb::Steps writing([](const vb::VbError& e) { ReportCommandError(e, ConnectionTagsFailure); });
+    const bool written = writing([&] {
+        std::vector<TagEntry> fresh;
+        for (const auto& [key, connection] : value) {
+            if (!connection)
+                continue;
+            // A connection nobody changed goes back exactly as it was read.
+            const auto stored = storedValues.find(key);
+            fresh.push_back({tagkey::Connection + connection->ConnectionTagNumber(),
+                             stored != storedValues.end() ? stored->second : connection->TagString()});
         }
+        ReplaceTagsWithKeys(*presentation_->Tags(), {tagkey::Connection}, fresh);
     });
+    if (!written)
+        return false;
+
+    connections_ = std::make_shared<ConnectionCollection>();
     for (const auto& [key, connection] : value) {
         if (!connection)
             continue;
-        writing([&] {
-            // A connection nobody changed goes back exactly as it was read.
-            const auto stored = storedValues.find(key);
-            presentation_->Tags()->Add(tagkey::Connection + connection->ConnectionTagNumber(),
-                                       stored != storedValues.end() ? stored->second : connection->TagString());
-        });
-        writing([&] { connections_->Add(connection->ConnectionTagNumber(), connection); });
+        s([&] { connections_->Add(connection->ConnectionTagNumber(), connection); });
         // A source that cannot be read now is still the presentation's connection.
         s([&] { connection->OpenConnection(); });
         s([&] { connection->OpenRecordset(); });
@@ -621,9 +639,7 @@ void clsPresentation::SetConnectionTags(const ConnectionCollection& newList,
 
     // Shapes linked to a connection that is gone lose their link and their text.
     ForEachShape(s, presentation_, [&](const std::shared_ptr<host::Shape>& shape, clsshape& wrapper) {
-        const std::int32_t kind = wrapper.SourceType();
-        if ((kind != LinkTextField && kind != LinkDataObject && kind != LinkGraph)
-            || wrapper.ConnectionTagNumber().isEmpty())
+        if (!UsesConnectionNumber(wrapper))
             return;
         const bool kept = std::any_of(value.begin(), value.end(), [&](const ConnectionCollection::Entry& e) {
             return e.second && e.second->ConnectionTagNumber() == wrapper.ConnectionTagNumber();
@@ -633,6 +649,22 @@ void clsPresentation::SetConnectionTags(const ConnectionCollection& newList,
             s([&] { TextOf(shape)->SetText(QString()); });
         }
     });
+    return true;
+}
+
+clsPresentation::LinkedShapes clsPresentation::ShapesLinkedTo(const QString& connectionNumber) const
+{
+    vb::Steps s;
+    LinkedShapes found;
+    std::set<int> slides;
+    ForEachShape(s, presentation_, [&](const std::shared_ptr<host::Shape>& shape, clsshape& wrapper) {
+        if (!UsesConnectionNumber(wrapper) || wrapper.ConnectionTagNumber() != connectionNumber)
+            return;
+        ++found.shapes;
+        s([&] { slides.insert(shape->Parent()->SlideIndex()); });
+    });
+    found.slides = static_cast<int>(slides.size());
+    return found;
 }
 
 void clsPresentation::DeleteSlideTags(std::int16_t slideIndex)
@@ -681,8 +713,10 @@ bool clsPresentation::SetDistributionListTags(const QDateTime& timeStart, const 
     EnsureVersionTag();
     vb::Steps writing([](const vb::VbError& e) { ReportCommandError(e, DistributionFailure); });
     return writing([&] {
-        const QString start = vb::CStr(QVariant(timeStart));
-        const QString stop = vb::CStr(QVariant(timeStop));
+        // One form that reads back the same under every regional setting (ISO 8601, local time);
+        // the dialog also reads the regional form that older decks hold.
+        const QString start = DistributionTimeText(timeStart);
+        const QString stop = DistributionTimeText(timeStop);
         const QString computers = DistributionComputerValue(value);
         std::vector<TagEntry> fresh{{tagkey::DistributionStart, start}, {tagkey::DistributionStop, stop}};
         if (!computers.isEmpty())

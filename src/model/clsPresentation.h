@@ -89,10 +89,19 @@ public:
     void SetDisplayType();
     // Rewrites the connection tags from the collection, in its order. A connection whose number is a
     // key of storedValues is written with that value as it stands instead of its TagString (an entry
-    // read from the deck and never edited goes back byte for byte).
-    void SetConnectionTags(const ConnectionCollection& value, const std::map<QString, QString>& storedValues = {});
-    // The two writers below report a failure (a message box outside a show, the error log during
-    // one), leave the old tags in place as well as the host allows, and return false.
+    // read from the deck and never edited goes back byte for byte). Then the collection becomes the
+    // presentation's, each connection is read, and the shapes linked to a number it lacks are unlinked.
+    // The three writers below report a failure (a message box outside a show, the error log during
+    // one), leave the old tags in place as well as the host allows (and here the connections and the
+    // shapes as they were), and return false.
+    bool SetConnectionTags(const ConnectionCollection& value, const std::map<QString, QString>& storedValues = {});
+    // The shapes linked to a connection by its number (text fields, linked objects and graphs): the
+    // ones that lose their link when the connection is gone, and on how many slides they are.
+    struct LinkedShapes {
+        int shapes = 0;
+        int slides = 0;
+    };
+    LinkedShapes ShapesLinkedTo(const QString& connectionNumber) const;
     bool SetSlideTags(const clsSlide& slideProp, std::int16_t slideIndex);
     bool SetDistributionListTags(const QDateTime& timeStart, const QDateTime& timeStop, const QStringList& value);
 

@@ -259,6 +259,11 @@ void frmObjectFieldPropertyPageWindow::LoadPreviewFile(const QString& path)
     if (path.isEmpty())
         return;
     const QString local = LocalFilePath(path);
+    if (!QFileInfo(local).isFile()) {
+        // The shape would be hidden on OK: say so, not just the name.
+        olePreview_->setText(QStringLiteral("File not found:\n%1").arg(QFileInfo(local).fileName()));
+        return;
+    }
     QImageReader reader(local);
     const QImage image = reader.canRead() ? reader.read() : QImage();
     if (!image.isNull()) {
@@ -280,6 +285,9 @@ void frmObjectFieldPropertyPageWindow::GetPreview()
     if (PreviewOff())
         return;
     if (!DataChoiceComplete()) {
+        // No file is named (no row, say): neither a path nor an earlier note stays up.
+        lblPreview_->clear();
+        LoadPreviewFile(QString());
         olePreview_->hide();
         return;
     }
@@ -303,9 +311,10 @@ void frmObjectFieldPropertyPageWindow::GetPreview()
         olePreview_->setText(value);
     } else {
         s([&] {
-            lblPreview_->setText(ResolveDataPath(
+            const QString path = ResolveDataPath(
                 connection->GetValueObject(row, column, folder, extension, DisplayType::Value, true),
-                presentationPath_));
+                presentationPath_);
+            lblPreview_->setText(QFileInfo(LocalFilePath(path)).isFile() ? path : path + QStringLiteral(" (not found)"));
         });
     }
     if (fileAllowed && !placeholder)

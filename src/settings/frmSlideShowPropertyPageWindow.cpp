@@ -460,12 +460,32 @@ void frmSlideShowPropertyPageWindow::EditConnection(int tab)
     EnableButtons(tab);
 }
 
+bool frmSlideShowPropertyPageWindow::ConfirmDelete(const clsConnection& connection) const
+{
+    // The deck's shapes that OK unlinks: a deleted number is never handed out again in this display.
+    clsPresentation::LinkedShapes linked;
+    vb::Steps s;
+    s([&] { linked = presentation_->ShapesLinkedTo(connection.ConnectionTagNumber()); });
+    QString text = QStringLiteral("Delete the connection \"%1\"?").arg(ListName(connection));
+    if (linked.shapes > 0)
+        text += QStringLiteral("\r\n%1 on %2 %3 linked to it and will lose %4 link when you click OK.")
+                    .arg(linked.shapes == 1 ? QStringLiteral("1 shape") : QStringLiteral("%1 shapes").arg(linked.shapes),
+                         linked.slides == 1 ? QStringLiteral("1 slide") : QStringLiteral("%1 slides").arg(linked.slides),
+                         linked.shapes == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                         linked.shapes == 1 ? QStringLiteral("its") : QStringLiteral("their"));
+    else
+        text += QStringLiteral("\r\nNo shape is linked to it.");
+    return ShowMessage(text, shell::vbYesNo | shell::vbQuestion) == shell::vbYes;
+}
+
 void frmSlideShowPropertyPageWindow::cmdDelete_Click(int tab)
 {
     vb::Steps s;
     const int p = SelectedPosition(tab);
     if (p >= 0) {
         const int at = FindInWorkingSet(TagList_[tab]->item(p)->text());
+        if (at >= 0 && !ConfirmDelete(*workingSet_[static_cast<std::size_t>(at)]))
+            return;
         if (at >= 0) {
             const int number = NumberValue(workingSet_[static_cast<std::size_t>(at)]->ConnectionTagNumber());
             if (number >= 0)
@@ -491,7 +511,7 @@ void frmSlideShowPropertyPageWindow::TabStrip1_Click()
     currentTab_ = selected;
 }
 
-void frmSlideShowPropertyPageWindow::SaveConnections()
+bool frmSlideShowPropertyPageWindow::SaveConnections()
 {
     vb::Steps s;
     ConnectionCollection list;
@@ -502,12 +522,15 @@ void frmSlideShowPropertyPageWindow::SaveConnections()
         if (stored != storedValues_.end())
             unedited[c->ConnectionTagNumber()] = stored->second;
     }
-    s([&] { presentation_->SetConnectionTags(list, unedited); });
+    // SetConnectionTags reports its own failures.
+    return s.Value([&] { return presentation_->SetConnectionTags(list, unedited); }, false);
 }
 
 void frmSlideShowPropertyPageWindow::cmdClose_Click()
 {
-    SaveConnections();
+    // A failed save has been reported; the page stays open with the author's connections.
+    if (!SaveConnections())
+        return;
     done(QDialog::Accepted);
 }
 

@@ -62,7 +62,10 @@ private:
     void Load();
     void EnableButtons(int tab);
     QString NewConnectionName(int tab) const;
-    void SaveConnections();
+    // False when the tags could not be written (the failure has been reported).
+    bool SaveConnections();
+    // Asks whether to delete the connection, naming the shapes that would lose their link.
+    bool ConfirmDelete(const clsConnection& connection) const;
     int SelectedPosition(int tab) const;
     void Select(int tab, int position);
     int FindInWorkingSet(const QString& number) const;

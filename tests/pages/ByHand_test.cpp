@@ -18,10 +18,19 @@ namespace {
 // What a person does on a page: one step of events.
 using Step = std::function<void(QWidget&)>;
 
+// A control by its name, or a part of one as "control/part" (the arrows of an up-down).
+QWidget* Find(QWidget& w, const char* name)
+{
+    QWidget* found = &w;
+    for (const QString& part : QString::fromLatin1(name).split(u'/'))
+        found = found ? found->findChild<QWidget*>(part) : nullptr;
+    return found;
+}
+
 Step Click(const char* name)
 {
     return [name](QWidget& w) {
-        auto* control = w.findChild<QWidget*>(QLatin1String(name));
+        auto* control = Find(w, name);
         ASSERT_NE(control, nullptr) << name;
         ASSERT_TRUE(control->isEnabled()) << name;
         testsupport::ClickControl(control);
@@ -192,6 +201,83 @@ TEST_F(ByHand, GraphPage)
          {Click("cmdClear"), Entry("lstConnectionList", 1)}, {}, true,
          {{"KELBRIN COLUMN TYPE", "4"}, {"KELBRIN COLUMN TAG", "002"}}},
         {"no click: OK stays off", graphPage, Charts({}), {}, {}, false, {}},
+    };
+    for (const Case& c : cases)
+        Run(c);
+}
+
+TEST_F(ByHand, TextFieldPage)
+{
+    auto textPage = Opener(&Neighbours::NewTextFieldPropertyPage);
+    auto previews = [](const char* text) {
+        return [text](QWidget& w) { EXPECT_EQ(Control<QPlainTextEdit>(w, "txtPreview")->toPlainText(), QLatin1String(text)); };
+    };
+    const Case cases[] = {
+        {"connection, column and row chosen with the mouse", textPage, Texts(TextField("001", "Item", "1")),
+         {Choice("cmbActiveConnection", "Stock"), Choice("cmbColumns", "Count"), Type("txtRowIndex", "2")}, previews("7"), true,
+         {{"KELBRIN COLUMN TYPE", "2"}, {"KELBRIN COLUMN TAG", "002"}, {"KELBRIN COLUMN COLUMNNAME", "Count"}, {"KELBRIN COLUMN ROW", "2"}}},
+        {"the row's up arrow", textPage, Texts(TextField("002", "Count", "1")), {Click("udRow/up")}, previews("7"), true,
+         {{"KELBRIN COLUMN ROW", "2"}}},
+        {"a row of 0 keeps OK off", textPage, Texts(TextField("002", "Count", "1")), {Type("txtRowIndex", "0")}, previews(""), false, {}},
+        {"Clear, then a column", textPage, Texts(TextField("001", "Item", "1")),
+         {Click("cmdClear"), Choice("cmbActiveConnection", "Prices"), Choice("cmbColumns", "Price"), Type("txtRowIndex", "1")},
+         previews("1.50"), true, {{"KELBRIN COLUMN TYPE", "2"}, {"KELBRIN COLUMN TAG", "001"}, {"KELBRIN COLUMN COLUMNNAME", "Price"}}},
+        {"Clear alone", textPage, Texts(TextField("001", "Item", "1")), {Click("cmdClear")}, {}, true,
+         {{"KELBRIN COLUMN TYPE", "0"}}},
+        {"No preview", textPage, Texts(TextField("001", "Item", "1")), {Click("chkNoPreview")},
+         [](QWidget& w) {
+             EXPECT_FALSE(Control<QGroupBox>(w, "frmPreview")->isEnabled());
+             EXPECT_EQ(Control<QPlainTextEdit>(w, "txtPreview")->toPlainText(), "");
+         },
+         true, {{"KELBRIN COLUMN TYPE", "2"}}},
+    };
+    for (const Case& c : cases)
+        Run(c);
+}
+
+TEST_F(ByHand, LinkedObjectPage)
+{
+    auto objectPage = Opener(&Neighbours::NewObjectFieldPropertyPage);
+    auto picture = [](PricesAndStockDeck& d) {
+        d.MakePicture("pics/C3.png");
+        return std::vector<std::shared_ptr<host::Shape>>{d.AddLinkedPicture("old.png")};
+    };
+    auto label = [](const char* ends, const char* file) {
+        return [ends, file](QWidget& w) {
+            EXPECT_TRUE(Control<QLabel>(w, "lblPreview")->text().endsWith(QLatin1String(ends)))
+                << Control<QLabel>(w, "lblPreview")->text().toStdString();
+            EXPECT_EQ(Control<QLabel>(w, "olePreview")->text(), QLatin1String(file));
+        };
+    };
+    const Case cases[] = {
+        {"an existing picture", objectPage, picture,
+         {Choice("cmbActiveConnection", "Stock"), Choice("cmbColumns", "Item"), Type("txtRowIndex", "2"), Click("optFilename"),
+          Type("txtFolder", "pics"), Type("txtExtension", "png")},
+         [](QWidget& w) {
+             EXPECT_TRUE(Control<QLabel>(w, "lblPreview")->text().endsWith("C3.png"));
+             EXPECT_FALSE(Control<QLabel>(w, "olePreview")->pixmap().isNull());
+         },
+         true,
+         {{"KELBRIN COLUMN TYPE", "3"}, {"KELBRIN COLUMN TAG", "002"}, {"KELBRIN COLUMN COLUMNNAME", "Item"},
+          {"KELBRIN COLUMN ROW", "2"}, {"KELBRIN COLUMN OBJECT FOLDER", "pics"}, {"KELBRIN COLUMN OBJECT EXTESION", "png"}}},
+        {"a file that is not there", objectPage, picture,
+         {Choice("cmbActiveConnection", "Stock"), Choice("cmbColumns", "Item"), Type("txtRowIndex", "1"), Click("optFilename"),
+          Type("txtFolder", "pics"), Type("txtExtension", "png")},
+         label("A17.png (not found)", "File not found:\nA17.png"), true, {{"KELBRIN COLUMN ROW", "1"}}},
+        {"a row beyond the data, then 0", objectPage, picture,
+         {Choice("cmbActiveConnection", "Stock"), Type("txtRowIndex", "9"), Type("txtRowIndex", "0")},
+         [](QWidget& w) {
+             EXPECT_EQ(Control<QLabel>(w, "lblPreview")->text(), "");
+             EXPECT_TRUE(Control<QLabel>(w, "olePreview")->isHidden());
+         },
+         false, {}},
+        {"the extension box opens with its option", objectPage, picture, {Click("optFolderFilename")},
+         [](QWidget& w) {
+             EXPECT_TRUE(Control<QLineEdit>(w, "txtExtension")->isEnabled());
+             EXPECT_FALSE(Control<QLineEdit>(w, "txtFolder")->isEnabled());
+             EXPECT_FALSE(Control<QPushButton>(w, "cmdBrowseFolder")->isEnabled());
+         },
+         true, {{"KELBRIN COLUMN OBJECT FOLDER", ""}, {"KELBRIN COLUMN OBJECT EXTESION", ""}}},
     };
     for (const Case& c : cases)
         Run(c);

@@ -66,8 +66,10 @@ TEST_F(ObjectPage, OnePictureIsLinkedToTheFileItsValueNames)
     EXPECT_EQ(Control<QLineEdit>(w, "txtRowIndex")->text(), "1");
     EXPECT_TRUE(Option("optFolderFilenameExtension")->isChecked());
     EXPECT_TRUE(ok->isEnabled());
-    EXPECT_EQ(Slashed(label->text()), Slashed(deck.dir.file("A17")));
+    // No such file: the preview says so.
+    EXPECT_EQ(Slashed(label->text()), Slashed(deck.dir.file("A17")) + " (not found)");
     EXPECT_TRUE(ole->pixmap().isNull());
+    EXPECT_EQ(ole->text(), "File not found:\nA17");
 
     Option("optFilename")->setChecked(true);
     Type(folder, "pics");

@@ -6,6 +6,8 @@
 #include "platform/host/Presentation.h"
 #include "platform/host/Tags.h"
 #include "settings/frmSlidePropertyPageWindow.h"
+#include "settings/frmSlideShowPropertyPageWindow.h"
+#include "support/FakeHost.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -110,4 +112,99 @@ TEST_F(ByHand, SlidePage)
         EXPECT_TRUE(page.isHidden());
         EXPECT_EQ(SavedTags(deck, 1, "KELBRIN SCROLLSTEP"), c.saved);
     }
+}
+
+TEST_F(ByHand, SlideShowPageAsksBeforeDeletingAConnectionThatShapesUse)
+{
+    struct Case {
+        const char* what;
+        int row;       // the entry clicked on the Text files tab
+        int answer;    // to the question
+        QString asked; // the question's second line
+        QStringList listed;
+        QStringList savedConnections;
+        QString savedLink; // the first shape's connection after OK
+    };
+    const Case cases[] = {
+        {"used by three shapes on two slides, deleted", 1, shell::vbYes,
+         "3 shapes on 2 slides are linked to it and will lose their link when you click OK.", {"A"},
+         {"KELBRIN CONNECTION001=" + PricesConnectionTag("A")}, ""},
+        {"used by three shapes, kept", 1, shell::vbNo,
+         "3 shapes on 2 slides are linked to it and will lose their link when you click OK.", {"A", "B"},
+         {"KELBRIN CONNECTION001=" + PricesConnectionTag("A"), "KELBRIN CONNECTION002=" + PricesConnectionTag("B")}, "002"},
+        {"used by no shape", 0, shell::vbYes, "No shape is linked to it.", {"B"},
+         {"KELBRIN CONNECTION002=" + PricesConnectionTag("B")}, "002"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConnectionsDeck deck(2);
+        deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag("A"));
+        deck.Tag("KELBRIN CONNECTION002", PricesConnectionTag("B"));
+        deck.AddText(1, TextField("002", "Item", "1"));
+        deck.AddChart(1, Graph("002"));
+        deck.AddText(2, TextField("002", "Price", "2"));
+        deck.AddText(2, ClockWithConnection("002")); // a clock feeds on no connection
+        auto pres = deck.Bind();
+        frmSlideShowPropertyPageWindow page;
+        page.SetActivePresentation(pres);
+        ASSERT_TRUE(testsupport::ShowActive(page));
+        ClickEntry(Control<QListWidget>(page, "ConnectionList(1)"), c.row);
+        const int before = boxes.Count();
+        boxes.Answer(c.answer);
+        QTest::mouseClick(Control<QPushButton>(page, "cmdDelete(1)"), Qt::LeftButton);
+        ASSERT_EQ(boxes.Count(), before + 1);
+        EXPECT_EQ(boxes.Last().text, QStringLiteral("Delete the connection \"%1\"?\r\n").arg(c.row == 0 ? "A" : "B") + c.asked);
+        EXPECT_EQ(boxes.Last().style, shell::vbYesNo | shell::vbQuestion);
+        QStringList listed;
+        for (int i = 0; i < Control<QListWidget>(page, "ConnectionList(1)")->count(); ++i)
+            listed << Control<QListWidget>(page, "ConnectionList(1)")->item(i)->text();
+        EXPECT_EQ(listed, c.listed);
+        QTest::keyClick(&page, Qt::Key_Return);
+        EXPECT_TRUE(page.isHidden());
+        EXPECT_EQ(SavedTags(deck, 0, "KELBRIN CONNECTION"), c.savedConnections);
+        EXPECT_EQ(TagMap(*deck.Slide(1)->Shapes()->Item(1)->Tags())["KELBRIN COLUMN TAG"], c.savedLink);
+    }
+}
+
+namespace {
+// Tags that refuse to add a connection tag.
+class RefusingTags : public fake::Tags {
+public:
+    void Add(const QString& name, const QString& value) override
+    {
+        if (name.startsWith(QLatin1String("KELBRIN CONNECTION002")))
+            throw vb::VbError(70, "fake host", "Permission denied");
+        fake::Tags::Add(name, value);
+    }
+};
+} // namespace
+
+TEST_F(ByHand, SlideShowPageStaysOpenWithTheAuthorsConnectionsWhenTheyCannotBeSaved)
+{
+    auto deck = std::make_shared<fake::Presentation>();
+    deck->tags = std::make_shared<RefusingTags>();
+    deck->tags->Add("KELBRIN CONNECTION001", PricesConnectionTag("A"));
+    auto pres = std::make_shared<clsPresentation>();
+    pres->SetActivePresentation(deck);
+    boxes.Answer(shell::vbOK); // whatever binding reported
+    const int before = boxes.Count();
+
+    frmSlideShowPropertyPageWindow page;
+    page.SetActivePresentation(pres);
+    ModalScript script;
+    script.Then([](QDialog& d) {
+        testsupport::Retype(d.findChild<QLineEdit*>("txtFilename"), "prices.txt");
+        QTest::mouseClick(d.findChild<QPushButton*>("cmdClose"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(testsupport::ShowActive(page));
+    QTest::mouseClick(Control<QPushButton>(page, "cmdNew(1)"), Qt::LeftButton);
+    ASSERT_EQ(page.WorkingSet().size(), 2u);
+    QTest::mouseClick(Control<QPushButton>(page, "cmdClose"), Qt::LeftButton);
+    ASSERT_EQ(boxes.Count(), before + 1);
+    EXPECT_EQ(boxes.Last().text, "Error while saving connection tags. \r\nPermission denied");
+    EXPECT_TRUE(page.isVisible());
+    EXPECT_EQ(page.WorkingSet().size(), 2u);
+    EXPECT_EQ(TagsWith(*deck->tags, "KELBRIN CONNECTION"), QStringList({"KELBRIN CONNECTION001=" + PricesConnectionTag("A")}));
+    QTest::mouseClick(Control<QPushButton>(page, "cmdCancel"), Qt::LeftButton);
+    EXPECT_TRUE(page.isHidden());
 }

@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimeEdit>
 
 using namespace grenlow;
@@ -232,4 +233,50 @@ TEST_F(Distribution, AFailedSaveIsReportedAndTheDialogStaysOpenWithItsValues)
     EXPECT_EQ(Entries(dialog), QStringList({"HALL", "STAGE"}));
     EXPECT_EQ(dialog.StartValue(), At(2024, 6, 1, 9, 0));
     EXPECT_EQ(dialog.StopValue(), At(2024, 6, 1, 11, 0));
+}
+
+TEST_F(Distribution, ThePeriodIsStoredInOneFormThatEveryRegionReadsBack)
+{
+    struct Case {
+        const char* writer; // the region of the author who sets the period
+        const char* reader; // the region of the computer that reads it
+    };
+    const Case cases[] = {{"en_US", "de_DE"}, {"de_DE", "en_US"}, {"en_GB", "ja_JP"}, {"fr_FR", "en_GB"}};
+    const QDateTime start = At(2024, 6, 1, 9, 30), stop = At(2024, 6, 12, 17, 45);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.writer) + " to " + c.reader);
+        ConnectionsDeck deck;
+        {
+            vb::ScopedLocale writer{QLatin1String(c.writer)};
+            frmDistributionWindow dialog;
+            dialog.SetActivePresentation(deck.Bind());
+            SetPeriod(dialog, start, stop);
+            ASSERT_TRUE(testsupport::ShowActive(dialog));
+            QTest::mouseClick(Control<QPushButton>(dialog, "cmdClose"), Qt::LeftButton);
+            ASSERT_TRUE(dialog.isHidden());
+        }
+        const auto tags = TagMap(*deck.pres->Tags());
+        EXPECT_EQ(tags.at("KELBRIN DISTRIBUTION START"), "2024-06-01T09:30:00");
+        EXPECT_EQ(tags.at("KELBRIN DISTRIBUTION STOP"), "2024-06-12T17:45:00");
+
+        vb::ScopedLocale reader{QLatin1String(c.reader)};
+        frmDistributionWindow dialog;
+        dialog.SetActivePresentation(deck.Bind());
+        EXPECT_EQ(Control<QDateEdit>(dialog, "txtStartDate")->date(), start.date());
+        EXPECT_EQ(Control<QTimeEdit>(dialog, "txtStartTime")->time(), start.time());
+        EXPECT_EQ(Control<QDateEdit>(dialog, "txtStopDate")->date(), stop.date());
+        EXPECT_EQ(Control<QTimeEdit>(dialog, "txtStopTime")->time(), stop.time());
+    }
+
+    // A deck written in the regional form is still read on a computer of that region.
+    for (const char* region : {"en_US", "de_DE", "en_GB"}) {
+        SCOPED_TRACE(region);
+        vb::ScopedLocale local{QLatin1String(region)};
+        ConnectionsDeck deck;
+        deck.Tag("KELBRIN DISTRIBUTION START", vb::CStr(QVariant(start)));
+        frmDistributionWindow dialog;
+        dialog.SetActivePresentation(deck.Bind());
+        EXPECT_EQ(Control<QDateEdit>(dialog, "txtStartDate")->date(), start.date());
+        EXPECT_EQ(Control<QTimeEdit>(dialog, "txtStartTime")->time(), start.time());
+    }
 }

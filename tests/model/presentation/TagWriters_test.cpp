@@ -65,7 +65,7 @@ TEST_F(TagWriters, ConnectionTagsAreRewrittenAndShapesOfRemovedConnectionsUnlink
     ConnectionCollection list;
     list.Add("003", Connection("003", PricesConnectionTag(), deck.pres->FullName()));
     list.Add("001", Connection("001", PricesConnectionTag(), deck.pres->FullName()));
-    p->SetConnectionTags(list);
+    EXPECT_TRUE(p->SetConnectionTags(list));
 
     EXPECT_EQ(ConnectionTagNames(*deck.pres->Tags()), QStringList({"KELBRIN CONNECTION003", "KELBRIN CONNECTION001"}));
     EXPECT_EQ(TagMap(*deck.pres->Tags())["KELBRIN VERSION"], "1"); // added first
@@ -93,23 +93,27 @@ TEST_F(TagWriters, HandingBackTheOwnConnectionsKeepsThem)
     EXPECT_EQ(TagMap(*shape->Tags())["KELBRIN COLUMN TAG"], "001");
 }
 
-TEST_F(TagWriters, AConnectionTagThatCannotBeWrittenIsReportedOnce)
+TEST_F(TagWriters, AConnectionTagThatCannotBeWrittenIsReportedAndTheOldOnesStay)
 {
     auto pres = std::make_shared<fake::Presentation>();
     auto tags = std::make_shared<RefusingTags>();
-    tags->refused = "KELBRIN CONNECTION";
     pres->tags = tags;
     auto p = std::make_shared<clsPresentation>();
     p->SetActivePresentation(pres);
+    tags->Add("KELBRIN CONNECTION001", "0\tOld\told.txt\t-1\t");
+    tags->refused = "KELBRIN CONNECTION002";
+    const auto connections = p->Connections();
 
     ConnectionCollection list;
     for (const QString number : {"001", "002"})
         list.Add(number, Connection(number, PricesConnectionTag(), pres->FullName()));
-    p->SetConnectionTags(list);
+    EXPECT_FALSE(p->SetConnectionTags(list));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Error while saving connection tags. \r\nPermission denied");
     EXPECT_EQ(boxes.Boxes()[0].style, 48);
-    EXPECT_EQ(p->Connections()->Keys(), QStringList({"001", "002"})); // still the presentation's own
+    EXPECT_EQ(ConnectionTagNames(*tags), QStringList({"KELBRIN CONNECTION001"}));
+    EXPECT_EQ(TagMap(*tags)["KELBRIN CONNECTION001"], "0\tOld\told.txt\t-1\t");
+    EXPECT_EQ(p->Connections(), connections); // the presentation keeps its own
 }
 
 TEST_F(TagWriters, SlideTagsHoldTheSettingsAndScrollStepsWithATime)
