@@ -117,7 +117,10 @@ ChartData::ChartData(std::weak_ptr<PresentationImpl> pres, QString part) : pres_
 
 std::shared_ptr<PresentationImpl> ChartData::Pres() const
 {
-    return LivePresentation(pres_, QStringLiteral("DataSheet"));
+    auto pres = LivePresentation(pres_, QStringLiteral("DataSheet"));
+    if (!pres->Pkg().Has(part_))
+        HostError(QStringLiteral("DataSheet"), QStringLiteral("The chart has been deleted."));
+    return pres;
 }
 
 void ChartData::Load()

@@ -33,6 +33,15 @@ class SlideShowWindowImpl;
 // message with %1 for the index.
 void CheckIndex(int index, int count, const QString& source, const QString& missing);
 
+// Removes the relationship `id` of `source` and leaves whatever in the source used it without a
+// target: an entry of a slide list (the presentation's, a custom show's) goes, a hyperlink stays
+// without a target (a jump to a slide jumps nowhere), any other use names no relationship.
+void DropRelationship(Package& pkg, const QString& source, const QString& id);
+
+// The element of `copy` at the place `node` has in its own document (an element of a slide, found in
+// the slide's duplicate); a null node when the copy has no element there.
+pugi::xml_node Twin(const pugi::xml_node& node, const pugi::xml_document& copy);
+
 // Reads a tags part into the index its tags are read from; returns the problem, naming the part,
 // when it is not a tag list of named tags.
 QString ReadTagsPart(Package& pkg, const QString& part);
@@ -108,7 +117,6 @@ public:
     // The elements whose hidden mark a visibility change sets (the non-visual properties of each
     // branch); a null node where the shape has none.
     std::vector<pugi::xml_node> VisibilityElements() const;
-    int autoUpdate = host::ppUpdateOptionManual; // pictures and media keep no update mode in the file
     // The chart part of a Graph chart, "" for other shapes.
     QString ChartPart() const;
     // The relationship attribute of the linked source (blip r:link, media r:link, oleObj r:id).
@@ -179,12 +187,17 @@ public:
     void MarkDeleted();
     bool Deleted() const { return deleted_; }
     double advanceTimeMemo = 0; // advance time kept while the slide does not advance on time
+    // The update mode of a linked picture or clip of the slide, which the file has no place for: kept
+    // with the slide while the presentation is open, so that it outlives the shape objects.
+    int AutoUpdateOf(pugi::xml_node node) const;
+    void SetAutoUpdateOf(pugi::xml_node node, int option);
 
 private:
     std::weak_ptr<PresentationImpl> pres_;
     QString part_;
     bool deleted_ = false;
     std::unordered_map<pugi::xml_node_struct*, std::weak_ptr<ShapeImpl>> shapes_;
+    std::unordered_map<pugi::xml_node_struct*, int> autoUpdate_;
     mutable std::vector<pugi::xml_node> nodes_;
     mutable bool nodesKnown_ = false;
     friend class PresentationImpl;
@@ -300,6 +313,12 @@ public:
     }
     // Counts every change of the content since opening (the host's window redraws when it moves).
     std::uint64_t ChangeCount() const { return changes_; }
+    // A number no other presentation of the process has had or will have (an address is used
+    // again): what is kept for a presentation outside it is kept under this number.
+    std::uint64_t Serial() const { return serial_; }
+    // Adds what is called with a presentation's serial when it closes or goes (the host's window
+    // drops the pictures it decoded for it).
+    static void OnClosed(std::function<void(std::uint64_t serial)> observer);
     std::shared_ptr<ApplicationImpl> App() const { return app_.lock(); }
     std::shared_ptr<ChartData> Chart(const QString& part);
     void FlushChart(const QString& part);
@@ -327,6 +346,10 @@ public:
     // temporary changes are recorded, returns where the change moves the paragraphs it replaces, to
     // be moved back at the end; a null node otherwise (the paragraphs are simply removed).
     pugi::xml_node SetAsideBeforeTextChange(const std::shared_ptr<ShapeImpl>& shape, pugi::xml_node body);
+    // Called when a slide is duplicated: while temporary changes are recorded, the copy's twins of
+    // the original's changed shapes are taken back at the end as the original's are, so that the
+    // copy, too, holds the texts and marks of before the changes.
+    void KeepTemporaryChangesOfCopy(const SlideImpl& original, const std::shared_ptr<SlideImpl>& copy);
 
 private:
     void Write(const QString& path); // the package into a file, through a temporary file
@@ -347,6 +370,8 @@ private:
     bool wroteInEvent_ = false;
     bool forceWrite_ = false; // SaveAs writes even an unchanged presentation
     std::uint64_t changes_ = 0;
+    std::uint64_t serial_;
+    void RaiseClosed() const;
     QString main_;
     std::vector<std::shared_ptr<SlideImpl>> slides_;
     std::map<QString, std::shared_ptr<ChartData>> charts_;

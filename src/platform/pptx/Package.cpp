@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QStringBuilder>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <zip.h>
@@ -552,6 +553,22 @@ void Package::Remove(const QString& part)
                 types.remove_child(o);
                 Touch(QLatin1String(kContentTypes));
             }
+    } else if (const QString ext = QFileInfo(part).suffix().toLower();
+               defaults_.contains(ext) && ext != QLatin1String("xml") && ext != QLatin1String("rels")) {
+        // The type of the last part of an extension (a picture format no picture has any more) goes too.
+        const QString dotExt = QLatin1Char('.') + ext;
+        const bool used = std::any_of(entries_.begin(), entries_.end(), [&](const std::unique_ptr<Entry>& other) {
+            return !other->removed && other->name.endsWith(dotExt, Qt::CaseInsensitive);
+        });
+        if (!used) {
+            defaults_.remove(ext);
+            pugi::xml_node types = Root(Xml(QLatin1String(kContentTypes)));
+            for (pugi::xml_node d : Children(types, "Default"))
+                if (AttrStr(d, "Extension").compare(ext, Qt::CaseInsensitive) == 0) {
+                    types.remove_child(d);
+                    Touch(QLatin1String(kContentTypes));
+                }
+        }
     }
     if (!IsRelsName(part))
         Remove(RelsPartName(part));
@@ -798,6 +815,23 @@ QString Package::RelIdOf(const QString& source, const QString& part)
         if (!index.list[i].external && index.parts[i] == part)
             return index.list[i].id;
     return QString();
+}
+
+std::vector<std::pair<QString, QString>> Package::RelsTo(const QString& part)
+{
+    std::vector<std::pair<QString, QString>> out;
+    for (const auto& e : entries_) {
+        if (e->removed || !IsRelsName(e->name))
+            continue;
+        const QString source = RelsSource(e->name);
+        if (RelsPartName(source) != e->name || (!source.isEmpty() && !Has(source)))
+            continue;
+        const RelIndex& index = Relationships(source);
+        for (size_t i = 0; i < index.list.size(); ++i)
+            if (!index.list[i].external && index.parts[i] == part)
+                out.emplace_back(source, index.list[i].id);
+    }
+    return out;
 }
 
 QString Package::AddRel(const QString& source, const QString& type, const QString& target, bool external,

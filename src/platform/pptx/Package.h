@@ -120,6 +120,8 @@ public:
     // The id of the first internal relationship of a source whose target is the given part; empty
     // when there is none.
     QString RelIdOf(const QString& source, const QString& part);
+    // Every internal relationship of the package that points to a part: its source and its id.
+    std::vector<std::pair<QString, QString>> RelsTo(const QString& part);
     QString AddRel(const QString& source, const QString& type, const QString& target, bool external = false,
                    const QString& id = QString());
     void RemoveRel(const QString& source, const QString& id);

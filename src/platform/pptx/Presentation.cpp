@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
+
 #include <sys/stat.h>
 
 namespace pptx {
@@ -23,16 +25,38 @@ const char* kSlideXml =
     "<p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sld>";
 } // namespace
 
+namespace {
+std::vector<std::function<void(std::uint64_t)>>& ClosedObservers()
+{
+    static std::vector<std::function<void(std::uint64_t)>> observers;
+    return observers;
+}
+} // namespace
+
 PresentationImpl::PresentationImpl(std::weak_ptr<ApplicationImpl> app, std::unique_ptr<Package> pkg, QString fullName,
                                    bool untitled, bool readOnly)
     : app_(std::move(app)), pkg_(std::move(pkg)), fullName_(std::move(fullName)), untitled_(untitled), readOnly_(readOnly)
 {
+    static std::atomic<std::uint64_t> next{0};
+    serial_ = ++next;
 }
 
 PresentationImpl::~PresentationImpl()
 {
     for (auto& s : slides_)
         s->MarkDeleted();
+    RaiseClosed();
+}
+
+void PresentationImpl::OnClosed(std::function<void(std::uint64_t)> observer)
+{
+    ClosedObservers().push_back(std::move(observer));
+}
+
+void PresentationImpl::RaiseClosed() const
+{
+    for (const auto& observer : ClosedObservers())
+        observer(serial_);
 }
 
 void PresentationImpl::Bind()
@@ -123,8 +147,15 @@ int PresentationImpl::IndexOf(const SlideImpl* slide) const
 
 void PresentationImpl::Write(const QString& path)
 {
-    for (auto& [part, chart] : charts_)
-        chart->Flush();
+    // The datasheet of a chart that was deleted (its part dropped by an earlier save) has nowhere to go.
+    for (auto it = charts_.begin(); it != charts_.end();) {
+        if (!pkg_->Has(it->first)) {
+            it = charts_.erase(it);
+            continue;
+        }
+        it->second->Flush();
+        ++it;
+    }
     WriteFileSafely(path, [&](const ByteSink& out) { pkg_->Save(out); }, QStringLiteral("Presentation.Save"));
 }
 
@@ -215,6 +246,7 @@ void PresentationImpl::Close()
     closed_ = true;
     for (auto& s : slides_)
         s->MarkDeleted();
+    RaiseClosed();
     if (app)
         app->RemovePresentation(this);
 }
@@ -336,10 +368,14 @@ void PresentationImpl::RemoveSlide(SlideImpl* slide)
         for (pugi::xml_node s : Descendants(pres, "sldId"))
             if (AttrStr(s, "id") == sldId)
                 s.parent().remove_child(s);
-        pkg_->RemoveRel(main_, rid);
         break;
     }
     pkg_->Touch(main_);
+    // Every relationship to the slide goes with it, from the presentation (its slide list, custom
+    // shows) and from other slides (a hyperlink that jumps to it stays as text without a target).
+    for (const auto& [source, rid] : pkg_->RelsTo(slide->Part()))
+        if (source != slide->Part())
+            DropRelationship(*pkg_, source, rid);
     pkg_->Remove(slide->Part());
     for (auto it = slides_.begin(); it != slides_.end(); ++it)
         if (it->get() == slide) {

@@ -113,6 +113,25 @@ QByteArray PictureBytes(const QFileInfo& info, const QString& who, QString* ext)
     return bytes;
 }
 
+// How many attributes of a part's elements name the relationship `rid`.
+int RelUses(const pugi::xml_document& doc, const QString& rid)
+{
+    const std::string wanted = rid.toStdString();
+    int users = 0;
+    std::vector<pugi::xml_node> stack{Root(doc)};
+    while (!stack.empty()) {
+        pugi::xml_node n = stack.back();
+        stack.pop_back();
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+            if (std::strchr(a.name(), ':') && wanted == a.value())
+                ++users;
+        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element)
+                stack.push_back(c);
+    }
+    return users;
+}
+
 // Appends an XML fragment (with the usual prefixes) to the shape tree, before its extLst.
 pugi::xml_node AppendFragment(pugi::xml_node tree, const QString& xml)
 {
@@ -263,18 +282,7 @@ public:
         Package& pkg = slide->Pres()->Pkg();
         const QString rid = Str(attr.value());
         // A relationship that other elements of the slide use too is left to them.
-        int users = 0;
-        std::vector<pugi::xml_node> stack{Root(slide->Doc())};
-        while (!stack.empty()) {
-            pugi::xml_node n = stack.back();
-            stack.pop_back();
-            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
-                if (std::strchr(a.name(), ':') && Str(a.value()) == rid)
-                    ++users;
-            for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
-                if (c.type() == pugi::node_element)
-                    stack.push_back(c);
-        }
+        const int users = RelUses(slide->Doc(), rid);
         const Rel* rel = pkg.FindRel(slide->Part(), rid);
         if (rel && users <= 1) {
             pkg.SetRelTarget(slide->Part(), rid, TargetFromPath(path), true);
@@ -291,7 +299,7 @@ public:
         if (pugi::xml_node link = OleLink())
             return IsTrue(link.attribute("updateAutomatic").value()) ? host::ppUpdateOptionAutomatic
                                                                     : host::ppUpdateOptionManual;
-        return shape_->autoUpdate;
+        return shape_->Slide()->AutoUpdateOf(shape_->Node());
     }
 
     void SetAutoUpdate(int option) override
@@ -312,7 +320,7 @@ public:
             shape_->Changed();
             return;
         }
-        shape_->autoUpdate = option;
+        shape_->Slide()->SetAutoUpdateOf(shape_->Node(), option);
     }
 
     void Update() override
@@ -333,13 +341,31 @@ public:
         const QByteArray bytes = PictureBytes(info, QStringLiteral("LinkFormat.Update"), &ext);
         auto slide = shape_->Slide();
         Package& pkg = slide->Pres()->Pkg();
+        const QString rid = Str(embed.value());
+        QString old = pkg.RelPart(slide->Part(), rid);
+        if (!pkg.Has(old))
+            old.clear();
         // The same file as the copy: nothing changes.
-        if (const QString part = pkg.RelPart(slide->Part(), Str(embed.value())); !part.isEmpty())
-            if (pkg.Has(part) && pkg.Read(part) == bytes)
-                return;
+        if (!old.isEmpty() && pkg.Read(old) == bytes)
+            return;
+        // The copy a picture replaces goes, so that a picture whose file changes keeps one copy in the
+        // package however often it is loaded again. A copy that nothing else uses (no other element
+        // of the slide through the same relationship, no other relationship of the package) takes
+        // the new bytes in place when their type is the same.
+        const bool own = !old.isEmpty() && RelUses(slide->Doc(), rid) <= 1;
+        if (own && pkg.RelsTo(old).size() == 1 && pkg.ContentType(old) == ImageContentType(ext)) {
+            pkg.Write(old, bytes);
+            shape_->Changed();
+            return;
+        }
         const QString media = pkg.UniqueName(QStringLiteral("ppt/media/image%1.") + ext);
         pkg.Write(media, bytes, ImageContentType(ext));
-        embed.set_value(Utf8(pkg.Relate(slide->Part(), QLatin1String(reltype::Image), media)).c_str());
+        if (own)
+            pkg.SetRelTarget(slide->Part(), rid, Package::RelativeTarget(slide->Part(), media), false);
+        else
+            embed.set_value(Utf8(pkg.Relate(slide->Part(), QLatin1String(reltype::Image), media)).c_str());
+        if (!old.isEmpty() && pkg.RelsTo(old).empty())
+            pkg.Remove(old);
         shape_->Changed();
     }
 

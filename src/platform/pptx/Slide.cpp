@@ -2,8 +2,10 @@
 #include "platform/pptx/Xml.h"
 #include "platform/vb/VbError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace pptx {
 
@@ -130,7 +132,70 @@ private:
     std::weak_ptr<SlideImpl> slide_;
 };
 
+bool IsRelationshipsNamespace(const char* uri)
+{
+    return std::strcmp(uri, "http://schemas.openxmlformats.org/officeDocument/2006/relationships") == 0 ||
+           std::strcmp(uri, "http://purl.oclc.org/ooxml/officeDocument/relationships") == 0;
+}
+
 } // namespace
+
+void DropRelationship(Package& pkg, const QString& source, const QString& id)
+{
+    pugi::xml_document* doc = nullptr;
+    try {
+        if (!source.isEmpty() && pkg.Has(source))
+            doc = &pkg.Xml(source);
+    } catch (const vb::VbError&) {
+        // Not XML: nothing in it can use the relationship.
+    }
+    if (doc) {
+        // The prefixes the part binds to the relationships namespace ("r" in every usual file).
+        std::vector<std::string> prefixes;
+        std::vector<pugi::xml_node> stack{Root(*doc)};
+        std::vector<pugi::xml_node> elements;
+        while (!stack.empty()) {
+            pugi::xml_node n = stack.back();
+            stack.pop_back();
+            elements.push_back(n);
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+                if (std::strncmp(a.name(), "xmlns:", 6) == 0 && IsRelationshipsNamespace(a.value()))
+                    prefixes.emplace_back(a.name() + 6);
+            for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+                if (c.type() == pugi::node_element)
+                    stack.push_back(c);
+        }
+        auto isRelAttr = [&](const char* name) {
+            const char* colon = std::strchr(name, ':');
+            return colon && std::find(prefixes.begin(), prefixes.end(), std::string(name, colon)) != prefixes.end();
+        };
+        const std::string wanted = Utf8(id);
+        std::vector<pugi::xml_node> gone;
+        bool changed = false;
+        for (pugi::xml_node n : elements)
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+                if (!isRelAttr(a.name()) || wanted != a.value())
+                    continue;
+                const char* local = LocalName(n.name());
+                if (std::strcmp(local, "sldId") == 0 || std::strcmp(local, "sld") == 0) {
+                    gone.push_back(n);
+                    break;
+                }
+                a.set_value("");
+                changed = true;
+                if (std::strncmp(local, "hlink", 5) == 0)
+                    if (pugi::xml_attribute action = n.attribute("action");
+                        action && std::strncmp(action.value(), "ppaction://hlinksldjump", 23) == 0)
+                        n.remove_attribute(action);
+            }
+        for (pugi::xml_node n : gone)
+            if (n.parent()) // not inside another element that went
+                n.parent().remove_child(n);
+        if (changed || !gone.empty())
+            pkg.Touch(source);
+    }
+    pkg.RemoveRel(source, id);
+}
 
 std::shared_ptr<PresentationImpl> SlideImpl::Pres() const
 {
@@ -183,8 +248,44 @@ std::shared_ptr<ShapeImpl> SlideImpl::ShapeFor(pugi::xml_node node)
     return shape;
 }
 
+int SlideImpl::AutoUpdateOf(pugi::xml_node node) const
+{
+    const auto it = autoUpdate_.find(node.internal_object());
+    return it == autoUpdate_.end() ? host::ppUpdateOptionManual : it->second;
+}
+
+void SlideImpl::SetAutoUpdateOf(pugi::xml_node node, int option)
+{
+    if (option == host::ppUpdateOptionManual)
+        autoUpdate_.erase(node.internal_object());
+    else
+        autoUpdate_[node.internal_object()] = option;
+}
+
+pugi::xml_node Twin(const pugi::xml_node& node, const pugi::xml_document& copy)
+{
+    // The place as the position among element siblings at each level, from the root down.
+    std::vector<int> path;
+    for (pugi::xml_node n = node; n && n.parent() && n.parent().type() != pugi::node_document; n = n.parent()) {
+        int at = 0;
+        for (pugi::xml_node c = n.previous_sibling(); c; c = c.previous_sibling())
+            at += c.type() == pugi::node_element;
+        path.push_back(at);
+    }
+    pugi::xml_node twin = Root(copy);
+    for (auto at = path.rbegin(); at != path.rend() && twin; ++at) {
+        pugi::xml_node c = twin.first_child();
+        for (int skip = *at + 1; c; c = c.next_sibling())
+            if (c.type() == pugi::node_element && --skip == 0)
+                break;
+        twin = c;
+    }
+    return twin;
+}
+
 void SlideImpl::ForgetShape(pugi::xml_node node)
 {
+    autoUpdate_.erase(node.internal_object());
     auto it = shapes_.find(node.internal_object());
     if (it == shapes_.end())
         return;
@@ -202,6 +303,7 @@ void SlideImpl::MarkDeleted()
         if (auto s = weak.lock())
             s->MarkDeleted();
     shapes_.clear();
+    autoUpdate_.clear();
 }
 
 int SlideImpl::NextShapeId() const
@@ -283,6 +385,23 @@ std::shared_ptr<host::Slide> SlideImpl::Duplicate()
             }
     auto copy = pres->InsertSlidePart(newPart, SlideIndex(), sldId);
     copy->advanceTimeMemo = advanceTimeMemo;
+    // What the file does not hold goes with the copy: update modes, and the temporary changes open now.
+    if (!autoUpdate_.empty()) {
+        // Looked for among the elements of the shape tree, which are all live.
+        const pugi::xml_document& copyDoc = copy->Doc();
+        std::vector<pugi::xml_node> stack{SpTree()};
+        while (!stack.empty()) {
+            pugi::xml_node node = stack.back();
+            stack.pop_back();
+            if (const int mode = AutoUpdateOf(node); mode != host::ppUpdateOptionManual)
+                if (pugi::xml_node twin = Twin(node, copyDoc))
+                    copy->SetAutoUpdateOf(twin, mode);
+            for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+                if (c.type() == pugi::node_element)
+                    stack.push_back(c);
+        }
+    }
+    pres->KeepTemporaryChangesOfCopy(*this, copy);
     return copy;
 }
 

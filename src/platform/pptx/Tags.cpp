@@ -30,7 +30,11 @@ struct TagIndex : PartIndex {
     struct Tag {
         QString name, value, key;
     };
-    static QString Key(const QString& name) { return name.toCaseFolded(); }
+    // A name as a tags part stores it: upper case, without the characters XML cannot hold.
+    static QString Stored(const QString& name) { return XmlSafe(name).toUpper(); }
+    // The key names are compared by, made from the stored form: a name is found by any spelling
+    // that is stored the same ("straße" and "STRASSE"), before and after the deck is saved.
+    static QString Key(const QString& name) { return Stored(name).toCaseFolded(); }
     // Empty `problem` when the list is a tag list of named tags.
     void Read(pugi::xml_node list, QString* problem)
     {
@@ -229,15 +233,20 @@ QString TagsImpl::Item(const QString& name) const
 
 void TagsImpl::Add(const QString& name, const QString& value)
 {
+    const QString upper = TagIndex::Stored(name);
     if (name.trimmed().isEmpty())
         HostError(QStringLiteral("Tags.Add"), QStringLiteral("A tag needs a name."), vb::err::InvalidProcedureCall);
+    // What a file cannot hold is left out of a stored name: a name of nothing else would be saved
+    // without a name, and such a deck does not open again.
+    if (upper.trimmed().isEmpty())
+        HostError(QStringLiteral("Tags.Add"),
+                  QStringLiteral("A tag name of control characters only cannot be saved."), vb::err::InvalidProcedureCall);
     const QString part = Part(true);
     auto pres = Pres();
     Package& pkg = pres->Pkg();
     TagIndex& tags = IndexOf(pkg, part);
     pugi::xml_node list = Root(pkg.Xml(part));
     std::vector<pugi::xml_node>& nodes = tags.Nodes(list);
-    const QString upper = name.toUpper();
     const QString key = TagIndex::Key(name);
     int at = tags.Find(key);
     pugi::xml_node tag;

@@ -7,6 +7,7 @@
 #include "platform/pptx/Model.h"
 #include "platform/pptx/Xml.h"
 #include "platform/vb/Steps.h"
+#include "platform/vb/VbError.h"
 
 #include <optional>
 #include <string>
@@ -36,6 +37,16 @@ struct PresentationImpl::Temporary {
     std::vector<Aside> asides;
     std::unordered_map<const pugi::xml_document*, size_t> asideOf;
     std::vector<Change> changes;
+    // The aside of a part's document, made on first use; a new "held" element in it for one change.
+    size_t AsideOf(Package& pkg, const QString& part)
+    {
+        pugi::xml_document* doc = &pkg.Xml(part);
+        auto [at, made] = asideOf.try_emplace(doc, asides.size());
+        if (made)
+            asides.push_back({part, doc, doc->append_child(kSetAside)});
+        return at->second;
+    }
+    pugi::xml_node Held(size_t aside) { return asides[aside].node.append_child("held"); }
     bool savedAtBegin = true;
     bool wrote = false;
     int depth = 1;
@@ -65,16 +76,40 @@ pugi::xml_node PresentationImpl::SetAsideBeforeTextChange(const std::shared_ptr<
 {
     if (!temporary_)
         return {};
-    const QString part = shape->Slide()->Part();
-    pugi::xml_document* doc = &pkg_->Xml(part);
-    auto [at, made] = temporary_->asideOf.try_emplace(doc, temporary_->asides.size());
-    const size_t index = at->second;
-    if (made)
-        temporary_->asides.push_back({part, doc, doc->append_child(kSetAside)});
-    Temporary::Change change{shape, true, index, {}, !body, {}};
-    change.held = temporary_->asides[index].node.append_child("held");
+    const size_t index = temporary_->AsideOf(*pkg_, shape->Slide()->Part());
+    Temporary::Change change{shape, true, index, temporary_->Held(index), !body, {}};
     temporary_->changes.push_back(std::move(change));
     return temporary_->changes.back().held;
+}
+
+void PresentationImpl::KeepTemporaryChangesOfCopy(const SlideImpl& original, const std::shared_ptr<SlideImpl>& copy)
+{
+    if (!temporary_)
+        return;
+    const pugi::xml_document& copyDoc = copy->Doc();
+    // By index: the copy's changes are added to the same list.
+    for (size_t i = 0, n = temporary_->changes.size(); i < n; ++i) {
+        const Temporary::Change change = temporary_->changes[i];
+        pugi::xml_node twin;
+        try {
+            if (change.shape->Slide().get() != &original)
+                continue;
+            twin = Twin(change.shape->Node(), copyDoc);
+        } catch (const vb::VbError&) {
+            continue; // a shape deleted in between has nothing to take back
+        }
+        if (!twin)
+            continue;
+        Temporary::Change same = change;
+        same.shape = copy->ShapeFor(twin);
+        if (change.text) {
+            same.aside = temporary_->AsideOf(*pkg_, copy->Part());
+            same.held = temporary_->Held(same.aside);
+            for (pugi::xml_node p = change.held.first_child(); p; p = p.next_sibling())
+                same.held.append_copy(p);
+        }
+        temporary_->changes.push_back(std::move(same));
+    }
 }
 
 void PresentationImpl::EndTemporaryChanges()

@@ -610,6 +610,30 @@ QCache<QString, QImage>& PictureCache()
     return cache;
 }
 
+// The picture a part of a presentation held when the presentation last changed: "serial|part|change
+// count" -> the content key of its bytes in PictureCache. Keyed by the presentation's serial, which
+// no later presentation has; what a presentation kept goes when it closes.
+QHash<QString, QString>& ContentKeys()
+{
+    static QHash<QString, QString> keys;
+    static const bool observed = [] {
+        pptx::PresentationImpl::OnClosed([](std::uint64_t serial) {
+            const QString prefix = QString::number(serial) + QLatin1Char('|');
+            for (auto it = keys.begin(); it != keys.end();) {
+                if (it.key().startsWith(prefix)) {
+                    PictureCache().remove(it.value());
+                    it = keys.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        });
+        return true;
+    }();
+    (void)observed;
+    return keys;
+}
+
 QImage CachedImage(const QString& key, const std::function<QByteArray()>& read)
 {
     if (QImage* hit = PictureCache().object(key))
@@ -663,8 +687,8 @@ QImage PictureOf(Context& ctx, pugi::xml_node blip, QString* source)
             if (pkg.Has(part)) {
                 // The part is read again only after the presentation changed; the picture is
                 // decoded again only when its bytes differ.
-                static QHash<QString, QString> contentKeys;
-                const QString partKey = QStringLiteral("%1|%2|%3").arg(quintptr(ctx.pres)).arg(part).arg(ctx.pres->ChangeCount());
+                QHash<QString, QString>& contentKeys = ContentKeys();
+                const QString partKey = QStringLiteral("%1|%2|%3").arg(ctx.pres->Serial()).arg(part).arg(ctx.pres->ChangeCount());
                 QString key = contentKeys.value(partKey);
                 QByteArray bytes;
                 if (key.isEmpty() || !PictureCache().contains(key)) {
