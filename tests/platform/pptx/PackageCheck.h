@@ -130,7 +130,9 @@ inline QStringList CorpusDecks()
         if (!dir.exists())
             continue;
         QStringList decks;
-        for (const QString& name : dir.entryList({QStringLiteral("*.pptx"), QStringLiteral("*.pptm")}, QDir::Files,
+        for (const QString& name : dir.entryList({QStringLiteral("*.pptx"), QStringLiteral("*.pptm"), QStringLiteral("*.potx"),
+                                                  QStringLiteral("*.ppsx")},
+                                                 QDir::Files,
                                                  QDir::Name))
             decks << dir.filePath(name);
         return decks;
