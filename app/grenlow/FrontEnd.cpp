@@ -7,6 +7,7 @@
 #include "platform/host/CommandBars.h"
 #include "platform/pptx/Host.h"
 #include "platform/vb/VbError.h"
+#include "platform/window/SlideDrawing.h"
 #include "services/Product.h"
 #include "services/modDebug.h"
 
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -675,6 +677,60 @@ int Offline(const QStringList& arguments, QTextStream& out, QTextStream& err)
     return status;
 }
 
+// Draws slides as the host's window draws them, without a window and without the add-in.
+int Render(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    const Options o = Parse(arguments, {QStringLiteral("--out"), QStringLiteral("--width"), QStringLiteral("--slide")}, {});
+    if (!o.problem.isEmpty() || o.plain.size() != 1 || o.Value(QStringLiteral("--out")).isEmpty()) {
+        err << "grenlow: " << (o.problem.isEmpty() ? QStringLiteral("render takes one deck and --out FOLDER") : o.problem) << "\n"
+            << Usage(QStringLiteral("render"));
+        return 2;
+    }
+    bool ok = true;
+    const int width = o.Has(QStringLiteral("--width")) ? o.Value(QStringLiteral("--width")).toInt(&ok) : 960;
+    if (!ok || width < 16 || width > 16384) {
+        err << "grenlow: --width takes 16 to 16384 pixels\n";
+        return 2;
+    }
+    const int only = o.Has(QStringLiteral("--slide")) ? o.Value(QStringLiteral("--slide")).toInt(&ok) : 0;
+    if (!ok || only < 0 || (o.Has(QStringLiteral("--slide")) && only < 1)) {
+        err << "grenlow: --slide takes a slide number from 1\n";
+        return 2;
+    }
+    const QString folder = o.Value(QStringLiteral("--out"));
+    if (!QDir().mkpath(folder)) {
+        err << "grenlow: cannot make the folder " << folder << "\n";
+        return 1;
+    }
+    auto app = pptx::ApplicationImpl::Create(QStringLiteral("11.0"));
+    int status = 0;
+    try {
+        auto pres = app->Presentations()->Open(QFileInfo(o.plain.first()).absoluteFilePath(), true);
+        const int count = pres->Slides()->Count();
+        if (only > count) {
+            err << "grenlow: the deck has " << count << " slides\n";
+            status = 2;
+        }
+        for (int i = 1; i <= count && status == 0; ++i) {
+            if (only && i != only)
+                continue;
+            const QImage image = hostwindow::SlideDrawing::SlideImage(*pres->Slides()->Item(i), width);
+            const QString file = QDir(folder).filePath(QStringLiteral("slide-%1.png").arg(i));
+            if (!image.save(file, "PNG")) {
+                err << "grenlow: cannot write " << file << "\n";
+                status = 1;
+            } else {
+                out << file << "\n";
+            }
+        }
+    } catch (const vb::VbError& e) {
+        err << "grenlow: " << OpenProblem(o.plain.first(), e) << "\n";
+        status = 1;
+    }
+    app->Quit();
+    return status;
+}
+
 } // namespace
 
 bool FindBuild(const QString& year, Build* build)
@@ -713,6 +769,9 @@ const CommandHelp Commands[] = {
     {"offline", "grenlow offline DECK --out FILE [--seconds N]", "Saves an off-line copy of DECK, every value written in, as FILE.\n"},
     {"edit", "grenlow edit [DECK] [--windowed] [--host-version V] [--screenshot FILE]",
      "Opens the host's window on DECK with the registered add-in loaded (full screen unless --windowed).\n"},
+    {"render", "grenlow render DECK --out FOLDER [--width N] [--slide N]",
+     "Draws the slides of DECK as the host's window draws them (without the add-in) into\n"
+     "FOLDER/slide-N.png, N pixels wide (default 960), or only slide N; prints each file written.\n"},
 };
 
 const QString CommonOptions = QStringLiteral(
@@ -784,6 +843,8 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return Show(rest, out, err);
     if (command == QStringLiteral("edit"))
         return Edit(rest, out, err);
+    if (command == QStringLiteral("render"))
+        return Render(rest, out, err);
     return Offline(rest, out, err);
 }
 

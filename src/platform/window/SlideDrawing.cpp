@@ -3,6 +3,7 @@
 #include "platform/pptx/Model.h"
 #include "platform/pptx/Xml.h"
 #include "platform/vb/VbError.h"
+#include "platform/window/DrawingContext.h"
 
 #include <QCache>
 #include <QDateTime>
@@ -11,12 +12,14 @@
 #include <QHash>
 #include <QImage>
 #include <QPainterPath>
-#include <QTextLayout>
 #include <QUrl>
 #include <cmath>
-#include <map>
+#include <cstring>
 
-namespace hostwindow {
+// The walk over a slide: its background, the shapes of its master and layout behind its own, groups,
+// shapes with their geometry, fill, line and text, pictures, tables, charts and embedded objects.
+// Colours and fills, text and charts are drawn by the other parts (DrawingContext.h).
+namespace hostwindow::drawing {
 
 using pptx::AttrStr;
 using pptx::Child;
@@ -25,220 +28,12 @@ using pptx::Descendant;
 using pptx::Is;
 using pptx::Str;
 
-namespace {
-
-constexpr double kEmuPerPoint = 12700.0;
-
-// The colours of the presentation's theme by scheme name, with the usual aliases.
-using Scheme = QHash<QString, QColor>;
-
-struct Context {
-    pptx::PresentationImpl* pres = nullptr;
-    QString slidePart;
-    Scheme scheme;
-    QTransform emuToPx; // EMU of the slide (or of a group's children) to target pixels
-    double pxPerPoint = 1;
-    QPaintDevice* device = nullptr;
-    std::vector<DrawnShape>* drawn = nullptr;
-    int groupDepth = 0;
-};
-
 QString RelTargetOfType(pptx::Package& pkg, const QString& part, const char* type)
 {
     for (const pptx::Rel& r : pkg.Rels(part))
         if (r.type == QLatin1String(type) && !r.external)
             return pptx::Package::ResolveTarget(part, r.target);
     return QString();
-}
-
-QString LayoutOf(pptx::Package& pkg, const QString& slidePart)
-{
-    return RelTargetOfType(pkg, slidePart, pptx::reltype::SlideLayout);
-}
-
-QString MasterOf(pptx::Package& pkg, const QString& slidePart)
-{
-    const QString layout = LayoutOf(pkg, slidePart);
-    return layout.isEmpty() ? QString() : RelTargetOfType(pkg, layout, pptx::reltype::SlideMaster);
-}
-
-Scheme DefaultScheme()
-{
-    Scheme s;
-    const std::pair<const char*, const char*> colours[] = {
-        {"dk1", "000000"},     {"lt1", "FFFFFF"},     {"dk2", "44546A"},     {"lt2", "E7E6E6"},
-        {"accent1", "4472C4"}, {"accent2", "ED7D31"}, {"accent3", "A5A5A5"}, {"accent4", "FFC000"},
-        {"accent5", "5B9BD5"}, {"accent6", "70AD47"}, {"hlink", "0563C1"},   {"folHlink", "954F72"}};
-    for (const auto& [name, rgb] : colours)
-        s.insert(QLatin1String(name), QColor(QStringLiteral("#") + QLatin1String(rgb)));
-    return s;
-}
-
-// The theme colours of the slide's master, over the default ones.
-Scheme SchemeOf(pptx::Package& pkg, const QString& slidePart)
-{
-    Scheme s = DefaultScheme();
-    try {
-        const QString master = MasterOf(pkg, slidePart);
-        if (master.isEmpty())
-            return s;
-        const QString theme = RelTargetOfType(pkg, master, "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme");
-        if (theme.isEmpty() || !pkg.Has(theme))
-            return s;
-        pugi::xml_node clr = Descendant(pptx::Root(pkg.Xml(theme)), "clrScheme");
-        for (pugi::xml_node c = clr.first_child(); c; c = c.next_sibling()) {
-            if (c.type() != pugi::node_element)
-                continue;
-            const QString name = Str(pptx::LocalName(c.name()));
-            pugi::xml_node v = c.first_child();
-            if (Is(v, "srgbClr"))
-                s.insert(name, QColor(QStringLiteral("#") + AttrStr(v, "val")));
-            else if (Is(v, "sysClr"))
-                s.insert(name, QColor(QStringLiteral("#") + AttrStr(v, "lastClr")));
-        }
-    } catch (const vb::VbError&) {
-    }
-    return s;
-}
-
-QColor SchemeColour(const Scheme& scheme, const QString& name)
-{
-    static const QHash<QString, QString> alias = {{QStringLiteral("tx1"), QStringLiteral("dk1")},
-                                                  {QStringLiteral("bg1"), QStringLiteral("lt1")},
-                                                  {QStringLiteral("tx2"), QStringLiteral("dk2")},
-                                                  {QStringLiteral("bg2"), QStringLiteral("lt2")},
-                                                  {QStringLiteral("phClr"), QStringLiteral("accent1")}};
-    return scheme.value(alias.value(name, name), QColor(Qt::black));
-}
-
-// A colour element (a:srgbClr, a:schemeClr, a:sysClr, a:prstClr) with its brightness modifiers.
-QColor ColourOf(pugi::xml_node c, const Scheme& scheme)
-{
-    QColor colour;
-    if (Is(c, "srgbClr"))
-        colour = QColor(QStringLiteral("#") + AttrStr(c, "val"));
-    else if (Is(c, "schemeClr"))
-        colour = SchemeColour(scheme, AttrStr(c, "val"));
-    else if (Is(c, "sysClr"))
-        colour = QColor(QStringLiteral("#") + AttrStr(c, "lastClr"));
-    else if (Is(c, "prstClr"))
-        colour = QColor(AttrStr(c, "val"));
-    else if (Is(c, "scrgbClr"))
-        colour = QColor::fromRgbF(c.attribute("r").as_double() / 100000, c.attribute("g").as_double() / 100000,
-                                  c.attribute("b").as_double() / 100000);
-    if (!colour.isValid())
-        return QColor(Qt::black);
-    double lumMod = 1, lumOff = 0;
-    for (pugi::xml_node m = c.first_child(); m; m = m.next_sibling()) {
-        const double v = m.attribute("val").as_double() / 100000.0;
-        if (Is(m, "lumMod"))
-            lumMod = v;
-        else if (Is(m, "lumOff"))
-            lumOff = v;
-        else if (Is(m, "shade"))
-            colour = QColor::fromRgbF(colour.redF() * v, colour.greenF() * v, colour.blueF() * v);
-        else if (Is(m, "tint"))
-            colour = QColor::fromRgbF(1 - (1 - colour.redF()) * v, 1 - (1 - colour.greenF()) * v, 1 - (1 - colour.blueF()) * v);
-        else if (Is(m, "alpha"))
-            colour.setAlphaF(std::clamp(v, 0.0, 1.0));
-    }
-    if (lumMod != 1 || lumOff != 0) {
-        float h, s, l, a;
-        colour.getHslF(&h, &s, &l, &a);
-        colour = QColor::fromHslF(h, s, std::clamp(l * lumMod + lumOff, 0.0, 1.0), a);
-    }
-    return colour;
-}
-
-// The first colour element under a node.
-QColor ColourIn(pugi::xml_node parent, const Scheme& scheme, bool* found = nullptr)
-{
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element)
-            continue;
-        const char* n = pptx::LocalName(c.name());
-        if (!std::strcmp(n, "srgbClr") || !std::strcmp(n, "schemeClr") || !std::strcmp(n, "sysClr") ||
-            !std::strcmp(n, "prstClr") || !std::strcmp(n, "scrgbClr")) {
-            if (found)
-                *found = true;
-            return ColourOf(c, scheme);
-        }
-    }
-    if (found)
-        *found = false;
-    return QColor();
-}
-
-enum class Paint { Unset, None, Colour };
-
-// A fill as a shape property list or background property list states it.
-Paint FillOf(pugi::xml_node props, const Scheme& scheme, QColor* colour)
-{
-    for (pugi::xml_node c = props.first_child(); c; c = c.next_sibling()) {
-        if (Is(c, "noFill"))
-            return Paint::None;
-        if (Is(c, "solidFill")) {
-            *colour = ColourIn(c, scheme);
-            return Paint::Colour;
-        }
-        if (Is(c, "gradFill")) {
-            *colour = ColourIn(Descendant(c, "gs"), scheme);
-            return Paint::Colour;
-        }
-        if (Is(c, "pattFill")) {
-            *colour = ColourIn(Child(c, "fgClr"), scheme);
-            return Paint::Colour;
-        }
-    }
-    return Paint::Unset;
-}
-
-// The slide's background: its own, then its layout's, then its master's; white otherwise.
-QColor Background(pptx::Package& pkg, const QString& slidePart, const Scheme& scheme)
-{
-    QStringList parts{slidePart};
-    const QString layout = LayoutOf(pkg, slidePart);
-    if (!layout.isEmpty()) {
-        parts << layout;
-        const QString master = RelTargetOfType(pkg, layout, pptx::reltype::SlideMaster);
-        if (!master.isEmpty())
-            parts << master;
-    }
-    for (const QString& part : parts) {
-        if (!pkg.Has(part))
-            continue;
-        pugi::xml_node bg = Child(Child(pptx::Root(pkg.Xml(part)), "cSld"), "bg");
-        if (!bg)
-            continue;
-        QColor colour;
-        if (pugi::xml_node pr = Child(bg, "bgPr"); pr && FillOf(pr, scheme, &colour) == Paint::Colour)
-            return colour;
-        if (pugi::xml_node ref = Child(bg, "bgRef")) {
-            bool found = false;
-            colour = ColourIn(ref, scheme, &found);
-            if (found)
-                return colour;
-        }
-    }
-    return QColor(Qt::white);
-}
-
-// The frame of an element in the EMU of its parent's space.
-QRectF XfrmRect(pugi::xml_node xfrm)
-{
-    pugi::xml_node off = Child(xfrm, "off");
-    pugi::xml_node ext = Child(xfrm, "ext");
-    return QRectF(off.attribute("x").as_double(), off.attribute("y").as_double(), ext.attribute("cx").as_double(),
-                  ext.attribute("cy").as_double());
-}
-
-pugi::xml_node XfrmOf(pugi::xml_node shape)
-{
-    if (Is(shape, "graphicFrame"))
-        return Child(shape, "xfrm");
-    if (Is(shape, "grpSp"))
-        return Child(Child(shape, "grpSpPr"), "xfrm");
-    return Child(Child(shape, "spPr"), "xfrm");
 }
 
 pugi::xml_node NonVisual(pugi::xml_node shape)
@@ -249,52 +44,15 @@ pugi::xml_node NonVisual(pugi::xml_node shape)
     return {};
 }
 
-// A placeholder without a frame of its own takes the frame of its layout's (or master's) placeholder
-// of the same index or type.
-QRectF InheritedFrame(Context& ctx, pugi::xml_node shape)
-{
-    pugi::xml_node ph = Child(Child(NonVisual(shape), "nvPr"), "ph");
-    if (!ph)
-        return {};
-    const QString type = AttrStr(ph, "type").isEmpty() ? QStringLiteral("body") : AttrStr(ph, "type");
-    const QString idx = AttrStr(ph, "idx");
-    pptx::Package& pkg = ctx.pres->Pkg();
-    const QString layout = LayoutOf(pkg, ctx.slidePart);
-    const QString master = layout.isEmpty() ? QString() : RelTargetOfType(pkg, layout, pptx::reltype::SlideMaster);
-    for (const QString& part : {layout, master}) {
-        if (part.isEmpty() || !pkg.Has(part))
-            continue;
-        pugi::xml_node tree = Descendant(pptx::Root(pkg.Xml(part)), "spTree");
-        for (pugi::xml_node sp : Children(tree, "sp")) {
-            pugi::xml_node other = Child(Child(NonVisual(sp), "nvPr"), "ph");
-            if (!other)
-                continue;
-            const QString otherType = AttrStr(other, "type").isEmpty() ? QStringLiteral("body") : AttrStr(other, "type");
-            const bool sameIdx = !idx.isEmpty() && AttrStr(other, "idx") == idx;
-            const bool sameType = otherType == type || (type == QLatin1String("ctrTitle") && otherType == QLatin1String("title")) ||
-                                  (type == QLatin1String("subTitle") && otherType == QLatin1String("body"));
-            if ((sameIdx || sameType) && XfrmOf(sp))
-                return XfrmRect(XfrmOf(sp));
-        }
-    }
-    return {};
-}
-
-QRectF FrameEmu(Context& ctx, pugi::xml_node shape)
-{
-    pugi::xml_node xfrm = XfrmOf(shape);
-    if (xfrm && Child(xfrm, "ext"))
-        return XfrmRect(xfrm);
-    return InheritedFrame(ctx, shape);
-}
-
-bool Hidden(pugi::xml_node shape)
-{
-    const QString h = AttrStr(Child(NonVisual(shape), "cNvPr"), "hidden");
-    return h == QLatin1String("1") || h == QLatin1String("true");
-}
-
 QString NameOf(pugi::xml_node shape) { return AttrStr(Child(NonVisual(shape), "cNvPr"), "name"); }
+
+pugi::xml_node PlaceholderOf(pugi::xml_node shape) { return Child(Child(NonVisual(shape), "nvPr"), "ph"); }
+
+void Log(Context& ctx, const QString& name, const QRectF& frame, const QString& text, const char* kind)
+{
+    if (ctx.drawn)
+        ctx.drawn->push_back({name, frame, text, QString::fromLatin1(kind)});
+}
 
 QFont FontFor(const Context& ctx, double points, bool bold, bool italic, bool underline, const QString& family)
 {
@@ -309,299 +67,69 @@ QFont FontFor(const Context& ctx, double points, bool bold, bool italic, bool un
     return font;
 }
 
-// ------------------------------------------------------------------------------------------ text
+namespace {
 
-struct RunStyle {
-    double size = 18;
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    QColor colour = Qt::black;
-    QString family;
-};
-
-void ApplyRunProps(pugi::xml_node rPr, const Scheme& scheme, RunStyle& style)
+QString TypeOf(pugi::xml_node ph)
 {
-    if (!rPr)
-        return;
-    if (pugi::xml_attribute a = rPr.attribute("sz"))
-        style.size = a.as_double() / 100.0;
-    if (pugi::xml_attribute a = rPr.attribute("b"))
-        style.bold = !std::strcmp(a.value(), "1") || !std::strcmp(a.value(), "true");
-    if (pugi::xml_attribute a = rPr.attribute("i"))
-        style.italic = !std::strcmp(a.value(), "1") || !std::strcmp(a.value(), "true");
-    if (pugi::xml_attribute a = rPr.attribute("u"))
-        style.underline = std::strcmp(a.value(), "none") != 0;
-    QColor colour;
-    if (FillOf(rPr, scheme, &colour) == Paint::Colour)
-        style.colour = colour;
-    if (pugi::xml_node latin = Child(rPr, "latin"))
-        style.family = AttrStr(latin, "typeface");
+    const QString type = AttrStr(ph, "type");
+    return type.isEmpty() ? QStringLiteral("body") : type;
 }
 
-// Draws a text body into a frame (pixels), clipped to it; returns the text drawn.
-QString DrawText(Context& ctx, QPainter& painter, pugi::xml_node shape, const QRectF& frame, const RunStyle& base)
+// The placeholder of a layout or master that one of type `type` and index `idx` takes after: the same
+// index first, then the same type (a centred title after a title, a subtitle or an object after the
+// body).
+pugi::xml_node MatchingPlaceholder(pptx::Package& pkg, const QString& part, const QString& type, const QString& idx)
 {
-    pugi::xml_node body = Child(shape, "txBody");
-    if (!body)
-        return QString();
-    pugi::xml_node bodyPr = Child(body, "bodyPr");
-    auto inset = [&](const char* name, double def) {
-        pugi::xml_attribute a = bodyPr.attribute(name);
-        return (a ? a.as_double() : def) / kEmuPerPoint * ctx.pxPerPoint;
-    };
-    const QRectF area = frame.adjusted(inset("lIns", 91440), inset("tIns", 45720), -inset("rIns", 91440), -inset("bIns", 45720));
-    const bool wrap = AttrStr(bodyPr, "wrap") != QLatin1String("none");
-    double fontScale = 1;
-    if (pugi::xml_node fit = Child(bodyPr, "normAutofit"); fit && fit.attribute("fontScale"))
-        fontScale = fit.attribute("fontScale").as_double() / 100000.0;
-
-    RunStyle listDefault = base;
-    ApplyRunProps(Descendant(Child(body, "lstStyle"), "defRPr"), ctx.scheme, listDefault);
-
-    struct Para {
-        std::unique_ptr<QTextLayout> layout;
-        double height = 0;
-        double spaceBefore = 0;
-    };
-    std::vector<Para> paras;
-    QStringList texts;
-    double total = 0;
-    const double width = wrap ? std::max(area.width(), 1.0) : 1e6;
-    for (pugi::xml_node p : Children(body, "p")) {
-        QString text;
-        QList<QTextLayout::FormatRange> formats;
-        RunStyle paraStyle = listDefault;
-        pugi::xml_node pPr = Child(p, "pPr");
-        ApplyRunProps(Child(pPr, "defRPr"), ctx.scheme, paraStyle);
-        RunStyle last = paraStyle;
-        for (pugi::xml_node r = p.first_child(); r; r = r.next_sibling()) {
-            const bool isRun = Is(r, "r") || Is(r, "fld");
-            if (!isRun && !Is(r, "br"))
-                continue;
-            RunStyle style = paraStyle;
-            ApplyRunProps(Child(r, "rPr"), ctx.scheme, style);
-            last = style;
-            const QString piece = isRun ? Str(Child(r, "t").text().get()) : QString(QChar::LineSeparator);
-            QTextCharFormat format;
-            format.setFont(FontFor(ctx, style.size * fontScale, style.bold, style.italic, style.underline, style.family));
-            format.setForeground(style.colour);
-            formats.append({static_cast<int>(text.size()), static_cast<int>(piece.size()), format});
-            text += piece;
-        }
-        RunStyle end = text.isEmpty() ? paraStyle : last;
-        ApplyRunProps(Child(p, "endParaRPr"), ctx.scheme, end);
-        const QFont endFont = FontFor(ctx, end.size * fontScale, end.bold, end.italic, end.underline, end.family);
-
-        auto layout = std::make_unique<QTextLayout>(text, endFont, ctx.device);
-        QTextOption option;
-        const QString algn = AttrStr(pPr, "algn");
-        Qt::Alignment alignment = Qt::AlignLeft;
-        if (algn == QLatin1String("ctr"))
-            alignment = Qt::AlignHCenter;
-        else if (algn == QLatin1String("r"))
-            alignment = Qt::AlignRight;
-        else if (algn == QLatin1String("just") || algn == QLatin1String("dist"))
-            alignment = Qt::AlignJustify;
-        option.setAlignment(alignment);
-        option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-        layout->setTextOption(option);
-        layout->setFormats(formats);
-        layout->setCacheEnabled(true);
-        layout->beginLayout();
-        double y = 0;
-        for (;;) {
-            QTextLine line = layout->createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(width);
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-        }
-        layout->endLayout();
-        if (text.isEmpty())
-            y = QFontMetricsF(endFont, ctx.device).height();
-        Para para;
-        para.height = y;
-        total += y;
-        para.layout = std::move(layout);
-        paras.push_back(std::move(para));
-        texts << text;
+    if (part.isEmpty() || !pkg.Has(part))
+        return {};
+    pugi::xml_node tree = Descendant(pptx::Root(pkg.Xml(part)), "spTree");
+    pugi::xml_node byType, byAlias;
+    for (pugi::xml_node sp : Children(tree, "sp")) {
+        pugi::xml_node other = PlaceholderOf(sp);
+        if (!other)
+            continue;
+        if (!idx.isEmpty() && AttrStr(other, "idx") == idx && TypeOf(other) != QLatin1String("title"))
+            return sp;
+        const QString otherType = TypeOf(other);
+        if (otherType == type && !byType)
+            byType = sp;
+        const bool alias = (type == QLatin1String("ctrTitle") && otherType == QLatin1String("title")) ||
+                           ((type == QLatin1String("subTitle") || type == QLatin1String("obj") || type == QLatin1String("tbl") ||
+                             type == QLatin1String("chart") || type == QLatin1String("pic") || type == QLatin1String("dgm") ||
+                             type == QLatin1String("media") || type == QLatin1String("clipArt")) &&
+                            otherType == QLatin1String("body"));
+        if (alias && !byAlias)
+            byAlias = sp;
     }
-    QString shown = texts.join(u'\n');
-    shown.replace(QChar::LineSeparator, u'\n');
-    if (shown.trimmed().isEmpty())
-        return shown;
-
-    const QString anchor = AttrStr(bodyPr, "anchor");
-    double y = area.top();
-    if (anchor == QLatin1String("ctr"))
-        y = area.top() + (area.height() - total) / 2;
-    else if (anchor == QLatin1String("b"))
-        y = area.bottom() - total;
-    painter.save();
-    painter.setClipRect(frame, Qt::IntersectClip);
-    // Without wrapping, alignment works against the area's width.
-    for (Para& para : paras) {
-        QPointF origin(area.left(), y);
-        if (!wrap) {
-            const double natural = para.layout->lineCount() ? para.layout->lineAt(0).naturalTextWidth() : 0;
-            const Qt::Alignment a = para.layout->textOption().alignment();
-            if (a & Qt::AlignHCenter)
-                origin.rx() = area.left() + (area.width() - natural) / 2;
-            else if (a & Qt::AlignRight)
-                origin.rx() = area.right() - natural;
-            for (int i = 0; i < para.layout->lineCount(); ++i)
-                para.layout->lineAt(i).setPosition(QPointF(0, para.layout->lineAt(i).position().y()));
-        }
-        para.layout->draw(&painter, origin);
-        y += para.height;
-    }
-    painter.restore();
-    return shown;
+    return byType ? byType : byAlias;
 }
 
-// ------------------------------------------------------------------------------------------ shapes
+} // namespace
 
-QPainterPath GeometryPath(pugi::xml_node spPr, const QRectF& r)
+Inherited InheritedOf(const Context& ctx, pugi::xml_node shape)
 {
-    QPainterPath path;
-    const QString prst = AttrStr(Child(spPr, "prstGeom"), "prst");
-    if (prst == QLatin1String("ellipse") || prst == QLatin1String("flowChartConnector")) {
-        path.addEllipse(r);
-    } else if (prst == QLatin1String("roundRect") || prst == QLatin1String("flowChartAlternateProcess")) {
-        const double radius = std::min(r.width(), r.height()) * 0.1667;
-        path.addRoundedRect(r, radius, radius);
-    } else if (prst == QLatin1String("triangle")) {
-        path.moveTo(r.center().x(), r.top());
-        path.lineTo(r.bottomRight());
-        path.lineTo(r.bottomLeft());
-        path.closeSubpath();
-    } else if (prst == QLatin1String("diamond") || prst == QLatin1String("flowChartDecision")) {
-        path.moveTo(r.center().x(), r.top());
-        path.lineTo(r.right(), r.center().y());
-        path.lineTo(r.center().x(), r.bottom());
-        path.lineTo(r.left(), r.center().y());
-        path.closeSubpath();
-    } else {
-        path.addRect(r);
-    }
-    return path;
+    Inherited out;
+    pugi::xml_node ph = PlaceholderOf(shape);
+    if (!ph)
+        return out;
+    out.placeholder = true;
+    out.type = TypeOf(ph);
+    pptx::Package& pkg = ctx.pres->Pkg();
+    const QString idx = AttrStr(ph, "idx");
+    const QString own = ctx.slidePart;
+    if (own == ctx.masterPart)
+        return out;
+    if (own != ctx.layoutPart)
+        out.layout = MatchingPlaceholder(pkg, ctx.layoutPart, out.type, idx);
+    // The master is matched by type alone: its placeholders carry no index a slide's refers to.
+    QString masterType = out.type;
+    if (out.layout)
+        masterType = TypeOf(PlaceholderOf(out.layout));
+    out.master = MatchingPlaceholder(pkg, ctx.masterPart, masterType, QString());
+    return out;
 }
 
-bool IsLineGeometry(pugi::xml_node shape)
-{
-    if (Is(shape, "cxnSp"))
-        return true;
-    const QString prst = AttrStr(Child(Child(shape, "spPr"), "prstGeom"), "prst");
-    return prst == QLatin1String("line") || prst.startsWith(QLatin1String("straightConnector"));
-}
-
-struct Stroke {
-    bool on = false;
-    QColor colour;
-    double widthPx = 1;
-};
-
-Stroke StrokeOf(Context& ctx, pugi::xml_node shape, bool lineShape)
-{
-    Stroke s;
-    pugi::xml_node ln = Child(Child(shape, "spPr"), "ln");
-    QColor colour;
-    const Paint p = FillOf(ln, ctx.scheme, &colour);
-    if (p == Paint::None)
-        return s;
-    double widthEmu = ln.attribute("w") ? ln.attribute("w").as_double() : 9525;
-    if (p == Paint::Colour) {
-        s.on = true;
-        s.colour = colour;
-    } else if (pugi::xml_node ref = Child(Child(shape, "style"), "lnRef"); ref && ref.attribute("idx").as_int() > 0) {
-        bool found = false;
-        s.colour = ColourIn(ref, ctx.scheme, &found);
-        s.on = found;
-    } else if (lineShape) {
-        s.on = true;
-        s.colour = Qt::black;
-    }
-    s.widthPx = std::max(widthEmu / kEmuPerPoint * ctx.pxPerPoint, 0.5);
-    return s;
-}
-
-QPen PenOf(const Stroke& s)
-{
-    QPen pen(s.colour, s.widthPx);
-    pen.setJoinStyle(Qt::MiterJoin);
-    return pen;
-}
-
-void Log(Context& ctx, const QString& name, const QRectF& frame, const QString& text, const char* kind)
-{
-    if (ctx.drawn)
-        ctx.drawn->push_back({name, frame, text, QString::fromLatin1(kind)});
-}
-
-void DrawSp(Context& ctx, QPainter& painter, pugi::xml_node shape, const QRectF& frame)
-{
-    pugi::xml_node spPr = Child(shape, "spPr");
-    const bool line = IsLineGeometry(shape);
-    if (line) {
-        const Stroke stroke = StrokeOf(ctx, shape, true);
-        if (stroke.on) {
-            pugi::xml_node xfrm = XfrmOf(shape);
-            const bool flipH = AttrStr(xfrm, "flipH") == QLatin1String("1");
-            const bool flipV = AttrStr(xfrm, "flipV") == QLatin1String("1");
-            painter.save();
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(PenOf(stroke));
-            const double x1 = flipH ? frame.right() : frame.left(), x2 = flipH ? frame.left() : frame.right();
-            const double y1 = flipV ? frame.bottom() : frame.top(), y2 = flipV ? frame.top() : frame.bottom();
-            painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
-            painter.restore();
-        }
-        Log(ctx, NameOf(shape), frame, QString(), "shape");
-        return;
-    }
-    QColor fill;
-    Paint p = FillOf(spPr, ctx.scheme, &fill);
-    if (p == Paint::Unset) {
-        if (pugi::xml_node ref = Child(Child(shape, "style"), "fillRef"); ref && ref.attribute("idx").as_int() > 0) {
-            bool found = false;
-            fill = ColourIn(ref, ctx.scheme, &found);
-            p = found ? Paint::Colour : Paint::None;
-        }
-    }
-    const Stroke stroke = StrokeOf(ctx, shape, false);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    // The outline stays inside the frame: the path is inset by half the pen.
-    const double half = stroke.on ? stroke.widthPx / 2 : 0;
-    const QRectF inner = frame.adjusted(half, half, -half, -half);
-    const QPainterPath path = GeometryPath(spPr, inner.isValid() ? inner : frame);
-    if (p == Paint::Colour)
-        painter.fillPath(path, fill);
-    if (stroke.on) {
-        painter.setPen(PenOf(stroke));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(path);
-    }
-    painter.restore();
-
-    RunStyle base;
-    pugi::xml_node ph = Child(Child(NonVisual(shape), "nvPr"), "ph");
-    const QString phType = AttrStr(ph, "type");
-    if (phType == QLatin1String("title") || phType == QLatin1String("ctrTitle"))
-        base.size = 44;
-    else if (ph)
-        base.size = 28;
-    if (pugi::xml_node ref = Child(Child(shape, "style"), "fontRef")) {
-        bool found = false;
-        const QColor c = ColourIn(ref, ctx.scheme, &found);
-        if (found)
-            base.colour = c;
-    }
-    const QString text = DrawText(ctx, painter, shape, frame, base);
-    Log(ctx, NameOf(shape), frame, text, text.trimmed().isEmpty() ? "shape" : "text");
-}
+namespace {
 
 // Decoded pictures, so that redrawing a slide does not decode them again.
 QCache<QString, QImage>& PictureCache()
@@ -659,6 +187,8 @@ QString LinkedPath(Context& ctx, const QString& target)
     return path;
 }
 
+} // namespace
+
 QImage PictureOf(Context& ctx, pugi::xml_node blip, QString* source)
 {
     pptx::Package& pkg = ctx.pres->Pkg();
@@ -705,6 +235,9 @@ QImage PictureOf(Context& ctx, pugi::xml_node blip, QString* source)
     return QImage();
 }
 
+
+namespace {
+
 void DrawMissing(QPainter& painter, const QRectF& frame, const QString& label)
 {
     painter.save();
@@ -719,392 +252,138 @@ void DrawMissing(QPainter& painter, const QRectF& frame, const QString& label)
     painter.restore();
 }
 
+// The frame of an element in the EMU of its parent's space.
+QRectF XfrmRect(pugi::xml_node xfrm)
+{
+    pugi::xml_node off = Child(xfrm, "off");
+    pugi::xml_node ext = Child(xfrm, "ext");
+    return QRectF(off.attribute("x").as_double(), off.attribute("y").as_double(), ext.attribute("cx").as_double(),
+                  ext.attribute("cy").as_double());
+}
+
+pugi::xml_node XfrmOf(pugi::xml_node shape)
+{
+    if (Is(shape, "graphicFrame"))
+        return Child(shape, "xfrm");
+    if (Is(shape, "grpSp"))
+        return Child(Child(shape, "grpSpPr"), "xfrm");
+    return Child(Child(shape, "spPr"), "xfrm");
+}
+
+QRectF FrameEmu(const Context& ctx, pugi::xml_node shape)
+{
+    pugi::xml_node xfrm = XfrmOf(shape);
+    if (xfrm && Child(xfrm, "ext"))
+        return XfrmRect(xfrm);
+    // A placeholder without a frame of its own takes its layout's (or master's).
+    const Inherited inh = InheritedOf(ctx, shape);
+    for (pugi::xml_node from : {inh.layout, inh.master})
+        if (pugi::xml_node x = XfrmOf(from); x && Child(x, "ext"))
+            return XfrmRect(x);
+    return {};
+}
+
+bool Hidden(pugi::xml_node shape)
+{
+    const QString h = AttrStr(Child(NonVisual(shape), "cNvPr"), "hidden");
+    return h == QLatin1String("1") || h == QLatin1String("true");
+}
+
+bool IsFlag(pugi::xml_node n, const char* attr)
+{
+    const QString v = AttrStr(n, attr);
+    return v == QLatin1String("1") || v == QLatin1String("true");
+}
+
+// The size of a shape's own space (EMU), for its geometry's guides.
+QSizeF GeometrySize(pugi::xml_node shape, const QRectF& frame, const Context& ctx)
+{
+    const QRectF emu = XfrmRect(XfrmOf(shape));
+    if (emu.width() > 0 || emu.height() > 0)
+        return emu.size();
+    return QSizeF(frame.width() / ctx.pxPerPoint * kEmuPerPoint, frame.height() / ctx.pxPerPoint * kEmuPerPoint);
+}
+
+// Maps a geometry's space onto a frame in pixels.
+QTransform GeometryToFrame(const QSizeF& size, const QRectF& frame)
+{
+    const double sx = size.width() > 0 ? frame.width() / size.width() : 0;
+    const double sy = size.height() > 0 ? frame.height() / size.height() : 0;
+    return QTransform(sx, 0, 0, sy, frame.left(), frame.top());
+}
+
+// A shape drawn from its geometry: each path filled and stroked as it says, then its text.
+void DrawSp(Context& ctx, QPainter& painter, pugi::xml_node shape, const QRectF& frame)
+{
+    pugi::xml_node spPr = Child(shape, "spPr");
+    const bool connector = Is(shape, "cxnSp");
+    const QSizeF size = GeometrySize(shape, frame, ctx);
+    const Outline outline = OutlineOf(spPr, size.width(), size.height());
+    const QTransform toFrame = GeometryToFrame(size, frame);
+    // Shapes whose only paths are open (lines, connectors, arcs) draw a line even without a style.
+    bool anyClosed = false;
+    for (const OutlinePath& p : outline.paths)
+        anyClosed = anyClosed || (p.closed && p.fill != PathFill::None);
+    const Fill fill = ShapeFill(ctx, shape);
+    const Line line = LineOf(ctx, shape, connector || !anyClosed);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const OutlinePath& p : outline.paths) {
+        const QPainterPath path = toFrame.map(p.path);
+        if (p.fill != PathFill::None && fill.Paints())
+            PaintFill(ctx, painter, path, fill, frame, p.fill);
+        if (p.stroke)
+            StrokePath(ctx, painter, path, line, !p.closed);
+    }
+    painter.restore();
+
+    TextDefaults defaults;
+    const QString phType = AttrStr(PlaceholderOf(shape), "type");
+    if (phType == QLatin1String("title") || phType == QLatin1String("ctrTitle"))
+        defaults.size = 44;
+    defaults.colour = ctx.theme->colours.value(ctx.theme->colourMap.value(QStringLiteral("tx1"), QStringLiteral("dk1")), Qt::black);
+    const QRectF textRect = toFrame.mapRect(outline.textRect);
+    const QString text = DrawText(ctx, painter, shape, frame, textRect.isValid() ? textRect : frame, defaults);
+    Log(ctx, NameOf(shape), frame, text, text.trimmed().isEmpty() ? "shape" : "text");
+}
+
 void DrawPic(Context& ctx, QPainter& painter, pugi::xml_node shape, const QRectF& frame)
 {
-    pugi::xml_node blip = Descendant(Child(shape, "blipFill"), "blip");
+    pugi::xml_node blipFill = Child(shape, "blipFill");
+    pugi::xml_node blip = Child(blipFill, "blip");
     QString source;
-    const QImage image = blip ? PictureOf(ctx, blip, &source) : QImage();
-    if (image.isNull()) {
+    const QImage probe = blip ? PictureOf(ctx, blip, &source) : QImage();
+    const QSizeF size = GeometrySize(shape, frame, ctx);
+    const Outline outline = OutlineOf(Child(shape, "spPr"), size.width(), size.height());
+    QPainterPath clip;
+    for (const OutlinePath& p : outline.paths)
+        if (p.fill != PathFill::None)
+            clip.addPath(GeometryToFrame(size, frame).map(p.path));
+    if (probe.isNull()) {
         DrawMissing(painter, frame, QFileInfo(source).fileName().isEmpty() ? NameOf(shape) : QFileInfo(source).fileName());
     } else {
+        Fill fill;
+        fill.kind = Fill::Picture;
+        fill.node = blipFill;
         painter.save();
-        painter.setClipRect(frame, Qt::IntersectClip);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(frame, image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        PaintFill(ctx, painter, clip.isEmpty() ? [&] { QPainterPath r; r.addRect(frame); return r; }() : clip, fill, frame);
         painter.restore();
     }
-    const Stroke stroke = StrokeOf(ctx, shape, false);
-    if (stroke.on) {
+    const Line line = LineOf(ctx, shape, false);
+    if (line.on) {
         painter.save();
-        painter.setPen(PenOf(stroke));
-        const double half = stroke.widthPx / 2;
-        painter.drawRect(frame.adjusted(half, half, -half, -half));
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double half = line.widthPx / 2;
+        QPainterPath border;
+        border.addRect(frame.adjusted(half, half, -half, -half));
+        StrokePath(ctx, painter, outline.paths.size() == 1 && !clip.isEmpty() ? clip : border, line, false);
         painter.restore();
     }
     Log(ctx, NameOf(shape), frame, QString(), "picture");
 }
 
-// ------------------------------------------------------------------------------------------ charts
-
-struct Series {
-    QString name;
-    std::vector<double> values;
-    QColor colour;
-};
-
-struct ChartModel {
-    QString kind; // "col", "bar", "line", "pie"
-    bool stacked = false;
-    QString title;
-    bool legend = false;
-    QStringList categories;
-    std::vector<Series> series;
-};
-
-// Values of a cache (strCache or numCache) by point index.
-QStringList CacheValues(pugi::xml_node ref)
-{
-    pugi::xml_node cache = Descendant(ref, "strCache");
-    if (!cache)
-        cache = Descendant(ref, "numCache");
-    if (!cache)
-        cache = Descendant(ref, "strLit");
-    if (!cache)
-        cache = Descendant(ref, "numLit");
-    QStringList out;
-    const int count = Child(cache, "ptCount").attribute("val").as_int();
-    for (pugi::xml_node pt : Children(cache, "pt")) {
-        const int idx = pt.attribute("idx").as_int();
-        if (idx < 0 || idx > 100000)
-            continue;
-        while (out.size() <= idx)
-            out << QString();
-        out[idx] = Str(Child(pt, "v").text().get());
-    }
-    while (out.size() < count && count <= 100000)
-        out << QString();
-    return out;
-}
-
-const QColor kPalette[] = {QColor(0x44, 0x72, 0xC4), QColor(0xED, 0x7D, 0x31), QColor(0xA5, 0xA5, 0xA5),
-                           QColor(0xFF, 0xC0, 0x00), QColor(0x5B, 0x9B, 0xD5), QColor(0x70, 0xAD, 0x47),
-                           QColor(0x26, 0x44, 0x78), QColor(0x9E, 0x48, 0x0E)};
-
-ChartModel ReadChart(Context& ctx, const QString& part)
-{
-    ChartModel m;
-    pptx::Package& pkg = ctx.pres->Pkg();
-    if (!pkg.Has(part))
-        return m;
-    pugi::xml_node chart = Child(pptx::Root(pkg.Xml(part)), "chart");
-    pugi::xml_node plot = Child(chart, "plotArea");
-    pugi::xml_node group;
-    for (pugi::xml_node c = plot.first_child(); c && !group; c = c.next_sibling()) {
-        const QString n = Str(pptx::LocalName(c.name()));
-        if (n == QLatin1String("barChart") || n == QLatin1String("bar3DChart")) {
-            m.kind = AttrStr(Child(c, "barDir"), "val") == QLatin1String("bar") ? QStringLiteral("bar") : QStringLiteral("col");
-            const QString grouping = AttrStr(Child(c, "grouping"), "val");
-            m.stacked = grouping == QLatin1String("stacked") || grouping == QLatin1String("percentStacked");
-            group = c;
-        } else if (n == QLatin1String("lineChart") || n == QLatin1String("line3DChart") || n == QLatin1String("areaChart") ||
-                   n == QLatin1String("area3DChart") || n == QLatin1String("scatterChart") || n == QLatin1String("radarChart")) {
-            m.kind = QStringLiteral("line");
-            group = c;
-        } else if (n == QLatin1String("pieChart") || n == QLatin1String("pie3DChart") || n == QLatin1String("doughnutChart") ||
-                   n == QLatin1String("ofPieChart")) {
-            m.kind = QStringLiteral("pie");
-            group = c;
-        }
-    }
-    if (!group)
-        return m;
-    int index = 0;
-    for (pugi::xml_node ser : Children(group, "ser")) {
-        Series s;
-        s.name = CacheValues(Child(ser, "tx")).value(0);
-        if (s.name.isEmpty())
-            s.name = Str(Descendant(Child(ser, "tx"), "v").text().get());
-        pugi::xml_node cat = Child(ser, "cat");
-        if (!cat)
-            cat = Child(ser, "xVal");
-        if (m.categories.isEmpty())
-            m.categories = CacheValues(cat);
-        pugi::xml_node val = Child(ser, "val");
-        if (!val)
-            val = Child(ser, "yVal");
-        // Values that cannot be drawn (infinite, not a number, beyond any scale) count as 0.
-        for (const QString& v : CacheValues(val)) {
-            const double d = v.toDouble();
-            s.values.push_back(std::isfinite(d) && std::fabs(d) < 1e300 ? d : 0);
-        }
-        QColor colour;
-        s.colour = FillOf(Child(ser, "spPr"), ctx.scheme, &colour) == Paint::Colour ? colour : kPalette[index % 8];
-        if (m.kind == QLatin1String("line")) {
-            if (pugi::xml_node ln = Child(Child(ser, "spPr"), "ln"); FillOf(ln, ctx.scheme, &colour) == Paint::Colour)
-                s.colour = colour;
-        }
-        m.series.push_back(s);
-        ++index;
-    }
-    size_t points = m.categories.size();
-    for (const Series& s : m.series)
-        points = std::max(points, s.values.size());
-    while (static_cast<size_t>(m.categories.size()) < points)
-        m.categories << QString::number(m.categories.size() + 1);
-    if (pugi::xml_node title = Child(chart, "title")) {
-        QStringList parts;
-        for (pugi::xml_node t : pptx::Descendants(title, "t"))
-            parts << Str(t.text().get());
-        m.title = parts.join(QString());
-        if (m.title.isEmpty())
-            m.title = CacheValues(Child(Child(title, "tx"), "strRef")).value(0);
-        if (m.title.isEmpty() && m.series.size() == 1)
-            m.title = m.series.front().name;
-    }
-    m.legend = static_cast<bool>(Child(chart, "legend"));
-    return m;
-}
-
-// A round step for a value axis from 0 (or the lowest value) to the highest.
-double NiceStep(double range)
-{
-    if (range <= 0)
-        return 1;
-    const double raw = range / 5;
-    const double mag = std::pow(10, std::floor(std::log10(raw)));
-    const double norm = raw / mag;
-    const double step = norm < 1.5 ? 1 : norm < 3 ? 2 : norm < 7 ? 5 : 10;
-    return step * mag;
-}
-
-QString AxisNumber(double v)
-{
-    return std::fabs(v) >= 1e6 || (std::fabs(v) < 1e-3 && v != 0) ? QString::number(v, 'g', 3) : QString::number(v, 'f', v == std::floor(v) ? 0 : 2);
-}
-
-void DrawChartModel(Context& ctx, QPainter& painter, const ChartModel& m, const QRectF& frame)
-{
-    painter.save();
-    painter.setClipRect(frame, Qt::IntersectClip);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(frame, Qt::white);
-    const double unit = ctx.pxPerPoint;
-    const QFont font = FontFor(ctx, 10, false, false, false, QString());
-    const QFont titleFont = FontFor(ctx, 14, true, false, false, QString());
-    const QFontMetricsF fm(font, ctx.device);
-    painter.setFont(font);
-    QRectF area = frame.adjusted(6 * unit, 6 * unit, -6 * unit, -6 * unit);
-
-    if (!m.title.isEmpty()) {
-        const QFontMetricsF tfm(titleFont, ctx.device);
-        painter.setFont(titleFont);
-        painter.setPen(Qt::black);
-        painter.drawText(QRectF(area.left(), area.top(), area.width(), tfm.height()), Qt::AlignHCenter | Qt::AlignVCenter,
-                         tfm.elidedText(m.title, Qt::ElideRight, area.width()));
-        area.setTop(area.top() + tfm.height() + 4 * unit);
-        painter.setFont(font);
-    }
-    const bool pie = m.kind == QLatin1String("pie");
-    // The legend at the right: series names, or the categories of a pie.
-    QStringList legendNames;
-    std::vector<QColor> legendColours;
-    if (m.legend || pie) {
-        if (pie) {
-            for (int i = 0; i < m.categories.size(); ++i) {
-                legendNames << m.categories[i];
-                legendColours.push_back(kPalette[i % 8]);
-            }
-        } else {
-            for (const Series& s : m.series) {
-                legendNames << s.name;
-                legendColours.push_back(s.colour);
-            }
-        }
-    }
-    if (!legendNames.isEmpty()) {
-        double widest = 0;
-        for (const QString& n : legendNames)
-            widest = std::max(widest, fm.horizontalAdvance(n));
-        const double box = fm.height() * 0.7;
-        const double legendWidth = std::min(widest + box + 10 * unit, area.width() * 0.35);
-        QRectF legend(area.right() - legendWidth, area.top(), legendWidth, area.height());
-        double y = legend.center().y() - legendNames.size() * fm.height() / 2;
-        for (int i = 0; i < legendNames.size(); ++i) {
-            const QRectF swatch(legend.left() + 4 * unit, y + (fm.height() - box) / 2, box, box);
-            painter.fillRect(swatch, legendColours[size_t(i)]);
-            painter.setPen(Qt::black);
-            const QRectF textRect(swatch.right() + 4 * unit, y, legend.right() - swatch.right() - 4 * unit, fm.height());
-            painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                             fm.elidedText(legendNames[i], Qt::ElideRight, textRect.width()));
-            y += fm.height();
-        }
-        area.setRight(legend.left() - 4 * unit);
-    }
-    if (area.width() < 4 || area.height() < 4 || m.series.empty()) {
-        painter.restore();
-        return;
-    }
-
-    if (pie) {
-        const Series& s = m.series.front();
-        double sum = 0;
-        for (double v : s.values)
-            sum += std::max(v, 0.0);
-        const double d = std::min(area.width(), area.height());
-        const QRectF circle(area.center().x() - d / 2, area.center().y() - d / 2, d, d);
-        if (sum > 0) {
-            double start = 90 * 16;
-            for (size_t i = 0; i < s.values.size(); ++i) {
-                const double span = -std::max(s.values[i], 0.0) / sum * 360 * 16;
-                painter.setBrush(kPalette[i % 8]);
-                painter.setPen(QPen(Qt::white, std::max(unit, 0.5)));
-                painter.drawPie(circle.adjusted(1, 1, -1, -1), int(std::lround(start)), int(std::lround(span)));
-                start += span;
-            }
-        }
-        painter.restore();
-        return;
-    }
-
-    const bool horizontal = m.kind == QLatin1String("bar");
-    const size_t points = static_cast<size_t>(m.categories.size());
-    double lo = 0, hi = 0;
-    for (size_t p = 0; p < points; ++p) {
-        double pos = 0, neg = 0;
-        for (const Series& s : m.series) {
-            const double v = p < s.values.size() ? s.values[p] : 0;
-            if (m.stacked)
-                (v >= 0 ? pos : neg) += v;
-            else
-                hi = std::max(hi, v), lo = std::min(lo, v);
-        }
-        if (m.stacked)
-            hi = std::max(hi, pos), lo = std::min(lo, neg);
-    }
-    const double step = NiceStep(hi - lo);
-    if (!std::isfinite(step) || !std::isfinite(hi - lo) || step <= 0) {
-        painter.restore();
-        return;
-    }
-    hi = std::ceil(hi / step) * step;
-    lo = std::floor(lo / step) * step;
-    if (hi == lo)
-        hi = lo + step;
-
-    // Room for the value labels and the category labels.
-    double valueLabelWidth = 0;
-    const int ticks = std::min(100, int(std::lround((hi - lo) / step)) + 1);
-    for (int t = 0; t < ticks; ++t)
-        valueLabelWidth = std::max(valueLabelWidth, fm.horizontalAdvance(AxisNumber(lo + t * step)));
-    double categoryLabelWidth = 0;
-    for (const QString& c : m.categories)
-        categoryLabelWidth = std::max(categoryLabelWidth, fm.horizontalAdvance(c));
-    QRectF plot = area;
-    if (horizontal) {
-        plot.setLeft(area.left() + std::min(categoryLabelWidth, area.width() * 0.3) + 4 * unit);
-        plot.setBottom(area.bottom() - fm.height() - 2 * unit);
-        plot.setRight(area.right() - fm.horizontalAdvance(AxisNumber(hi)) / 2);
-    } else {
-        plot.setLeft(area.left() + valueLabelWidth + 4 * unit);
-        plot.setBottom(area.bottom() - fm.height() - 2 * unit);
-        plot.setTop(area.top() + fm.height() / 2);
-    }
-    if (plot.width() < 4 || plot.height() < 4) {
-        painter.restore();
-        return;
-    }
-    auto valuePos = [&](double v) {
-        const double f = (v - lo) / (hi - lo);
-        return horizontal ? plot.left() + f * plot.width() : plot.bottom() - f * plot.height();
-    };
-    // Grid lines and value labels.
-    painter.setPen(QPen(QColor(217, 217, 217), std::max(unit * 0.75, 0.5)));
-    for (int t = 0; t < ticks; ++t) {
-        const double v = lo + t * step;
-        const double pos = valuePos(v);
-        painter.setPen(QPen(QColor(217, 217, 217), std::max(unit * 0.75, 0.5)));
-        if (horizontal) {
-            painter.drawLine(QPointF(pos, plot.top()), QPointF(pos, plot.bottom()));
-            painter.setPen(QColor(89, 89, 89));
-            const double w = fm.horizontalAdvance(AxisNumber(v));
-            painter.drawText(QRectF(pos - w / 2, plot.bottom() + 2 * unit, w, fm.height()), Qt::AlignCenter, AxisNumber(v));
-        } else {
-            painter.drawLine(QPointF(plot.left(), pos), QPointF(plot.right(), pos));
-            painter.setPen(QColor(89, 89, 89));
-            painter.drawText(QRectF(area.left(), pos - fm.height() / 2, valueLabelWidth, fm.height()),
-                             Qt::AlignRight | Qt::AlignVCenter, AxisNumber(v));
-        }
-    }
-    const double slot = (horizontal ? plot.height() : plot.width()) / std::max<size_t>(points, 1);
-    // Category labels.
-    painter.setPen(QColor(89, 89, 89));
-    for (size_t p = 0; p < points; ++p) {
-        if (horizontal) {
-            const QRectF r(area.left(), plot.top() + slot * p, plot.left() - area.left() - 4 * unit, slot);
-            painter.drawText(r, Qt::AlignRight | Qt::AlignVCenter, fm.elidedText(m.categories[int(p)], Qt::ElideRight, r.width()));
-        } else {
-            const QRectF r(plot.left() + slot * p, plot.bottom() + 2 * unit, slot, fm.height());
-            painter.drawText(r, Qt::AlignHCenter | Qt::AlignTop, fm.elidedText(m.categories[int(p)], Qt::ElideRight, r.width()));
-        }
-    }
-    const double zero = valuePos(0);
-    if (m.kind == QLatin1String("line")) {
-        for (const Series& s : m.series) {
-            QPolygonF line;
-            for (size_t p = 0; p < points && p < s.values.size(); ++p)
-                line << QPointF(plot.left() + slot * (p + 0.5), valuePos(s.values[p]));
-            painter.setPen(QPen(s.colour, std::max(2.25 * unit, 1.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            painter.drawPolyline(line);
-            painter.setBrush(s.colour);
-            for (const QPointF& pt : line)
-                painter.drawEllipse(pt, 2.5 * unit, 2.5 * unit);
-        }
-    } else {
-        const size_t n = m.series.size();
-        const double groupWidth = slot * 0.7;
-        const double barWidth = m.stacked ? groupWidth : groupWidth / n;
-        for (size_t p = 0; p < points; ++p) {
-            double pos = 0, neg = 0;
-            for (size_t i = 0; i < n; ++i) {
-                const Series& s = m.series[i];
-                const double v = p < s.values.size() ? s.values[p] : 0;
-                double from = 0, to = v;
-                if (m.stacked) {
-                    double& base = v >= 0 ? pos : neg;
-                    from = base;
-                    to = base + v;
-                    base = to;
-                }
-                const double a = valuePos(from), b = valuePos(to);
-                const double offset = slot * p + (slot - groupWidth) / 2 + (m.stacked ? 0 : barWidth * i);
-                QRectF bar = horizontal ? QRectF(QPointF(std::min(a, b), plot.top() + offset), QSizeF(std::fabs(b - a), barWidth))
-                                        : QRectF(QPointF(plot.left() + offset, std::min(a, b)), QSizeF(barWidth, std::fabs(b - a)));
-                painter.fillRect(bar, s.colour);
-            }
-        }
-        Q_UNUSED(zero);
-    }
-    // Axis lines.
-    painter.setPen(QPen(QColor(191, 191, 191), std::max(unit * 0.75, 0.5)));
-    if (horizontal)
-        painter.drawLine(QPointF(valuePos(0), plot.top()), QPointF(valuePos(0), plot.bottom()));
-    else
-        painter.drawLine(QPointF(plot.left(), valuePos(0)), QPointF(plot.right(), valuePos(0)));
-    painter.restore();
-}
-
-QString ChartPartOf(Context& ctx, pugi::xml_node frame)
-{
-    pugi::xml_node data = Descendant(frame, "graphicData");
-    if (!AttrStr(data, "uri").endsWith(QLatin1String("/chart")))
-        return QString();
-    const pptx::Rel* rel = ctx.pres->Pkg().FindRel(ctx.slidePart, Str(pptx::RelAttr(Child(data, "chart"), "id").value()));
-    if (!rel || rel->external)
-        return QString();
-    return pptx::Package::ResolveTarget(ctx.slidePart, rel->target);
-}
-
-// A table: its grid and the text of each cell.
+// A table: its grid, the fills and borders of its cells, and the text of each cell.
 void DrawTable(Context& ctx, QPainter& painter, pugi::xml_node tbl, const QRectF& frame, QStringList* texts)
 {
     std::vector<double> widths;
@@ -1118,19 +397,40 @@ void DrawTable(Context& ctx, QPainter& painter, pugi::xml_node tbl, const QRectF
         double x = frame.left();
         size_t column = 0;
         for (pugi::xml_node tc : Children(tr, "tc")) {
-            const double w = column < widths.size() ? widths[column] : 0;
+            double w = column < widths.size() ? widths[column] : 0;
+            const int span = std::max(1, tc.attribute("gridSpan").as_int());
+            for (int s = 1; s < span && column + size_t(s) < widths.size(); ++s)
+                w += widths[column + size_t(s)];
             const QRectF cell(x, y, w, h);
-            QColor fill;
-            if (FillOf(Child(tc, "tcPr"), ctx.scheme, &fill) == Paint::Colour)
-                painter.fillRect(cell, fill);
-            painter.setPen(QPen(QColor(128, 128, 128), 1));
-            painter.drawRect(cell);
-            RunStyle base;
-            const QString text = DrawText(ctx, painter, tc, cell, base);
-            if (!text.trimmed().isEmpty())
-                *texts << text;
+            if (!IsFlag(tc, "hMerge") && !IsFlag(tc, "vMerge")) {
+                pugi::xml_node tcPr = Child(tc, "tcPr");
+                const Fill fill = FillIn(tcPr);
+                if (fill.Paints()) {
+                    QPainterPath path;
+                    path.addRect(cell);
+                    PaintFill(ctx, painter, path, fill, cell);
+                }
+                const struct {
+                    const char* name;
+                    QLineF edge;
+                } edges[] = {{"lnL", QLineF(cell.topLeft(), cell.bottomLeft())},
+                             {"lnR", QLineF(cell.topRight(), cell.bottomRight())},
+                             {"lnT", QLineF(cell.topLeft(), cell.topRight())},
+                             {"lnB", QLineF(cell.bottomLeft(), cell.bottomRight())}};
+                for (const auto& e : edges) {
+                    const Line line = LineFrom(ctx, Child(tcPr, e.name), QColor(Qt::black), false);
+                    if (line.on) {
+                        painter.setPen(PenOf(line));
+                        painter.drawLine(e.edge);
+                    }
+                }
+                TextDefaults defaults;
+                const QString text = DrawText(ctx, painter, tc, cell, cell, defaults);
+                if (!text.trimmed().isEmpty())
+                    *texts << text;
+            }
             x += w;
-            ++column;
+            column += size_t(span);
         }
         y += h;
     }
@@ -1141,16 +441,8 @@ void DrawGraphicFrame(Context& ctx, QPainter& painter, pugi::xml_node shape, con
 {
     const QString part = ChartPartOf(ctx, shape);
     if (!part.isEmpty()) {
-        const ChartModel m = ReadChart(ctx, part);
-        DrawChartModel(ctx, painter, m, frame);
-        QStringList values;
-        for (const Series& s : m.series) {
-            QStringList v;
-            for (double d : s.values)
-                v << QString::number(d);
-            values << s.name + QStringLiteral(": ") + v.join(QStringLiteral(", "));
-        }
-        Log(ctx, NameOf(shape), frame, values.join(u'\n'), "chart");
+        const QString values = DrawChart(ctx, painter, part, frame);
+        Log(ctx, NameOf(shape), frame, values, "chart");
         return;
     }
     if (pugi::xml_node tbl = Descendant(shape, "tbl")) {
@@ -1190,13 +482,24 @@ void DrawGroup(Context& ctx, QPainter& painter, pugi::xml_node group)
                  Child(xfrm, "chExt").attribute("cx").as_double(), Child(xfrm, "chExt").attribute("cy").as_double());
     Context child = ctx;
     child.groupDepth = ctx.groupDepth + 1;
+    child.groupFill = Child(group, "grpSpPr");
+    child.groupFillPart = ctx.slidePart;
+    // A group turned or mirrored turns its children with it, about its centre.
+    QTransform turn;
+    const double rotation = xfrm.attribute("rot").as_double() / 60000.0;
+    const QPointF c = outer.center();
+    turn.translate(c.x(), c.y());
+    if (rotation != 0)
+        turn.rotate(rotation);
+    turn.scale(IsFlag(xfrm, "flipH") ? -1 : 1, IsFlag(xfrm, "flipV") ? -1 : 1);
+    turn.translate(-c.x(), -c.y());
+    QTransform map;
     if (inner.width() > 0 && inner.height() > 0) {
-        QTransform map;
         map.translate(outer.left(), outer.top());
         map.scale(outer.width() / inner.width(), outer.height() / inner.height());
         map.translate(-inner.left(), -inner.top());
-        child.emuToPx = map * ctx.emuToPx;
     }
+    child.emuToPx = map * turn * ctx.emuToPx;
     for (pugi::xml_node c = group.first_child(); c; c = c.next_sibling())
         DrawNode(child, painter, c);
 }
@@ -1220,13 +523,29 @@ void DrawNode(Context& ctx, QPainter& painter, pugi::xml_node node)
         DrawGroup(ctx, painter, node);
         return;
     }
-    const QRectF frame = ctx.emuToPx.mapRect(FrameEmu(ctx, node));
+    const QRectF emu = FrameEmu(ctx, node);
+    // A shape in a group that is turned or mirrored, or stretched unevenly, is drawn in the group's
+    // space: its frame there, mapped by the group's transform.
+    const bool plain = ctx.emuToPx.type() <= QTransform::TxScale;
+    const QRectF frame = plain ? ctx.emuToPx.mapRect(emu)
+                               : QRectF(0, 0, emu.width() * ctx.pxPerPoint / kEmuPerPoint, emu.height() * ctx.pxPerPoint / kEmuPerPoint);
     pugi::xml_node xfrm = XfrmOf(node);
     const double rotation = xfrm.attribute("rot").as_double() / 60000.0;
+    const bool flipH = IsFlag(xfrm, "flipH"), flipV = IsFlag(xfrm, "flipV");
     painter.save();
-    if (rotation != 0) {
+    if (!plain) {
+        // Place a unit of the shape's own pixels at its place in the group.
+        const QPointF origin = ctx.emuToPx.map(emu.topLeft());
+        const QPointF ux = ctx.emuToPx.map(emu.topLeft() + QPointF(kEmuPerPoint / ctx.pxPerPoint, 0)) - origin;
+        const QPointF uy = ctx.emuToPx.map(emu.topLeft() + QPointF(0, kEmuPerPoint / ctx.pxPerPoint)) - origin;
+        painter.setTransform(QTransform(ux.x(), ux.y(), uy.x(), uy.y(), origin.x(), origin.y()), true);
+    }
+    if (rotation != 0 || flipH || flipV) {
         painter.translate(frame.center());
         painter.rotate(rotation);
+        // A mirrored picture or shape; its text is not mirrored.
+        if (!Is(node, "graphicFrame"))
+            painter.scale(flipH ? -1 : 1, flipV ? -1 : 1);
         painter.translate(-frame.center());
     }
     if (Is(node, "sp") || Is(node, "cxnSp"))
@@ -1238,13 +557,34 @@ void DrawNode(Context& ctx, QPainter& painter, pugi::xml_node node)
     painter.restore();
 }
 
+// The shapes of a layout or master that show on the slides using it: every shape that is not a
+// placeholder.
+void DrawInheritedShapes(Context& ctx, QPainter& painter, const QString& part)
+{
+    pptx::Package& pkg = ctx.pres->Pkg();
+    if (part.isEmpty() || !pkg.Has(part))
+        return;
+    Context at = ctx;
+    at.slidePart = part;
+    at.drawn = nullptr;
+    pugi::xml_node tree = Descendant(pptx::Root(pkg.Xml(part)), "spTree");
+    for (pugi::xml_node node = tree.first_child(); node; node = node.next_sibling()) {
+        if (PlaceholderOf(node))
+            continue;
+        DrawNode(at, painter, node);
+    }
+}
+
 Context MakeContext(QPainter& painter, pptx::PresentationImpl& pres, const QString& slidePart, const QRectF& target,
                     std::vector<DrawnShape>* drawn)
 {
     Context ctx;
     ctx.pres = &pres;
     ctx.slidePart = slidePart;
-    ctx.scheme = SchemeOf(pres.Pkg(), slidePart);
+    pptx::Package& pkg = pres.Pkg();
+    ctx.layoutPart = RelTargetOfType(pkg, slidePart, pptx::reltype::SlideLayout);
+    ctx.masterPart = ctx.layoutPart.isEmpty() ? QString() : RelTargetOfType(pkg, ctx.layoutPart, pptx::reltype::SlideMaster);
+    ctx.theme = ThemeOf(pkg, ctx.masterPart);
     const QSizeF size = SlideDrawing::SlideSize(pres);
     ctx.pxPerPoint = target.width() / size.width();
     const double s = ctx.pxPerPoint / kEmuPerPoint;
@@ -1263,7 +603,20 @@ pptx::SlideImpl& SlideOf(host::Slide& slide)
     return *impl;
 }
 
+bool ShowsMasterShapes(pptx::Package& pkg, const QString& part)
+{
+    if (part.isEmpty() || !pkg.Has(part))
+        return true;
+    const QString v = AttrStr(pptx::Root(pkg.Xml(part)), "showMasterSp");
+    return v != QLatin1String("0") && v != QLatin1String("false");
+}
+
 } // namespace
+} // namespace hostwindow::drawing
+
+namespace hostwindow {
+
+using namespace drawing;
 
 QSizeF SlideDrawing::SlideSize(host::Presentation& pres)
 {
@@ -1284,7 +637,14 @@ void SlideDrawing::DrawSlide(QPainter& painter, host::Slide& slide, const QRectF
     Context ctx = MakeContext(painter, *pres, impl.Part(), target, drawn);
     painter.save();
     painter.setClipRect(target, Qt::IntersectClip);
-    painter.fillRect(target, Background(pres->Pkg(), impl.Part(), ctx.scheme));
+    DrawBackground(ctx, painter, target);
+    pptx::Package& pkg = pres->Pkg();
+    // The master's shapes, then the layout's, show behind the slide's unless one of them hides them.
+    if (ShowsMasterShapes(pkg, impl.Part())) {
+        if (ShowsMasterShapes(pkg, ctx.layoutPart))
+            DrawInheritedShapes(ctx, painter, ctx.masterPart);
+        DrawInheritedShapes(ctx, painter, ctx.layoutPart);
+    }
     for (pugi::xml_node node : impl.ShapeNodes())
         DrawNode(ctx, painter, node);
     painter.restore();
@@ -1314,6 +674,9 @@ QRectF SlideDrawing::ShapeFrame(host::Shape& shape, host::Slide& slide, const QR
     Context ctx;
     ctx.pres = pres.get();
     ctx.slidePart = s.Part();
+    pptx::Package& pkg = pres->Pkg();
+    ctx.layoutPart = RelTargetOfType(pkg, ctx.slidePart, pptx::reltype::SlideLayout);
+    ctx.masterPart = ctx.layoutPart.isEmpty() ? QString() : RelTargetOfType(pkg, ctx.layoutPart, pptx::reltype::SlideMaster);
     const QRectF emu = FrameEmu(ctx, impl->Content());
     const double sx = slideTarget.width() / size.width() / kEmuPerPoint;
     const double sy = slideTarget.height() / size.height() / kEmuPerPoint;

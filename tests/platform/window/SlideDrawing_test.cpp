@@ -67,51 +67,56 @@ void FillChart(host::Shape& shape, const std::vector<std::vector<QVariant>>& row
 
 } // namespace
 
-// Each kind of shape, drawn alone, puts pixels inside its frame and nowhere else: overflowing text,
-// thick outlines, pictures of another aspect, charts with long labels and legends.
-TEST(SlideDrawing, EveryShapeStaysInsideItsFrame)
+// Each kind of shape, drawn alone, puts pixels where presentation programs put them: inside its
+// frame, an outline centred on the frame's edge (half of it outside), text that does not fit going on
+// below its frame (wrapped) or past its right side (unwrapped), and nowhere else.
+TEST(SlideDrawing, EveryShapeStaysWhereItsAuthorPutIt)
 {
     DrawingDeck deck(1);
     const QString longText = QStringLiteral("A text far longer than its small box can hold, going on and on past every edge of it");
+    // How far past each side of the frame (left, top, right, bottom, in pixels) a case may paint;
+    // -1 for as far as the slide goes.
     struct Case {
         const char* name;
         std::function<std::shared_ptr<host::Shape>()> make;
+        QMarginsF beyond;
     };
+    const double slack = 1; // antialiasing
     const std::vector<Case> cases = {
         {"overflowing text", [&] {
              auto s = deck.Text(1, longText, 100, 100, 120, 30);
              SetRun(*s, longText, QStringLiteral("sz=\"4000\" b=\"1\""));
              return s;
-         }},
+         }, QMarginsF(slack, slack, slack, -1)},
         {"unwrapped text", [&] {
              auto s = deck.Text(1, longText, 600, 300, 80, 40);
              pugi::xml_node body = pptx::Child(dynamic_cast<pptx::ShapeImpl*>(s.get())->Content(), "txBody");
              pptx::Child(body, "bodyPr").attribute("wrap").set_value("none");
              return s;
-         }},
+         }, QMarginsF(slack, slack, -1, slack)},
         {"filled rectangle with a thick outline", [&] {
              auto s = deck.Text(1, QString(), 50, 300, 200, 100);
              Fill(*s, QStringLiteral("<a:solidFill><a:srgbClr val=\"00B050\"/></a:solidFill><a:ln w=\"190500\"><a:solidFill>"
                                      "<a:srgbClr val=\"C00000\"/></a:solidFill></a:ln>"));
              return s;
-         }},
+         }, QMarginsF(10 + slack, 10 + slack, 10 + slack, 10 + slack)}, // half of 15 points at 4/3 pixels a point
         {"embedded picture", [&] {
              return deck.Slide(1)->Shapes()->AddPicture(deck.Picture(QStringLiteral("wide.png"), Qt::blue, QSize(400, 20)), false, true,
                                                          300, 50, 100, 100);
-         }},
+         }, QMarginsF(slack, slack, slack, slack)},
         {"linked picture whose file is gone", [&] {
              const QString path = deck.Picture(QStringLiteral("gone.png"), Qt::red);
              auto s = deck.Slide(1)->Shapes()->AddPicture(path, true, false, 400, 200, 60, 30);
              QFile::remove(path);
              return s;
-         }},
+         }, QMarginsF(slack, slack, slack, slack)},
         {"column chart with long labels", [&] {
              auto s = deck.Slide(1)->Shapes()->AddOLEObject(20, 400, 160, 90, QStringLiteral("MSGraph.Chart.8"));
              FillChart(*s, {{QString(), QStringLiteral("A series with a very long name indeed")},
                             {QStringLiteral("A category with a long long name"), 1250.5},
                             {QStringLiteral("Another very long category"), -320}});
              return s;
-         }},
+         }, QMarginsF(slack, slack, slack, slack)},
         {"chart with values no scale can hold", [&] {
              auto s = deck.Slide(1)->Shapes()->AddOLEObject(300, 400, 160, 90, QStringLiteral("MSGraph.Chart.8"));
              FillChart(*s, {{QString(), QStringLiteral("Wild")},
@@ -120,13 +125,13 @@ TEST(SlideDrawing, EveryShapeStaysInsideItsFrame)
                             {QStringLiteral("c"), -1e308},
                             {QStringLiteral("d"), std::numeric_limits<double>::quiet_NaN()}});
              return s;
-         }},
+         }, QMarginsF(slack, slack, slack, slack)},
         {"pie chart", [&] {
              auto s = deck.Slide(1)->Shapes()->AddOLEObject(500, 400, 120, 60, QStringLiteral("MSGraph.Chart.8"));
              FillChart(*s, {{QString(), QStringLiteral("Share")}, {QStringLiteral("North"), 3.0}, {QStringLiteral("South"), 5.0}});
              ChartGroup(*s).set_name("c:pieChart");
              return s;
-         }},
+         }, QMarginsF(slack, slack, slack, slack)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,11 +143,13 @@ TEST(SlideDrawing, EveryShapeStaysInsideItsFrame)
         EXPECT_EQ(drawn.front().frame, frame);
         const QRect painted = PaintedRect(image, 0);
         ASSERT_FALSE(painted.isNull()) << "nothing drawn";
-        // One pixel of antialiasing at the frame's edges.
-        const QRect allowed = frame.toAlignedRect().adjusted(-1, -1, 1, 1);
-        EXPECT_TRUE(allowed.contains(painted)) << "painted " << painted.x() << "," << painted.y() << " " << painted.width() << "x"
-                                               << painted.height() << " outside the frame " << allowed.x() << "," << allowed.y() << " "
-                                               << allowed.width() << "x" << allowed.height();
+        auto limit = [](double margin, double edge, double slideEdge, int sign) { return margin < 0 ? slideEdge : edge + sign * margin; };
+        const QRectF allowed(QPointF(limit(c.beyond.left(), frame.left(), kTarget.left(), -1), limit(c.beyond.top(), frame.top(), kTarget.top(), -1)),
+                             QPointF(limit(c.beyond.right(), frame.right(), kTarget.right(), 1),
+                                     limit(c.beyond.bottom(), frame.bottom(), kTarget.bottom(), 1)));
+        EXPECT_TRUE(allowed.toAlignedRect().contains(painted))
+            << "painted " << painted.x() << "," << painted.y() << " " << painted.width() << "x" << painted.height() << " outside "
+            << allowed.x() << "," << allowed.y() << " " << allowed.width() << "x" << allowed.height();
     }
 }
 
@@ -214,7 +221,7 @@ TEST(SlideDrawing, ChartsFromTheirCachedValues)
     DrawingDeck deck(1);
     auto chart = deck.Slide(1)->Shapes()->AddOLEObject(40, 40, 640, 460, QStringLiteral("MSGraph.Chart.8"));
     FillChart(*chart, {{QString(), QStringLiteral("Revenue")}, {QStringLiteral("East"), 100.0}, {QStringLiteral("West"), 400.0}});
-    const QColor seriesColour(0x44, 0x72, 0xC4);
+    const QColor seriesColour(0x4F, 0x81, 0xBD); // the first accent of the deck's theme
     std::vector<DrawnShape> drawn;
     QImage image = DrawAlone(*chart, &drawn);
     ASSERT_EQ(drawn.size(), 1u);
