@@ -230,10 +230,11 @@ def main():
             mean_s = sum(s for s, _ in scores) / len(scores)
             mean_o = sum(o for _, o in scores) / len(scores)
             print(f"== {stem}: {len(scores)} slides, mean similarity {mean_s:.3f}, mean outline difference {mean_o:.3f}")
-            all_scores += scores
+            if deck != preset_deck:
+                all_scores += scores
     if all_scores:
-        print(f"== all: {len(all_scores)} slides, mean similarity {sum(s for s, _ in all_scores) / len(all_scores):.3f}, "
-              f"lowest {min(s for s, _ in all_scores):.3f}")
+        print(f"== decks: {len(all_scores)} slides, mean similarity {sum(s for s, _ in all_scores) / len(all_scores):.3f}, "
+              f"lowest {min(s for s, _ in all_scores):.3f}, {sum(1 for s, _ in all_scores if s >= 0.9)} at 0.9 or more")
     if args.presets:
         print(f"== presets: {len(names) - len(failures)} of {len(names)} within the outline tolerance {args.tolerance}")
         for name, o in sorted(failures, key=lambda f: -f[1]):

@@ -51,7 +51,9 @@ struct ChartModel {
     Axis cat, val;
     double gapWidth = 150, overlap = 0, hole = 0, firstAngle = 0;
     bool labels = false, varyColours = false;
-    double fontPoints = 10, titlePoints = 14;
+    double fontPoints = 10, titlePoints = 0; // 0: a fifth larger than the rest, in bold
+    bool titleBold = true;
+    QColor textColour = Qt::black, gridColour = QColor(0x86, 0x86, 0x86);
 };
 
 // Values of a cache (strCache, numCache or a literal) by point index.
@@ -143,8 +145,12 @@ ChartModel ReadChart(Context& ctx, const QString& part)
     pugi::xml_node space = pptx::Root(pkg.Xml(part));
     pugi::xml_node chart = Child(space, "chart");
     pugi::xml_node plot = Child(chart, "plotArea");
-    if (pugi::xml_node sz = Descendant(Child(space, "txPr"), "defRPr"); sz && sz.attribute("sz"))
-        m.fontPoints = sz.attribute("sz").as_double() / 100.0;
+    if (pugi::xml_node def = Descendant(Child(space, "txPr"), "defRPr")) {
+        if (def.attribute("sz"))
+            m.fontPoints = def.attribute("sz").as_double() / 100.0;
+        if (const Fill f = FillIn(def); f.kind == Fill::Solid)
+            m.textColour = FillColour(ctx, f);
+    }
     pugi::xml_node group;
     for (pugi::xml_node c = plot.first_child(); c && !group; c = c.next_sibling()) {
         const QString n = Str(pptx::LocalName(c.name()));
@@ -241,10 +247,13 @@ ChartModel ReadChart(Context& ctx, const QString& part)
         m.title = RichText(title);
         if (m.title.isEmpty() && m.series.size() == 1)
             m.title = m.series.front().name;
-        if (pugi::xml_node r = Descendant(title, "defRPr"); r && r.attribute("sz"))
-            m.titlePoints = r.attribute("sz").as_double() / 100.0;
-        else if (pugi::xml_node r = Descendant(title, "rPr"); r && r.attribute("sz"))
-            m.titlePoints = r.attribute("sz").as_double() / 100.0;
+        for (const char* props : {"defRPr", "rPr"}) {
+            pugi::xml_node r = Descendant(title, props);
+            if (r && r.attribute("sz") && m.titlePoints == 0)
+                m.titlePoints = r.attribute("sz").as_double() / 100.0;
+            if (r && r.attribute("b"))
+                m.titleBold = AttrStr(r, "b") == QLatin1String("1");
+        }
     } else if (!On(Child(chart, "autoTitleDeleted")) && m.series.size() == 1 && m.kind == Kind::Pie) {
         m.title = m.series.front().name;
     }
@@ -253,9 +262,14 @@ ChartModel ReadChart(Context& ctx, const QString& part)
         if (const QString pos = AttrStr(Child(legend, "legendPos"), "val"); !pos.isEmpty())
             m.legendPos = pos;
     }
+    if (m.titlePoints == 0)
+        m.titlePoints = m.fontPoints * 1.2;
     for (pugi::xml_node c = plot.first_child(); c; c = c.next_sibling()) {
-        if (Is(c, "valAx") && !m.val.present)
+        if (Is(c, "valAx") && !m.val.present) {
             m.val = AxisOf(c);
+            if (const Fill f = FillIn(Child(Child(Child(c, "majorGridlines"), "spPr"), "ln")); f.Paints())
+                m.gridColour = FillColour(ctx, f);
+        }
         else if ((Is(c, "catAx") || Is(c, "dateAx")) && !m.cat.present)
             m.cat = AxisOf(c);
         else if (Is(c, "valAx") && m.kind == Kind::Scatter)
@@ -264,15 +278,16 @@ ChartModel ReadChart(Context& ctx, const QString& part)
     return m;
 }
 
-// A round step for a value axis: 1, 2 or 5 times a power of ten, giving at most about ten steps.
+// A round step for a value axis: the smallest of 1, 2 or 5 times a power of ten that divides the range
+// into at most ten steps.
 double NiceStep(double range)
 {
     if (!(range > 0))
         return 1;
-    const double raw = range / 8;
+    const double raw = range / 10;
     const double mag = std::pow(10, std::floor(std::log10(raw)));
     const double norm = raw / mag;
-    const double step = norm <= 1 ? 1 : norm <= 2 ? 2 : norm <= 5 ? 5 : 10;
+    const double step = norm <= 1 + 1e-9 ? 1 : norm <= 2 + 1e-9 ? 2 : norm <= 5 + 1e-9 ? 5 : 10;
     return step * mag;
 }
 
@@ -297,11 +312,11 @@ Scale AutoScale(double lo, double hi, const Axis& axis)
         hi = axis.max;
     if (hi <= lo)
         hi = lo + 1;
-    s.step = !std::isnan(axis.major) ? axis.major : NiceStep(hi - lo);
-    if (!std::isnan(axis.major) && (hi - lo) / s.step > 200)
-        s.step = NiceStep(hi - lo);
     // Headroom: the highest value keeps a twentieth of the range above it.
     const double room = std::isnan(axis.max) ? (hi - lo) * 0.05 : 0;
+    s.step = !std::isnan(axis.major) ? axis.major : NiceStep(hi + room - lo);
+    if (!std::isnan(axis.major) && (hi - lo) / s.step > 200)
+        s.step = NiceStep(hi - lo);
     s.hi = std::isnan(axis.max) ? std::ceil((hi + room) / s.step - 1e-9) * s.step : hi;
     s.lo = std::isnan(axis.min) ? std::floor(lo / s.step + 1e-9) * s.step : lo;
     if (s.lo < 0 && lo - (hi - lo) * 0.05 < s.lo && std::isnan(axis.min))
@@ -366,9 +381,9 @@ QString DrawChart(Context& ctx, QPainter& painter, const QString& chartPart, con
     painter.setRenderHint(QPainter::Antialiasing);
     const double unit = ctx.pxPerPoint;
     const QFont font = FontFor(ctx, m.fontPoints, false, false, false, ctx.theme->minorFont);
-    const QFont titleFont = FontFor(ctx, m.titlePoints, false, false, false, ctx.theme->minorFont);
+    const QFont titleFont = FontFor(ctx, m.titlePoints, m.titleBold, false, false, ctx.theme->minorFont);
     const QFontMetricsF fm(font, ctx.device);
-    const QColor textColour(0x59, 0x59, 0x59);
+    const QColor textColour = m.textColour;
     painter.setFont(font);
     QRectF area = frame.adjusted(6 * unit, 6 * unit, -6 * unit, -6 * unit);
 
@@ -596,7 +611,7 @@ QString DrawChart(Context& ctx, QPainter& painter, const QString& chartPart, con
         const double pos = valuePos(v);
         const QString label = AxisNumber(v, valueFormat, scale.step);
         if (m.val.grid || !m.val.present) {
-            painter.setPen(QPen(QColor(217, 217, 217), thin));
+            painter.setPen(QPen(m.gridColour, thin));
             if (horizontal)
                 painter.drawLine(QPointF(pos, plot.top()), QPointF(pos, plot.bottom()));
             else

@@ -128,11 +128,15 @@ void DrawBackground(Context& ctx, QPainter& painter, const QRectF& target);
 struct TextDefaults {
     double size = 18;
     QColor colour = Qt::black;
+    // What a table style says of its cells' text, over the inherited styles (unset: nothing).
+    QColor styleColour;
+    int styleBold = -1, styleItalic = -1;
 };
 // Draws a shape's (or table cell's) text body into `frame` (pixels); `textRect` is the area the
-// geometry leaves for text. Returns the text drawn, paragraphs joined by "\n".
+// geometry leaves for text. Returns the text drawn, paragraphs joined by "\n". `height`, when given,
+// receives the height the text needs with its insets; with `paint` false nothing is drawn.
 QString DrawText(Context& ctx, QPainter& painter, pugi::xml_node shape, const QRectF& frame, const QRectF& textRect,
-                 const TextDefaults& defaults);
+                 const TextDefaults& defaults, double* height = nullptr, bool paint = true);
 
 // The label of number n in an automatic numbering scheme (a:buAutoNum's type): "3." for
 // arabicPeriod, "(c)" for alphaLcParenBoth, "IV." for romanUcPeriod ...

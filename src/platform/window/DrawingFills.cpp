@@ -115,10 +115,13 @@ QColor Transformed(QColor base, pugi::xml_node c)
             change(h);
             FromHsl(h, x);
         };
+        // Tints and shades mix with white and black in linear light, as presentation programs do.
         if (!std::strcmp(n, "tint")) {
-            x.r = 1 - (1 - x.r) * v, x.g = 1 - (1 - x.g) * v, x.b = 1 - (1 - x.b) * v;
+            auto tint = [&](double c) { return ToGamma(1 - (1 - ToLinear(c)) * v); };
+            x.r = tint(x.r), x.g = tint(x.g), x.b = tint(x.b);
         } else if (!std::strcmp(n, "shade")) {
-            x.r *= v, x.g *= v, x.b *= v;
+            auto shade = [&](double c) { return ToGamma(ToLinear(c) * v); };
+            x.r = shade(x.r), x.g = shade(x.g), x.b = shade(x.b);
         } else if (!std::strcmp(n, "comp")) {
             hsl([](Hsl& h) { h.h += 180; });
         } else if (!std::strcmp(n, "inv")) {
@@ -559,10 +562,10 @@ void ApplyLn(const Context& ctx, Line& line, pugi::xml_node ln, const QColor& pl
 
 // The outline of an arrowhead at `tip`, pointing along `dir` (a unit vector), and how far the line
 // should stop short of the tip.
-QPainterPath EndShape(const LineEnd& end, QPointF tip, QPointF dir, double lineWidth, bool* filled, double* inset)
+QPainterPath EndShape(const LineEnd& end, QPointF tip, QPointF dir, double lineWidth, double smallest, bool* filled, double* inset)
 {
-    // Thin lines get heads a person can see: never narrower than for a line of 2 points' worth.
-    const double base = std::max(lineWidth, 1.5);
+    // Thin lines get heads a person can see: sized as for a line of at least `smallest`.
+    const double base = std::max(lineWidth, smallest);
     const double len = end.length * base, wid = end.width * base;
     const QPointF n(-dir.y(), dir.x());
     QPainterPath p;
@@ -881,7 +884,8 @@ void StrokePath(Context& ctx, QPainter& painter, const QPainterPath& path, const
             const QPointF dir = Unit(tip - other);
             bool filled = true;
             double inset = 0;
-            Head h{EndShape(end, tip, dir, line.widthPx, &filled, &inset), filled};
+            // Heads of thin lines are sized as for a line of 2.5 points.
+            Head h{EndShape(end, tip, dir, line.widthPx, 2.5 * ctx.pxPerPoint, &filled, &inset), filled};
             const double room = std::hypot(other.x() - tip.x(), other.y() - tip.y());
             const QPointF moved = tip - dir * std::min(inset, room * 0.9);
             body.setElementPositionAt(tipIndex, moved.x(), moved.y());
@@ -903,7 +907,6 @@ void StrokePath(Context& ctx, QPainter& painter, const QPainterPath& path, const
         painter.drawPath(h.shape);
     }
     painter.restore();
-    Q_UNUSED(ctx);
 }
 
 void DrawBackground(Context& ctx, QPainter& painter, const QRectF& target)

@@ -371,6 +371,12 @@ ParaStyle ParaStyleOf(const Context& ctx, const Sources& s, const TextDefaults& 
         else if (idx == QLatin1String("minor"))
             style.run.family = QStringLiteral("+mn-lt");
     }
+    if (defaults.styleColour.isValid())
+        style.run.colour = defaults.styleColour;
+    if (defaults.styleBold >= 0)
+        style.run.bold = defaults.styleBold == 1;
+    if (defaults.styleItalic >= 0)
+        style.run.italic = defaults.styleItalic == 1;
     ApplyList(ctx, s.ownList, level, style);
     ApplyPara(ctx, pPr, style);
     return style;
@@ -413,7 +419,7 @@ struct LaidPara {
 } // namespace
 
 QString DrawText(Context& ctx, QPainter& painter, pugi::xml_node shape, const QRectF& frame, const QRectF& textRect,
-                 const TextDefaults& defaults)
+                 const TextDefaults& defaults, double* height, bool paint)
 {
     pugi::xml_node body = Child(shape, "txBody");
     if (!body)
@@ -586,10 +592,12 @@ QString DrawText(Context& ctx, QPainter& painter, pugi::xml_node shape, const QR
     }
     QString shown = texts.join(u'\n');
     shown.replace(QChar::LineSeparator, u'\n');
-    if (shown.trimmed().isEmpty())
+    const double total = y;
+    if (height)
+        *height = total + (area.top() - textRect.top()) + (textRect.bottom() - area.bottom());
+    if (shown.trimmed().isEmpty() || !paint)
         return shown;
 
-    const double total = y;
     const QString anchor = Str(BodyAttr(src, "anchor").value());
     double top = area.top();
     if (anchor == QLatin1String("ctr"))

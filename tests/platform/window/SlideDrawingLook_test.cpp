@@ -294,8 +294,9 @@ TEST(SlideDrawingLook, ColourTransforms)
     } cases[] = {
         {"<a:srgbClr val=\"FF0000\"><a:lumMod val=\"50000\"/></a:srgbClr>", QColor(128, 0, 0)},
         {"<a:srgbClr val=\"0000FF\"><a:lumMod val=\"60000\"/><a:lumOff val=\"40000\"/></a:srgbClr>", QColor(102, 102, 255)},
-        {"<a:srgbClr val=\"000000\"><a:tint val=\"50000\"/></a:srgbClr>", QColor(128, 128, 128)},
-        {"<a:srgbClr val=\"FFFFFF\"><a:shade val=\"25000\"/></a:srgbClr>", QColor(64, 64, 64)},
+        // Tints and shades mix in linear light: half of black and white is lighter than 128.
+        {"<a:srgbClr val=\"000000\"><a:tint val=\"50000\"/></a:srgbClr>", QColor(188, 188, 188)},
+        {"<a:srgbClr val=\"FFFFFF\"><a:shade val=\"25000\"/></a:srgbClr>", QColor(137, 137, 137)},
         {"<a:srgbClr val=\"FF0000\"><a:satMod val=\"0\"/></a:srgbClr>", QColor(128, 128, 128)},
         {"<a:srgbClr val=\"0000FF\"><a:alpha val=\"50000\"/></a:srgbClr>", QColor(128, 128, 255)},
         {"<a:srgbClr val=\"FF0000\"><a:comp/></a:srgbClr>", QColor(0, 255, 255)},
