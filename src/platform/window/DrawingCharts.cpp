@@ -37,6 +37,7 @@ struct Series {
 struct Axis {
     bool present = false, deleted = false, reversed = false, grid = false;
     QString title, format;
+    double points = 0; // the size of its labels (0: the chart's)
     double min = NAN, max = NAN, major = NAN;
 };
 
@@ -133,6 +134,8 @@ Axis AxisOf(pugi::xml_node ax)
     if (pugi::xml_node t = Child(ax, "title"))
         a.title = RichText(t);
     a.format = AttrStr(Child(ax, "numFmt"), "formatCode");
+    if (pugi::xml_node def = Descendant(Child(ax, "txPr"), "defRPr"); def && def.attribute("sz"))
+        a.points = def.attribute("sz").as_double() / 100.0;
     return a;
 }
 
@@ -279,12 +282,12 @@ ChartModel ReadChart(Context& ctx, const QString& part)
 }
 
 // A round step for a value axis: the smallest of 1, 2 or 5 times a power of ten that divides the range
-// into at most ten steps.
-double NiceStep(double range)
+// into at most `steps` steps.
+double NiceStep(double range, int steps)
 {
     if (!(range > 0))
         return 1;
-    const double raw = range / 10;
+    const double raw = range / std::max(1, steps);
     const double mag = std::pow(10, std::floor(std::log10(raw)));
     const double norm = raw / mag;
     const double step = norm <= 1 + 1e-9 ? 1 : norm <= 2 + 1e-9 ? 2 : norm <= 5 + 1e-9 ? 5 : 10;
@@ -314,9 +317,9 @@ Scale AutoScale(double lo, double hi, const Axis& axis)
         hi = lo + 1;
     // Headroom: the highest value keeps a twentieth of the range above it.
     const double room = std::isnan(axis.max) ? (hi - lo) * 0.05 : 0;
-    s.step = !std::isnan(axis.major) ? axis.major : NiceStep(hi + room - lo);
+    s.step = !std::isnan(axis.major) ? axis.major : NiceStep(hi + room - lo, 10);
     if (!std::isnan(axis.major) && (hi - lo) / s.step > 200)
-        s.step = NiceStep(hi - lo);
+        s.step = NiceStep(hi - lo, 10);
     s.hi = std::isnan(axis.max) ? std::ceil((hi + room) / s.step - 1e-9) * s.step : hi;
     s.lo = std::isnan(axis.min) ? std::floor(lo / s.step + 1e-9) * s.step : lo;
     if (s.lo < 0 && lo - (hi - lo) * 0.05 < s.lo && std::isnan(axis.min))
@@ -541,17 +544,25 @@ QString DrawChart(Context& ctx, QPainter& painter, const QString& chartPart, con
         xScale = AutoScale(xlo, xhi, m.cat);
     }
     const QString valueFormat = m.percent ? QStringLiteral("0%") : m.val.format;
+    // Each axis' labels in their own size where the axis states one.
+    const QFont valFont = m.val.points > 0 ? FontFor(ctx, m.val.points, false, false, false, ctx.theme->minorFont) : font;
+    const QFont catFont = m.cat.points > 0 ? FontFor(ctx, m.cat.points, false, false, false, ctx.theme->minorFont) : font;
+    const QFontMetricsF vfm(valFont, ctx.device), cfm(catFont, ctx.device);
     const int ticks = std::min(200, int(std::lround((scale.hi - scale.lo) / scale.step)) + 1);
     const bool showValueAxis = !m.val.deleted;
     const bool showCategoryAxis = !m.cat.deleted;
     double valueLabelWidth = 0;
     if (showValueAxis)
         for (int t = 0; t < ticks; ++t)
-            valueLabelWidth = std::max(valueLabelWidth, fm.horizontalAdvance(AxisNumber(scale.lo + t * scale.step, valueFormat, scale.step)));
+            valueLabelWidth = std::max(valueLabelWidth, vfm.horizontalAdvance(AxisNumber(scale.lo + t * scale.step, valueFormat, scale.step)));
     double categoryLabelWidth = 0;
     if (showCategoryAxis)
         for (const QString& c : m.categories)
-            categoryLabelWidth = std::max(categoryLabelWidth, fm.horizontalAdvance(c));
+            categoryLabelWidth = std::max(categoryLabelWidth, cfm.horizontalAdvance(c));
+    // Category labels wider than their slot stand slanted under a column chart.
+    const double roughSlot = area.width() / double(std::max<size_t>(points, 1));
+    const bool slanted = !horizontal && m.kind != Kind::Scatter && showCategoryAxis && categoryLabelWidth > roughSlot * 0.95;
+    const double categoryBand = slanted ? std::min(area.height() * 0.4, (categoryLabelWidth + cfm.height()) * 0.71) : cfm.height();
 
     // Axis titles take a line beside their axis.
     const QString& leftTitle = horizontal ? m.cat.title : m.val.title;
@@ -564,18 +575,26 @@ QString DrawChart(Context& ctx, QPainter& painter, const QString& chartPart, con
     const QRectF titled = plot;
     if (horizontal) {
         plot.setLeft(plot.left() + (showCategoryAxis ? std::min(categoryLabelWidth + 2, area.width() * 0.3) + 4 * unit : 0));
-        plot.setBottom(plot.bottom() - (showValueAxis ? fm.height() + 2 * unit : 0));
-        plot.setRight(plot.right() - fm.horizontalAdvance(AxisNumber(scale.hi, valueFormat, scale.step)) / 2);
-        plot.setTop(plot.top() + fm.height() / 2);
+        plot.setBottom(plot.bottom() - (showValueAxis ? vfm.height() + 2 * unit : 0));
+        plot.setRight(plot.right() - vfm.horizontalAdvance(AxisNumber(scale.hi, valueFormat, scale.step)) / 2);
+        plot.setTop(plot.top() + cfm.height() / 2);
     } else {
         plot.setLeft(plot.left() + (showValueAxis ? valueLabelWidth + 4 * unit : 0));
-        plot.setBottom(plot.bottom() - (showCategoryAxis ? fm.height() + 2 * unit : 0));
-        plot.setTop(plot.top() + fm.height() / 2);
+        plot.setBottom(plot.bottom() - (showCategoryAxis ? categoryBand + 2 * unit : 0));
+        plot.setTop(plot.top() + vfm.height() / 2);
         plot.setRight(plot.right() - 4 * unit);
     }
     if (plot.width() < 4 || plot.height() < 4) {
         painter.restore();
         return summary.join(u'\n');
+    }
+    // Where the axis is too short for a label at every step, every second (third ...) step has one.
+    int labelEvery = 1;
+    {
+        const double length = horizontal ? plot.width() : plot.height();
+        const double room = horizontal ? valueLabelWidth * 1.3 : vfm.height() * 1.2;
+        while (labelEvery < ticks && length / std::max(1, ticks - 1) * labelEvery < room)
+            ++labelEvery;
     }
     painter.setPen(textColour);
     if (!leftTitle.isEmpty()) {
@@ -617,39 +636,51 @@ QString DrawChart(Context& ctx, QPainter& painter, const QString& chartPart, con
             else
                 painter.drawLine(QPointF(plot.left(), pos), QPointF(plot.right(), pos));
         }
-        if (!showValueAxis)
+        if (!showValueAxis || t % labelEvery != 0)
             continue;
         painter.setPen(textColour);
+        painter.setFont(valFont);
         if (horizontal) {
-            const double w = fm.horizontalAdvance(label);
-            painter.drawText(QRectF(pos - w / 2, plot.bottom() + 2 * unit, w, fm.height()), Qt::AlignCenter, label);
+            const double w = vfm.horizontalAdvance(label);
+            painter.drawText(QRectF(pos - w / 2, plot.bottom() + 2 * unit, w, vfm.height()), Qt::AlignCenter, label);
         } else {
-            painter.drawText(QRectF(plot.left() - valueLabelWidth - 4 * unit, pos - fm.height() / 2, valueLabelWidth, fm.height()),
+            painter.drawText(QRectF(plot.left() - valueLabelWidth - 4 * unit, pos - vfm.height() / 2, valueLabelWidth, vfm.height()),
                              Qt::AlignRight | Qt::AlignVCenter, label);
         }
     }
     // Category labels (or the x values of a scatter chart).
     painter.setPen(textColour);
+    painter.setFont(catFont);
     if (m.kind == Kind::Scatter) {
         const int xticks = std::min(200, int(std::lround((xScale.hi - xScale.lo) / xScale.step)) + 1);
         for (int t = 0; t < xticks && showCategoryAxis; ++t) {
             const double x = xScale.lo + t * xScale.step;
             const QString label = AxisNumber(x, m.cat.format, xScale.step);
-            const double w = fm.horizontalAdvance(label);
-            painter.drawText(QRectF(xPos(x) - w / 2, plot.bottom() + 2 * unit, w, fm.height()), Qt::AlignCenter, label);
+            const double w = cfm.horizontalAdvance(label);
+            painter.drawText(QRectF(xPos(x) - w / 2, plot.bottom() + 2 * unit, w, cfm.height()), Qt::AlignCenter, label);
         }
     } else if (showCategoryAxis) {
         for (size_t p = 0; p < points; ++p) {
             if (horizontal) {
                 const QRectF r(area.left(), slotStart(p), plot.left() - area.left() - 4 * unit, slot);
-                painter.drawText(r, Qt::AlignRight | Qt::AlignVCenter, fm.elidedText(m.categories[int(p)], Qt::ElideRight, r.width()));
+                painter.drawText(r, Qt::AlignRight | Qt::AlignVCenter, cfm.elidedText(m.categories[int(p)], Qt::ElideRight, r.width()));
+            } else if (slanted) {
+                // Ending under the middle of its slot, rising to the left.
+                const QString label = cfm.elidedText(m.categories[int(p)], Qt::ElideRight, categoryBand / 0.71);
+                const double w = cfm.horizontalAdvance(label);
+                painter.save();
+                painter.translate(slotStart(p) + slot / 2, plot.bottom() + 2 * unit);
+                painter.rotate(-45);
+                painter.drawText(QRectF(-w, 0, w, cfm.height()), Qt::AlignRight | Qt::AlignTop, label);
+                painter.restore();
             } else {
-                const QRectF r(slotStart(p), plot.bottom() + 2 * unit, slot, fm.height());
-                painter.drawText(r, Qt::AlignHCenter | Qt::AlignTop, fm.elidedText(m.categories[int(p)], Qt::ElideRight, r.width()));
+                const QRectF r(slotStart(p), plot.bottom() + 2 * unit, slot, cfm.height());
+                painter.drawText(r, Qt::AlignHCenter | Qt::AlignTop, cfm.elidedText(m.categories[int(p)], Qt::ElideRight, r.width()));
             }
         }
     }
 
+    painter.setFont(font);
     auto drawLabel = [&](const QPointF& at, double v, bool above) {
         const QString text = LabelNumber(v);
         const double w = fm.horizontalAdvance(text) + 2;

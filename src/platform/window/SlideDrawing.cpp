@@ -312,14 +312,21 @@ QTransform GeometryToFrame(const QSizeF& size, const QRectF& frame)
     return QTransform(sx, 0, 0, sy, frame.left(), frame.top());
 }
 
-// A shape drawn from its geometry: each path filled and stroked as it says, then its text.
+// A shape drawn from its geometry: each path filled and stroked as it says, then its text. A mirrored
+// shape mirrors its outline, not its text; one mirrored upside down turns its text over.
 void DrawSp(Context& ctx, QPainter& painter, pugi::xml_node shape, const QRectF& frame)
 {
     pugi::xml_node spPr = Child(shape, "spPr");
     const bool connector = Is(shape, "cxnSp");
     const QSizeF size = GeometrySize(shape, frame, ctx);
     const Outline outline = OutlineOf(spPr, size.width(), size.height());
-    const QTransform toFrame = GeometryToFrame(size, frame);
+    pugi::xml_node xfrm = XfrmOf(shape);
+    const bool flipH = IsFlag(xfrm, "flipH"), flipV = IsFlag(xfrm, "flipV");
+    QTransform mirror;
+    mirror.translate(frame.center().x(), frame.center().y());
+    mirror.scale(flipH ? -1 : 1, flipV ? -1 : 1);
+    mirror.translate(-frame.center().x(), -frame.center().y());
+    const QTransform toFrame = GeometryToFrame(size, frame) * mirror;
     // Shapes whose only paths are open (lines, connectors, arcs) draw a line even without a style.
     bool anyClosed = false;
     for (const OutlinePath& p : outline.paths)
@@ -343,7 +350,14 @@ void DrawSp(Context& ctx, QPainter& painter, pugi::xml_node shape, const QRectF&
         defaults.size = 44;
     defaults.colour = ctx.theme->colours.value(ctx.theme->colourMap.value(QStringLiteral("tx1"), QStringLiteral("dk1")), Qt::black);
     const QRectF textRect = toFrame.mapRect(outline.textRect);
+    painter.save();
+    if (flipV) {
+        painter.translate(frame.center());
+        painter.rotate(180);
+        painter.translate(-frame.center());
+    }
     const QString text = DrawText(ctx, painter, shape, frame, textRect.isValid() ? textRect : frame, defaults);
+    painter.restore();
     Log(ctx, NameOf(shape), frame, text, text.trimmed().isEmpty() ? "shape" : "text");
 }
 
@@ -683,8 +697,8 @@ void DrawNode(Context& ctx, QPainter& painter, pugi::xml_node node)
     if (rotation != 0 || flipH || flipV) {
         painter.translate(frame.center());
         painter.rotate(rotation);
-        // A mirrored picture or shape; its text is not mirrored.
-        if (!Is(node, "graphicFrame"))
+        // A mirrored picture (a shape mirrors its outline itself, and not its text).
+        if (Is(node, "pic"))
             painter.scale(flipH ? -1 : 1, flipV ? -1 : 1);
         painter.translate(-frame.center());
     }

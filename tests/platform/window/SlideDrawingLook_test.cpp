@@ -93,7 +93,8 @@ struct Para {
     int level;
     QString text;
     QString pPr;
-    QString rPr = QString();
+    QString rPr = QString();     // attributes of the run's properties
+    QString rPrFill = QString(); // and their children
 };
 void SetParagraphs(host::Shape& shape, const std::vector<Para>& paras, const QString& bodyPr = QString(), const QString& lstStyle = QString())
 {
@@ -110,9 +111,9 @@ void SetParagraphs(host::Shape& shape, const std::vector<Para>& paras, const QSt
         body.insert_copy_after(fragment.first_child(), after).remove_attribute("xmlns:a");
     }
     for (const Para& p : paras)
-        Put(body, "none", QStringLiteral("<a:p><a:pPr lvl=\"%1\">%2</a:pPr><a:r><a:rPr lang=\"en-US\" sz=\"2400\" %4/><a:t>%3</a:t></a:r></a:p>")
+        Put(body, "none", QStringLiteral("<a:p><a:pPr lvl=\"%1\">%2</a:pPr><a:r><a:rPr lang=\"en-US\" sz=\"2400\" %4>%5</a:rPr><a:t>%3</a:t></a:r></a:p>")
                               .arg(p.level)
-                              .arg(p.pPr, p.text.toHtmlEscaped(), p.rPr));
+                              .arg(p.pPr, p.text.toHtmlEscaped(), p.rPr, p.rPrFill));
     dynamic_cast<pptx::ShapeImpl*>(&shape)->Changed();
 }
 
@@ -534,4 +535,56 @@ TEST(SlideDrawingLook, BarChartsAsStored)
         return n;
     };
     EXPECT_GT(greyInk(labelled), greyInk(before) + 20);
+}
+
+// A shape mirrored left to right mirrors its outline (the arrow points the other way) but not its
+// text, which reads as it does unmirrored; a connector mirrored top to bottom runs the other diagonal.
+TEST(SlideDrawingLook, MirroredShapesKeepTheirTextReadable)
+{
+    auto draw = [](bool flip) {
+        DrawingDeck deck(1);
+        auto arrow = Preset(deck, QStringLiteral("rightArrow"), 100, 100, 300, 200);
+        auto box = Preset(deck, QStringLiteral("rect"), 450, 100, 200, 100);
+        SetParagraphs(*box, {{0, QStringLiteral("Ab"), QString()}}, QStringLiteral("<a:bodyPr anchor=\"ctr\"/>"),
+                      QStringLiteral("<a:lvl1pPr algn=\"ctr\"/>"));
+        auto line = Preset(deck, QStringLiteral("line"), 100, 400, 300, 100,
+                           QStringLiteral("<a:ln w=\"38100\"><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></a:ln>"));
+        if (flip) {
+            for (const auto& s : {arrow, box})
+                pptx::Descendant(Content(*s), "xfrm").append_attribute("flipH").set_value("1");
+            pptx::Descendant(Content(*line), "xfrm").append_attribute("flipV").set_value("1");
+        }
+        const QImage image = Draw(deck);
+        return std::make_tuple(image, FrameOf(deck, *arrow), FrameOf(deck, *box), FrameOf(deck, *line));
+    };
+    const auto [plain, frame, boxFrame, lineFrame] = draw(false);
+    const auto [flipped, sameFrame, sameBoxFrame, sameLineFrame] = draw(true);
+    EXPECT_TRUE(Near(At(plain, frame, 0.93, 0.5), Qt::blue, 10));
+    EXPECT_TRUE(Near(At(flipped, frame, 0.07, 0.5), Qt::blue, 10)) << "the head on the left";
+    EXPECT_TRUE(Near(At(flipped, frame, 0.93, 0.1), Qt::white, 10));
+    // The text of the box: the same pixels either way.
+    const QRect text = boxFrame.toAlignedRect().adjusted(4, 4, -4, -4);
+    EXPECT_GT(CountColour(plain, Qt::black, text, 120), 20);
+    EXPECT_EQ(plain.copy(text), flipped.copy(text));
+    EXPECT_TRUE(Near(At(plain, lineFrame, 0.1, 0.1), Qt::red, 60));
+    EXPECT_TRUE(Near(At(flipped, lineFrame, 0.1, 0.9), Qt::red, 60)) << "from the bottom left";
+    EXPECT_TRUE(Near(At(flipped, lineFrame, 0.1, 0.1), Qt::white, 10));
+}
+
+// Text filled with a gradient runs from its first colour at the left of its box to its last at the
+// right.
+TEST(SlideDrawingLook, TextWithAGradient)
+{
+    DrawingDeck deck(1);
+    auto box = deck.Text(1, QString(), 50, 50, 600, 100);
+    SetParagraphs(*box, {{0, QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWW"), QString(), QStringLiteral("b=\"1\""),
+                          QStringLiteral("<a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr val=\"FF0000\"/></a:gs><a:gs pos=\"100000\">"
+                                         "<a:srgbClr val=\"0000FF\"/></a:gs></a:gsLst><a:lin ang=\"0\"/></a:gradFill>")}});
+    const QImage image = Draw(deck);
+    const QRect frame = FrameOf(deck, *box).toAlignedRect();
+    const QRect left(frame.left(), frame.top(), frame.width() / 6, frame.height());
+    const QRect right(frame.right() - frame.width() / 2, frame.top(), frame.width() / 6, frame.height());
+    EXPECT_GT(CountColour(image, QColor(230, 0, 25), left, 60), 30);
+    EXPECT_EQ(CountColour(image, QColor(25, 0, 230), left, 60), 0);
+    EXPECT_GT(CountColour(image, QColor(128, 0, 128), right, 90), 30) << "halfway across, half and half";
 }
