@@ -7,6 +7,7 @@
 #include "platform/vb/Steps.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,25 +20,33 @@ DataFieldPage::DataFieldPage(LinkKind kind, QWidget* parent) : ShapePage(parent)
 void DataFieldPage::CreateDataConnectionFrame(QWidget* parent)
 {
     frmDataConnection_ = Named(new QGroupBox(QStringLiteral("Data connection"), parent), "frmDataConnection");
-    lblActiveConnection_ = Named(new QLabel(QStringLiteral("Connection:"), frmDataConnection_), "lblActiveConnection");
+    lblActiveConnection_ = Named(new QLabel(QStringLiteral("Co&nnection:"), frmDataConnection_), "lblActiveConnection");
     cmbActiveConnection_ = Named(new QComboBox(frmDataConnection_), "cmbActiveConnection");
-    lblColumn_ = Named(new QLabel(QStringLiteral("Column:"), frmDataConnection_), "lblColumn");
+    lblColumn_ = Named(new QLabel(QStringLiteral("Col&umn:"), frmDataConnection_), "lblColumn");
     cmbColumns_ = Named(new QComboBox(frmDataConnection_), "cmbColumns");
-    lblRow_ = Named(new QLabel(QStringLiteral("Row:"), frmDataConnection_), "lblRow");
+    lblRow_ = Named(new QLabel(QStringLiteral("&Row:"), frmDataConnection_), "lblRow");
     txtRowIndex_ = Named(new QLineEdit(frmDataConnection_), "txtRowIndex");
     udRow_ = Named(new RowUpDown(frmDataConnection_), "udRow");
     udRow_->SetBuddy(txtRowIndex_);
     udRow_->SetRange(1, 999999999);
+    lblActiveConnection_->setBuddy(cmbActiveConnection_);
+    lblColumn_->setBuddy(cmbColumns_);
+    lblRow_->setBuddy(txtRowIndex_);
 
-    // The labels end before the lists begin, and the lists are tall enough for their frame in the
-    // fonts that stand in for Tahoma.
-    Place(lblActiveConnection_, 240, 420, 1455, 255);
-    Place(cmbActiveConnection_, 1800, 300, 3015, 345);
-    Place(lblColumn_, 240, 900, 1455, 255);
-    Place(cmbColumns_, 1800, 780, 3015, 345);
-    Place(lblRow_, 240, 1380, 1455, 255);
-    Place(txtRowIndex_, 1800, 1260, 540, 315);
-    Place(udRow_, 2340, 1260, 255, 315);
+    // Labels on the left; the lists take the frame's width, the row box is as wide as the up-down's
+    // largest row needs, with the arrows right beside it.
+    for (QComboBox* list : {cmbActiveConnection_, cmbColumns_}) {
+        list->setMinimumWidth(Twips(3015));
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
+    auto* grid = new QGridLayout(frmDataConnection_);
+    grid->addWidget(lblActiveConnection_, 0, 0);
+    grid->addWidget(cmbActiveConnection_, 0, 1);
+    grid->addWidget(lblColumn_, 1, 0);
+    grid->addWidget(cmbColumns_, 1, 1);
+    grid->addWidget(lblRow_, 2, 0);
+    grid->addLayout(udRow_->BesideBox(txtRowIndex_, 9), 2, 1);
+    grid->setColumnStretch(1, 1);
 
     connect(cmbActiveConnection_, &QComboBox::currentIndexChanged, this, [this] { cmbActiveConnection_Click(); });
     connect(cmbColumns_, &QComboBox::currentIndexChanged, this, [this] { cmbColumns_Click(); });

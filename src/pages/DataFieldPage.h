@@ -28,7 +28,8 @@ public:
     explicit DataFieldPage(LinkKind kind, QWidget* parent = nullptr);
 
 protected:
-    // Creates the frame and its controls at the places of the text field page.
+    // Creates the frame and lays out its controls (labels with mnemonics, each the buddy of its
+    // field); the caller places the frame.
     void CreateDataConnectionFrame(QWidget* parent);
 
     // The common connection, the connection list, the common column and row, and the defaults of a

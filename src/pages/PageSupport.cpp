@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QVBoxLayout>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <algorithm>
@@ -96,11 +97,18 @@ DateTimeFrame CreateDateTimeFrame(QWidget* parent)
 {
     DateTimeFrame f;
     f.frame = Named(new QGroupBox(QStringLiteral("Date and Time"), parent), "frmClock");
-    f.label = Named(new QLabel(QStringLiteral("Available formats:"), f.frame), "lblDateTimeFormats");
+    f.label = Named(new QLabel(QStringLiteral("Available &formats:"), f.frame), "lblDateTimeFormats");
     f.list = Named(new QListWidget(f.frame), "lstDatetimeFormats");
     f.list->setSelectionMode(QAbstractItemView::SingleSelection);
-    Place(f.label, 300, 300, 3435, 240);
-    Place(f.list, 240, 540, 3435, 1815);
+    f.list->setMinimumSize(Twips(3435), Twips(1815));
+    f.label->setBuddy(f.list);
+    // The list takes the room the page is given, more of it than the preview below.
+    QSizePolicy grows = f.frame->sizePolicy();
+    grows.setVerticalStretch(2);
+    f.frame->setSizePolicy(grows);
+    auto* column = new QVBoxLayout(f.frame);
+    column->addWidget(f.label);
+    column->addWidget(f.list, 1);
     return f;
 }
 

@@ -35,7 +35,8 @@ void SelectEntry(QComboBox* combo, int index, const std::function<void()>& handl
 void SelectEntry(QListWidget* list, int index, const std::function<void()>& handler);
 
 // The "Date and Time" frame of the clock page and the combined text page: the frame, its label
-// and the single-choice list of formats, placed inside the frame; the caller places the frame.
+// (the list's buddy) and the single-choice list of formats, laid out inside the frame so that the
+// list grows with it; the caller places the frame.
 struct DateTimeFrame {
     QGroupBox* frame = nullptr;
     QLabel* label = nullptr;

@@ -11,12 +11,13 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace grenlow::pages {
 
 ShapePage::ShapePage(QWidget* parent) : QDialog(parent)
 {
-    // A fixed dialog: no resizing, no minimise or maximise, not in the task bar.
+    // A dialog without minimise or maximise, not in the task bar; its lists and preview grow with it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     QFont font(QStringLiteral("Tahoma"));
@@ -90,7 +91,7 @@ int ShapePage::SelectedCount() const
 
 void ShapePage::CreateButtons()
 {
-    cmdClear_ = Named(new QPushButton(QStringLiteral("Clear"), this), "cmdClear");
+    cmdClear_ = Named(new QPushButton(QStringLiteral("&Clear"), this), "cmdClear");
     cmdClose_ = Named(new QPushButton(QStringLiteral("Close"), this), "cmdClose");
     cmdCancel_ = Named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
     cmdClose_->setEnabled(false);
@@ -107,29 +108,52 @@ void ShapePage::CreatePreview(bool withText)
 {
     frmPreview_ = Named(new QGroupBox(QStringLiteral("Preview"), this), "frmPreview");
     frmPreview_->setEnabled(false);
+    auto* inside = new QVBoxLayout(frmPreview_);
     if (withText) {
         txtPreview_ = Named(new QPlainTextEdit(frmPreview_), "txtPreview");
         txtPreview_->setReadOnly(true);
         txtPreview_->setFrameShape(QFrame::NoFrame);
+        // The mouse may select in it; Tab passes it by.
+        txtPreview_->setFocusPolicy(Qt::ClickFocus);
+        txtPreview_->setMinimumSize(Twips(4695), Twips(765));
         QPalette palette = txtPreview_->palette();
         palette.setColor(QPalette::Text, QColor(0, 0, 255));
         palette.setColor(QPalette::Base, palette.color(QPalette::Button));
         txtPreview_->setPalette(palette);
+        inside->addWidget(txtPreview_);
     }
-    chkNoPreview_ = Named(new QCheckBox(QStringLiteral("No preview"), this), "chkNoPreview");
+    chkNoPreview_ = Named(new QCheckBox(QStringLiteral("No pre&view"), this), "chkNoPreview");
     connect(chkNoPreview_, &QCheckBox::toggled, this, [this] { chkNoPreview_Click(); });
 }
 
-void ShapePage::CreatePreviewColumn(int top, int clearWidth)
+QHBoxLayout* ShapePage::ButtonRow()
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(cmdClear_);
+    row->addStretch(1);
+    row->addWidget(cmdClose_);
+    row->addWidget(cmdCancel_);
+    return row;
+}
+
+void ShapePage::LayOutColumn(std::initializer_list<QWidget*> frames)
 {
     CreatePreview();
     CreateButtons();
-    Place(frmPreview_, 120, top, 5055, 1215);
-    Place(txtPreview_, 180, 300, 4695, 765);
-    Place(chkNoPreview_, 120, top + 1320, 4995, 300);
-    Place(cmdClear_, 120, top + 1740, clearWidth, 315);
-    Place(cmdClose_, 2880, top + 1740, 1095, 315);
-    Place(cmdCancel_, 4080, top + 1740, 1095, 315);
+    auto* column = new QVBoxLayout(this);
+    for (QWidget* frame : frames)
+        column->addWidget(frame, frame->sizePolicy().verticalStretch());
+    column->addWidget(frmPreview_, 1);
+    column->addWidget(chkNoPreview_);
+    column->addLayout(ButtonRow());
+}
+
+void ShapePage::SizeFromDesign(int widthTwips, int heightTwips)
+{
+    // The design size, or more when the fonts at hand need it; never smaller than the layout allows.
+    const QSize hint = sizeHint();
+    setMinimumSize(minimumSizeHint());
+    resize(std::max(Twips(widthTwips), hint.width()), std::max(Twips(heightTwips), hint.height()));
 }
 
 void ShapePage::ApplyNoPreviewChoice()

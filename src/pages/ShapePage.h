@@ -8,11 +8,13 @@
 
 #include <QDialog>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
 class QCheckBox;
 class QGroupBox;
+class QHBoxLayout;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -58,12 +60,18 @@ protected:
 
     // Creates the buttons; their handlers call the page's own Click members.
     void CreateButtons();
-    // Creates "No preview", the "Preview" frame and (unless the page has its own) the preview text.
+    // Creates "No preview", the "Preview" frame and (unless the page has its own) the preview text
+    // laid out inside the frame.
     void CreatePreview(bool withText = true);
-    // The column of the narrow pages (clock, text field, combined): creates the preview with its
-    // text and the buttons and places them below the page's own frames, the preview frame at `top`
-    // (twips); the Clear button is `clearWidth` wide.
-    void CreatePreviewColumn(int top, int clearWidth = 1095);
+    // Clear on the left, OK and Cancel on the right.
+    QHBoxLayout* ButtonRow();
+    // The narrow pages (clock, text field, combined): the page's own frames top to bottom (each
+    // with its vertical stretch), then the preview with its text, which takes the spare height,
+    // "No preview" and the buttons.
+    void LayOutColumn(std::initializer_list<QWidget*> frames);
+    // Sizes the page to its design size in twips, or larger where its layout needs it; the page
+    // can be made larger, not smaller than its layout.
+    void SizeFromDesign(int widthTwips, int heightTwips);
     // Sets the box from the shared choice and applies it as a click would.
     void ApplyNoPreviewChoice();
     // Stores the box in the shared choice (OK only).

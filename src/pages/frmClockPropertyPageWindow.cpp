@@ -28,10 +28,9 @@ QStringList frmClockPropertyPageWindow::DateFormatNames()
 frmClockPropertyPageWindow::frmClockPropertyPageWindow(QWidget* parent) : ShapePage(parent)
 {
     setObjectName(QStringLiteral("frmClockPropertyPage"));
-    setFixedSize(Twips(5295), Twips(4995));
     dateTime_ = CreateDateTimeFrame(this);
-    CreatePreviewColumn(2820);
-    Place(dateTime_.frame, 120, 120, 5055, 2595);
+    LayOutColumn({dateTime_.frame});
+    SizeFromDesign(5295, 4995);
     FillDateTimeFrame(dateTime_, DateFormatNames(), [this] { lstDatetimeFormats_Click(); });
 
     setWindowTitle(QStringLiteral("Clock shape property page"));

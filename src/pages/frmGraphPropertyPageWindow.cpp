@@ -24,22 +24,17 @@ frmGraphPropertyPageWindow::frmGraphPropertyPageWindow(QWidget* parent) : ShapeP
 {
     setObjectName(QStringLiteral("frmGraphPropertyPage"));
     lblAvailableConnections_ =
-        Named(new QLabel(QStringLiteral("Available connections:"), this), "lblAvailableConnections");
+        Named(new QLabel(QStringLiteral("Available co&nnections:"), this), "lblAvailableConnections");
     lstConnectionList_ = Named(new QListWidget(this), "lstConnectionList");
+    lblAvailableConnections_->setBuddy(lstConnectionList_);
     lstConnectionList_->setSelectionMode(QAbstractItemView::SingleSelection);
     CreateButtons();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblAvailableConnections_);
     layout->addWidget(lstConnectionList_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdClear_);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdClose_);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdCancel_);
-    layout->addLayout(buttons);
-    setFixedSize(Twips(4500), Twips(3600));
+    layout->addLayout(ButtonRow());
+    SizeFromDesign(4500, 3600);
 
     OnChoice(lstConnectionList_, [this] { lstConnectionList_Click(); });
     setWindowTitle(QStringLiteral("Graph property page"));

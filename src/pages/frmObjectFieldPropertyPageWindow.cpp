@@ -14,13 +14,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QEvent>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace grenlow {
 
@@ -38,57 +42,77 @@ frmObjectFieldPropertyPageWindow::frmObjectFieldPropertyPageWindow(QWidget* pare
     : DataFieldPage(LinkDataObject, parent), chooser_(&BrowseForFolder)
 {
     setObjectName(QStringLiteral("frmObjectFieldPropertyPage"));
-    setFixedSize(Twips(9675), Twips(5400));
     CreateDataConnectionFrame(this);
-    Place(frmDataConnection_, 120, 120, 5055, 1755);
 
     frmFile_ = Named(new QGroupBox(QStringLiteral("Linked object reference"), this), "frmFile");
-    Place(frmFile_, 120, 1980, 5055, 2760);
     lblReferenceIntro_ =
         Named(new QLabel(QStringLiteral("The data of the selected column contains:"), frmFile_), "lblReferenceIntro");
-    Place(lblReferenceIntro_, 240, 300, 4575, 255);
     optFolderFilenameExtension_ = Named(
-        new QRadioButton(QStringLiteral("Folder, filename and extension"), frmFile_), "optFolderFilenameExtension");
-    optFolderFilename_ = Named(new QRadioButton(QStringLiteral("Folder and filename"), frmFile_), "optFolderFilename");
+        new QRadioButton(QStringLiteral("Folder, filename &and extension"), frmFile_), "optFolderFilenameExtension");
+    optFolderFilename_ = Named(new QRadioButton(QStringLiteral("Folder an&d filename"), frmFile_), "optFolderFilename");
     optFilenameExtension_ =
-        Named(new QRadioButton(QStringLiteral("Filename and extension"), frmFile_), "optFilenameExtension");
-    optFilename_ = Named(new QRadioButton(QStringLiteral("Filename only"), frmFile_), "optFilename");
-    int top = 600;
-    for (auto* option : {optFolderFilenameExtension_, optFolderFilename_, optFilenameExtension_, optFilename_}) {
-        Place(option, 360, top, 4455, 285);
-        top += 300;
-    }
+        Named(new QRadioButton(QStringLiteral("Filename and e&xtension"), frmFile_), "optFilenameExtension");
+    optFilename_ = Named(new QRadioButton(QStringLiteral("Filename onl&y"), frmFile_), "optFilename");
     optFolderFilenameExtension_->setChecked(true);
-    lblFolder_ = Named(new QLabel(QStringLiteral("Folder:"), frmFile_), "lblFolder");
+    lblFolder_ = Named(new QLabel(QStringLiteral("&Folder:"), frmFile_), "lblFolder");
     txtFolder_ = Named(new QLineEdit(frmFile_), "txtFolder");
     cmdBrowseFolder_ = Named(new QPushButton(QStringLiteral("..."), frmFile_), "cmdBrowseFolder");
     cmdBrowseFolder_->setAutoDefault(false);
-    lblExtension_ = Named(new QLabel(QStringLiteral("Extension:"), frmFile_), "lblExtension");
+    cmdBrowseFolder_->setToolTip(QStringLiteral("Browse for the folder"));
+    cmdBrowseFolder_->setFixedWidth(std::max(Twips(420), cmdBrowseFolder_->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 12));
+    lblExtension_ = Named(new QLabel(QStringLiteral("&Extension:"), frmFile_), "lblExtension");
     txtExtension_ = Named(new QLineEdit(frmFile_), "txtExtension");
-    Place(lblFolder_, 240, 1860, 900, 255);
-    Place(txtFolder_, 1200, 1800, 3135, 315);
-    Place(cmdBrowseFolder_, 4395, 1800, 420, 315);
-    Place(lblExtension_, 240, 2280, 900, 255);
-    Place(txtExtension_, 1200, 2220, 1095, 315);
+    txtExtension_->setMinimumWidth(Twips(1095));
+    lblFolder_->setBuddy(txtFolder_);
+    lblExtension_->setBuddy(txtExtension_);
     for (QWidget* w : std::initializer_list<QWidget*>{lblFolder_, txtFolder_, cmdBrowseFolder_, lblExtension_, txtExtension_})
         w->setEnabled(false);
+    auto* file = new QVBoxLayout(frmFile_);
+    file->addWidget(lblReferenceIntro_);
+    for (auto* option : {optFolderFilenameExtension_, optFolderFilename_, optFilenameExtension_, optFilename_})
+        file->addWidget(option);
+    auto* boxes = new QGridLayout;
+    boxes->addWidget(lblFolder_, 0, 0);
+    boxes->addWidget(txtFolder_, 0, 1, 1, 2);
+    boxes->addWidget(cmdBrowseFolder_, 0, 3);
+    boxes->addWidget(lblExtension_, 1, 0);
+    boxes->addWidget(txtExtension_, 1, 1);
+    boxes->setColumnStretch(2, 1);
+    file->addLayout(boxes);
+    file->addStretch();
 
     CreatePreview(false);
-    Place(frmPreview_, 5340, 120, 4215, 4140);
     lblPreview_ = Named(new QLabel(frmPreview_), "lblPreview");
     lblPreview_->setWordWrap(true);
     lblPreview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Place(lblPreview_, 180, 300, 3855, 615);
+    lblPreview_->setMinimumSize(Twips(3855), Twips(615));
     olePreview_ = Named(new QLabel(frmPreview_), "olePreview");
     olePreview_->setAlignment(Qt::AlignCenter);
     olePreview_->setWordWrap(true);
-    Place(olePreview_, 180, 960, 3855, 3015);
-    Place(chkNoPreview_, 5340, 4380, 4215, 300);
+    // The file's picture follows the preview's size instead of setting it.
+    olePreview_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    olePreview_->setMinimumSize(Twips(3855), Twips(3015));
+    olePreview_->installEventFilter(this);
+    auto* preview = qobject_cast<QVBoxLayout*>(frmPreview_->layout());
+    preview->addWidget(lblPreview_);
+    preview->addWidget(olePreview_, 1);
 
     CreateButtons();
-    Place(cmdClear_, 120, 4920, 1095, 315);
-    Place(cmdClose_, 7260, 4920, 1095, 315);
-    Place(cmdCancel_, 8460, 4920, 1095, 315);
+    // Left: the data connection above the reference; right: the preview, which takes the spare room,
+    // above "No preview"; the buttons below both.
+    auto* left = new QVBoxLayout;
+    left->addWidget(frmDataConnection_);
+    left->addWidget(frmFile_, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(frmPreview_, 1);
+    right->addWidget(chkNoPreview_);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right, 1);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(columns, 1);
+    all->addLayout(ButtonRow());
+    SizeFromDesign(9675, 5400);
 
     for (auto* option : {optFolderFilenameExtension_, optFolderFilename_, optFilenameExtension_, optFilename_})
         connect(option, &QRadioButton::toggled, this, [this](bool on) {
@@ -252,9 +276,29 @@ void frmObjectFieldPropertyPageWindow::chkNoPreview_Click()
         GetPreview();
 }
 
+void frmObjectFieldPropertyPageWindow::ShowPreviewImage()
+{
+    if (previewImage_.isNull())
+        return;
+    // Drawn sharp on screens with more than one device pixel to a point.
+    const qreal ratio = olePreview_->devicePixelRatioF();
+    QPixmap pixmap = QPixmap::fromImage(previewImage_.scaled(olePreview_->size() * ratio, Qt::KeepAspectRatio,
+                                                             Qt::SmoothTransformation));
+    pixmap.setDevicePixelRatio(ratio);
+    olePreview_->setPixmap(pixmap);
+}
+
+bool frmObjectFieldPropertyPageWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == olePreview_ && event->type() == QEvent::Resize)
+        ShowPreviewImage();
+    return DataFieldPage::eventFilter(watched, event);
+}
+
 void frmObjectFieldPropertyPageWindow::LoadPreviewFile(const QString& path)
 {
     previewFile_ = path;
+    previewImage_ = QImage();
     olePreview_->clear();
     if (path.isEmpty())
         return;
@@ -267,8 +311,8 @@ void frmObjectFieldPropertyPageWindow::LoadPreviewFile(const QString& path)
     QImageReader reader(local);
     const QImage image = reader.canRead() ? reader.read() : QImage();
     if (!image.isNull()) {
-        olePreview_->setPixmap(QPixmap::fromImage(image).scaled(olePreview_->size(), Qt::KeepAspectRatio,
-                                                                Qt::SmoothTransformation));
+        previewImage_ = image;
+        ShowPreviewImage();
     } else {
         olePreview_->setText(QFileInfo(local).fileName());
     }

@@ -6,6 +6,7 @@
 #include "model/Neighbours.h"
 #include "pages/DataFieldPage.h"
 
+#include <QImage>
 #include <functional>
 
 class QLabel;
@@ -51,6 +52,9 @@ private:
     QString OptionFolder() const;
     QString OptionExtension() const;
     void LoadPreviewFile(const QString& path);
+    // The loaded picture, fitted to the preview as it is now.
+    void ShowPreviewImage();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QString presentationPath_;
     bool folderChanged_ = false;
@@ -58,6 +62,7 @@ private:
     // The author changed an option or a box since the page opened (or since Clear).
     bool referenceChosen_ = false;
     QString previewFile_;
+    QImage previewImage_;
     FolderChooser chooser_;
 
     QGroupBox* frmFile_ = nullptr;

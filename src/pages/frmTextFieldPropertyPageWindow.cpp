@@ -23,10 +23,9 @@ frmTextFieldPropertyPageWindow::frmTextFieldPropertyPageWindow(QWidget* parent)
     : DataFieldPage(LinkTextField, parent)
 {
     setObjectName(QStringLiteral("frmTextFieldPropertyPage"));
-    setFixedSize(Twips(5295), Twips(4155));
     CreateDataConnectionFrame(this);
-    CreatePreviewColumn(1980);
-    Place(frmDataConnection_, 120, 120, 5055, 1755);
+    LayOutColumn({frmDataConnection_});
+    SizeFromDesign(5295, 4155);
 
     ApplyNoPreviewChoice();
     setWindowTitle(QStringLiteral("Text shape property page"));

@@ -123,10 +123,26 @@ void MakeFixedDialog(QWidget& window)
     window.setFont(font);
 }
 
+void MakeResizableDialog(QWidget& window)
+{
+    window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    window.setFont(font);
+}
+
 void SetFixedTwipsSize(QWidget& window, int widthTwips, int heightTwips)
 {
     const QSize hint = window.sizeHint();
     window.setFixedSize(std::max(Twips(widthTwips), hint.width()), std::max(Twips(heightTwips), hint.height()));
+}
+
+void SetTwipsSize(QWidget& window, int widthTwips, int heightTwips)
+{
+    const QSize hint = window.sizeHint();
+    window.setMinimumSize(window.minimumSizeHint());
+    window.resize(std::max(Twips(widthTwips), hint.width()), std::max(Twips(heightTwips), hint.height()));
 }
 
 } // namespace grenlow

@@ -56,7 +56,11 @@ QPixmap ProductArtwork(const QSize& size);
 
 // A fixed dialog without minimise and maximise buttons, not in the task bar, Tahoma 8.25 points.
 void MakeFixedDialog(QWidget& window);
-// The window at least as large as the size given in twips.
+// The same, but the user may make it larger (its lists grow with it).
+void MakeResizableDialog(QWidget& window);
+// The window fixed at least as large as the size given in twips.
 void SetFixedTwipsSize(QWidget& window, int widthTwips, int heightTwips);
+// The window at least as large as the size given in twips, and larger at the user's wish.
+void SetTwipsSize(QWidget& window, int widthTwips, int heightTwips);
 
 } // namespace grenlow

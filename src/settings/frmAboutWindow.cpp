@@ -33,7 +33,7 @@ frmAboutWindow::frmAboutWindow(const FileVersion& version, QWidget* parent) : QD
     QFont small(QStringLiteral("Small Fonts"));
     small.setPointSizeF(6.75);
     lblWarning_->setFont(small);
-    cmdPrint_ = Named(new QPushButton(QStringLiteral("Print"), this), QStringLiteral("cmdPrint"));
+    cmdPrint_ = Named(new QPushButton(QStringLiteral("&Print"), this), QStringLiteral("cmdPrint"));
     cmdPrint_->setAutoDefault(false);
     cmdClose_ = Named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("cmdClose"));
     cmdClose_->setDefault(true);

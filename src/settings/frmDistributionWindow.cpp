@@ -28,7 +28,7 @@ namespace grenlow {
 frmDistributionWindow::frmDistributionWindow(QWidget* parent) : CancellableDialog(parent)
 {
     setObjectName(QStringLiteral("frmDistribution"));
-    MakeFixedDialog(*this);
+    MakeResizableDialog(*this);
 
     lblStartDate_ = Named(new QLabel(this), QStringLiteral("lblStartDate"));
     txtStartDate_ = Named(new QDateEdit(this), QStringLiteral("txtStartDate"));
@@ -71,13 +71,16 @@ frmDistributionWindow::frmDistributionWindow(QWidget* parent) : CancellableDialo
     // Load.
     vb::Steps s;
     setWindowTitle(QStringLiteral("Set distribution list"));
-    lblStartDate_->setText(QStringLiteral("Start:"));
-    lblStopDate_->setText(QStringLiteral("Stop:"));
-    cmdNew_->setText(QStringLiteral("Add"));
-    cmdDelete_->setText(QStringLiteral("Delete"));
+    lblStartDate_->setText(QStringLiteral("&Start:"));
+    lblStopDate_->setText(QStringLiteral("Sto&p:"));
+    lblStartDate_->setBuddy(txtStartDate_);
+    lblStopDate_->setBuddy(txtStopDate_);
+    cmdNew_->setText(QStringLiteral("&Add"));
+    cmdDelete_->setText(QStringLiteral("&Delete"));
     cmdClose_->setText(QStringLiteral("OK"));
     cmdCancel_->setText(QStringLiteral("Cancel"));
-    setFixedSize(sizeHint());
+    setMinimumSize(minimumSizeHint());
+    resize(sizeHint());
     s([&] { CentreOnScreen(this); });
 
     // The next full hour, for two hours.

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -71,7 +72,7 @@ std::optional<std::int32_t> BoxValue(const QLineEdit* box, int minimum, int maxi
 frmSlidePropertyPageWindow::frmSlidePropertyPageWindow(QWidget* parent) : CancellableDialog(parent)
 {
     setObjectName(QStringLiteral("frmSlidePropertyPage"));
-    MakeFixedDialog(*this);
+    MakeResizableDialog(*this);
 
     TabStrip1_ = Named(new QTabBar(this), QStringLiteral("TabStrip1"));
     TabStrip1_->addTab(QStringLiteral("General"));
@@ -103,20 +104,45 @@ frmSlidePropertyPageWindow::frmSlidePropertyPageWindow(QWidget* parent) : Cancel
     SetCancelButton(cmdCancel_);
     cmdCancel_->setAutoDefault(false);
 
+    // The step boxes with their arrows right beside them, the unit after the time.
     auto* grid = new QGridLayout(frmScrollStep_);
-    AddGridRows(grid, {{lblScrollStep_, txtScrollStep_, UpDown1_},
-                       {lblScrollTime_, txtScrollTime_, UpDown2_, lblRefreshRateUnits_}});
+    grid->addWidget(lblScrollStep_, 0, 0);
+    grid->addLayout(UpDown1_->BesideBox(txtScrollStep_, 5), 0, 1);
+    grid->addWidget(lblScrollTime_, 1, 0);
+    QHBoxLayout* time = UpDown2_->BesideBox(txtScrollTime_, 5);
+    time->insertSpacing(2, 6);
+    time->insertWidget(3, lblRefreshRateUnits_);
+    grid->addLayout(time, 1, 1);
+    grid->setColumnStretch(1, 1);
 
+    // Each tab's controls on a page of their own inside one frame, as a tab control shows them: the
+    // General page holds its two boxes at the top, the Scrolling page the list, which takes the
+    // spare room, with the connection's settings beside it.
+    auto* pages = Named(new QFrame(this), QStringLiteral("TabPages"));
+    pages->setFrameShape(QFrame::StyledPanel);
+    generalPage_ = Named(new QWidget(pages), QStringLiteral("GeneralPage"));
+    scrollingPage_ = Named(new QWidget(pages), QStringLiteral("ScrollingPage"));
+    chkHideWhenNoData_->setParent(generalPage_);
+    chkRefreshLinkedObjects_->setParent(generalPage_);
+    auto* general = new QVBoxLayout(generalPage_);
+    general->addWidget(chkHideWhenNoData_);
+    general->addWidget(chkRefreshLinkedObjects_);
+    general->addStretch();
+    for (QWidget* w : std::initializer_list<QWidget*>{ConnectionList_, chkScrollingEnabled_, frmScrollStep_})
+        w->setParent(scrollingPage_);
     auto* scrolling = ListWithSide(ConnectionList_, TopAlignedColumn({chkScrollingEnabled_, frmScrollStep_}));
+    scrollingPage_->setLayout(scrolling);
+    auto* stack = new QGridLayout(pages);
+    stack->addWidget(generalPage_, 0, 0);
+    stack->addWidget(scrollingPage_, 0, 0);
 
     auto* bottom = RightAlignedRow({cmdClose_, cmdCancel_});
 
     auto* all = new QVBoxLayout(this);
+    all->setSpacing(0);
     all->addWidget(TabStrip1_);
-    all->addWidget(chkHideWhenNoData_);
-    all->addWidget(chkRefreshLinkedObjects_);
-    all->addLayout(scrolling, 1);
-    all->addStretch();
+    all->addWidget(pages, 1);
+    all->addSpacing(8);
     all->addLayout(bottom);
 
     connect(TabStrip1_, &QTabBar::currentChanged, this, [this] { ShowTab(); });
@@ -200,20 +226,23 @@ void frmSlidePropertyPageWindow::Load()
     vb::Steps s;
 
     setWindowTitle(QStringLiteral("Slide properties"));
-    TabStrip1_->setTabText(0, QStringLiteral("General"));
-    TabStrip1_->setTabText(1, QStringLiteral("Scrolling"));
+    // Alt and the underlined letter reach every tab and control; a label's letter its box.
+    TabStrip1_->setTabText(0, QStringLiteral("&General"));
+    TabStrip1_->setTabText(1, QStringLiteral("&Scrolling"));
     chkHideWhenNoData_->setText(
-        QStringLiteral("Hide this slide when there is no information from the data connection(s)."));
+        QStringLiteral("&Hide this slide when there is no information from the data connection(s)."));
     chkRefreshLinkedObjects_->setText(
-        QStringLiteral("Refresh linked objects automatically when the source file is changed."));
-    chkScrollingEnabled_->setText(QStringLiteral("Enabled"));
+        QStringLiteral("&Refresh linked objects automatically when the source file is changed."));
+    chkScrollingEnabled_->setText(QStringLiteral("&Enabled"));
     frmScrollStep_->setTitle(QStringLiteral("Scrolling"));
-    lblScrollStep_->setText(QStringLiteral("Step size:"));
-    lblScrollTime_->setText(QStringLiteral("Step time:"));
+    lblScrollStep_->setText(QStringLiteral("Step si&ze:"));
+    lblScrollTime_->setText(QStringLiteral("Step t&ime:"));
+    lblScrollStep_->setBuddy(txtScrollStep_);
+    lblScrollTime_->setBuddy(txtScrollTime_);
     lblRefreshRateUnits_->setText(QStringLiteral("milliseconds"));
     cmdClose_->setText(QStringLiteral("OK"));
     cmdCancel_->setText(QStringLiteral("Cancel"));
-    SetFixedTwipsSize(*this, 5775, 3690);
+    SetTwipsSize(*this, 5775, 3690);
     s([&] { CentreOnScreen(this); });
 
     ShowTab();
@@ -292,6 +321,13 @@ void frmSlidePropertyPageWindow::Activate()
 void frmSlidePropertyPageWindow::ShowTab()
 {
     const int tab = TabStrip1_->currentIndex() + 1;
+    // A focus on the page that goes away (Alt and a tab's letter) moves to the tabs, not past them.
+    QWidget* focus = focusWidget();
+    const bool focusLeaves = focus && (tab == TabGeneral ? scrollingPage_ : generalPage_)->isAncestorOf(focus);
+    generalPage_->setVisible(tab == TabGeneral);
+    scrollingPage_->setVisible(tab == TabScrolling);
+    if (focusLeaves)
+        TabStrip1_->setFocus(Qt::OtherFocusReason);
     chkHideWhenNoData_->setVisible(tab == TabGeneral);
     chkRefreshLinkedObjects_->setVisible(tab == TabGeneral);
     chkScrollingEnabled_->setVisible(tab == TabScrolling);

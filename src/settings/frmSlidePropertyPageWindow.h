@@ -93,6 +93,8 @@ private:
     double defaultScrollStep_ = 0;
 
     QTabBar* TabStrip1_ = nullptr;
+    QWidget* generalPage_ = nullptr;
+    QWidget* scrollingPage_ = nullptr;
     QCheckBox* chkHideWhenNoData_ = nullptr;
     QCheckBox* chkRefreshLinkedObjects_ = nullptr;
     QListWidget* ConnectionList_ = nullptr;

@@ -50,7 +50,7 @@ int NumberValue(const QString& number)
 frmSlideShowPropertyPageWindow::frmSlideShowPropertyPageWindow(QWidget* parent) : CancellableDialog(parent)
 {
     setObjectName(QStringLiteral("frmSlideShowPropertyPage"));
-    MakeFixedDialog(*this);
+    MakeResizableDialog(*this);
 
     TabStrip1_ = Named(new QTabBar(this), QStringLiteral("TabStrip1"));
     for (const char* caption : {"Text files", "Databases", "Excel"})
@@ -101,7 +101,7 @@ frmSlideShowPropertyPageWindow::frmSlideShowPropertyPageWindow(QWidget* parent) 
     connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(cmdCancel_, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 
-    SetFixedTwipsSize(*this, 5775, 3690);
+    SetTwipsSize(*this, 5775, 3690);
 }
 
 frmSlideShowPropertyPageWindow::~frmSlideShowPropertyPageWindow() = default;
@@ -122,13 +122,14 @@ void frmSlideShowPropertyPageWindow::Load()
     setWindowTitle(QStringLiteral("Slide show properties"));
     cmdCancel_->setText(QStringLiteral("Cancel"));
     cmdClose_->setText(QStringLiteral("OK"));
-    TabStrip1_->setTabText(0, QStringLiteral("Text files"));
-    TabStrip1_->setTabText(1, QStringLiteral("Databases"));
-    TabStrip1_->setTabText(2, QStringLiteral("Excel"));
+    // Alt and the underlined letter reach each tab and button (only the shown tab's buttons answer).
+    TabStrip1_->setTabText(0, QStringLiteral("&Text files"));
+    TabStrip1_->setTabText(1, QStringLiteral("&Databases"));
+    TabStrip1_->setTabText(2, QStringLiteral("E&xcel"));
     for (int t = TabTextFiles; t <= TabExcel; ++t) {
-        cmdNew_[t]->setText(QStringLiteral("Add"));
-        cmdEdit_[t]->setText(QStringLiteral("Edit"));
-        cmdDelete_[t]->setText(QStringLiteral("Delete"));
+        cmdNew_[t]->setText(QStringLiteral("&Add"));
+        cmdEdit_[t]->setText(QStringLiteral("&Edit"));
+        cmdDelete_[t]->setText(QStringLiteral("De&lete"));
     }
 
     // Starts the shared workbook service when it is not running yet, so the Excel dialog can list
@@ -506,9 +507,14 @@ void frmSlideShowPropertyPageWindow::TabStrip1_Click()
     const int selected = TabStrip1_->currentIndex() + 1;
     if (selected < TabTextFiles || selected > TabExcel || selected == currentTab_)
         return;
+    // A focus on the page that goes away (Alt and a tab's letter) moves to the tabs, not past them.
+    QWidget* focus = focusWidget();
+    const bool focusLeaves = focus && Frame1_[currentTab_]->isAncestorOf(focus);
     Frame1_[selected]->show();
     Frame1_[currentTab_]->hide();
     currentTab_ = selected;
+    if (focusLeaves)
+        TabStrip1_->setFocus(Qt::OtherFocusReason);
 }
 
 bool frmSlideShowPropertyPageWindow::SaveConnections()

@@ -5,6 +5,8 @@
 
 #include "platform/vb/Convert.h"
 
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <functional>
 
@@ -66,6 +68,29 @@ Step Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     return [key, modifiers](QWidget& w) {
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : &w, key, modifiers);
+    };
+}
+
+// Alt and a letter: the control whose caption underlines it. A button so reached shows itself
+// pressed for a moment before it clicks: the step ends once it has.
+Step Alt(Qt::Key key)
+{
+    return [key](QWidget& w) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &w, key, Qt::AltModifier);
+        const auto buttons = w.findChildren<QAbstractButton*>();
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return std::none_of(buttons.begin(), buttons.end(), [](QAbstractButton* b) { return b->isDown(); });
+        }));
+    };
+}
+
+// Text typed where the focus is.
+Step Keys(const char* text)
+{
+    return [text](QWidget& w) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClicks(focus ? focus : &w, QLatin1String(text));
     };
 }
 
@@ -144,13 +169,16 @@ protected:
             c.holds(w);
         auto* ok = Control<QPushButton>(w, "cmdClose");
         EXPECT_EQ(ok->isEnabled(), c.okEnabled);
-        if (!c.okEnabled || c.saved.empty()) {
-            QTest::keyClick(&w, Qt::Key_Escape);
+        // The steps may have ended with Enter on OK.
+        if (w.isVisible()) {
+            if (!c.okEnabled || c.saved.empty()) {
+                QTest::keyClick(&w, Qt::Key_Escape);
+                EXPECT_TRUE(w.isHidden());
+                return;
+            }
+            QTest::mouseClick(ok, Qt::LeftButton);
             EXPECT_TRUE(w.isHidden());
-            return;
         }
-        QTest::mouseClick(ok, Qt::LeftButton);
-        EXPECT_TRUE(w.isHidden());
         const auto tags = SavedTags(deck);
         for (const auto& [name, value] : c.saved) {
             const auto it = tags.find(name);
@@ -281,4 +309,159 @@ TEST_F(ByHand, LinkedObjectPage)
     };
     for (const Case& c : cases)
         Run(c);
+}
+
+// Where Tab goes on each page, and where Alt and each underlined letter go.
+TEST_F(ByHand, TabAndTheUnderlinedLettersReachEveryControl)
+{
+    struct Mnemonic {
+        Qt::Key key;
+        const char* focused;
+    };
+    struct Page {
+        const char* what;
+        std::function<std::shared_ptr<ModalWindow>(clsPresentation&)> open;
+        std::function<std::vector<std::shared_ptr<host::Shape>>(PricesAndStockDeck&)> shapes;
+        QStringList tabOrder;
+        std::vector<Mnemonic> mnemonics;
+    };
+    auto picture = [](PricesAndStockDeck& d) {
+        return std::vector<std::shared_ptr<host::Shape>>{d.AddLinkedPicture("old.png", {{"KELBRIN COLUMN TYPE", "3"}, {"KELBRIN COLUMN OBJECT FOLDER", "pics"}, {"KELBRIN COLUMN OBJECT EXTESION", "png"}})};
+    };
+    const Page pages[] = {
+        {"clock", Opener(&Neighbours::NewClockPropertyPage), Texts(Clock("Long Date")),
+         {"lstDatetimeFormats", "chkNoPreview", "cmdClear", "cmdClose", "cmdCancel"},
+         {{Qt::Key_V, "chkNoPreview"}, {Qt::Key_F, "lstDatetimeFormats"}}},
+        {"text field", Opener(&Neighbours::NewTextFieldPropertyPage), Texts(TextField("001", "Item", "1")),
+         {"cmbActiveConnection", "cmbColumns", "txtRowIndex", "chkNoPreview", "cmdClear", "cmdClose", "cmdCancel"},
+         {{Qt::Key_U, "cmbColumns"}, {Qt::Key_R, "txtRowIndex"}, {Qt::Key_V, "chkNoPreview"}, {Qt::Key_N, "cmbActiveConnection"}}},
+        {"linked object", Opener(&Neighbours::NewObjectFieldPropertyPage), picture,
+         {"cmbActiveConnection", "cmbColumns", "txtRowIndex", "optFolderFilenameExtension", "txtFolder", "cmdBrowseFolder", "txtExtension",
+          "chkNoPreview", "cmdClear", "cmdClose", "cmdCancel"},
+         {{Qt::Key_U, "cmbColumns"}, {Qt::Key_R, "txtRowIndex"}, {Qt::Key_F, "txtFolder"}, {Qt::Key_E, "txtExtension"},
+          {Qt::Key_A, "optFolderFilenameExtension"}, {Qt::Key_D, "optFolderFilename"}, {Qt::Key_X, "optFilenameExtension"},
+          {Qt::Key_Y, "optFilename"}, {Qt::Key_V, "chkNoPreview"}, {Qt::Key_N, "cmbActiveConnection"}}},
+        {"graph", Opener(&Neighbours::NewGraphPropertyPage), Charts(testsupport::Graph("001")),
+         {"lstConnectionList", "cmdClear", "cmdClose", "cmdCancel"}, {{Qt::Key_N, "lstConnectionList"}}},
+    };
+    for (const Page& p : pages) {
+        SCOPED_TRACE(p.what);
+        PricesAndStockDeck deck;
+        deck.Select(p.shapes(deck));
+        auto presentation = deck.Bind();
+        auto page = p.open(*presentation);
+        QWidget& w = Window(page);
+        ASSERT_TRUE(testsupport::ShowActive(w));
+        EXPECT_EQ(testsupport::TabOrder(w), p.tabOrder);
+        for (const Mnemonic& m : p.mnemonics) {
+            QTest::keyClick(QApplication::focusWidget(), m.key, Qt::AltModifier);
+            QWidget* focus = QApplication::focusWidget();
+            EXPECT_EQ(focus ? focus->objectName() : QString(), QLatin1String(m.focused)) << "Alt+" << char(m.key);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(w.isHidden());
+    }
+}
+
+// Each page taken through with the keyboard alone.
+TEST_F(ByHand, KeysAlone)
+{
+    const Case cases[] = {
+        {"clock: Alt+F, two formats down, Enter", Opener(&Neighbours::NewClockPropertyPage), Texts(Clock("General Date")),
+         {Alt(Qt::Key_F), Key(Qt::Key_Down), Key(Qt::Key_Down), Key(Qt::Key_Return)}, {}, true,
+         {{"KELBRIN COLUMN TYPE", "1"}, {"KELBRIN COLUMN DATE FORMAT", "Short Date"}}},
+        {"clock: Alt+C clears, Enter", Opener(&Neighbours::NewClockPropertyPage), Texts(Clock("General Date")),
+         {Alt(Qt::Key_C)}, {}, true, {{"KELBRIN COLUMN TYPE", "0"}}},
+        {"text field: connection, column and row by their letters", Opener(&Neighbours::NewTextFieldPropertyPage),
+         Texts(TextField("001", "Item", "1")),
+         {Alt(Qt::Key_N), Key(Qt::Key_Down), Alt(Qt::Key_U), Key(Qt::Key_Down), Alt(Qt::Key_R), Key(Qt::Key_A, Qt::ControlModifier),
+          Keys("1"), Key(Qt::Key_Up)},
+         [](QWidget& w) {
+             EXPECT_EQ(Control<QComboBox>(w, "cmbActiveConnection")->currentText(), "Stock");
+             EXPECT_EQ(Control<QComboBox>(w, "cmbColumns")->currentText(), "Count");
+             EXPECT_EQ(Control<QPlainTextEdit>(w, "txtPreview")->toPlainText(), "7");
+         },
+         true, {{"KELBRIN COLUMN TAG", "002"}, {"KELBRIN COLUMN COLUMNNAME", "Count"}, {"KELBRIN COLUMN ROW", "2"}}},
+        {"linked object: an option and its boxes by their letters", Opener(&Neighbours::NewObjectFieldPropertyPage),
+         [](PricesAndStockDeck& d) {
+             d.MakePicture("pics/A17.png");
+             return std::vector<std::shared_ptr<host::Shape>>{d.AddLinkedPicture("old.png")};
+         },
+         {Alt(Qt::Key_Y), Alt(Qt::Key_F), Keys("pics"), Alt(Qt::Key_E), Keys("png"), Key(Qt::Key_Tab)},
+         [](QWidget& w) { EXPECT_FALSE(Control<QLabel>(w, "olePreview")->pixmap().isNull()); }, true,
+         {{"KELBRIN COLUMN OBJECT FOLDER", "pics"}, {"KELBRIN COLUMN OBJECT EXTESION", "png"}}},
+        {"graph: Alt+N, a connection down", Opener(&Neighbours::NewGraphPropertyPage), Charts({}),
+         {Alt(Qt::Key_N), Key(Qt::Key_Down), Key(Qt::Key_Down)}, {}, true, {{"KELBRIN COLUMN TAG", "002"}}},
+    };
+    for (const Case& c : cases)
+        Run(c);
+}
+
+// A page made larger by its user gives the room to its lists and its preview; it cannot be made
+// smaller than its controls need.
+TEST_F(ByHand, ListsAndPreviewGrowWithThePage)
+{
+    struct Page {
+        const char* what;
+        std::function<std::shared_ptr<ModalWindow>(clsPresentation&)> open;
+        std::function<std::vector<std::shared_ptr<host::Shape>>(PricesAndStockDeck&)> shapes;
+        QStringList growing;
+    };
+    const Page pages[] = {
+        {"clock", Opener(&Neighbours::NewClockPropertyPage), Texts(Clock("Long Date")), {"lstDatetimeFormats", "txtPreview"}},
+        {"text field", Opener(&Neighbours::NewTextFieldPropertyPage), Texts(TextField("001", "Item", "1")), {"txtPreview"}},
+        {"linked object", Opener(&Neighbours::NewObjectFieldPropertyPage),
+         [](PricesAndStockDeck& d) { return std::vector<std::shared_ptr<host::Shape>>{d.AddLinkedPicture("old.png")}; },
+         {"olePreview"}},
+        {"graph", Opener(&Neighbours::NewGraphPropertyPage), Charts({}), {"lstConnectionList"}},
+    };
+    for (const Page& p : pages) {
+        SCOPED_TRACE(p.what);
+        PricesAndStockDeck deck;
+        deck.Select(p.shapes(deck));
+        auto presentation = deck.Bind();
+        auto page = p.open(*presentation);
+        QWidget& w = Window(page);
+        w.show();
+        QApplication::processEvents();
+        std::map<QString, QSize> before;
+        for (const QString& name : p.growing)
+            before[name] = Control<QWidget>(w, name)->size();
+        EXPECT_EQ(w.minimumSize(), w.minimumSizeHint());
+        w.resize(w.size() + QSize(200, 150));
+        QApplication::processEvents();
+        for (const QString& name : p.growing) {
+            const QSize after = Control<QWidget>(w, name)->size();
+            EXPECT_GT(after.width(), before[name].width()) << name.toStdString();
+            EXPECT_GT(after.height(), before[name].height()) << name.toStdString();
+        }
+        w.hide();
+    }
+}
+
+// The row box shows the largest row its arrows reach, and the arrows stand right beside it.
+TEST_F(ByHand, TheRowBoxHoldsNineDigitsWithItsArrowsBesideIt)
+{
+    using Open = std::function<std::shared_ptr<ModalWindow>(clsPresentation&)>;
+    for (const Open& open : {Open(Opener(&Neighbours::NewTextFieldPropertyPage)), Open(Opener(&Neighbours::NewObjectFieldPropertyPage))}) {
+        PricesAndStockDeck deck;
+        deck.Select({deck.AddLinkedPicture("old.png")});
+        auto presentation = deck.Bind();
+        auto page = open(*presentation);
+        QWidget& w = Window(page);
+        w.show();
+        QApplication::processEvents();
+        auto* box = Control<QLineEdit>(w, "txtRowIndex");
+        auto* arrows = Control<QWidget>(w, "udRow");
+        QStyleOptionFrame option;
+        option.initFrom(box);
+        const QRect text = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box)
+                               .marginsRemoved(box->textMargins());
+        EXPECT_GE(text.width(), box->fontMetrics().horizontalAdvance(QStringLiteral("999999999")));
+        const QRect b = box->geometry(), a = arrows->geometry();
+        EXPECT_EQ(a.left(), b.right() + 1);
+        EXPECT_EQ(a.top(), b.top());
+        EXPECT_EQ(a.height(), b.height());
+        w.hide();
+    }
 }

@@ -18,6 +18,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "support/WidgetSupport.h"
+
 namespace pagetest {
 
 // The controls the page itself placed (named, visible), not the inner parts of composite widgets.
@@ -80,7 +82,7 @@ inline QString Clipping(QWidget* w)
                 return QStringLiteral("%1 needs height %2").arg(Describe(w)).arg(label->heightForWidth(size.width()));
             return QString();
         }
-        const QSize need(fm.horizontalAdvance(label->text()) + (size.width() - inner.width()),
+        const QSize need(fm.horizontalAdvance(testsupport::Shown(label->text())) + (size.width() - inner.width()),
                          fm.height() + (size.height() - inner.height()));
         return tooSmall(need);
     }
@@ -89,7 +91,7 @@ inline QString Clipping(QWidget* w)
     if (auto* button = qobject_cast<QPushButton*>(w)) {
         // The caption and the frame around it; not the style's preferred minimum width.
         const QSize hint = button->sizeHint();
-        return tooSmall(QSize(fm.horizontalAdvance(button->text()) + 8, hint.height()));
+        return tooSmall(QSize(fm.horizontalAdvance(testsupport::Shown(button->text())) + 8, hint.height()));
     }
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
         if (QString why = tooSmall(QSize(0, combo->minimumSizeHint().height())); !why.isEmpty())

@@ -79,9 +79,9 @@ TEST_F(TextDateTimePage, BothFormsShowTheSameWindow)
         EXPECT_EQ(w.windowTitle(), "Text field property page");
         EXPECT_EQ(ok->text(), "Close");
         EXPECT_EQ(Control<QGroupBox>(w, "frmType")->title(), "Choose type");
-        EXPECT_EQ(dataField->text(), "Data connection");
-        EXPECT_EQ(dateTime->text(), "Date and Time");
-        EXPECT_EQ(Control<QLabel>(w, "lblDateTimeFormats")->text(), "Available formats:");
+        EXPECT_EQ(testsupport::Shown(dataField->text()), "Data connection");
+        EXPECT_EQ(testsupport::Shown(dateTime->text()), "Date and Time");
+        EXPECT_EQ(testsupport::Shown(Control<QLabel>(w, "lblDateTimeFormats")->text()), "Available formats:");
         EXPECT_EQ(clockFrame->geometry(), dataFrame->geometry());
         ASSERT_EQ(list->count(), 5);
         EXPECT_EQ(list->item(4)->text(), "14:05");

@@ -5,6 +5,7 @@
 
 #include "platform/host/Presentation.h"
 #include "platform/host/Tags.h"
+#include "settings/frmDistributionWindow.h"
 #include "settings/frmSlidePropertyPageWindow.h"
 #include "settings/frmSlideShowPropertyPageWindow.h"
 #include "support/FakeHost.h"
@@ -38,6 +39,44 @@ Step Click(const char* name)
 Step Entry(const char* list, int row)
 {
     return [list, row](QWidget& w) { ClickEntry(Control<QListWidget>(w, QLatin1String(list)), row); };
+}
+
+// A key where the focus is.
+Step Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    return [key, modifiers](QWidget& w) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &w, key, modifiers);
+    };
+}
+
+Step Keys(const char* text)
+{
+    return [text](QWidget& w) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClicks(focus ? focus : &w, QLatin1String(text));
+    };
+}
+
+// Alt and a letter; a button so reached clicks once it has shown itself pressed.
+Step Alt(Qt::Key key)
+{
+    return [key](QWidget& w) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &w, key, Qt::AltModifier);
+        const auto buttons = w.findChildren<QAbstractButton*>();
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return std::none_of(buttons.begin(), buttons.end(), [](QAbstractButton* b) { return b->isDown(); });
+        }));
+    };
+}
+
+QString FocusName()
+{
+    QWidget* w = QApplication::focusWidget();
+    while (w && w->objectName().isEmpty())
+        w = w->parentWidget();
+    return w ? w->objectName() : QString();
 }
 
 Step Tab(const char* tabBar, int index)
@@ -207,4 +246,156 @@ TEST_F(ByHand, SlideShowPageStaysOpenWithTheAuthorsConnectionsWhenTheyCannotBeSa
     EXPECT_EQ(TagsWith(*deck->tags, "KELBRIN CONNECTION"), QStringList({"KELBRIN CONNECTION001=" + PricesConnectionTag("A")}));
     QTest::mouseClick(Control<QPushButton>(page, "cmdCancel"), Qt::LeftButton);
     EXPECT_TRUE(page.isHidden());
+}
+
+TEST_F(ByHand, SlidePageByKeysAlone)
+{
+    ConnectionsDeck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag("First"));
+    deck.Tag("KELBRIN CONNECTION002", PricesConnectionTag("Second"));
+    deck.AddText(1, TextField("001", "Item", "1"));
+    deck.AddText(1, TextField("002", "Item", "1"));
+    deck.Slide(1)->Tags()->Add("KELBRIN SCROLLSTEP1", "True\t2\t4000\t");
+    auto pres = deck.Bind();
+    frmSlidePropertyPageWindow page;
+    page.SetActivePresentation(pres);
+    page.SetConnections(pres->Connections());
+    page.SetSlideIndex(1);
+    page.Load();
+    page.Activate();
+    ASSERT_TRUE(testsupport::ShowActive(page));
+    EXPECT_EQ(testsupport::TabOrder(page),
+              QStringList({"TabStrip1", "chkHideWhenNoData", "chkRefreshLinkedObjects", "cmdClose", "cmdCancel"}));
+
+    const std::vector<std::pair<Step, QString>> steps = {
+        {Alt(Qt::Key_H), "chkHideWhenNoData"},
+        {Alt(Qt::Key_S), "TabStrip1"},
+        {Key(Qt::Key_Tab), "ConnectionList"},
+        {Key(Qt::Key_Down), "ConnectionList"},
+        {Alt(Qt::Key_E), "chkScrollingEnabled"},
+        {Alt(Qt::Key_Z), "txtScrollStep"},
+        {Key(Qt::Key_A, Qt::ControlModifier), "txtScrollStep"},
+        {Keys("3"), "txtScrollStep"},
+        {Key(Qt::Key_Up), "txtScrollStep"},
+        {Alt(Qt::Key_I), "txtScrollTime"},
+        {Key(Qt::Key_A, Qt::ControlModifier), "txtScrollTime"},
+        {Keys("5000"), "txtScrollTime"},
+    };
+    for (const auto& [step, focused] : steps) {
+        step(page);
+        EXPECT_EQ(FocusName(), focused);
+    }
+    EXPECT_TRUE(Control<QCheckBox>(page, "chkScrollingEnabled")->isChecked());
+    EXPECT_EQ(Control<QLineEdit>(page, "txtScrollStep")->text(), "4");
+    Key(Qt::Key_Return)(page);
+    EXPECT_TRUE(page.isHidden());
+    EXPECT_EQ(SavedTags(deck, 1, "KELBRIN S"),
+              QStringList({"KELBRIN SLIDE PROPERTIES=1\t0\t", "KELBRIN SCROLLSTEP1=True\t2\t4000", "KELBRIN SCROLLSTEP2=True\t4\t5000"}));
+}
+
+TEST_F(ByHand, SlideShowPageByKeysAlone)
+{
+    ConnectionsDeck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag("A"));
+    deck.Tag("KELBRIN CONNECTION002", PricesConnectionTag("B"));
+    auto pres = deck.Bind();
+    frmSlideShowPropertyPageWindow page;
+    page.SetActivePresentation(pres);
+    ModalScript script;
+    script.Then([](QDialog& d) {
+        // The connection dialog opened by Alt+A: named and pointed at the file.
+        testsupport::Retype(d.findChild<QLineEdit*>("txtConnectionName"), "Stock");
+        testsupport::Retype(d.findChild<QLineEdit*>("txtFilename"), "prices.txt");
+        QTest::mouseClick(d.findChild<QPushButton*>("cmdClose"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(testsupport::ShowActive(page));
+    EXPECT_EQ(testsupport::TabOrder(page),
+              QStringList({"TabStrip1", "ConnectionList(1)", "cmdNew(1)", "cmdEdit(1)", "cmdDelete(1)", "cmdClose", "cmdCancel"}));
+    Alt(Qt::Key_X)(page);
+    EXPECT_EQ(page.CurrentTab(), frmSlideShowPropertyPageWindow::TabExcel);
+    Alt(Qt::Key_T)(page);
+    EXPECT_EQ(page.CurrentTab(), frmSlideShowPropertyPageWindow::TabTextFiles);
+    Alt(Qt::Key_A)(page);
+    EXPECT_TRUE(script.Done());
+    // Down to "B" and delete it, saying yes.
+    QWidget* list = Control<QListWidget>(page, "ConnectionList(1)");
+    list->setFocus();
+    Key(Qt::Key_Home)(page);
+    Key(Qt::Key_Down)(page);
+    boxes.Answer(shell::vbYes);
+    Alt(Qt::Key_L)(page);
+    QStringList listed;
+    for (int i = 0; i < Control<QListWidget>(page, "ConnectionList(1)")->count(); ++i)
+        listed << Control<QListWidget>(page, "ConnectionList(1)")->item(i)->text();
+    EXPECT_EQ(listed, QStringList({"A", "Stock"}));
+    Key(Qt::Key_Return)(page);
+    EXPECT_TRUE(page.isHidden());
+    EXPECT_EQ(SavedTags(deck, 0, "KELBRIN CONNECTION"),
+              QStringList({"KELBRIN CONNECTION001=" + PricesConnectionTag("A"), "KELBRIN CONNECTION003=0\tStock\tprices.txt\t0\t"}));
+}
+
+TEST_F(ByHand, DistributionListByKeysAlone)
+{
+    ConnectionsDeck deck;
+    deck.Tag("KELBRIN DISTRIBUTION COMPUTER", "HALL\t");
+    frmDistributionWindow dialog;
+    dialog.SetActivePresentation(deck.Bind());
+    dialog.SetComputerBrowser([](QWidget*, const QString&) { return QStringLiteral("STAGE"); });
+    ASSERT_TRUE(testsupport::ShowActive(dialog));
+    Alt(Qt::Key_P)(dialog);
+    EXPECT_EQ(FocusName(), "txtStopDate");
+    Alt(Qt::Key_S)(dialog);
+    EXPECT_EQ(FocusName(), "txtStartDate");
+    Alt(Qt::Key_A)(dialog);
+    Alt(Qt::Key_D)(dialog);
+    QStringList listed;
+    for (int i = 0; i < Control<QListWidget>(dialog, "DistributionList")->count(); ++i)
+        listed << Control<QListWidget>(dialog, "DistributionList")->item(i)->text();
+    EXPECT_EQ(listed, QStringList({"HALL"}));
+    Key(Qt::Key_Return)(dialog);
+    EXPECT_TRUE(dialog.isHidden());
+    EXPECT_EQ(SavedTags(deck, 0, "KELBRIN DISTRIBUTION COMPUTER"), QStringList({"KELBRIN DISTRIBUTION COMPUTER=HALL\t"}));
+}
+
+// Made larger by the user, the windows give the room to their lists.
+TEST_F(ByHand, ListsGrowWithTheWindow)
+{
+    ConnectionsDeck deck;
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag("A"));
+    deck.AddText(1, TextField("001", "Item", "1"));
+    auto pres = deck.Bind();
+    frmSlideShowPropertyPageWindow slideShow;
+    slideShow.SetActivePresentation(pres);
+    frmSlidePropertyPageWindow slide;
+    slide.SetActivePresentation(pres);
+    slide.SetConnections(pres->Connections());
+    slide.SetSlideIndex(1);
+    slide.Load();
+    slide.Activate();
+    frmDistributionWindow distribution;
+    distribution.SetActivePresentation(pres);
+    struct Window {
+        QWidget& window;
+        const char* list;
+        std::function<void()> arrange;
+    };
+    const Window windows[] = {
+        {slideShow, "ConnectionList(1)", {}},
+        {slide, "ConnectionList", [&] { Tab("TabStrip1", 1)(slide); }},
+        {distribution, "DistributionList", {}},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.list);
+        w.window.show();
+        if (w.arrange)
+            w.arrange();
+        QApplication::processEvents();
+        auto* list = Control<QWidget>(w.window, QLatin1String(w.list));
+        const QSize before = list->size();
+        w.window.resize(w.window.size() + QSize(200, 150));
+        QApplication::processEvents();
+        EXPECT_GT(list->width(), before.width());
+        EXPECT_GT(list->height(), before.height());
+        w.window.hide();
+    }
 }

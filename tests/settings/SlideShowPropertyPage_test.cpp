@@ -498,7 +498,7 @@ TEST_F(SlideShowPage, TabsSwitchTheVisibleFrame)
     EXPECT_TRUE(frame(1)->isVisible());
     EXPECT_FALSE(frame(2)->isVisible());
     auto* tabs = Control<QTabBar>(page, "TabStrip1");
-    EXPECT_EQ(tabs->tabText(2), "Excel");
+    EXPECT_EQ(testsupport::Shown(tabs->tabText(2)), "Excel");
     tabs->setCurrentIndex(2);
     EXPECT_EQ(page.CurrentTab(), 3);
     EXPECT_TRUE(frame(3)->isVisible());

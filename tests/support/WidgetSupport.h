@@ -1,6 +1,7 @@
 #pragma once
 // Finding the controls of a window in widget tests.
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
@@ -21,6 +22,18 @@ T* Control(QWidget& window, const QString& name)
     T* control = window.findChild<T*>(name);
     EXPECT_NE(control, nullptr) << name.toStdString();
     return control;
+}
+
+// A caption as it is shown: the "&" that marks its mnemonic left out ("&&" shows one "&").
+inline QString Shown(const QString& caption)
+{
+    QString out;
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        out += caption[i];
+    }
+    return out;
 }
 
 // Shows a window and waits until it is the active one, so that focus moves between its controls as a
@@ -83,6 +96,31 @@ inline void ClickChoice(QComboBox* combo, const QString& text)
     QTest::mouseMove(view->viewport(), at, 300);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }, 2000)) << "the list did not close";
+}
+
+// The controls the Tab key visits, in order, from the one that has the focus now until it comes
+// round again (at most `limit` presses): each by its name, or its parent's when it has none (the
+// inner box of a composite control).
+inline QStringList TabOrder(QWidget& window, int limit = 40)
+{
+    auto name = [](QWidget* w) {
+        while (w && w->objectName().isEmpty())
+            w = w->parentWidget();
+        return w ? w->objectName() : QString();
+    };
+    QStringList order;
+    QWidget* first = QApplication::focusWidget();
+    if (!first)
+        return order;
+    order << name(first);
+    for (int i = 0; i < limit; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (!now || now == first)
+            break;
+        order << name(now);
+    }
+    return order;
 }
 
 } // namespace testsupport

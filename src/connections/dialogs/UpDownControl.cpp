@@ -3,7 +3,11 @@
 #include "platform/vb/Regional.h"
 #include "services/WindowSupport.h"
 
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <algorithm>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,6 +31,51 @@ UpDownBase::UpDownBase(QWidget* parent, int minimum, int maximum, int value)
     };
     up_ = arrow("up", Qt::UpArrow, +1);
     down_ = arrow("down", Qt::DownArrow, -1);
+}
+
+void UpDownBase::SetBuddy(QLineEdit* buddy)
+{
+    if (buddy_)
+        buddy_->removeEventFilter(this);
+    buddy_ = buddy;
+    if (buddy_)
+        buddy_->installEventFilter(this);
+}
+
+bool UpDownBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == buddy_ && event->type() == QEvent::KeyPress && isEnabled()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            Step(key->key() == Qt::Key_Up ? +1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QHBoxLayout* UpDownBase::BesideBox(QLineEdit* box, int digits)
+{
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+    const QMargins margins = box->textMargins();
+    // The line edit's own inner margin (2 pixels each side) and its frame come on top of the text.
+    const QSize text(box->fontMetrics().horizontalAdvance(QString(digits, u'9')) + margins.left() + margins.right() + 4,
+                     box->fontMetrics().height());
+    box->setFixedWidth(box->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, box).width());
+    setFixedWidth(std::max(Twips(255), sizeHint().width()));
+    // The arrows share the box's height, half each.
+    const int height = box->sizeHint().height();
+    up_->setFixedHeight(height / 2);
+    down_->setFixedHeight(height - height / 2);
+    setFixedHeight(height);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(box);
+    row->addWidget(this);
+    row->addStretch();
+    return row;
 }
 
 void UpDownBase::SetRange(int minimum, int maximum)

@@ -3,6 +3,7 @@
 // step within its range and write the new value into the buddy. The buddy stays free text.
 #include <QWidget>
 
+class QHBoxLayout;
 class QLineEdit;
 class QToolButton;
 
@@ -14,7 +15,11 @@ namespace grenlow {
 class UpDownBase : public QWidget {
 public:
     void SetRange(int minimum, int maximum);
-    void SetBuddy(QLineEdit* buddy) { buddy_ = buddy; }
+    // The arrow keys in the buddy step as the arrows do.
+    void SetBuddy(QLineEdit* buddy);
+    // A row of a box (the buddy to be) made as wide as `digits` nines need and the arrows right
+    // beside it, as high as the box.
+    QHBoxLayout* BesideBox(QLineEdit* box, int digits);
     int Value() const { return value_; }
     int Minimum() const { return minimum_; }
 
@@ -25,6 +30,7 @@ public:
 protected:
     UpDownBase(QWidget* parent, int minimum, int maximum, int value);
     virtual void Step(int direction) = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QToolButton* up_ = nullptr;
     QToolButton* down_ = nullptr;

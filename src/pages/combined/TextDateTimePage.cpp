@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace grenlow::pages {
 
@@ -26,21 +27,17 @@ TextDateTimePage::TextDateTimePage(const char* name, QWidget* parent) : DataFiel
 {
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(QStringLiteral("Text field property page"));
-    setFixedSize(Twips(5295), Twips(6210));
-
     frmType_ = Named(new QGroupBox(QStringLiteral("Choose type"), this), "frmType");
-    optDataField_ = Named(new QRadioButton(QStringLiteral("Data connection"), frmType_), "optDataField");
-    optDateTime_ = Named(new QRadioButton(QStringLiteral("Date and Time"), frmType_), "optDateTime");
+    optDataField_ = Named(new QRadioButton(QStringLiteral("&Data connection"), frmType_), "optDataField");
+    optDateTime_ = Named(new QRadioButton(QStringLiteral("Date and &Time"), frmType_), "optDateTime");
+    auto* type = new QVBoxLayout(frmType_);
+    type->addWidget(optDataField_);
+    type->addWidget(optDateTime_);
     CreateDataConnectionFrame(this);
     dateTime_ = CreateDateTimeFrame(this);
-    CreatePreviewColumn(4020, 1350);
-
-    Place(frmType_, 120, 120, 5055, 1095);
-    Place(optDataField_, 240, 300, 1750, 315);
-    Place(optDateTime_, 240, 660, 1750, 315);
-    // Both type frames take the same rectangle; only the chosen one shows.
-    Place(frmDataConnection_, 120, 1320, 5055, 2595);
-    Place(dateTime_.frame, 120, 1320, 5055, 2595);
+    // Both type frames take the same place; only the chosen one shows.
+    LayOutColumn({frmType_, frmDataConnection_, dateTime_.frame});
+    SizeFromDesign(5295, 6210);
 
     connect(optDataField_, &QRadioButton::toggled, this, [this](bool on) { if (on) optDataField_Click(); });
     connect(optDateTime_, &QRadioButton::toggled, this, [this](bool on) { if (on) optDateTime_Click(); });
