@@ -489,6 +489,8 @@ void Package::SetIndex(const QString& part, std::unique_ptr<PartIndex> index)
 
 Package::Entry& Package::NewEntry(const QString& part)
 {
+    if (IsRelsName(part))
+        relSources_.clear();
     if (Entry* old = byName_.value(part, nullptr)) {
         // A part that was removed and is now written again.
         old->removed = false;
@@ -819,13 +821,15 @@ QString Package::RelIdOf(const QString& source, const QString& part)
 
 std::vector<std::pair<QString, QString>> Package::RelsTo(const QString& part)
 {
+    if (relSources_.empty())
+        for (const auto& e : entries_)
+            if (!e->removed && IsRelsName(e->name))
+                if (const QString source = RelsSource(e->name); RelsPartName(source) == e->name)
+                    relSources_.push_back(source);
     std::vector<std::pair<QString, QString>> out;
-    for (const auto& e : entries_) {
-        if (e->removed || !IsRelsName(e->name))
-            continue;
-        const QString source = RelsSource(e->name);
-        if (RelsPartName(source) != e->name || (!source.isEmpty() && !Has(source)))
-            continue;
+    for (const QString& source : relSources_) {
+        if (!source.isEmpty() && !Has(source))
+            continue; // gone, with its relationships
         const RelIndex& index = Relationships(source);
         for (size_t i = 0; i < index.list.size(); ++i)
             if (!index.list[i].external && index.parts[i] == part)

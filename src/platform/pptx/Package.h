@@ -237,6 +237,8 @@ private:
     bool deletions_ = false;
     std::uint64_t generation_ = 0;
     QHash<QString, RelIndex> rels_; // by source part
+    // The sources of the relationships parts, found when first asked for after one was added.
+    std::vector<QString> relSources_;
 };
 
 } // namespace pptx
