@@ -37,7 +37,7 @@ EMU = 12700
 
 def preset_names():
     with open(TABLE, encoding="utf-8") as f:
-        return re.findall(r"^shape (\w+)$", f.read(), re.M)
+        return [n for n in re.findall(r"^shape (\w+)$", f.read(), re.M) if not n.startswith("_")]
 
 
 THEME = f"""<?xml version="1.0" encoding="UTF-8" standalone="yes"?>

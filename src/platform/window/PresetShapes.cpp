@@ -2335,8 +2335,19 @@ M r th A w hR 3cd4 swAng2 A w hR stAng3 swAng3 Z
 path fill=none
 M l hR A w hR cd2 mswAng L x1 y4 L r y6 L x1 y8 L x1 y7 A w hR stAng swAng L l hR A w hR cd2 cd4 L r th A w hR 3cd4 swAng2
 
+# The left arrow splits its band where the two edges cross, the end behind: drawn pointing right, then
+# mirrored.
+shape _curvedLeftArrowMirrored
+use curvedRightArrow
+gd swF +- dang2 0 swAng
+gd swB +- swAng dang2 0
+path
+M ix iy A w hR stAng3 swF L x1 y4 L r y6 L x1 y8 L x1 y7 A w hR stAng swB Z
+path fill=darkenLess
+M r t A w hR 3cd4 -5400000 L l y3 A w hR cd2 cd4 Z
+
 shape curvedLeftArrow
-like curvedRightArrow fliph
+like _curvedLeftArrowMirrored fliph
 
 shape curvedDownArrow
 like curvedRightArrow transpose

@@ -409,7 +409,7 @@ Outline EvaluateOwn(const GeometryDef& def, double w, double h, const Adjustment
 
 // Reads the notation of the preset table: one statement a line, `#` starts a comment.
 //   shape NAME                     starts a definition
-//   like NAME [transpose] [fliph] [flipv]
+//   like NAME [transpose] [fliph] [flipv]    (a NAME beginning with "_" is a part, not a preset)
 //   use NAME                       the adjust values, guides and text rectangle of an earlier shape
 //   paths NAME                     the paths of an earlier shape, added where the statement stands
 //   av NAME VALUE                  an adjust value and its default
@@ -559,13 +559,15 @@ Adjustments AdjustmentsOf(pugi::xml_node list)
 
 } // namespace
 
-const GeometryDef* PresetGeometry(const QString& name) { return Presets().byName.value(name); }
+// Definitions whose names begin with "_" are parts other presets are made from, not presets.
+const GeometryDef* PresetGeometry(const QString& name) { return name.startsWith(u'_') ? nullptr : Presets().byName.value(name); }
 
 QStringList PresetNames()
 {
     QStringList names;
     for (const auto& d : Presets().defs)
-        names << d.first;
+        if (!d.first.startsWith(u'_'))
+            names << d.first;
     return names;
 }
 
