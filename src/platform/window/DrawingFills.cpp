@@ -230,8 +230,12 @@ QRectF InsetBy(const QRectF& box, pugi::xml_node rect)
 {
     if (!rect)
         return box;
-    const double l = rect.attribute("l").as_double() / 100000.0, t = rect.attribute("t").as_double() / 100000.0;
-    const double r = rect.attribute("r").as_double() / 100000.0, b = rect.attribute("b").as_double() / 100000.0;
+    // Real files reach a little past the box; a rectangle ten boxes away is a file's mistake.
+    auto share = [&](const char* side) {
+        const double v = rect.attribute(side).as_double() / 100000.0;
+        return std::isfinite(v) ? std::clamp(v, -10.0, 10.0) : 0.0;
+    };
+    const double l = share("l"), t = share("t"), r = share("r"), b = share("b");
     return QRectF(QPointF(box.left() + l * box.width(), box.top() + t * box.height()),
                   QPointF(box.right() - r * box.width(), box.bottom() - b * box.height()));
 }
@@ -265,7 +269,8 @@ QBrush GradientBrush(const Context& ctx, pugi::xml_node grad, const QRectF& box,
     // Linear: the angle runs clockwise from the x axis; scaled angles are meant in a square that the
     // box then stretches.
     pugi::xml_node lin = Child(grad, "lin");
-    const double angle = lin.attribute("ang").as_double() / 60000.0 * std::numbers::pi / 180.0;
+    const double degrees = std::fmod(lin.attribute("ang").as_double() / 60000.0, 360.0);
+    const double angle = (std::isfinite(degrees) ? degrees : 0) * std::numbers::pi / 180.0;
     const QString scaledText = AttrStr(lin, "scaled");
     const bool scaled = scaledText == QLatin1String("1") || scaledText == QLatin1String("true");
     const double w = scaled ? 1 : tile.width(), h = scaled ? 1 : tile.height();
@@ -524,7 +529,11 @@ void ApplyLn(const Context& ctx, Line& line, pugi::xml_node ln, const QColor& pl
     if (!ln)
         return;
     if (pugi::xml_attribute w = ln.attribute("w"))
-        line.widthPx = w.as_double() / kEmuPerPoint * ctx.pxPerPoint;
+    {
+        // The file format's widest line is 1584 points; anything past it (or no number) is a mistake.
+        const double emu = w.as_double();
+        line.widthPx = (std::isfinite(emu) ? std::clamp(emu, 0.0, 20116800.0) : 9525) / kEmuPerPoint * ctx.pxPerPoint;
+    }
     const Fill f = FillIn(ln);
     if (f.kind == Fill::None) {
         line.on = false;

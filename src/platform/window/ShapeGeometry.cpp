@@ -320,8 +320,11 @@ double ParametricAngle(double wR, double hR, double angle)
 // turning by `sweep` (clockwise on screen for positive values), as cubic curves of at most 90 degrees.
 void ArcTo(QPainterPath& path, double wR, double hR, double start, double sweep)
 {
-    if (sweep == 0)
+    // More than a full turn draws nothing more; a file's absurd sweep is held to one.
+    sweep = std::clamp(sweep, -21600000.0, 21600000.0);
+    if (sweep == 0 || !std::isfinite(start))
         return;
+    start = std::fmod(start, 21600000.0);
     const QPointF p = path.currentPosition();
     const double t0 = ParametricAngle(wR, hR, start);
     const double sw = Radians(sweep);
@@ -396,10 +399,22 @@ Outline EvaluateOwn(const GeometryDef& def, double w, double h, const Adjustment
         const double sx = pd.w > 0 ? w / pd.w : 1, sy = pd.h > 0 ? h / pd.h : 1;
         if (sx != 1 || sy != 1)
             path = QTransform::fromScale(sx, sy).map(path);
+        // Points far past any drawable size (a file's mistake or mischief) are held to a bound a
+        // million shapes away, and ones that are no number to the origin.
+        const double bound = 1e6 * std::max({w, h, 1.0});
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            if (std::isfinite(e.x) && std::isfinite(e.y) && std::fabs(e.x) <= bound && std::fabs(e.y) <= bound)
+                continue;
+            auto held = [&](double x) { return std::isfinite(x) ? std::clamp(x, -bound, bound) : 0.0; };
+            path.setElementPositionAt(i, held(e.x), held(e.y));
+        }
         out.paths.push_back(std::move(op));
     }
     if (def.hasTextRect) {
-        const double l = def.textRect[0].Get(v), t = def.textRect[1].Get(v), r = def.textRect[2].Get(v), b = def.textRect[3].Get(v);
+        const double bound = 1e6 * std::max({w, h, 1.0});
+        auto side = [&](int i) { return std::clamp(def.textRect[i].Get(v), -bound, bound); };
+        const double l = side(0), t = side(1), r = side(2), b = side(3);
         out.textRect = QRectF(QPointF(l, t), QPointF(r, b)).normalized();
     } else {
         out.textRect = QRectF(0, 0, w, h);

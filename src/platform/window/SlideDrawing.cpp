@@ -789,6 +789,8 @@ void SlideDrawing::DrawSlide(QPainter& painter, host::Slide& slide, const QRectF
     pptx::SlideImpl& impl = SlideOf(slide);
     auto pres = impl.Pres();
     Context ctx = MakeContext(painter, *pres, impl.Part(), target, drawn);
+    // A slide the host cannot read refuses before anything changes the painter.
+    const std::vector<pugi::xml_node> nodes = impl.ShapeNodes();
     painter.save();
     painter.setClipRect(target, Qt::IntersectClip);
     DrawBackground(ctx, painter, target);
@@ -799,7 +801,7 @@ void SlideDrawing::DrawSlide(QPainter& painter, host::Slide& slide, const QRectF
             DrawInheritedShapes(ctx, painter, ctx.masterPart);
         DrawInheritedShapes(ctx, painter, ctx.layoutPart);
     }
-    for (pugi::xml_node node : impl.ShapeNodes())
+    for (pugi::xml_node node : nodes)
         DrawNode(ctx, painter, node);
     painter.restore();
 }

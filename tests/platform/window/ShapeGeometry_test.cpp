@@ -134,3 +134,28 @@ TEST(ShapeGeometry, EveryPresetOfTheFileFormat)
         }
     }
 }
+
+// A custom geometry with absurd values (sweeps of many turns, numbers past any size, divisions by
+// zero, names nobody defined) is drawn at once and stays finite.
+TEST(ShapeGeometry, AbsurdValuesStayFinite)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string("<a:custGeom xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:gdLst>"
+                                "<a:gd name=\"huge\" fmla=\"*/ 1e150 1e150 1\"/><a:gd name=\"nan\" fmla=\"sqrt -1\"/>"
+                                "<a:gd name=\"zero\" fmla=\"+/ w h 0\"/><a:gd name=\"odd\" fmla=\"max nobody 3\"/></a:gdLst><a:pathLst><a:path>"
+                                "<a:moveTo><a:pt x=\"huge\" y=\"nan\"/></a:moveTo>"
+                                "<a:arcTo wR=\"wd2\" hR=\"hd2\" stAng=\"huge\" swAng=\"999999999999999\"/>"
+                                "<a:lnTo><a:pt x=\"zero\" y=\"odd\"/></a:lnTo><a:close/></a:path></a:pathLst></a:custGeom>"));
+    const Outline o = Evaluate(*CustomGeometry(doc.first_child()), 200, 100);
+    ASSERT_EQ(o.paths.size(), 1u);
+    const QPainterPath& p = o.paths.front().path;
+    EXPECT_LE(p.elementCount(), 20) << "one turn at the most";
+    for (int i = 0; i < p.elementCount(); ++i) {
+        EXPECT_TRUE(std::isfinite(p.elementAt(i).x) && std::isfinite(p.elementAt(i).y)) << i;
+        EXPECT_LE(std::fabs(p.elementAt(i).x), 2e12);
+    }
+    bool lineToZero = false;
+    for (int i = 1; i < p.elementCount(); ++i)
+        lineToZero = lineToZero || (p.elementAt(i).x == 0 && p.elementAt(i).y == 3);
+    EXPECT_TRUE(lineToZero) << "a division by zero gives 0, a name nobody gave a value is 0";
+}
