@@ -39,6 +39,9 @@ struct Axis {
     QString title, format;
     double points = 0; // the size of its labels (0: the chart's)
     double min = NAN, max = NAN, major = NAN;
+    QString tick;           // its major tick marks: "out", "in", "cross" ("" or "none": none)
+    bool line = true;       // its line, unless its shape properties say it has none
+    QColor lineColour;      // invalid: the usual grey
 };
 
 struct ChartModel {
@@ -115,7 +118,7 @@ QString RichText(pugi::xml_node title)
     return text;
 }
 
-Axis AxisOf(pugi::xml_node ax)
+Axis AxisOf(const Context& ctx, pugi::xml_node ax)
 {
     Axis a;
     if (!ax)
@@ -134,6 +137,14 @@ Axis AxisOf(pugi::xml_node ax)
     if (pugi::xml_node t = Child(ax, "title"))
         a.title = RichText(t);
     a.format = AttrStr(Child(ax, "numFmt"), "formatCode");
+    a.tick = AttrStr(Child(ax, "majorTickMark"), "val");
+    if (pugi::xml_node ln = Child(Child(ax, "spPr"), "ln")) {
+        const Fill f = FillIn(ln);
+        if (f.kind == Fill::None)
+            a.line = false;
+        else if (f.Paints())
+            a.lineColour = FillColour(ctx, f);
+    }
     if (pugi::xml_node def = Descendant(Child(ax, "txPr"), "defRPr"); def && def.attribute("sz"))
         a.points = def.attribute("sz").as_double() / 100.0;
     return a;
@@ -269,14 +280,14 @@ ChartModel ReadChart(Context& ctx, const QString& part)
         m.titlePoints = m.fontPoints * 1.2;
     for (pugi::xml_node c = plot.first_child(); c; c = c.next_sibling()) {
         if (Is(c, "valAx") && !m.val.present) {
-            m.val = AxisOf(c);
+            m.val = AxisOf(ctx, c);
             if (const Fill f = FillIn(Child(Child(Child(c, "majorGridlines"), "spPr"), "ln")); f.Paints())
                 m.gridColour = FillColour(ctx, f);
         }
         else if ((Is(c, "catAx") || Is(c, "dateAx")) && !m.cat.present)
-            m.cat = AxisOf(c);
+            m.cat = AxisOf(ctx, c);
         else if (Is(c, "valAx") && m.kind == Kind::Scatter)
-            m.cat = std::exchange(m.val, AxisOf(c)); // the first value axis of a scatter chart runs along x
+            m.cat = std::exchange(m.val, AxisOf(ctx, c)); // the first value axis of a scatter chart runs along x
     }
     return m;
 }
@@ -389,6 +400,7 @@ QString DrawChart(Context& ctx, QPainter& painter, const QString& chartPart, con
     const QColor textColour = m.textColour;
     painter.setFont(font);
     QRectF area = frame.adjusted(6 * unit, 6 * unit, -6 * unit, -6 * unit);
+    const QRectF whole = area; // a legend beside the plot stands in the middle of the whole chart
 
     if (!m.title.isEmpty()) {
         const QFontMetricsF tfm(titleFont, ctx.device);
@@ -447,7 +459,7 @@ QString DrawChart(Context& ctx, QPainter& painter, const QString& chartPart, con
             const double legendWidth = std::min(widest + box + 10 * unit, area.width() * 0.35);
             const bool left = m.legendPos == QLatin1String("l");
             QRectF legend(left ? area.left() : area.right() - legendWidth, area.top(), legendWidth, area.height());
-            double y = m.legendPos == QLatin1String("tr") ? legend.top() : legend.center().y() - legendNames.size() * fm.height() / 2;
+            double y = m.legendPos == QLatin1String("tr") ? legend.top() : whole.center().y() - legendNames.size() * fm.height() / 2;
             for (int i = 0; i < legendNames.size(); ++i) {
                 const QRectF swatch(legend.left() + 4 * unit, y + (fm.height() - box) / 2, box, box);
                 painter.fillRect(swatch, legendColours[size_t(i)]);
@@ -768,13 +780,46 @@ QString DrawChart(Context& ctx, QPainter& painter, const QString& chartPart, con
             }
         }
     }
-    // Axis lines.
-    painter.setPen(QPen(QColor(191, 191, 191), thin));
-    const double zero = valuePos(std::clamp(0.0, scale.lo, scale.hi));
-    if (horizontal)
-        painter.drawLine(QPointF(zero, plot.top()), QPointF(zero, plot.bottom()));
-    else
-        painter.drawLine(QPointF(plot.left(), zero), QPointF(plot.right(), zero));
+    // Axis lines with their tick marks, out from the plot, into it or across the line. The category
+    // axis crosses the value axis at zero; the value axis lies along the first category's side.
+    const double tickLength = 4 * unit;
+    auto axisPen = [&](const Axis& a) { return QPen(a.lineColour.isValid() ? a.lineColour : QColor(191, 191, 191), thin, Qt::SolidLine, Qt::FlatCap); };
+    auto outward = [&](const Axis& a) { return a.tick == QLatin1String("out") || a.tick == QLatin1String("cross") ? tickLength : 0.0; };
+    auto inward = [&](const Axis& a) { return a.tick == QLatin1String("in") || a.tick == QLatin1String("cross") ? tickLength : 0.0; };
+    // A tick across a horizontal (or vertical) axis line at `along`, reaching `out` below (left of)
+    // it and `in` above (right of) it.
+    auto tick = [&](bool acrossHorizontal, double along, double at, double out, double in) {
+        if (out <= 0 && in <= 0)
+            return;
+        if (acrossHorizontal)
+            painter.drawLine(QPointF(along, at - in), QPointF(along, at + out));
+        else
+            painter.drawLine(QPointF(at - out, along), QPointF(at + in, along));
+    };
+    if (!m.cat.deleted && m.cat.line) {
+        const double zero = valuePos(std::clamp(0.0, scale.lo, scale.hi));
+        painter.setPen(axisPen(m.cat));
+        if (horizontal)
+            painter.drawLine(QPointF(zero, plot.top()), QPointF(zero, plot.bottom()));
+        else
+            painter.drawLine(QPointF(plot.left(), zero), QPointF(plot.right(), zero));
+        if (m.kind != Kind::Scatter)
+            for (size_t b = 0; b <= points; ++b)
+                tick(!horizontal, horizontal ? plot.bottom() - slot * double(b) : plot.left() + slot * double(b), zero, outward(m.cat),
+                     inward(m.cat));
+    }
+    if (m.val.present && !m.val.deleted && m.val.line) {
+        painter.setPen(axisPen(m.val));
+        // Below the bars (left of the columns), or on the other side when the categories run backwards.
+        const double edge = horizontal ? (m.cat.reversed ? plot.top() : plot.bottom()) : (m.cat.reversed ? plot.right() : plot.left());
+        const double out = m.cat.reversed ? -outward(m.val) : outward(m.val), in = m.cat.reversed ? -inward(m.val) : inward(m.val);
+        if (horizontal)
+            painter.drawLine(QPointF(plot.left(), edge), QPointF(plot.right(), edge));
+        else
+            painter.drawLine(QPointF(edge, plot.top()), QPointF(edge, plot.bottom()));
+        for (int t = 0; t < ticks; ++t)
+            tick(horizontal, valuePos(scale.lo + t * scale.step), edge, out, in);
+    }
     painter.restore();
     return summary.join(u'\n');
 }

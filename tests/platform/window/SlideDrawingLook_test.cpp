@@ -537,6 +537,68 @@ TEST(SlideDrawingLook, BarChartsAsStored)
     EXPECT_GT(greyInk(labelled), greyInk(before) + 20);
 }
 
+// Each axis of a column chart draws its line, with tick marks out from the plot (left of the value
+// axis, below the category axis), into it or across the line as it states, and no line where its
+// shape properties give it none.
+TEST(SlideDrawingLook, AxisLinesAndTickMarks)
+{
+    DrawingDeck deck(1);
+    auto chart = deck.Slide(1)->Shapes()->AddOLEObject(40, 40, 640, 460, QStringLiteral("MSGraph.Chart.8"));
+    FillChart(*chart, {{QString(), QStringLiteral("Revenue")}, {QStringLiteral("East"), 100.0}, {QStringLiteral("West"), 400.0}});
+    pugi::xml_node root = ChartRoot(*chart);
+    const QRect frame = FrameOf(deck, *chart).toAlignedRect();
+    const QString c = QStringLiteral("xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"");
+    const QImage plain = Draw(deck);
+    // Where a drawing differs from the plain one.
+    auto changed = [&](const QImage& image) {
+        Extent e;
+        for (int y = frame.top(); y <= frame.bottom(); ++y)
+            for (int x = frame.left(); x <= frame.right(); ++x)
+                if (image.pixel(x, y) != plain.pixel(x, y)) {
+                    e.left = e.left < 0 ? x : std::min(e.left, x);
+                    e.right = std::max(e.right, x);
+                    e.top = e.top < 0 ? y : std::min(e.top, y);
+                    e.bottom = std::max(e.bottom, y);
+                }
+        return e;
+    };
+    auto withTicks = [&](const char* axis, const char* tick) {
+        pugi::xml_node ax = pptx::Descendant(root, axis);
+        Put(ax, "majorTickMark", QStringLiteral("<c:majorTickMark %1 val=\"%2\"/>").arg(c, QLatin1String(tick)));
+        const Extent e = changed(Draw(deck));
+        ax.remove_child(pptx::Child(ax, "majorTickMark"));
+        return e;
+    };
+    for (const char* axis : {"valAx", "catAx"}) {
+        SCOPED_TRACE(axis);
+        EXPECT_LT(withTicks(axis, "none").left, 0) << "no tick marks";
+        const Extent out = withTicks(axis, "out"), in = withTicks(axis, "in"), cross = withTicks(axis, "cross");
+        ASSERT_GE(out.left, 0);
+        ASSERT_GE(in.left, 0);
+        if (std::string(axis) == "valAx") {
+            // Short marks beside the vertical line at the plot's left, along the plot's height.
+            EXPECT_LE(out.right, in.left) << "out: left of the line, in: right of it";
+            EXPECT_LT(out.left + 2, in.right - 2);
+            EXPECT_LE(out.right - out.left, 8);
+            EXPECT_GT(out.bottom - out.top, 100);
+        } else {
+            EXPECT_LE(in.bottom, out.top) << "in: above the line, out: below it";
+            EXPECT_LT(in.top + 2, out.bottom - 2);
+            EXPECT_LE(out.bottom - out.top, 8);
+            EXPECT_GT(out.right - out.left, 100);
+        }
+        EXPECT_LE(cross.left, std::min(out.left, in.left) + 1);
+        EXPECT_GE(cross.bottom, std::max(out.bottom, in.bottom) - 1);
+    }
+    // The value axis' line: a vertical line, gone when its line has no fill.
+    pugi::xml_node valAx = pptx::Descendant(root, "valAx");
+    Put(valAx, "spPr", QStringLiteral("<c:spPr %1><a:ln><a:noFill/></a:ln></c:spPr>").arg(c));
+    const Extent gone = changed(Draw(deck));
+    ASSERT_GE(gone.left, 0);
+    EXPECT_LE(gone.right - gone.left, 3);
+    EXPECT_GT(gone.bottom - gone.top, 100);
+}
+
 // A shape mirrored left to right mirrors its outline (the arrow points the other way) but not its
 // text, which reads as it does unmirrored; a connector mirrored top to bottom runs the other diagonal.
 TEST(SlideDrawingLook, MirroredShapesKeepTheirTextReadable)
