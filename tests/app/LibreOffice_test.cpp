@@ -4,13 +4,18 @@
 #include "platform/host/Application.h"
 #include "platform/pptx/Host.h"
 #include "platform/pptx/Package.h"
+#include "platform/pptx/PackageCheck.h"
+#include "platform/pptx/PptxTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -181,6 +186,102 @@ TEST(LibreOfficeDecks, FilledSavedAndOfflineDecksShowTheirValuesInLibreOffice)
         EXPECT_TRUE(text.out.contains(QLatin1String(expected))) << expected << "\n" << text.out.toStdString();
     for (const char* gone : {"Kelbrin lamp", "old value"})
         EXPECT_FALSE(text.out.contains(QLatin1String(gone))) << gone << "\n" << text.out.toStdString();
+}
+
+// A deck after what used to leave the saved file at odds with the open deck: a slide deleted while
+// others jump to it, linked pictures whose file changed twice (two linked to one file, and their old
+// copies shared with a duplicate of the slide), a tag name outside plain ASCII, a chart deleted while
+// its datasheet was kept, saved twice. The host and LibreOffice both open the file and show the same
+// slides with the newest picture.
+TEST(LibreOfficeDecks, DecksSavedAfterDeletesAndChangedPicturesOpenInLibreOffice)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    ASSERT_FALSE(soffice.isEmpty()) << "LibreOffice is installed by scripts/setup.sh";
+    ASSERT_FALSE(pdftoppm.isEmpty() || pdftotext.isEmpty()) << "poppler-utils is installed by scripts/setup.sh";
+
+    testsupport::TempDir dir;
+    const QString camera = dir.file(QStringLiteral("camera.png"));
+    const auto paint = [&](QRgb colour) {
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(camera, "PNG"));
+    };
+    const QRgb last = qRgb(250, 220, 0);
+    paint(qRgb(230, 0, 0));
+    // Pictures at these places of a 720 by 540 point slide.
+    const QRectF places[] = {{40, 140, 280, 280}, {400, 140, 280, 280}};
+
+    const QString path = dir.file(QStringLiteral("changed.pptx"));
+    const QStringList words{QStringLiteral("Amberfield"), QStringLiteral("Birchmoor"), QStringLiteral("Cobaltine")};
+    {
+        auto app = pptx::ApplicationImpl::Create();
+        auto pres = std::dynamic_pointer_cast<pptx::PresentationImpl>(app->Presentations()->Add(false));
+        for (int i = 1; i <= 3; ++i)
+            pres->Slides()->Add(i, host::ppLayoutBlank)->Shapes()->AddTextbox(host::msoTextOrientationHorizontal, 10, 10, 400, 40)
+                ->TextFrame()->TextRange()->SetText(words[i - 1]);
+        for (int from : {0, 2})
+            pptxtest::LinkToSlide(pres->Pkg(), pres->SlideList()[size_t(from)]->Part(), pres->SlideList()[1]->Part());
+        for (const QRectF& r : places)
+            pres->Slides()->Item(1)->Shapes()->AddPicture(camera, true, true, r.x(), r.y(), r.width(), r.height());
+        pres->Slides()->Item(1)->Duplicate();
+        pres->Tags()->Add(QStringLiteral("straße"), QStringLiteral("v"));
+        auto chart = pres->Slides()->Item(4)->Shapes()->AddOLEObject(400, 300, 200, 150, QStringLiteral("MSGraph.Chart.8"));
+        auto sheet = chart->OLEFormat()->Object()->Application()->DataSheet();
+        sheet->Cells(2, 2)->SetValue(5.0);
+        chart->Delete();
+        for (QRgb colour : {qRgb(0, 200, 0), last}) {
+            paint(colour);
+            pres->UpdateLinks();
+        }
+        pres->Slides()->Item(3)->Delete(); // the slide the others jump to
+        pres->SaveAs(path);
+        pres->Slides()->Item(1)->Shapes()->Item(1)->TextFrame()->TextRange()->SetText(words[0] + QStringLiteral(" again"));
+        pres->Save();
+        app->Quit();
+    }
+    // The host: the package holds what the slides use, at most one copy a picture.
+    EXPECT_EQ(QStringList(), pptxtest::NewPackageFaults(path));
+    {
+        auto app = pptx::ApplicationImpl::Create();
+        auto pres = app->Presentations()->Open(path, true, false, false);
+        ASSERT_EQ(3, pres->Slides()->Count());
+        EXPECT_EQ(QStringLiteral("v"), pres->Tags()->Item(QStringLiteral("straße")));
+        const auto package = pptx::Package::Load(testsupport::ReadFile(path), path);
+        EXPECT_LE(package->PartNames().filter(QStringLiteral("ppt/media/")).size(), 4);
+        app->Quit();
+    }
+
+    // LibreOffice: three pages, the texts of the slides kept, and the newest picture in each place.
+    const QString profile = QStringLiteral("-env:UserInstallation=file://") + dir.file(QStringLiteral("lo-profile"));
+    const Outcome convert = Program(soffice, {profile, QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                                              QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                                              dir.path(), path},
+                                    240000);
+    ASSERT_EQ(convert.status, 0) << convert.err.toStdString();
+    const QString pdf = dir.file(QStringLiteral("changed.pdf"));
+    ASSERT_TRUE(QFile::exists(pdf)) << convert.out.toStdString() << convert.err.toStdString();
+    const Outcome text = Program(pdftotext, {pdf, QStringLiteral("-")}, 60000);
+    ASSERT_EQ(text.status, 0) << text.err.toStdString();
+    EXPECT_EQ(2, text.out.count(words[0])) << text.out.toStdString();
+    EXPECT_EQ(1, text.out.count(words[0] + QStringLiteral(" again"))) << text.out.toStdString();
+    EXPECT_EQ(0, text.out.count(words[1])) << text.out.toStdString();
+    EXPECT_EQ(1, text.out.count(words[2])) << text.out.toStdString();
+    const Outcome pages = Program(pdftoppm, {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"), pdf,
+                                             dir.file(QStringLiteral("page"))},
+                                  60000);
+    ASSERT_EQ(pages.status, 0) << pages.err.toStdString();
+    ASSERT_EQ(3, QDir(dir.path()).entryList({QStringLiteral("page-*.png")}).size());
+    for (int page : {1, 2}) {
+        const QImage image(dir.file(QStringLiteral("page-%1.png").arg(page)));
+        ASSERT_FALSE(image.isNull());
+        for (const QRectF& r : places) {
+            const QRgb seen = image.pixel(int(r.center().x() / 720 * image.width()), int(r.center().y() / 540 * image.height()));
+            SCOPED_TRACE(QStringLiteral("page %1 at %2: %3").arg(page).arg(r.x()).arg(seen, 8, 16).toStdString());
+            EXPECT_LT(std::abs(qRed(seen) - qRed(last)) + std::abs(qGreen(seen) - qGreen(last)) + std::abs(qBlue(seen) - qBlue(last)), 60);
+        }
+    }
 }
 
 } // namespace

@@ -100,7 +100,15 @@ QByteArray PictureBytes(const QFileInfo& info, const QString& who, QString* ext)
     QFile file(info.absoluteFilePath());
     if (!file.open(QIODevice::ReadOnly))
         HostError(who, QStringLiteral("Cannot read \"%1\".").arg(info.filePath()), vb::err::PermissionDenied);
-    QByteArray bytes = file.read(kMaxPictureBytes + 1);
+    // Read to its end but never past the limit, in a buffer of the file's own size: asking for the
+    // limit at once sets that much memory aside for every picture loaded.
+    QByteArray bytes = file.read(std::min(file.size(), kMaxPictureBytes) + 1);
+    while (bytes.size() <= kMaxPictureBytes && !file.atEnd()) {
+        const QByteArray more = file.read(std::min<qint64>(1 << 20, kMaxPictureBytes + 1 - bytes.size()));
+        if (more.isEmpty())
+            break;
+        bytes += more; // the file grew while it was read
+    }
     if (bytes.size() > kMaxPictureBytes)
         HostError(who, QStringLiteral("\"%1\" is too large to be a picture.").arg(info.filePath()), vb::err::FileNotFound);
     QBuffer buffer(&bytes);

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -202,7 +203,8 @@ QImage PictureOf(Context& ctx, pugi::xml_node blip, QString* source)
                                         .arg(info.lastModified().toMSecsSinceEpoch());
                 QImage image = CachedImage(key, [&] {
                     QFile f(path);
-                    return f.open(QIODevice::ReadOnly) ? f.read(64 * 1024 * 1024) : QByteArray();
+                    // No more than the file holds is set aside (it may be rewritten meanwhile).
+                    return f.open(QIODevice::ReadOnly) ? f.read(std::min<qint64>(f.size() + 1, 64 * 1024 * 1024)) : QByteArray();
                 });
                 if (!image.isNull())
                     return image;

@@ -3,8 +3,10 @@
 // file changes keeps one copy however often it is loaded.
 #include "PackageCheck.h"
 #include "PptxTestSupport.h"
+#include "platform/vb/VbError.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImage>
 #include <functional>
 #include <gtest/gtest.h>
@@ -25,6 +27,25 @@ QByteArray ImageBytes(QRgb colour, const char* format = "PNG")
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
     return bytes;
+}
+
+// The bytes of the copy a picture shows.
+QByteArray CopyOf(pptx::Package& pkg, const std::shared_ptr<host::Shape>& picture)
+{
+    auto* shape = dynamic_cast<pptx::ShapeImpl*>(picture.get());
+    pugi::xml_node blip = pptx::Descendant(shape->Content(), "blip");
+    return pkg.Read(pkg.RelPart(shape->Slide()->Part(), QString::fromUtf8(pptx::RelAttr(blip, "embed").value())));
+}
+
+// The linked pictures of a presentation, slide by slide.
+std::vector<std::shared_ptr<host::Shape>> LinkedPictures(host::Presentation& pres)
+{
+    std::vector<std::shared_ptr<host::Shape>> out;
+    for (int s = 1; s <= pres.Slides()->Count(); ++s)
+        for (int i = 1; i <= pres.Slides()->Item(s)->Shapes()->Count(); ++i)
+            if (auto shape = pres.Slides()->Item(s)->Shapes()->Item(i); shape->Type() == host::msoLinkedPicture)
+                out.push_back(shape);
+    return out;
 }
 
 struct Deck {
@@ -53,13 +74,7 @@ struct Deck {
                 out << part;
         return out;
     }
-    // The bytes of the copy a picture shows.
-    QByteArray Copy(const std::shared_ptr<host::Shape>& picture)
-    {
-        auto* shape = dynamic_cast<pptx::ShapeImpl*>(picture.get());
-        pugi::xml_node blip = pptx::Descendant(shape->Content(), "blip");
-        return pkg().Read(pkg().RelPart(shape->Slide()->Part(), QString::fromUtf8(pptx::RelAttr(blip, "embed").value())));
-    }
+    QByteArray Copy(const std::shared_ptr<host::Shape>& picture) { return CopyOf(pkg(), picture); }
     void Rewrite(QRgb colour, const char* format = "PNG") { testsupport::WriteFile(file, ImageBytes(colour, format)); }
 };
 
@@ -123,14 +138,97 @@ TEST(LinkedPictureReload, TheReplacedCopyGoesUnlessSomethingElseUsesIt)
         const QString path = d.dir.file(QStringLiteral("saved.pptx"));
         d.pres->SaveAs(path);
         EXPECT_EQ(QStringList(), NewPackageFaults(path));
+        // Opened again, every picture that follows the file shows its last bytes.
         Deck again;
-        EXPECT_EQ(d.pres->Slides()->Count(), again.app->Presentations()->Open(path, true, false, false)->Slides()->Count());
+        auto reopened = std::dynamic_pointer_cast<pptx::PresentationImpl>(again.app->Presentations()->Open(path, true, false, false));
+        EXPECT_EQ(d.pres->Slides()->Count(), reopened->Slides()->Count());
+        const auto linked = LinkedPictures(*reopened);
+        EXPECT_EQ(pictures.size(), linked.size());
+        for (const auto& picture : linked)
+            EXPECT_EQ(ImageBytes(0xffffff00u), CopyOf(reopened->Pkg(), picture));
         SavedPackage package(path);
         QStringList media;
         for (const QString& part : package.pkg->PartNames())
             if (part.startsWith(QLatin1String("ppt/media/")))
                 media << part;
         EXPECT_EQ(d.Media(), media);
+    }
+}
+
+// A signage deck whose pictures follow files rewritten again and again: however often they change,
+// the saved deck holds one copy a picture and grows no larger.
+TEST(LinkedPictureReload, AThousandChangesLeaveOneCopyAPicture)
+{
+    Deck d;
+    const QString other = d.dir.file(QStringLiteral("chart.png"));
+    testsupport::WriteFile(other, ImageBytes(0xff000000));
+    d.Picture(1, d.file);
+    d.Picture(1, other);
+    d.pres->Slides()->Item(1)->Duplicate();
+    const QString path = d.dir.file(QStringLiteral("signage.pptx"));
+    // Written over in place: emptied first, each file would be flushed to the disk on every close.
+    const auto overwrite = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_EQ(bytes.size(), f.write(bytes));
+        ASSERT_TRUE(f.resize(bytes.size()));
+    };
+    qint64 firstSize = 0;
+    for (int change = 1; change <= 1000; ++change) {
+        const QRgb colour = qRgb(change % 256, change / 256, 7);
+        overwrite(d.file, ImageBytes(colour));
+        overwrite(other, ImageBytes(~colour | 0xff000000));
+        d.pres->UpdateLinks();
+        if (change == 1) {
+            d.pres->SaveAs(path);
+            firstSize = QFileInfo(path).size();
+        }
+    }
+    const auto pictures = LinkedPictures(*d.pres);
+    ASSERT_EQ(4u, pictures.size());
+    EXPECT_EQ(4, d.Media().size()) << d.Media().join(u' ').toStdString();
+    d.pres->Save();
+    EXPECT_EQ(QStringList(), NewPackageFaults(path));
+    EXPECT_LT(QFileInfo(path).size(), firstSize + 1024);
+    Deck again;
+    auto reopened = std::dynamic_pointer_cast<pptx::PresentationImpl>(again.app->Presentations()->Open(path, true, false, false));
+    const auto saved = LinkedPictures(*reopened);
+    ASSERT_EQ(4u, saved.size());
+    for (size_t i = 0; i < saved.size(); ++i)
+        EXPECT_EQ(testsupport::ReadFile(i % 2 == 0 ? d.file : other), CopyOf(reopened->Pkg(), saved[i]));
+}
+
+// A file that is no longer a picture the host takes: the picture keeps its copy, and the package
+// gains nothing.
+TEST(LinkedPictureReload, AFileThatCannotBeLoadedLeavesThePictureAsItWas)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> spoil;
+    };
+    const Case cases[] = {
+        {"not a picture", [](const QString& f) { testsupport::WriteFile(f, "key=secret"); }},
+        {"gone", [](const QString& f) { QFile::remove(f); }},
+        {"larger than a picture may be", [](const QString& f) {
+             QFile file(f);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::Truncate));
+             ASSERT_TRUE(file.resize(qint64(33) << 20)); // sparse: no disk written
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Deck d;
+        auto picture = d.Picture(1, d.file);
+        const QStringList media = d.Media();
+        const QByteArray shown = d.Copy(picture);
+        c.spoil(d.file);
+        EXPECT_THROW(picture->LinkFormat()->Update(), vb::VbError);
+        d.pres->UpdateLinks(); // which passes over it
+        EXPECT_EQ(media, d.Media());
+        EXPECT_EQ(shown, d.Copy(picture));
+        const QString path = d.dir.file(QStringLiteral("saved.pptx"));
+        d.pres->SaveAs(path);
+        EXPECT_EQ(QStringList(), NewPackageFaults(path));
     }
 }
 

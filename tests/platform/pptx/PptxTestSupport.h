@@ -81,4 +81,16 @@ inline void MakeDeck(const std::shared_ptr<pptx::ApplicationImpl>& app, const QS
     pres->Close();
 }
 
+// Makes the first run of a slide's first text box a hyperlink that jumps to another slide, as
+// presentation programs write it.
+inline void LinkToSlide(pptx::Package& pkg, const QString& from, const QString& to)
+{
+    const QString rid = pkg.Relate(from, QLatin1String(pptx::reltype::Slide), to);
+    pugi::xml_node rPr = pptx::Descendant(pptx::Root(pkg.Xml(from)), "r").prepend_child("a:rPr");
+    pugi::xml_node link = rPr.append_child("a:hlinkClick");
+    link.append_attribute("r:id") = pptx::Utf8(rid).c_str();
+    link.append_attribute("action") = "ppaction://hlinksldjump";
+    pkg.Touch(from);
+}
+
 } // namespace pptxtest
