@@ -31,7 +31,7 @@ constexpr double kEmuPerPoint = 12700.0;
 struct Theme {
     QHash<QString, QColor> colours;
     QString majorFont = QStringLiteral("Calibri Light"), minorFont = QStringLiteral("Calibri");
-    pugi::xml_node fillStyles, lineStyles, backgroundStyles;
+    pugi::xml_node fillStyles, lineStyles, backgroundStyles, effectStyles;
     // The colour map of the master (bg1 -> lt1 ...), over the usual one.
     QHash<QString, QString> colourMap;
     QString part; // the theme's part, where the relationships of its picture fills resolve
@@ -120,6 +120,10 @@ Line LineFrom(const Context& ctx, pugi::xml_node ln, const QColor& fallback, boo
 QPen PenOf(const Line& line);
 // Strokes a path with a line, its ends with their arrowheads.
 void StrokePath(Context& ctx, QPainter& painter, const QPainterPath& path, const Line& line, bool ends);
+
+// The outer shadow a shape casts (its own a:effectLst, or the theme's effect style its style refers
+// to), laid under the paths it fills; nothing when it casts none.
+void PaintShadow(Context& ctx, QPainter& painter, pugi::xml_node shape, const std::vector<QPainterPath>& paths);
 
 // The slide's background: its own, its layout's or its master's, drawn into `target`.
 void DrawBackground(Context& ctx, QPainter& painter, const QRectF& target);

@@ -666,6 +666,7 @@ std::shared_ptr<const Theme> ThemeOf(pptx::Package& pkg, const QString& masterPa
             theme->minorFont = minor;
         pugi::xml_node fmt = Descendant(root, "fmtScheme");
         theme->fillStyles = Child(fmt, "fillStyleLst");
+        theme->effectStyles = Child(fmt, "effectStyleLst");
         theme->lineStyles = Child(fmt, "lnStyleLst");
         theme->backgroundStyles = Child(fmt, "bgFillStyleLst");
     } catch (const vb::VbError&) {
@@ -819,6 +820,113 @@ void PaintFill(Context& ctx, QPainter& painter, const QPainterPath& path, const 
     }
     if (over.isValid())
         painter.fillPath(path, over);
+}
+
+namespace {
+
+// One pass of a box blur of radius r along the rows (or the columns) of a premultiplied image.
+void BoxBlur(QImage& image, int r, bool rows)
+{
+    const int w = image.width(), h = image.height();
+    const int lines = rows ? h : w, length = rows ? w : h;
+    std::vector<std::array<int, 4>> copy{size_t(length)};
+    for (int l = 0; l < lines; ++l) {
+        auto at = [&](int i) -> QRgb& {
+            return rows ? reinterpret_cast<QRgb*>(image.scanLine(l))[i] : reinterpret_cast<QRgb*>(image.scanLine(i))[l];
+        };
+        for (int i = 0; i < length; ++i) {
+            const QRgb p = at(i);
+            copy[size_t(i)] = {qAlpha(p), qRed(p), qGreen(p), qBlue(p)};
+        }
+        std::array<int, 4> sum{};
+        for (int i = -r; i <= r; ++i)
+            if (i >= 0 && i < length)
+                for (int c = 0; c < 4; ++c)
+                    sum[size_t(c)] += copy[size_t(i)][size_t(c)];
+        const int n = 2 * r + 1;
+        for (int i = 0; i < length; ++i) {
+            at(i) = qRgba(sum[1] / n, sum[2] / n, sum[3] / n, sum[0] / n);
+            const int out = i - r, in = i + r + 1;
+            for (int c = 0; c < 4; ++c) {
+                if (out >= 0)
+                    sum[size_t(c)] -= copy[size_t(out)][size_t(c)];
+                if (in < length)
+                    sum[size_t(c)] += copy[size_t(in)][size_t(c)];
+            }
+        }
+    }
+}
+
+} // namespace
+
+void PaintShadow(Context& ctx, QPainter& painter, pugi::xml_node shape, const std::vector<QPainterPath>& paths)
+{
+    pugi::xml_node list = Child(Child(shape, "spPr"), "effectLst");
+    QColor placeholder;
+    if (!list && !Child(Child(shape, "spPr"), "effectDag")) {
+        pugi::xml_node ref = Child(Child(shape, "style"), "effectRef");
+        const int idx = ref.attribute("idx").as_int();
+        if (idx <= 0)
+            return;
+        placeholder = ColourIn(ref, ctx);
+        list = Child(StyleEntry(ctx.theme->effectStyles, idx), "effectLst");
+    }
+    pugi::xml_node shadow = Child(list, "outerShdw");
+    if (!shadow || paths.empty())
+        return;
+    QColor colour = ColourIn(shadow, ctx, nullptr, placeholder);
+    if (!colour.isValid())
+        colour = QColor(0, 0, 0, 128);
+    // Distances in EMU, held to what a slide can show; the direction in 60000ths of a degree.
+    auto emu = [&](const char* name) {
+        const double v = shadow.attribute(name).as_double();
+        return std::isfinite(v) ? std::clamp(v, 0.0, 12700.0 * 200) / kEmuPerPoint * ctx.pxPerPoint : 0.0;
+    };
+    const double distance = emu("dist"), blur = emu("blurRad");
+    const double dirDegrees = std::fmod(shadow.attribute("dir").as_double() / 60000.0, 360.0);
+    const double dir = (std::isfinite(dirDegrees) ? dirDegrees : 0) * std::numbers::pi / 180.0;
+    const QPointF offset(distance * std::cos(dir), distance * std::sin(dir));
+    QPainterPath all;
+    for (const QPainterPath& p : paths)
+        all.addPath(p);
+    // The shadow is blurred in the pixels it lands on: drawn into a picture at the device's scale.
+    const QRectF bounds = all.boundingRect();
+    double scale = std::sqrt(std::fabs(painter.transform().determinant()));
+    if (!std::isfinite(scale) || scale <= 0 || !std::isfinite(bounds.width()) || !std::isfinite(bounds.height()))
+        return;
+    // A large shadow is blurred at a coarser scale (it is soft anyway), so that its picture stays
+    // within about two million pixels.
+    const double reach = 3 * blur / 2 + 1;
+    const double area = (bounds.width() + 2 * reach) * (bounds.height() + 2 * reach) * scale * scale;
+    if (area > 2e6)
+        scale *= std::sqrt(2e6 / area);
+    // Three box blurs of radius r spread as a Gaussian of deviation r does; the deviation is half the
+    // blur's radius.
+    const int radius = std::min(100, int(std::lround(blur * scale / 2)));
+    const int pad = 3 * radius + 1;
+    const QSize size((bounds.size() * scale).toSize() + QSize(2 * pad, 2 * pad));
+    if (size.isEmpty() || qint64(size.width()) * size.height() > 4'000'000)
+        return;
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(pad, pad);
+        p.scale(scale, scale);
+        p.translate(-bounds.topLeft());
+        p.fillPath(all, colour);
+    }
+    for (int pass = 0; pass < 3 && radius > 0; ++pass) {
+        BoxBlur(image, radius, true);
+        BoxBlur(image, radius, false);
+    }
+    painter.save();
+    painter.translate(bounds.topLeft() + offset);
+    painter.scale(1 / scale, 1 / scale);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QPointF(-pad, -pad), image);
+    painter.restore();
 }
 
 Line LineFrom(const Context& ctx, pugi::xml_node ln, const QColor& fallback, bool fallbackOn)

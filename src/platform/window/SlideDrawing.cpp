@@ -337,6 +337,13 @@ void DrawSp(Context& ctx, QPainter& painter, pugi::xml_node shape, const QRectF&
     const Line line = LineOf(ctx, shape, connector || !anyClosed);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    if (fill.Paints()) {
+        std::vector<QPainterPath> filled;
+        for (const OutlinePath& p : outline.paths)
+            if (p.fill != PathFill::None)
+                filled.push_back(toFrame.map(p.path));
+        PaintShadow(ctx, painter, shape, filled);
+    }
     for (const OutlinePath& p : outline.paths) {
         const QPainterPath path = toFrame.map(p.path);
         if (p.fill != PathFill::None && fill.Paints())

@@ -1,5 +1,5 @@
 // Drawing markup no program would write: a slide of many kinds of shapes (presets with adjust values,
-// custom geometry, gradients, patterns, lines with heads, bullets and numbering, a table, a chart),
+// custom geometry, gradients, patterns, lines with heads, a shadow, bullets and numbering, a table, a chart),
 // its numbers swapped for extreme ones and its elements dropped at random, is drawn without a crash,
 // a hang or undefined behaviour (the sanitized build runs this too). The seed is fixed;
 // GRENLOW_FUZZ_SEED and GRENLOW_FUZZ_SCALE (a factor on the rounds) vary a run, and a failing round is
@@ -24,7 +24,8 @@ const char* const kShapes =
     "<a:srgbClr val=\"FF0000\"><a:alpha val=\"50000\"/></a:srgbClr></a:gs></a:gsLst><a:path path=\"circle\"><a:fillToRect l=\"50000\" "
     "t=\"50000\" r=\"50000\" b=\"50000\"/></a:path><a:tileRect l=\"-10000\"/></a:gradFill><a:ln w=\"50800\"><a:solidFill>"
     "<a:srgbClr val=\"000000\"/></a:solidFill><a:prstDash val=\"dashDot\"/><a:headEnd type=\"stealth\" w=\"lg\"/><a:tailEnd type=\"oval\"/>"
-    "</a:ln></p:spPr><p:txBody><a:bodyPr anchor=\"ctr\" lIns=\"91440\"><a:normAutofit fontScale=\"62500\" lnSpcReduction=\"20000\"/>"
+    "</a:ln><a:effectLst><a:outerShdw blurRad=\"50800\" dist=\"38100\" dir=\"2700000\"><a:srgbClr val=\"000000\"><a:alpha val=\"40000\"/>"
+    "</a:srgbClr></a:outerShdw></a:effectLst></p:spPr><p:txBody><a:bodyPr anchor=\"ctr\" lIns=\"91440\"><a:normAutofit fontScale=\"62500\" lnSpcReduction=\"20000\"/>"
     "</a:bodyPr><a:lstStyle><a:lvl2pPr marL=\"742950\" indent=\"-285750\"><a:buAutoNum type=\"romanUcPeriod\" startAt=\"3\"/></a:lvl2pPr>"
     "</a:lstStyle><a:p><a:pPr marL=\"342900\" indent=\"-342900\"><a:lnSpc><a:spcPct val=\"150000\"/></a:lnSpc><a:spcBef><a:spcPts val=\"600\"/>"
     "</a:spcBef><a:buFont typeface=\"Wingdings\"/><a:buChar char=\"n\"/></a:pPr><a:r><a:rPr lang=\"en-US\" sz=\"2400\" strike=\"sngStrike\" "

@@ -599,6 +599,46 @@ TEST(SlideDrawingLook, AxisLinesAndTickMarks)
     EXPECT_GT(gone.bottom - gone.top, 100);
 }
 
+// A shape casts its outer shadow toward the shadow's direction, at its distance, soft by its blur;
+// an empty effect list casts none, even where the shape's style refers to a theme effect.
+TEST(SlideDrawingLook, OuterShadows)
+{
+    const QString fill = QStringLiteral("<a:solidFill><a:srgbClr val=\"0000FF\"/></a:solidFill><a:ln><a:noFill/></a:ln>");
+    auto shadow = [](const char* attributes) {
+        return QStringLiteral("<a:effectLst><a:outerShdw %1><a:srgbClr val=\"000000\"><a:alpha val=\"60000\"/></a:srgbClr>"
+                              "</a:outerShdw></a:effectLst>")
+            .arg(QLatin1String(attributes));
+    };
+    struct Case {
+        QString effect;
+        int belowRight, aboveLeft, besideRight; // darkness (0 white) 6 px beyond each corner, 3 px right of the middle
+    };
+    // Darkness is checked as: 0 means below 8, 1 means some (8 or more), 2 means deep (above 60).
+    const Case cases[] = {
+        {shadow("blurRad=\"0\" dist=\"127000\" dir=\"2700000\""), 2, 0, 2},     // 10 pt down and right, sharp
+        {shadow("blurRad=\"0\" dist=\"127000\" dir=\"13500000\""), 0, 2, 0},    // up and left
+        {shadow("blurRad=\"254000\" dist=\"0\" dir=\"0\""), 1, 1, 1},           // all round, soft
+        {QStringLiteral("<a:effectLst/>"), 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.effect.toStdString());
+        DrawingDeck deck(1);
+        auto shape = Preset(deck, QStringLiteral("rect"), 100, 100, 200, 100, fill + c.effect);
+        const QRectF frame = FrameOf(deck, *shape);
+        const QImage image = Draw(deck);
+        auto darkness = [&](QPointF at) { return 255 - image.pixelColor(at.toPoint()).lightness(); };
+        auto level = [](int d) { return d < 8 ? 0 : d > 60 ? 2 : 1; };
+        const int belowRight = darkness(frame.bottomRight() + QPointF(6, 6));
+        const int aboveLeft = darkness(frame.topLeft() - QPointF(6, 6));
+        const int besideRight = darkness(QPointF(frame.right() + 3, frame.center().y()));
+        EXPECT_EQ(level(belowRight), c.belowRight) << belowRight;
+        EXPECT_EQ(level(aboveLeft), c.aboveLeft) << aboveLeft;
+        EXPECT_EQ(level(besideRight), c.besideRight) << besideRight;
+        if (c.effect.contains(QLatin1String("254000")))
+            EXPECT_LT(darkness(QPointF(frame.right() + 15, frame.center().y())), besideRight) << "the blur fades outward";
+    }
+}
+
 // A shape mirrored left to right mirrors its outline (the arrow points the other way) but not its
 // text, which reads as it does unmirrored; a connector mirrored top to bottom runs the other diagonal.
 TEST(SlideDrawingLook, MirroredShapesKeepTheirTextReadable)
