@@ -228,7 +228,10 @@ void clsConnection::OpenTextFileBody(const QString& base)
 void clsConnection::OpenDatabaseBody(const QString& base)
 {
     const QString resolved = ResolveDataPath(connectionString_, base);
-    Trace(2, QStringLiteral("Open database connection ") + vb::MaskConnectionString(resolved));
+    // Masked before anything else touches the string: resolving may put a folder in front of a
+    // malformed one, after which its parts are no longer where masking looks for them.
+    Trace(2, QStringLiteral("Open database connection ")
+                 + vb::MaskConnectionString(ResolveDataPath(vb::MaskConnectionString(connectionString_), base)));
     CloseConnection();
     // Held locally as well: a host event run during the wait may drop our reference.
     auto connection = std::make_shared<ado::Connection>();

@@ -18,6 +18,19 @@ QString TagSuffix(const QString& tagName, const QString& key)
     return TagMatches(tagName, key) ? tagName.mid(key.size()) : QString();
 }
 
+bool IsConnectionTag(const QString& tagName)
+{
+    if (!TagMatches(tagName, tagkey::Connection))
+        return false;
+    const QStringView number = QStringView(tagName).mid(tagkey::Connection.size());
+    if (number.isEmpty() || !std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return true; // not a number at all: read as it always was
+    qsizetype first = 0;
+    while (first < number.size() - 1 && number[first] == u'0')
+        ++first;
+    return number.size() - first <= 3;
+}
+
 QString JoinClosed(const QStringList& fields)
 {
     QString out;

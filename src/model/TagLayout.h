@@ -47,6 +47,10 @@ bool TagMatches(const QString& tagName, const QString& key);
 // The part of a matching tag name after the key ("001" of KELBRIN CONNECTION001).
 QString TagSuffix(const QString& tagName, const QString& key);
 
+// True for the tag of a connection: the connection key and a connection number after it. A number
+// above 999 names no connection (a presentation holds at most 999), and its tag is none.
+bool IsConnectionTag(const QString& tagName);
+
 // Closed layout: a TAB after every field, the last one too.
 QString JoinClosed(const QStringList& fields);
 // Open layout: TABs only between fields.

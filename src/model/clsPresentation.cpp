@@ -283,7 +283,7 @@ const LinkFiller* FillerOf(std::int32_t kind)
 
 bool ConnectionCollection::Exists(const QString& key) const
 {
-    return std::any_of(items_.begin(), items_.end(), [&](const Entry& e) { return e.first == key; });
+    return byKey_.contains(key);
 }
 
 void ConnectionCollection::Add(const QString& key, std::shared_ptr<clsConnection> connection)
@@ -291,16 +291,17 @@ void ConnectionCollection::Add(const QString& key, std::shared_ptr<clsConnection
     if (Exists(key))
         throw vb::VbError(vb::err::KeyAlreadyInCollection, QStringLiteral("Collection"),
                           QStringLiteral("This key is already associated with an element of this collection"));
+    byKey_.insert(key, connection);
     items_.emplace_back(key, std::move(connection));
 }
 
 std::shared_ptr<clsConnection> ConnectionCollection::Item(const QString& key) const
 {
-    for (const Entry& e : items_)
-        if (e.first == key)
-            return e.second;
-    throw vb::VbError(vb::err::InvalidProcedureCall, QStringLiteral("Collection"),
-                      QStringLiteral("Invalid procedure call or argument"));
+    const auto found = byKey_.constFind(key);
+    if (found == byKey_.constEnd())
+        throw vb::VbError(vb::err::InvalidProcedureCall, QStringLiteral("Collection"),
+                          QStringLiteral("Invalid procedure call or argument"));
+    return *found;
 }
 
 std::shared_ptr<clsConnection> ConnectionCollection::Item(int position) const
@@ -325,6 +326,7 @@ void ConnectionCollection::Remove(const QString& key)
     if (it == items_.end())
         throw vb::VbError(vb::err::InvalidProcedureCall, QStringLiteral("Collection"),
                           QStringLiteral("Invalid procedure call or argument"));
+    byKey_.remove(key);
     items_.erase(it);
 }
 
@@ -333,6 +335,7 @@ void ConnectionCollection::Remove(int position)
     if (position < 1 || position > Count())
         throw vb::VbError(vb::err::SubscriptOutOfRange, QStringLiteral("Collection"),
                           QStringLiteral("Subscript out of range"));
+    byKey_.remove(items_[static_cast<std::size_t>(position - 1)].first);
     items_.erase(items_.begin() + (position - 1));
 }
 
@@ -372,7 +375,7 @@ void clsPresentation::SetActivePresentation(std::shared_ptr<host::Presentation> 
         s([&] {
             const auto tags = presentation_->Tags();
             for (int i = 1; i <= tags->Count(); ++i)
-                if (TagMatches(tags->Name(i), tagkey::Connection))
+                if (IsConnectionTag(tags->Name(i)))
                     ++connectionTagCount_;
         });
         s([&] { slideCount_ = presentation_->Slides()->Count(); });
@@ -407,6 +410,8 @@ void clsPresentation::ReadPresentationTags()
         tags = presentation_->Tags();
         count = tags->Count();
     });
+    int ignored = 0; // connection tags whose numbers are above 999: no connections
+    QString firstIgnored;
     for (int i = 1; i <= count; ++i) {
         if (JustConnected) {
             JustConnected = false;
@@ -422,6 +427,11 @@ void clsPresentation::ReadPresentationTags()
         if (TagMatches(name, tagkey::DisplayType))
             s([&] { displayType_ = DisplayTypeFromNumber(vb::CLng(QVariant(value))); });
 
+        if (TagMatches(name, tagkey::Connection) && !IsConnectionTag(name)) {
+            if (ignored++ == 0)
+                firstIgnored = name;
+            continue;
+        }
         if (TagMatches(name, tagkey::Connection)) {
             auto connection = std::make_shared<clsConnection>();
             s([&] { connection->SetActivePresentationName(presentation_->FullName()); });
@@ -441,6 +451,10 @@ void clsPresentation::ReadPresentationTags()
                 s([&] { meter_->SetNewStepValue(meter_->StepValue() + 1); });
         }
     }
+    if (ignored > 0)
+        LogError(QStringLiteral("%1 connection tag(s) ignored: a connection number is at most 999 (the first: %2).")
+                     .arg(ignored)
+                     .arg(firstIgnored));
 }
 
 // ---- display type -----------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "services/DisplayType.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -45,7 +46,11 @@ public:
     QString Key(int position) const;
     void Remove(const QString& key);
     void Remove(int position);
-    void Clear() { items_.clear(); }
+    void Clear()
+    {
+        items_.clear();
+        byKey_.clear();
+    }
     // The keys in order.
     QStringList Keys() const;
 
@@ -54,6 +59,7 @@ public:
 
 private:
     std::vector<Entry> items_;
+    QHash<QString, std::shared_ptr<clsConnection>> byKey_; // the same entries by key: lookups stay constant
 };
 
 class clsPresentation : public std::enable_shared_from_this<clsPresentation> {

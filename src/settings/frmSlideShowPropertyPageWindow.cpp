@@ -150,7 +150,7 @@ void frmSlideShowPropertyPageWindow::SetActivePresentation(std::shared_ptr<clsPr
     s([&] { fullName = FullNameOf(presentation_); });
     for (int i = 1; tags && s.If([&] { return i <= tags->Count(); }); ++i) {
         QString name;
-        if (!s([&] { name = tags->Name(i); }) || !TagMatches(name, tagkey::Connection))
+        if (!s([&] { name = tags->Name(i); }) || !IsConnectionTag(name))
             continue;
         auto connection = std::make_shared<clsConnection>();
         connection->SetActivePresentationName(fullName);

@@ -37,8 +37,9 @@ const std::map<std::string, std::set<std::string>>& Layers()
         l["platform/shell"] = {"platform/vb"};
         l["platform/host"] = {"platform/vb"};
         l["platform/ado"] = {"platform/vb"};
-        l["platform/excel"] = {"platform/vb"};
-        l["platform/pptx"] = {"platform/host", "platform/vb"};
+        l["platform/zip"] = {};
+        l["platform/excel"] = {"platform/vb", "platform/zip"};
+        l["platform/pptx"] = {"platform/host", "platform/vb", "platform/zip"};
         l["platform/window"] = {"platform/pptx", "platform/host", "platform/vb"};
         l["services"] = AddinPlatform;
         l["connections"] = With(AddinPlatform, {"services"});

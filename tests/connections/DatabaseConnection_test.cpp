@@ -130,6 +130,46 @@ TEST_F(DatabaseConnection, TheTraceNeverShowsThePassword)
     EXPECT_FALSE(trace.contains("s3cret")) << trace.toStdString();
 }
 
+// Malformed strings too: the trace shows no part of a password, whether the string is taken for a
+// path (a folder put in front of it), quoted or braced without an end, or a password stands on its own.
+TEST_F(DatabaseConnection, TheTraceNeverShowsAPasswordHoweverTheStringIsMalformed)
+{
+    TempDir addin;
+    SetAddinLibraryPath(addin.file("libGL2003.so"));
+    DebugLogEnabled = true;
+    const QString cases[] = {
+        "Password=s3cret;;;=;Provider",
+        "Password=s3cret",
+        "  Password  =  s3cret  ;Provider=SQLite",
+        "Provider=SQLite;Data Source=" + db + ";Pwd = 's3;cret'",
+        "Provider=SQLite;Data Source=" + db + ";PASSWORD=\"a\"\"s3;cret\"",
+        "Provider=SQLite;Data Source=" + db + ";Password='s3;cret",
+        "Provider=SQLite;Data Source=" + db + ";s3cret",
+        "Provider=SQLite;Data Source=" + db + ";=s3cret",
+        "Provider=SQLite;Data Source=" + db + ";Password s3cret",
+        "Driver={SQLite3};Database=" + db + ";PWD={s3}}cret}",
+        "Driver={SQLite3};Database=" + db + ";PWD={s3;cret",
+        "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb;Jet OLEDB:Database Password=s3cret",
+        "[GRENLOWFOLDER]/x.db;Password=s3cret",
+        "x.db;Password=s3cret;",
+        ";;Password=s3cret;;",
+    };
+    for (const QString& cs : cases) {
+        SCOPED_TRACE(cs.toStdString());
+        auto c = Make("1\tShop\t" + cs + "\titems\t*\t0\t", presentation);
+        try {
+            OpenAndRead(*c);
+        } catch (const vb::VbError& e) {
+            EXPECT_FALSE(e.Description().contains("cret")) << e.Description().toStdString();
+        }
+    }
+    const QStringList traces = QDir(addin.path()).entryList({"*.dbg"});
+    ASSERT_EQ(traces.size(), 1);
+    const QString trace = QString::fromUtf8(testsupport::ReadFile(addin.file(traces.first())));
+    EXPECT_EQ(trace.count("Open database connection"), int(std::size(cases))) << trace.toStdString();
+    EXPECT_FALSE(trace.contains("cret")) << trace.toStdString();
+}
+
 TEST_F(DatabaseConnection, RequeryIsDueByTheRefreshRateOutsideDesignMode)
 {
     vb::ScopedClock clock(QDateTime(QDate(2024, 5, 1), QTime(10, 0, 0)));

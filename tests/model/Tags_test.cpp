@@ -34,6 +34,21 @@ TEST(TagPrefix, CaseSensitiveBeginningOfName)
     EXPECT_FALSE(TagMatches(tagkey::Connection, tagkey::DisplayType));
 }
 
+TEST(TagPrefix, ConnectionNumbersAbove999NameNoConnection)
+{
+    struct Case { const char* name; bool connection; };
+    const Case cases[] = {
+        {"KELBRIN CONNECTION001", true},      {"KELBRIN CONNECTION999", true},
+        {"KELBRIN CONNECTION7", true},        {"KELBRIN CONNECTION0999", true},
+        {"KELBRIN CONNECTION1000", false},    {"KELBRIN CONNECTION00001000", false},
+        {"KELBRIN CONNECTION99999999999999999999", false},
+        {"KELBRIN CONNECTIONabc", true},      {"KELBRIN CONNECTION", true}, // as they were always read
+        {"KELBRIN DISPLAYTYPE", false},       {"Kelbrin Connection001", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsConnectionTag(c.name), c.connection) << c.name;
+}
+
 TEST(TagLayout, ClosedAndOpenValues)
 {
     EXPECT_EQ(JoinClosed({"1", "0"}), "1\t0\t");

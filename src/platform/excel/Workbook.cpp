@@ -4,9 +4,16 @@
 #include "platform/excel/WorkbookData.h"
 #include "platform/vb/VbError.h"
 
+#include "platform/zip/CheckedZip.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace excel {
 
@@ -153,6 +160,25 @@ std::optional<RangeAddress> ParseRangeAddress(const QString& text)
     return address;
 }
 
+namespace {
+
+// The format of a workbook written by Excel 2.1 to 4.0: a bare stream of records (no compound file)
+// whose first record is a BOF of that version; "" for anything else.
+QString OlderExcelFormat(const QByteArray& head)
+{
+    if (head.size() < 6 || head.at(0) != 0x09)
+        return QString();
+    const int length = static_cast<unsigned char>(head.at(2)) | static_cast<unsigned char>(head.at(3)) << 8;
+    switch (head.at(1)) {
+    case 0x00: return length == 4 ? QStringLiteral("an Excel 2.1 worksheet (BIFF2)") : QString();
+    case 0x02: return length == 6 ? QStringLiteral("an Excel 3.0 workbook (BIFF3)") : QString();
+    case 0x04: return length == 6 ? QStringLiteral("an Excel 4.0 workbook (BIFF4)") : QString();
+    default: return QString();
+    }
+}
+
+} // namespace
+
 Workbook::Workbook(std::unique_ptr<WorkbookData> data) : data_(std::move(data)) {}
 Workbook::~Workbook() = default;
 
@@ -166,17 +192,31 @@ std::shared_ptr<Workbook> Workbook::Open(const QString& path)
         ThrowUnreadable(fullName, QStringLiteral("the file does not exist."));
     if (info.isDir())
         ThrowUnreadable(fullName, QStringLiteral("it is a folder, not a file."));
-    QFile file(fullName);
-    if (!file.open(QIODevice::ReadOnly))
-        ThrowUnreadable(fullName, QStringLiteral("the file cannot be opened (%1).").arg(file.errorString()));
-    const QByteArray head = file.read(8);
-    file.close();
+    // Looked at through one handle opened without waiting: a pipe or a device is refused unread.
+    QByteArray head(8, '\0');
+    {
+        const int fd = ::open(QFile::encodeName(fullName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            ThrowUnreadable(fullName, QStringLiteral("the file cannot be opened (%1).").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        struct stat st {};
+        const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        const ssize_t got = plain ? ::read(fd, head.data(), static_cast<size_t>(head.size())) : 0;
+        ::close(fd);
+        if (!plain)
+            ThrowUnreadable(fullName, QStringLiteral("it is not a plain file."));
+        if (st.st_size > checkedzip::MaxArchiveFile)
+            ThrowUnreadable(fullName, QStringLiteral("the file is larger than %1 bytes.").arg(checkedzip::MaxArchiveFile));
+        head.truncate(std::max<ssize_t>(got, 0));
+    }
 
     std::unique_ptr<WorkbookData> data;
     if (head.startsWith("PK\x03\x04"))
         data = ReadXlsx(fullName);
     else if (head == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
         data = ReadXls(fullName);
+    else if (const QString older = OlderExcelFormat(head); !older.isEmpty())
+        ThrowUnreadable(fullName, QStringLiteral("the file is %1, a format older than Excel 5.0 that is not read; open it in "
+                                                 "Excel or LibreOffice and save it as .xls or .xlsx.").arg(older));
     else
         ThrowUnreadable(fullName, QStringLiteral("the file is not an Excel workbook."));
     data->path = fullName;

@@ -4,6 +4,7 @@
 #include "platform/excel/NumberFormat.h"
 #include "platform/excel/WorkbookData.h"
 #include "platform/vb/VbError.h"
+#include "platform/zip/CheckedZip.h"
 
 #include <QFile>
 #include <QHash>
@@ -24,62 +25,51 @@ namespace {
 
 class Package {
 public:
+    // Opens the package with the limits every zip the system reads is held to (CheckedZip.h): the
+    // sizes its directory states are checked before anything is inflated.
     explicit Package(const QString& path) : path_(path)
     {
-        int code = 0;
-        zip_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
-        if (!zip_) {
-            if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS)
-                ThrowUnreadable(path, QStringLiteral("the file is not an Excel workbook (no valid zip package)."));
-            zip_error_t error;
-            zip_error_init_with_code(&error, code);
-            const QString message = QString::fromLocal8Bit(zip_error_strerror(&error));
-            zip_error_fini(&error);
-            ThrowUnreadable(path, message + u'.');
+        std::vector<checkedzip::Entry> entries;
+        try {
+            zip_ = checkedzip::OpenFile(path, entries);
+        } catch (const checkedzip::Problem& problem) {
+            ThrowUnreadable(path, problem.Text() == QLatin1String("the file is not a zip archive")
+                                      ? QStringLiteral("the file is not an Excel workbook (no valid zip package).")
+                                      : problem.Text() + u'.');
         }
+        for (checkedzip::Entry& e : entries) // the first of names equal but for their case
+            if (const QString key = e.name.toLower(); !byName_.contains(key))
+                byName_.insert(key, Located{e.index, e.name});
     }
     ~Package() { zip_discard(zip_); }
     Package(const Package&) = delete;
     Package& operator=(const Package&) = delete;
 
-    bool Has(const QString& part) const { return Locate(part) >= 0; }
+    bool Has(const QString& part) const { return byName_.contains(part.toLower()); }
 
-    // The bytes of a part (its name without a leading "/"); nullopt when the package has no such part.
+    // The bytes of a part (its name without a leading "/", any letter case); nullopt when the package
+    // has no such part.
     std::optional<QByteArray> Read(const QString& part) const
     {
-        const zip_int64_t index = Locate(part);
-        if (index < 0)
+        const auto found = byName_.constFind(part.toLower());
+        if (found == byName_.constEnd())
             return std::nullopt;
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-            ThrowUnreadable(path_, QStringLiteral("the part %1 cannot be read.").arg(part));
-        zip_file_t* file = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
-        if (!file)
-            ThrowUnreadable(path_, QStringLiteral("the part %1 cannot be read.").arg(part));
-        QByteArray bytes;
-        bytes.resize(static_cast<qsizetype>(st.size));
-        zip_int64_t done = 0;
-        while (done < static_cast<zip_int64_t>(st.size)) {
-            const zip_int64_t n = zip_fread(file, bytes.data() + done, st.size - static_cast<zip_uint64_t>(done));
-            if (n <= 0)
-                break;
-            done += n;
+        try {
+            return checkedzip::Inflate(zip_, found->index, found->name);
+        } catch (const checkedzip::Problem& problem) {
+            ThrowUnreadable(path_, problem.Text() + u'.');
         }
-        zip_fclose(file);
-        if (done != static_cast<zip_int64_t>(st.size))
-            ThrowUnreadable(path_, QStringLiteral("the part %1 is damaged.").arg(part));
-        return bytes;
     }
 
 private:
-    zip_int64_t Locate(const QString& part) const
-    {
-        return zip_name_locate(zip_, part.toUtf8().constData(), ZIP_FL_NOCASE);
-    }
+    struct Located {
+        qint64 index;
+        QString name;
+    };
 
     QString path_;
     zip_t* zip_ = nullptr;
+    QHash<QString, Located> byName_; // by the part name in lower case
 };
 
 // ---------------------------------------------------------------- XML helpers

@@ -240,31 +240,16 @@ std::unique_ptr<Package> Package::Load(const QByteArray& zipBytes, const QString
 
     // The sizes the zip directory states are checked before anything is inflated; reading checks
     // that every part holds what its entry says.
-    const qint64 totalLimit = std::min(kMaxTotalSize, std::max(kSmallTotal, kMaxTotalRatio * qint64(zipBytes.size())));
-    qint64 total = 0;
-    const zip_int64_t count = zip_get_num_entries(pkg->archive_, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(pkg->archive_, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
-        if (!name)
-            Fail(fileName, QStringLiteral("the zip archive is damaged"));
+    std::vector<checkedzip::Entry> checked;
+    try {
+        checked = checkedzip::CheckedEntries(pkg->archive_, zipBytes.size());
+    } catch (const checkedzip::Problem& problem) {
+        Fail(fileName, problem.Text());
+    }
+    for (checkedzip::Entry& c : checked) {
         auto e = std::make_unique<Entry>();
-        e->name = QString::fromUtf8(name);
-        e->zipIndex = i;
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(pkg->archive_, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
-            !(st.valid & ZIP_STAT_COMP_SIZE))
-            Fail(fileName, QStringLiteral("the zip entry of part %1 is damaged").arg(e->name));
-        if (st.size > zip_uint64_t(kMaxPartSize) ||
-            (st.size > zip_uint64_t(kSmallPart) && st.size / zip_uint64_t(kMaxInflateRatio) > st.comp_size))
-            Fail(fileName, QStringLiteral("part %1 would inflate to %2 bytes, more than a part may hold")
-                               .arg(e->name).arg(st.size));
-        total += qint64(st.size);
-        if (total > totalLimit)
-            Fail(fileName, QStringLiteral("the parts would inflate to more than %1 bytes (at part %2)")
-                               .arg(totalLimit).arg(e->name));
-        if (pkg->byName_.contains(e->name))
-            Fail(fileName, QStringLiteral("part %1 is in the zip archive twice").arg(e->name));
+        e->name = std::move(c.name);
+        e->zipIndex = c.index;
         pkg->byName_.insert(e->name, e.get());
         pkg->entries_.push_back(std::move(e));
     }
@@ -368,45 +353,11 @@ QByteArray Package::RawRead(const Entry& e) const
 
 QByteArray Package::Inflate(const Entry& e, bool keep) const
 {
-    auto fail = [&](const QString& problem) {
-        throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"), QStringLiteral("part %1 %2").arg(e.name, problem));
-    };
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(archive_, zip_uint64_t(e.zipIndex), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        fail(QStringLiteral("cannot be read"));
-    if (st.size > zip_uint64_t(kMaxPartSize))
-        fail(QStringLiteral("would inflate to %1 bytes, more than a part may hold").arg(st.size));
-    zip_file_t* f = zip_fopen_index(archive_, zip_uint64_t(e.zipIndex), 0);
-    if (!f)
-        fail(QStringLiteral("cannot be read (%1)").arg(Str(zip_strerror(archive_))));
-    QByteArray out;
-    if (keep)
-        out.reserve(qsizetype(st.size));
-    char buffer[64 * 1024];
-    zip_uint64_t got = 0;
-    // Read to the end: the CRC is checked when the stream ends.
-    for (;;) {
-        const zip_int64_t n = zip_fread(f, buffer, sizeof buffer);
-        if (n < 0) {
-            const QString why = Str(zip_file_strerror(f));
-            zip_fclose(f);
-            fail(QStringLiteral("is damaged (%1)").arg(why));
-        }
-        if (n == 0)
-            break;
-        got += zip_uint64_t(n);
-        if (got > st.size) {
-            zip_fclose(f);
-            fail(QStringLiteral("is damaged (it holds more than its zip entry states)"));
-        }
-        if (keep)
-            out.append(buffer, qsizetype(n));
+    try {
+        return checkedzip::Inflate(archive_, e.zipIndex, e.name, keep);
+    } catch (const checkedzip::Problem& problem) {
+        throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"), problem.Text());
     }
-    zip_fclose(f);
-    if (got != st.size)
-        fail(QStringLiteral("is damaged (it holds less than its zip entry states)"));
-    return out;
 }
 
 QByteArray Package::Read(const QString& part) const

@@ -3,6 +3,7 @@
 // (their compressed data is copied); XML parts are parsed with pugixml on first use and written
 // again only when marked changed. Part names are zip entry names ("ppt/slides/slide1.xml").
 #include "platform/pptx/FileWrite.h"
+#include "platform/zip/CheckedZip.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -57,17 +58,10 @@ struct PartIndex {
     virtual ~PartIndex() = default;
 };
 
-// Limits on what reading a package may cost. A part may not inflate beyond kMaxPartSize nor beyond
-// kMaxInflateRatio times its compressed size (a floor of kSmallPart aside); all parts together may not
-// inflate beyond kMaxTotalSize nor beyond kMaxTotalRatio times the package's own size (a floor of
-// kSmallTotal aside). A package breaking one is refused with an error naming the file and the part.
-inline constexpr qint64 kMaxPackageFile = qint64(1) << 30;  // 1 GiB on disk
-inline constexpr qint64 kMaxPartSize = qint64(256) << 20;   // 256 MiB inflated
-inline constexpr qint64 kMaxTotalSize = qint64(1) << 30;    // 1 GiB inflated
-inline constexpr qint64 kMaxInflateRatio = 1100;            // above what deflate can reach
-inline constexpr qint64 kMaxTotalRatio = 250;
-inline constexpr qint64 kSmallPart = qint64(1) << 20;
-inline constexpr qint64 kSmallTotal = qint64(64) << 20;
+// Limits on what reading a package may cost: those of every zip the system reads (CheckedZip.h). A
+// package breaking one is refused with an error naming the file and the part.
+inline constexpr qint64 kMaxPackageFile = checkedzip::MaxArchiveFile;
+inline constexpr qint64 kMaxPartSize = checkedzip::MaxEntrySize;
 
 class Package {
 public:

@@ -7,11 +7,12 @@ namespace vb {
 
 QString MaskPasswords(const QString& text)
 {
-    // key = value, where the value is "quoted", 'quoted', {braced} or runs to the next ';' or line end.
-    // Inside a quoted or braced value a doubled closing character stands for itself ("a""b", {a}}b}),
-    // as connection strings write them, so it does not end the value.
+    // A key ending in "password" or "pwd" (Password, PWD, Jet OLEDB:Database Password, whatever stands
+    // before it: a folder put in front of a malformed string included), "=", and its value: "quoted",
+    // 'quoted' or {braced} (a doubled closing character inside stands for itself), a quote or brace
+    // never closed (masked to the end), or a plain value up to the next ";" or line end.
     static const QRegularExpression re(
-        QStringLiteral(R"(((?:^|[;\s"'])\s*(?:Jet\s+OLEDB:Database\s+Password|Password|Pwd)\s*=\s*)("(?:[^"]|"")*"|'(?:[^']|'')*'|\{(?:[^}]|\}\})*\}|[^;\r\n]*))"),
+        QStringLiteral(R"(((?:password|pwd)\s*=\s*)("(?:[^"]|"")*+"|'(?:[^']|'')*+'|\{(?:[^}]|\}\})*+\}|["'{][\s\S]*|[^;\r\n]*))"),
         QRegularExpression::CaseInsensitiveOption);
     QString out = text;
     out.replace(re, QStringLiteral("\\1***"));
@@ -21,9 +22,12 @@ QString MaskPasswords(const QString& text)
 QString MaskConnectionString(const QString& connectionString)
 {
     QStringList parts = MaskPasswords(connectionString).split(u';');
-    for (QString& part : parts)
-        if (!part.trimmed().isEmpty() && !part.contains(u'='))
+    for (QString& part : parts) {
+        // A part without "=" or without a key may be a password typed on its own.
+        const QString trimmed = part.trimmed();
+        if (!trimmed.isEmpty() && (!trimmed.contains(u'=') || trimmed.startsWith(u'=')))
             part = QStringLiteral("***");
+    }
     return parts.join(u';');
 }
 

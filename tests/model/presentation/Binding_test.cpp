@@ -261,3 +261,24 @@ TEST(FreshStart, BindingReadsTheDataAndShowsValues)
     EXPECT_EQ(pumped, 0);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
+
+// A connection number is at most 999: a tag with a larger one is no connection. A deck holding a
+// hundred thousand of them opens with its real connections, one log line for all the others, in
+// time linear in the number of tags.
+TEST_F(Binding, ConnectionNumbersAbove999AreIgnoredWithOneLogLine)
+{
+    ResetLogFiles();
+    QFile::remove(ErrorLogPath());
+    LinkedShapesDeck deck;
+    deck.Tag("KELBRIN VERSION", "1");
+    deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag());
+    for (int i = 1000; i < 101000; ++i)
+        deck.Tag(QStringLiteral("KELBRIN CONNECTION%1").arg(i), PricesConnectionTag());
+    deck.Tag("KELBRIN CONNECTION0999", PricesConnectionTag()); // 999 written with four digits
+    auto p = deck.Bind();
+    EXPECT_EQ(p->Connections()->Keys(), QStringList({"001", "0999"}));
+    const QStringList lines = ErrorLogLines();
+    ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].contains("100000 connection tag(s) ignored")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains("KELBRIN CONNECTION1000")) << lines[0].toStdString();
+}

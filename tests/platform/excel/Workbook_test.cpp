@@ -3,10 +3,12 @@
 #include "platform/vb/VbError.h"
 
 #include "support/TestSupport.h"
+#include "support/ZipEdit.h"
 #include <gtest/gtest.h>
 #include <zip.h>
 
 #include <QFile>
+#include <sys/stat.h>
 #include <map>
 
 using testsupport::FixturePath;
@@ -297,12 +299,17 @@ TEST(WorkbookErrors, NameTheFileAndTheProblemAndWriteNothing)
     WriteFile(dir.file("text.xlsx"), "Name\tValue\r\n");
     WriteFile(dir.file("empty.xls"), "");
     WriteFile(dir.file("broken.xls"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, 'x'));
+    WriteFile(dir.file("excel4.xls"), QByteArray("\x09\x04\x06\x00\x00\x00\x10\x00", 8) + QByteArray(100, '\0'));
+    WriteFile(dir.file("excel2.xls"), QByteArray("\x09\x00\x04\x00\x02\x00\x10\x00", 8) + QByteArray(100, '\0'));
     WritePackage(dir.file("noworkbook.xlsx"), noWorkbook);
     WritePackage(dir.file("badxml.xlsx"), badWorkbook);
     const Case cases[] = {
         {"missing.xlsx", "does not exist"},         {"text.xlsx", "not an Excel workbook"},
         {"empty.xls", "not an Excel workbook"},     {"broken.xls", "damaged"},
         {"noworkbook.xlsx", "no workbook part"},    {"badxml.xlsx", "not well-formed XML"},
+        {"excel4.xls", "an Excel 4.0 workbook (BIFF4), a format older than Excel 5.0 that is not read; open it in "
+                       "Excel or LibreOffice and save it as .xls or .xlsx."},
+        {"excel2.xls", "an Excel 2.1 worksheet (BIFF2)"},
     };
     for (const Case& c : cases) {
         const QString path = dir.file(c.file);
@@ -317,6 +324,63 @@ TEST(WorkbookErrors, NameTheFileAndTheProblemAndWriteNothing)
         }
         if (QFile::exists(path)) {
             EXPECT_EQ(ReadFile(path), before) << c.file;
+        }
+    }
+}
+
+// A workbook's zip is held to the limits of every zip the system reads: the sizes its directory
+// claims are refused before anything is allocated, a part holding other than it claims is damaged, and
+// what is not a plain file is never read.
+TEST(WorkbookErrors, ZipClaimsAreCheckedBeforeAnythingIsAllocated)
+{
+    TempDir dir;
+    const std::string sheet = "<worksheet xmlns=\"" + Main + "\"><sheetData><row r=\"1\"><c r=\"A1\"><v>7</v></c>"
+                              "</row></sheetData></worksheet>";
+    const std::string strings = "<sst xmlns=\"" + Main + "\"><si><t>x</t></si></sst>";
+    auto edited = [&](const char* file, const char* part, testsupport::ZipField field, quint32 value) {
+        const QString path = dir.file(file);
+        WritePackage(path, OneSheet(sheet, strings));
+        QByteArray zip = ReadFile(path);
+        EXPECT_TRUE(testsupport::SetZipField(zip, part, field, value)) << part;
+        WriteFile(path, zip);
+    };
+    edited("huge.xlsx", "xl/sharedStrings.xml", testsupport::ZipField::Size, 0xFFFFFFF0u);
+    edited("ratio.xlsx", "xl/worksheets/sheet1.xml", testsupport::ZipField::Size, 50u << 20);
+    edited("longer.xlsx", "xl/worksheets/sheet1.xml", testsupport::ZipField::Size, 20);
+    edited("shorter.xlsx", "xl/worksheets/sheet1.xml", testsupport::ZipField::Size, 4000);
+    edited("crc.xlsx", "xl/worksheets/sheet1.xml", testsupport::ZipField::Crc, 12345);
+    auto many = OneSheet(sheet, strings);
+    const std::string zeros(1 << 20, '\0');
+    for (int i = 0; i < 70; ++i)
+        many["xl/media/zeros" + std::to_string(i) + ".bin"] = zeros;
+    WritePackage(dir.file("total.xlsx"), many);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("pipe.xlsx")).constData(), 0600), 0);
+
+    struct Case {
+        const char* file;
+        const char* problem;
+        bool atOpen; // else when the sheet is read
+    };
+    const Case cases[] = {
+        {"huge.xlsx", "part xl/sharedStrings.xml would inflate to 4294967280 bytes, more than a part may hold", true},
+        {"ratio.xlsx", "part xl/worksheets/sheet1.xml would inflate to 52428800 bytes", true},
+        {"total.xlsx", "the parts would inflate to more than 67108864 bytes", true},
+        {"pipe.xlsx", "not a plain file", true},
+        {"longer.xlsx", "part xl/worksheets/sheet1.xml is damaged (it holds more than its zip entry states)", false},
+        {"shorter.xlsx", "part xl/worksheets/sheet1.xml is damaged", false},
+        {"crc.xlsx", "part xl/worksheets/sheet1.xml is damaged", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = dir.file(c.file);
+        try {
+            const auto wb = excel::Workbook::Open(path);
+            EXPECT_FALSE(c.atOpen) << "opened";
+            wb->Range("S", "A1");
+            ADD_FAILURE() << "read";
+        } catch (const vb::VbError& e) {
+            EXPECT_TRUE(e.Description().contains(path)) << e.Description().toStdString();
+            EXPECT_TRUE(e.Description().contains(c.problem)) << e.Description().toStdString();
         }
     }
 }

@@ -82,6 +82,12 @@ TEST(MaskPasswords, HidesPasswordValuesOnly)
         {"Driver={PG};PWD={a}}b;c};Server=h", "Driver={PG};PWD=***;Server=h"},
         {"Password=\"a\"\"b;c'\";Server=h", "Password=***;Server=h"},
         {"Pwd='it''s;x';UID=u", "Pwd=***;UID=u"},
+        // Wherever the key stands, and however malformed the string around it.
+        {"/deck/folder/Password=secret;;;=;Provider", "/deck/folder/Password=***;;;=;Provider"},
+        {"OldPassword=secret;x=y", "OldPassword=***;x=y"},
+        {"Password='never closed;Data Source=x", "Password=***"},
+        {"PWD={a}}b;Server=h", "PWD=***"},
+        {"Password=\"a\"\"b;c", "Password=***"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(vb::MaskPasswords(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
@@ -97,6 +103,8 @@ TEST(MaskConnectionString, HidesPasswordValuesAndPartsWithoutEquals)
         {"Driver={PG};Server=h;s3cret;UID=u", "Driver={PG};Server=h;***;UID=u"},
         {"DSN=x;Password s3cret", "DSN=x;***"},
         {"DSN=x;;UID=u; ", "DSN=x;;UID=u; "},
+        {"DSN=x;=s3cret;UID=u", "DSN=x;***;UID=u"},
+        {"/deck/folder/Password=secret;;;=;Provider", "/deck/folder/Password=***;;;***;***"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(vb::MaskConnectionString(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
