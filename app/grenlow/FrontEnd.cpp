@@ -325,29 +325,12 @@ bool StartAddins(pptx::ApplicationImpl& app, QTextStream& err)
     return true;
 }
 
-// Why a deck cannot be opened, in one sentence; the host's own description and number go to the
-// error log.
+// Why a deck cannot be opened: the host's own sentence, which names the deck as it was given and
+// the cause; the error log gets its number and source too.
 QString OpenProblem(const QString& deck, const vb::VbError& e)
 {
     grenlow::LogError(vb::LogText(QStringLiteral("Cannot open %1: %2").arg(deck, e.Description()), e.Number(), e.Source()));
-    const QFileInfo info(deck);
-    if (!info.exists())
-        return QStringLiteral("%1 does not exist.").arg(deck);
-    if (info.isDir())
-        return QStringLiteral("%1 is a folder, not a presentation.").arg(deck);
-    if (info.size() == 0)
-        return QStringLiteral("%1 is an empty file, not a presentation.").arg(deck);
-    QFile file(info.absoluteFilePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("%1 cannot be read (permission denied).").arg(deck);
-    const QByteArray head = file.read(128);
-    if (head.startsWith(QByteArray("\xD0\xCF\x11\xE0", 4)))
-        return QStringLiteral("%1 is an old binary file (.ppt or another Office format); save it as .pptx first.").arg(deck);
-    if (head.contains("mimetypeapplication/vnd.oasis.opendocument"))
-        return QStringLiteral("%1 is an OpenDocument file (.odp or similar); save it as .pptx first.").arg(deck);
-    if (!head.startsWith("PK\x03\x04"))
-        return QStringLiteral("%1 is not a .pptx presentation.").arg(deck);
-    return QStringLiteral("%1 is a damaged .pptx package.").arg(deck);
+    return e.Description();
 }
 
 int Open(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -389,7 +372,7 @@ int Open(const QStringList& arguments, QTextStream& out, QTextStream& err)
 
     std::shared_ptr<host::Presentation> pres;
     try {
-        pres = app->Presentations()->Open(QFileInfo(o.plain.first()).absoluteFilePath());
+        pres = app->Presentations()->Open(o.plain.first());
     } catch (const vb::VbError& e) {
         err << "grenlow: " << OpenProblem(o.plain.first(), e) << "\n";
         app->Quit();
@@ -485,7 +468,7 @@ std::shared_ptr<host::Presentation> OpenDeck(const std::shared_ptr<pptx::Applica
         return nullptr;
     *status = 1;
     try {
-        auto pres = app->Presentations()->Open(QFileInfo(deck).absoluteFilePath());
+        auto pres = app->Presentations()->Open(deck);
         app->DoEvents();
         return pres;
     } catch (const vb::VbError& e) {

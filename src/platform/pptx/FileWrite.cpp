@@ -2,12 +2,16 @@
 
 #include "platform/vb/VbError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,7 +29,52 @@ mode_t DefaultMode()
     return 0666 & ~mask;
 }
 
+// The host part of a temporary save file's name: its writer's process is looked for only on the
+// computer that made it.
+QString HostTag()
+{
+    QString host = QSysInfo::machineHostName().left(64);
+    host.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return host.isEmpty() ? QStringLiteral("localhost") : host;
+}
+
+// Whether the file may be replaced: the user can write it, and it is not marked read-only (which
+// does not stop the superuser on its own).
+bool Writable(const QByteArray& name, const struct stat& st)
+{
+    return (st.st_mode & 0222) != 0 && ::access(name.constData(), W_OK) == 0;
+}
+
 } // namespace
+
+QString TemporarySaveName(const QString& folder, const QString& fileName, qint64 pid)
+{
+    // The file's name only tells a person whose save it was: a long one is cut short.
+    return folder + QStringLiteral("/%1%2@%3.%4.")
+                        .arg(QLatin1String(kTemporarySavePrefix))
+                        .arg(pid)
+                        .arg(HostTag(), fileName.left(64));
+}
+
+void RemoveStaleSaveFiles(const QString& folder)
+{
+    const QString prefix = QLatin1String(kTemporarySavePrefix);
+    const QString host = QLatin1Char('@') + HostTag() + QLatin1Char('.');
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
+        // ".grenlow-save.PID@HOST.NAME.XXXXXX", made on this computer by a process that is gone.
+        const qsizetype at = name.indexOf(host, prefix.size());
+        if (at < 0)
+            continue;
+        bool number = false;
+        const qint64 pid = QStringView(name).sliced(prefix.size(), at - prefix.size()).toLongLong(&number);
+        if (!number || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+            continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        ::unlink(QFile::encodeName(dir.filePath(name)).constData());
+    }
+}
 
 void WriteFileSafely(const QString& path, const std::function<void(const ByteSink&)>& produce, const QString& source,
                      int newMode)
@@ -48,10 +97,15 @@ void WriteFileSafely(const QString& path, const std::function<void(const ByteSin
     const bool exists = ::stat(targetName.constData(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))
         fail(EISDIR, "the name is not a plain file");
+    if (exists && !Writable(targetName, old))
+        throw vb::VbError(vb::err::PermissionDenied, source,
+                          QStringLiteral("Cannot save \"%1\": the file is read-only.").arg(target));
 
     const QFileInfo info(target);
-    QByteArray tempName = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                                            QStringLiteral(".XXXXXX"));
+    // Temporary files of saves that were cut short (their writer killed) go at the next save here.
+    RemoveStaleSaveFiles(info.absolutePath());
+    QByteArray tempName =
+        QFile::encodeName(TemporarySaveName(info.absolutePath(), info.fileName(), ::getpid()) + QStringLiteral("XXXXXX"));
     const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
     if (fd < 0)
         fail(errno, "no temporary file can be made in its folder");

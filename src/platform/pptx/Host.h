@@ -89,4 +89,8 @@ private:
 // The blank package that Presentations.Add starts from.
 QByteArray BlankPackage();
 
+// Whether saving the presentation under `fileName` leaves its macros behind: it holds a VBA project
+// and the name is one of a kind without macros (.pptx, .ppsx, .potx), which is written without it.
+bool SaveDropsMacros(host::Presentation& pres, const QString& fileName);
+
 } // namespace pptx

@@ -1,5 +1,6 @@
 #include "platform/pptx/Package.h"
 
+#include "platform/pptx/Strict.h"
 #include "platform/pptx/Xml.h"
 #include "platform/pptx/ZipWrite.h"
 #include "platform/vb/VbError.h"
@@ -32,6 +33,7 @@ const char* kContentTypes = "[Content_Types].xml";
 }
 
 bool IsRelsName(const QString& name) { return name.endsWith(QLatin1String(".rels"), Qt::CaseInsensitive); }
+bool IsXmlName(const QString& name) { return name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive); }
 
 // "ppt/slides/_rels/slide1.xml.rels" -> "ppt/slides/slide1.xml"; "_rels/.rels" -> "".
 QString RelsSource(const QString& relsName)
@@ -76,6 +78,23 @@ QString DirOf(const QString& part)
 }
 
 const char* kRelsNs = "http://schemas.openxmlformats.org/package/2006/relationships";
+
+// Whether the host follows relationships of a type from a source part, so that their targets must
+// be parts of the package. Hyperlinks (to a bookmark, another slide, a web page) and slide jumps
+// are only kept; so are the relationships of content the host does not read, or reads only where
+// it is there (pictures and themes are drawn when they are).
+bool Followed(const QString& source, const QString& mainPart, const QString& type)
+{
+    static const char* const kFollowed[] = {reltype::OfficeDocument, reltype::SlideLayout, reltype::SlideMaster,
+                                            reltype::Tags,           reltype::Chart,       reltype::Package,
+                                            reltype::PresProps};
+    if (type == QLatin1String(reltype::Slide))
+        return source == mainPart;
+    for (const char* followed : kFollowed)
+        if (type == QLatin1String(followed))
+            return true;
+    return false;
+}
 
 // Relationship ids and types and content types repeat over the thousands of parts of a deck: equal
 // texts share one string. The pool is bounded; a full pool starts again.
@@ -290,7 +309,9 @@ std::unique_ptr<Package> Package::Load(const QByteArray& zipBytes, const QString
     }
     if (main.isEmpty() || !pkg->Has(main))
         Fail(fileName, QStringLiteral("the package has no presentation part"));
-    // Every internal relationship must point to a part that is there; an id names one relationship.
+    pkg->strict_ = pkg->Relationships(QString()).strict;
+    // Every relationship the host follows must point to a part that is there; an id names one
+    // relationship.
     for (auto& e : pkg->entries_) {
         if (!IsRelsName(e->name))
             continue;
@@ -301,7 +322,7 @@ std::unique_ptr<Package> Package::Load(const QByteArray& zipBytes, const QString
             if (rels.byId.value(r.id) != int(i))
                 Fail(fileName, QStringLiteral("relationship %1 of part %2 is there twice")
                                    .arg(r.id, source.isEmpty() ? QStringLiteral("/") : source));
-            if (r.external)
+            if (r.external || !Followed(source, main, r.type))
                 continue;
             const QString& target = rels.parts[i];
             if (!pkg->Has(target))
@@ -465,7 +486,8 @@ void Package::Write(const QString& part, const QByteArray& bytes, const QString&
     if (!e)
         e = &NewEntry(part);
     Changed(part);
-    e->data = bytes;
+    // What the host writes whole is in Transitional names; a Strict package keeps its own form.
+    e->data = strict_ && IsXmlName(part) ? MakeStrict(bytes) : bytes;
     e->kept = QByteArray();
     e->replaced = true;
     e->dirty = false;
@@ -621,9 +643,13 @@ bool IsExternal(const pugi::xml_node& r)
     return QLatin1String(r.attribute("TargetMode").value()).compare(QLatin1String("External"), Qt::CaseInsensitive) == 0;
 }
 
+// A relationship as the host sees it: a Strict type in its Transitional form.
 Rel RelOf(const pugi::xml_node& r)
 {
-    return Rel{Shared(r.attribute("Id").value()), Shared(r.attribute("Type").value()), AttrStr(r, "Target"), IsExternal(r)};
+    QString type = Shared(r.attribute("Type").value());
+    if (IsStrictType(type))
+        type = TransitionalType(type);
+    return Rel{Shared(r.attribute("Id").value()), type, AttrStr(r, "Target"), IsExternal(r)};
 }
 } // namespace
 
@@ -637,8 +663,10 @@ Package::RelIndex Package::ReadRels(const QString& source, const pugi::xml_node&
     index.parts.reserve(count);
     index.byId.reserve(qsizetype(count));
     for (pugi::xml_node r = root.first_child(); r; r = r.next_sibling())
-        if (Is(r, "Relationship"))
+        if (Is(r, "Relationship")) {
+            index.strict = index.strict || IsStrictType(Str(r.attribute("Type").value()));
             index.Append(source, RelOf(r));
+        }
     return index;
 }
 
@@ -743,7 +771,8 @@ QString Package::CopyPart(const QString& part, const QString& pattern, const QSt
         if (what.action == PartCopy::Drop)
             continue;
         QString target = rel.target;
-        if (!rel.external) {
+        // A target that is no part (a bookmark, a slide jump that goes nowhere) is kept as written.
+        if (!rel.external && Has(ResolveTarget(part, rel.target))) {
             QString to = ResolveTarget(part, rel.target);
             if (what.action == PartCopy::Copy) {
                 const auto done = copies.constFind(to);
@@ -804,7 +833,7 @@ QString Package::AddRel(const QString& source, const QString& type, const QStrin
     }
     pugi::xml_node r = root.append_child("Relationship");
     r.append_attribute("Id") = Utf8(id).c_str();
-    r.append_attribute("Type") = Utf8(type).c_str();
+    r.append_attribute("Type") = Utf8(strict_ ? StrictType(type) : type).c_str();
     r.append_attribute("Target") = Utf8(target).c_str();
     if (external)
         r.append_attribute("TargetMode") = "External";
@@ -936,6 +965,8 @@ void Package::Save(const ByteSink& out)
                               source_.constData() + e->dataOffset);
             continue;
         }
+        if (strict_ && e->dirty && e->doc)
+            MakeStrict(*e->doc);
         // Serialised (or read) when its turn comes and dropped right after.
         zip.AddDeflated(name, e->dirty && e->doc ? Serialize(*e->doc) : untouched ? RawRead(*e) : e->data);
     }

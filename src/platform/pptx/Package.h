@@ -36,6 +36,8 @@ inline constexpr const char* NotesSlide =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/notesSlide";
 inline constexpr const char* PresProps =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/presProps";
+inline constexpr const char* Hyperlink =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
 } // namespace reltype
 
 namespace ctype {
@@ -47,7 +49,7 @@ inline constexpr const char* Xlsx = "application/vnd.openxmlformats-officedocume
 
 struct Rel {
     QString id;
-    QString type;
+    QString type; // in the Transitional form, also in a Strict package
     QString target;
     bool external = false;
 };
@@ -97,6 +99,8 @@ public:
     void Write(const QString& part, const QByteArray& bytes, const QString& contentType = QString());
     void Remove(const QString& part);
     QString ContentType(const QString& part);
+    // Gives an existing part another content type.
+    void SetContentType(const QString& part, const QString& contentType) { SetOverride(part, contentType); }
     // A part name not yet used: pattern with "%1" for a number from 1 up.
     QString UniqueName(const QString& pattern) const;
 
@@ -153,6 +157,10 @@ public:
     // The package as zip bytes.
     QByteArray Save();
     bool HasDeletions() const { return deletions_; }
+    // Whether the package is in the ISO Strict form (its presentation part related by a Strict
+    // type). Relationship types are seen in their Transitional form either way; what the host adds
+    // to a Strict package is written in Strict names.
+    bool Strict() const { return strict_; }
 
     // A zip of the given files, in the given order.
     static QByteArray Zip(const std::vector<std::pair<QString, QByteArray>>& files);
@@ -199,6 +207,7 @@ private:
         std::vector<Rel> list;
         std::vector<QString> parts; // resolved internal targets, beside `list`
         QHash<QString, int> byId;   // first relationship of each id
+        bool strict = false;        // some type is in the Strict form
         void Append(const QString& source, Rel rel);
     };
     static RelIndex ReadRels(const QString& source, const pugi::xml_node& root);
@@ -229,6 +238,7 @@ private:
     QString IndexTypesEntry(Entry& e);
     mutable QHash<QString, int> nextNumber_;
     bool deletions_ = false;
+    bool strict_ = false;
     std::uint64_t generation_ = 0;
     QHash<QString, RelIndex> rels_; // by source part
     // The sources of the relationships parts, found when first asked for after one was added.

@@ -1,6 +1,7 @@
 #include "platform/pptx/Chart.h"
 #include "platform/pptx/FileWrite.h"
 #include "platform/pptx/Model.h"
+#include "platform/pptx/SaveFormat.h"
 #include "platform/pptx/Xml.h"
 #include "platform/vb/ScopeGuard.h"
 #include "platform/vb/VbError.h"
@@ -156,7 +157,16 @@ void PresentationImpl::Write(const QString& path)
         it->second->Flush();
         ++it;
     }
-    WriteFileSafely(path, [&](const ByteSink& out) { pkg_->Save(out); }, QStringLiteral("Presentation.Save"));
+    const SaveFormat* format = FormatOfName(path);
+    if (!format || !NeedsConversion(*pkg_, main_, *format)) {
+        WriteFileSafely(path, [&](const ByteSink& out) { pkg_->Save(out); }, QStringLiteral("Presentation.Save"));
+        return;
+    }
+    // Another kind of file: a copy of the package is made that kind and written; the presentation
+    // itself changes only once the file is there (SaveAs).
+    auto copy = Package::Load(pkg_->Save(), path);
+    ConvertPackage(*copy, main_, *format);
+    WriteFileSafely(path, [&](const ByteSink& out) { copy->Save(out); }, QStringLiteral("Presentation.Save"));
 }
 
 void PresentationImpl::RaiseSaveThenWrite(const QString& path)
@@ -221,6 +231,10 @@ void PresentationImpl::SaveAs(const QString& fileName)
         throw;
     }
     forceWrite_ = false;
+    // The presentation is now the kind of file it was saved as (a template saved as .pptx is a
+    // presentation; a presentation saved as .pptx has no macros any more).
+    if (const SaveFormat* format = FormatOfName(path); format && NeedsConversion(*pkg_, main_, *format))
+        ConvertPackage(*pkg_, main_, *format);
 }
 
 void PresentationImpl::SaveCopyAs(const QString& fileName, int, int)
@@ -468,29 +482,57 @@ std::shared_ptr<host::Presentation> PresentationsImpl::Add(bool withWindow)
     return pres;
 }
 
+namespace {
+
+// The sentence every failure to open a file is reported with, wherever it is shown: the file named
+// once, as it was given, and the cause.
+[[noreturn]] void OpenFailure(const QString& fileName, const QString& cause, std::int32_t number = 0)
+{
+    HostError(QStringLiteral("Presentations.Open"), QStringLiteral("Cannot open \"%1\": %2.").arg(fileName, cause), number);
+}
+
+// What a file is when its bytes are no package a presentation can be in; empty when they may be one.
+QString NotAPackage(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return QStringLiteral("the file is empty, not a presentation");
+    if (bytes.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))) {
+        // A compound file: a password-protected package keeps its encrypted parts in one.
+        const QByteArray encrypted = QByteArray::fromRawData("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32);
+        if (bytes.contains(encrypted))
+            return QStringLiteral("it is protected by a password; remove the password in the program that set it and "
+                                  "open it again");
+        return QStringLiteral("it is an old binary file (.ppt or another Office format); save it as .pptx first");
+    }
+    // OpenDocument keeps its media type first, uncompressed, in an entry named "mimetype".
+    if (bytes.startsWith("PK\x03\x04") && bytes.left(100).contains("mimetypeapplication/vnd.oasis.opendocument"))
+        return QStringLiteral("it is an OpenDocument file (.odp or similar); save it as .pptx first");
+    return {};
+}
+
+} // namespace
+
 std::shared_ptr<host::Presentation> PresentationsImpl::Open(const QString& fileName, bool readOnly, bool untitled,
                                                             bool withWindow)
 {
     auto app = App();
     const QFileInfo info(fileName);
-    if (!info.exists() || !info.isFile())
-        HostError(QStringLiteral("Presentations.Open"),
-                  QStringLiteral("Cannot open \"%1\": the file does not exist.").arg(fileName), vb::err::FileNotFound);
+    if (info.isDir())
+        OpenFailure(fileName, QStringLiteral("it is a folder, not a presentation"), vb::err::FileNotFound);
+    if (!info.exists())
+        OpenFailure(fileName, QStringLiteral("the file does not exist"), vb::err::FileNotFound);
     // Only a plain file of bounded size is read: a pipe or a device could block or never end.
     struct stat st {};
     if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        HostError(QStringLiteral("Presentations.Open"),
-                  QStringLiteral("Cannot open \"%1\": it is not a plain file.").arg(fileName), vb::err::FileNotFound);
+        OpenFailure(fileName, QStringLiteral("it is not a plain file"), vb::err::FileNotFound);
     QFile file(info.absoluteFilePath());
     if (!file.open(QIODevice::ReadOnly))
-        HostError(QStringLiteral("Presentations.Open"),
-                  QStringLiteral("Cannot open \"%1\": %2.").arg(fileName, file.errorString()), vb::err::PermissionDenied);
+        OpenFailure(fileName, QStringLiteral("it cannot be read (%1)").arg(file.errorString().toLower()),
+                    vb::err::PermissionDenied);
     if (::fstat(file.handle(), &st) != 0 || !S_ISREG(st.st_mode))
-        HostError(QStringLiteral("Presentations.Open"),
-                  QStringLiteral("Cannot open \"%1\": it is not a plain file.").arg(fileName), vb::err::FileNotFound);
+        OpenFailure(fileName, QStringLiteral("it is not a plain file"), vb::err::FileNotFound);
     if (st.st_size > kMaxPackageFile)
-        HostError(QStringLiteral("Presentations.Open"),
-                  QStringLiteral("Cannot open \"%1\": the file is larger than %2 bytes.").arg(fileName).arg(kMaxPackageFile));
+        OpenFailure(fileName, QStringLiteral("the file is larger than %1 bytes").arg(kMaxPackageFile));
     // Read into a buffer of the file's size (the package keeps it for the save): one byte more tells a
     // file that grew meanwhile. QIODevice::read(max) would grow its buffer by doubling instead.
     QByteArray bytes(st.st_size + 1, Qt::Uninitialized);
@@ -499,9 +541,10 @@ std::shared_ptr<host::Presentation> PresentationsImpl::Open(const QString& fileN
         got += n;
     bytes.truncate(got);
     if (bytes.size() != st.st_size)
-        HostError(QStringLiteral("Presentations.Open"),
-                  QStringLiteral("Cannot open \"%1\": the file changed while it was read.").arg(fileName), vb::err::PermissionDenied);
+        OpenFailure(fileName, QStringLiteral("the file changed while it was read"), vb::err::PermissionDenied);
     file.close();
+    if (const QString what = NotAPackage(bytes); !what.isEmpty())
+        OpenFailure(fileName, what);
     std::shared_ptr<PresentationImpl> pres;
     try {
         QString name = info.absoluteFilePath();
@@ -519,8 +562,9 @@ std::shared_ptr<host::Presentation> PresentationsImpl::Open(const QString& fileN
         QString problem = e.Description();
         if (problem.endsWith(QLatin1Char('.')))
             problem.chop(1);
-        HostError(QStringLiteral("Presentations.Open"),
-                  QStringLiteral("Cannot open \"%1\": %2.").arg(fileName, problem), e.Number());
+        if (!problem.isEmpty() && problem.at(0).isUpper() && (problem.size() < 2 || !problem.at(1).isUpper()))
+            problem[0] = problem.at(0).toLower(); // "The part ... is missing" inside the sentence
+        OpenFailure(fileName, problem, e.Number());
     }
     app->AddPresentation(pres, withWindow);
     app->Raise([&](host::ApplicationEvents& e) { e.PresentationOpen(pres); });

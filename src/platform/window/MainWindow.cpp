@@ -292,8 +292,9 @@ void MainWindow::Warn(const QString& text)
 bool MainWindow::OpenDeck(const QString& fileName)
 {
     const QString path = QFileInfo(fileName).absoluteFilePath();
-    if (RunFileCommand([&] { app_->Presentations()->Open(path); }, tr("Cannot open %1: %2"),
-                       QDir::toNativeSeparators(path), path))
+    // The host's own sentence says which file and why, as grenlow does: it is shown as it stands.
+    if (RunFileCommand([&] { app_->Presentations()->Open(path); }, QStringLiteral("%2"), QDir::toNativeSeparators(path),
+                       path))
         return true;
     // Whatever the failed open left behind is shown.
     app_->DoEvents();
