@@ -410,12 +410,19 @@ int Open(const QStringList& arguments, QTextStream& out, QTextStream& err)
     }
 
     try {
-        if (o.Has(QStringLiteral("--save")))
+        if (o.Has(QStringLiteral("--save"))) {
             pres->Save();
-        else if (o.Has(QStringLiteral("--save-as")))
-            pres->SaveAs(QFileInfo(o.Value(QStringLiteral("--save-as"))).absoluteFilePath());
+        } else if (o.Has(QStringLiteral("--save-as"))) {
+            const QString target = QFileInfo(o.Value(QStringLiteral("--save-as"))).absoluteFilePath();
+            const bool dropsMacros = pptx::SaveDropsMacros(*pres, target);
+            pres->SaveAs(target);
+            if (dropsMacros)
+                err << "grenlow: note: the macros of " << o.plain.first() << " were left out of "
+                    << o.Value(QStringLiteral("--save-as")) << ", whose kind of file holds none (save as .pptm to keep them)\n";
+        }
     } catch (const vb::VbError& e) {
-        err << "grenlow: cannot save: " << ErrorText(e) << "\n";
+        // The host's sentence names the file and the cause.
+        err << "grenlow: " << OneLine(e.Description()) << "\n";
         status = 1;
     }
     app->Quit();
@@ -457,6 +464,16 @@ private:
     QTextStream& out_;
     bool eachSlide_;
 };
+
+// Whether the deck is one of the add-in's: a tag of the presentation begins with the version key.
+bool CarriesVersionTag(host::Presentation& pres)
+{
+    const auto tags = pres.Tags();
+    for (int i = 1; i <= tags->Count(); ++i)
+        if (tags->Name(i).startsWith(grenlow::tagkey::Version))
+            return true;
+    return false;
+}
 
 // Opens a deck in a host with the registered add-ins loaded; nullptr (a message, and the exit status
 // in `status`) on failure.
@@ -596,6 +613,12 @@ int Offline(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (!pres) {
         app->Quit();
         return openStatus;
+    }
+    if (!CarriesVersionTag(*pres)) {
+        err << "grenlow: " << o.plain.first()
+            << " has no linked shapes (no data was ever linked in it), so it needs no off-line copy\n";
+        app->Quit();
+        return 1;
     }
     QCoreApplication* qapp = QCoreApplication::instance();
     qapp->setProperty(OfflineJobProperty, QVariant());

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -259,42 +260,145 @@ TEST_F(FrontEnd, WithoutALoadedAddinDeckCommandsStopAndSaySo)
     EXPECT_TRUE(matching.out.contains(QStringLiteral("1\tRegion\t2\tEast\n"))) << matching.out.toStdString();
 }
 
+// Every command that opens a deck says in one line which file could not be opened and why: the
+// file named once, as given, and the part and what is wrong with it where the package is damaged.
 TEST_F(FrontEnd, DecksThatCannotBeOpenedAreNamedInPlainWords)
 {
     ASSERT_EQ(Run({QStringLiteral("register")}).status, 0);
     QDir(dir.path()).mkdir(QStringLiteral("folder.pptx"));
     testsupport::WriteFile(dir.file(QStringLiteral("empty.pptx")), QByteArray());
-    testsupport::WriteFile(dir.file(QStringLiteral("old.ppt")), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'));
+    const QByteArray compound = QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0');
+    testsupport::WriteFile(dir.file(QStringLiteral("old.ppt")), compound);
+    // A password-protected package: a compound file holding the encrypted package's stream.
+    const QString stream = QStringLiteral("EncryptedPackage");
+    testsupport::WriteFile(dir.file(QStringLiteral("locked.pptx")),
+                           compound + QByteArray(reinterpret_cast<const char*>(stream.utf16()), stream.size() * 2) +
+                               QByteArray(64, '\0'));
     QByteArray odp("PK\x03\x04", 4);
     odp += QByteArray(26, '\0') + "mimetypeapplication/vnd.oasis.opendocument.presentation";
     testsupport::WriteFile(dir.file(QStringLiteral("talk.odp")), odp);
     testsupport::WriteFile(dir.file(QStringLiteral("notes.txt")), "just text\n");
     testsupport::WriteFile(dir.file(QStringLiteral("broken.pptx")),
                            pptx::Package::Zip({{QStringLiteral("[Content_Types].xml"), QByteArray("<Types/>")}}));
+    {
+        const QString example = CopyExample();
+        auto pkg = pptx::Package::Load(testsupport::ReadFile(example), example);
+        pkg->Write(QStringLiteral("ppt/slides/slide2.xml"), "<p:sld><p:cSld>");
+        testsupport::WriteFile(dir.file(QStringLiteral("cut.pptx")), pkg->Save());
+    }
     struct Case {
         const char* file;
         const char* words;
     };
     const Case cases[] = {
-        {"folder.pptx", "is a folder"},        {"empty.pptx", "is an empty file"},
-        {"old.ppt", "old binary file (.ppt"},  {"talk.odp", "OpenDocument file (.odp"},
-        {"notes.txt", "is not a .pptx"},       {"broken.pptx", "is a damaged .pptx package"},
-        {"missing.pptx", "does not exist"},
+        {"folder.pptx", "it is a folder, not a presentation"},
+        {"empty.pptx", "the file is empty, not a presentation"},
+        {"old.ppt", "old binary file (.ppt"},
+        {"locked.pptx", "it is protected by a password"},
+        {"talk.odp", "OpenDocument file (.odp"},
+        {"notes.txt", "not a presentation package"},
+        {"broken.pptx", "the package has no presentation part"},
+        {"cut.pptx", "part ppt/slides/slide2.xml is not well-formed XML"},
+        {"missing.pptx", "the file does not exist"},
     };
-    static const QRegularExpression number(QStringLiteral("-?\\d{2,}"));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        const Result r = Run({QStringLiteral("open"), dir.file(QLatin1String(c.file))});
-        EXPECT_EQ(r.status, 1);
-        const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
-        ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
-        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("grenlow: ") + dir.file(QLatin1String(c.file)) + u' ')) << r.err.toStdString();
-        EXPECT_TRUE(lines[0].contains(QLatin1String(c.words))) << r.err.toStdString();
-        EXPECT_FALSE(lines[0].mid(9 + dir.file(QLatin1String(c.file)).size()).contains(number)) << r.err.toStdString();
+    static const QRegularExpression errorNumber(QStringLiteral("\\(-?\\d+\\)$"));
+    const QString out = dir.file(QStringLiteral("out.pptx"));
+    for (const char* command : {"open", "show", "offline"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(command) + " " + c.file);
+            const QString file = dir.file(QLatin1String(c.file));
+            QStringList arguments{QLatin1String(command), file};
+            if (QLatin1String(command) == QLatin1String("offline"))
+                arguments << QStringLiteral("--out") << out;
+            const Result r = Run(arguments);
+            EXPECT_EQ(r.status, 1);
+            const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
+            ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
+            EXPECT_TRUE(lines[0].startsWith(QStringLiteral("grenlow: Cannot open \"%1\": ").arg(file))) << r.err.toStdString();
+            EXPECT_TRUE(lines[0].contains(QLatin1String(c.words))) << r.err.toStdString();
+            EXPECT_EQ(lines[0].count(file), 1) << r.err.toStdString();
+            EXPECT_FALSE(lines[0].contains(errorNumber)) << r.err.toStdString();
+        }
     }
+    EXPECT_FALSE(QFile::exists(out));
     // The host's own words and number are kept in the error log next to the add-in.
     const QString log = QString::fromUtf8(testsupport::ReadFile(QStringLiteral(KG_BIN_DIR "/errors.txt")));
     EXPECT_TRUE(log.contains(QStringLiteral("Cannot open"))) << log.toStdString();
+}
+
+// A deck no data was ever linked in needs no off-line copy, and the command says so.
+TEST_F(FrontEnd, OfflineOfADeckWithoutLinksSaysItHasNoLinkedShapes)
+{
+    ASSERT_EQ(Run({QStringLiteral("register")}).status, 0);
+    const QString deck = dir.file(QStringLiteral("plain.pptx"));
+    {
+        auto app = pptx::ApplicationImpl::Create();
+        auto pres = app->Presentations()->Add(false);
+        pres->Slides()->Add(1, host::ppLayoutBlank);
+        pres->SaveAs(deck);
+        app->Quit();
+    }
+    const QString out = dir.file(QStringLiteral("off.pptx"));
+    const Result r = Run({QStringLiteral("offline"), deck, QStringLiteral("--out"), out});
+    EXPECT_EQ(r.status, 1);
+    const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("has no linked shapes"))) << r.err.toStdString();
+    EXPECT_FALSE(lines[0].contains(QStringLiteral("registered"))) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+// A deck the user may not change is not replaced: --save fails and says why; --save-as elsewhere works.
+TEST_F(FrontEnd, AReadOnlyDeckIsRefusedBySaveAndSavedElsewhereBySaveAs)
+{
+    const QString deck = CopyExample();
+    ASSERT_EQ(Run({QStringLiteral("register")}).status, 0);
+    ASSERT_TRUE(QFile::setPermissions(deck, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray before = testsupport::ReadFile(deck);
+    const Result save = Run({QStringLiteral("open"), deck, QStringLiteral("--save")});
+    EXPECT_EQ(save.status, 1);
+    const QStringList lines = save.err.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << save.err.toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("is read-only"))) << save.err.toStdString();
+    EXPECT_EQ(testsupport::ReadFile(deck), before);
+    EXPECT_EQ(QFileInfo(deck).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther), 0);
+
+    const QString copy = dir.file(QStringLiteral("copy.pptx"));
+    const Result saveAs = Run({QStringLiteral("open"), deck, QStringLiteral("--save-as"), copy});
+    EXPECT_EQ(saveAs.status, 0) << saveAs.err.toStdString();
+    EXPECT_TRUE(QFile::exists(copy));
+}
+
+// A macro-enabled deck saved as .pptx loses its macros, as the kind of file asks, and is told so.
+TEST_F(FrontEnd, AMacroDeckSavedAsPptxDropsItsMacrosAndSaysSo)
+{
+    ASSERT_EQ(Run({QStringLiteral("register")}).status, 0);
+    const QString example = CopyExample();
+    const QString deck = dir.file(QStringLiteral("macros.pptm"));
+    {
+        auto pkg = pptx::Package::Load(testsupport::ReadFile(example), example);
+        pkg->Write(QStringLiteral("ppt/vbaProject.bin"), QByteArray("project"), QStringLiteral("application/vnd.ms-office.vbaProject"));
+        pkg->AddRel(QStringLiteral("ppt/presentation.xml"), QStringLiteral("http://schemas.microsoft.com/office/2006/relationships/vbaProject"),
+                    QStringLiteral("vbaProject.bin"));
+        pkg->SetContentType(QStringLiteral("ppt/presentation.xml"),
+                            QStringLiteral("application/vnd.ms-powerpoint.presentation.macroEnabled.main+xml"));
+        testsupport::WriteFile(deck, pkg->Save());
+    }
+    struct Case {
+        const char* target;
+        bool kept;
+    };
+    for (const Case& c : {Case{"plain.pptx", false}, Case{"kept.pptm", true}}) {
+        SCOPED_TRACE(c.target);
+        const QString target = dir.file(QLatin1String(c.target));
+        const Result r = Run({QStringLiteral("open"), deck, QStringLiteral("--print"), QStringLiteral("--save-as"), target});
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("1\tRegion\t2\tEast\n"))) << r.out.toStdString();
+        EXPECT_EQ(r.err.contains(QStringLiteral("macros")), !c.kept) << r.err.toStdString();
+        const auto saved = pptx::Package::Load(testsupport::ReadFile(target), target);
+        EXPECT_EQ(saved->Has(QStringLiteral("ppt/vbaProject.bin")), c.kept);
+        EXPECT_EQ(saved->ContentType(QStringLiteral("ppt/presentation.xml")).contains(QStringLiteral("macroEnabled")), c.kept);
+    }
 }
 
 TEST_F(FrontEnd, AWindowOpenedByAClickIsCancelledWithoutAScreen)

@@ -25,16 +25,19 @@ protected:
 
     QString Config() const { return dir.file(QStringLiteral("config")); }
 
-    // Runs grenlow with every file it writes limited to `limit` bytes (-1: no limit).
-    Outcome Run(QStringList arguments, qint64 limit = -1)
+    // Runs grenlow with every file it writes limited to `limit` bytes (-1: no limit). When `killed`,
+    // the process is stopped dead where it reaches the limit (SIGXFSZ kills it, without a core file).
+    Outcome Run(QStringList arguments, qint64 limit = -1, bool killed = false)
     {
         arguments << QStringLiteral("--config-dir") << Config();
         QProcess p;
         p.setProgram(QStringLiteral(KG_BIN_DIR "/grenlow"));
         p.setArguments(arguments);
         if (limit >= 0)
-            p.setChildProcessModifier([limit] {
-                std::signal(SIGXFSZ, SIG_IGN);
+            p.setChildProcessModifier([limit, killed] {
+                const rlimit none{0, 0};
+                setrlimit(RLIMIT_CORE, &none);
+                std::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
                 const rlimit r{rlim_t(limit), rlim_t(limit)};
                 setrlimit(RLIMIT_FSIZE, &r);
             });
@@ -77,7 +80,7 @@ TEST_F(SaveOnFullDisk, SaveKeepsTheOldDeckByteForByte)
         const QByteArray before = testsupport::ReadFile(deck);
         const Outcome r = Run({QStringLiteral("open"), deck, QStringLiteral("--save")}, limit);
         EXPECT_EQ(r.status, 1);
-        EXPECT_TRUE(r.err.contains(QStringLiteral("cannot save"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("cannot save"), Qt::CaseInsensitive)) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("grenlow-example.pptx"))) << r.err.toStdString();
         EXPECT_EQ(testsupport::ReadFile(deck), before);
         EXPECT_EQ(Leftovers(), QStringList());
@@ -86,6 +89,28 @@ TEST_F(SaveOnFullDisk, SaveKeepsTheOldDeckByteForByte)
     const QString deck = CopyExample();
     ASSERT_EQ(Run({QStringLiteral("open"), deck, QStringLiteral("--save")}).status, 0);
     EXPECT_NE(testsupport::ReadFile(deck), testsupport::ReadFile(QStringLiteral(KG_SOURCE_DIR "/examples/grenlow-example.pptx")));
+}
+
+// A save stopped dead while it writes leaves its temporary file beside the deck, named for what it
+// is; the next save in that folder removes it, since its writer is gone.
+TEST_F(SaveOnFullDisk, ASaveKilledMidwayLeavesANamedFileThatTheNextSaveRemoves)
+{
+    ASSERT_EQ(Run({QStringLiteral("register")}).status, 0);
+    const QString deck = CopyExample();
+    const QByteArray before = testsupport::ReadFile(deck);
+    const Outcome killed = Run({QStringLiteral("open"), deck, QStringLiteral("--save")}, 4096, true);
+    EXPECT_EQ(killed.status, -1);
+    EXPECT_EQ(testsupport::ReadFile(deck), before);
+    const QStringList left = Leftovers();
+    ASSERT_EQ(left.size(), 1) << left.join(u' ').toStdString();
+    EXPECT_TRUE(left.first().startsWith(QStringLiteral(".grenlow-save."))) << left.first().toStdString();
+    EXPECT_TRUE(left.first().contains(QStringLiteral("grenlow-example.pptx"))) << left.first().toStdString();
+
+    const QString other = dir.file(QStringLiteral("other.pptx"));
+    ASSERT_EQ(Run({QStringLiteral("open"), deck, QStringLiteral("--save-as"), other}).status, 0);
+    QStringList now = Leftovers();
+    now.removeAll(QStringLiteral("other.pptx"));
+    EXPECT_EQ(now, QStringList());
 }
 
 TEST_F(SaveOnFullDisk, SaveAsAndOfflineCopyKeepTheFileTheyWouldReplace)

@@ -99,7 +99,7 @@ void WriteFileSafely(const QString& path, const std::function<void(const ByteSin
         fail(EISDIR, "the name is not a plain file");
     if (exists && !Writable(targetName, old))
         throw vb::VbError(vb::err::PermissionDenied, source,
-                          QStringLiteral("Cannot save \"%1\": the file is read-only.").arg(target));
+                          QStringLiteral("Cannot save \"%1\": the file is read-only; save it under another name.").arg(target));
 
     const QFileInfo info(target);
     // Temporary files of saves that were cut short (their writer killed) go at the next save here.

@@ -204,7 +204,8 @@ void PresentationImpl::Save()
         HostError(QStringLiteral("Presentation.Save"),
                   QStringLiteral("\"%1\" has never been saved; save it under a file name.").arg(fullName_));
     if (readOnly_)
-        HostError(QStringLiteral("Presentation.Save"), QStringLiteral("\"%1\" is read-only.").arg(fullName_),
+        HostError(QStringLiteral("Presentation.Save"),
+                  QStringLiteral("Cannot save \"%1\": it was opened read-only; save it under another name.").arg(fullName_),
                   vb::err::PermissionDenied);
     RaiseSaveThenWrite(fullName_);
 }

@@ -151,7 +151,8 @@ MainWindow::MainWindow(std::shared_ptr<host::Application> app, QWidget* parent) 
         return QFileDialog::getOpenFileName(this, tr("Open"), QString(), tr("Presentations (*.pptx);;All files (*)"));
     };
     askSaveFile = [this](const QString& current) {
-        return QFileDialog::getSaveFileName(this, tr("Save As"), current, tr("Presentations (*.pptx)"));
+        return QFileDialog::getSaveFileName(this, tr("Save As"), current,
+                                            tr("Presentations (*.pptx *.pptm *.ppsx *.potx);;All files (*)"));
     };
     askSaveChanges = [this](const QString& name) {
         return QMessageBox::question(this, windowTitle(), tr("Do you want to save the changes you made to %1?").arg(name),
@@ -159,6 +160,13 @@ MainWindow::MainWindow(std::shared_ptr<host::Application> app, QWidget* parent) 
     };
 
     warn = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+    askDropMacros = [this](const QString& name, const QString& file) {
+        return QMessageBox::question(this, windowTitle(),
+                                     tr("%1 holds macros, which %2 cannot keep: its kind of file holds none. Save it "
+                                        "without them? (Save it as .pptm to keep them.)")
+                                         .arg(name, file),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    };
 
     events_ = std::make_shared<Events>(this);
     app_->Subscribe(events_);
@@ -293,8 +301,7 @@ bool MainWindow::OpenDeck(const QString& fileName)
 {
     const QString path = QFileInfo(fileName).absoluteFilePath();
     // The host's own sentence says which file and why, as grenlow does: it is shown as it stands.
-    if (RunFileCommand([&] { app_->Presentations()->Open(path); }, QStringLiteral("%2"), QDir::toNativeSeparators(path),
-                       path))
+    if (RunFileCommand([&] { app_->Presentations()->Open(path); }, QString(), QDir::toNativeSeparators(path), path))
         return true;
     // Whatever the failed open left behind is shown.
     app_->DoEvents();
@@ -322,6 +329,10 @@ bool MainWindow::SaveActiveAs(const QString& fileName)
     QString path = QFileInfo(fileName).absoluteFilePath();
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pptx");
+    // The host writes the kind of file the name asks for; one that holds no macros loses them.
+    if (pptx::SaveDropsMacros(*pres, path) &&
+        !(askDropMacros && askDropMacros(pres->Name(), QFileInfo(path).fileName())))
+        return false;
     return RunFileCommand([&] { pres->SaveAs(path); }, tr("Cannot save %1: %2"), QDir::toNativeSeparators(path), path);
 }
 
@@ -331,7 +342,7 @@ bool MainWindow::RunFileCommand(const std::function<void()>& command, const QStr
     try {
         command();
     } catch (const vb::VbError& e) {
-        Warn(failure.arg(subject, e.Description()));
+        Warn(failure.isEmpty() ? e.Description() : failure.arg(subject, e.Description()));
         return false;
     }
     app_->DoEvents();

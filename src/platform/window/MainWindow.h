@@ -71,6 +71,9 @@ public:
     std::function<QString(const QString& current)> askSaveFile;
     // The save question on close: QMessageBox::Yes, No or Cancel.
     std::function<int(const QString& name)> askSaveChanges;
+    // Asked before a presentation with macros is saved as a kind of file that holds none: true to
+    // save it without them.
+    std::function<bool(const QString& name, const QString& file)> askDropMacros;
     // Tells the user what failed (a warning box).
     std::function<void(const QString& text)> warn;
 
@@ -86,7 +89,8 @@ private:
     QMenu* HostMenu(const QString& caption);
     void RememberFile(const QString& fileName);
     // Runs an open or save of the host; afterwards the file is remembered and the window refreshed, or
-    // the failure is shown (`failure` with the subject as %1 and the host's description as %2).
+    // the failure is shown (`failure` with the subject as %1 and the host's description as %2; an
+    // empty `failure` shows the host's description as it is).
     bool RunFileCommand(const std::function<void()>& command, const QString& failure, const QString& subject,
                         const QString& file);
     void FillRecentMenu();
