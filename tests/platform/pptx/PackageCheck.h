@@ -101,17 +101,25 @@ inline QStringList PackageFaults(pptx::Package& pkg)
 }
 
 // The faults of a package file, with the faults of another (the same deck before the changes)
-// left out: what a file from another program holds already is not the host's doing.
+// left out: what a file from another program holds already is not the host's doing. A relationship
+// to a missing part that was missing before is one too, also from a copy of its slide.
 inline QStringList NewPackageFaults(const QString& path, const QStringList& before = {})
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {QStringLiteral("cannot read %1").arg(path)};
     std::unique_ptr<pptx::Package> pkg = pptx::Package::Load(f.readAll(), path);
+    const QString missing = QStringLiteral(" points to the missing ");
+    QSet<QString> missingBefore;
+    for (const QString& fault : before)
+        if (const qsizetype at = fault.indexOf(missing); at >= 0)
+            missingBefore.insert(fault.mid(at + missing.size()));
     QStringList out;
-    for (const QString& fault : PackageFaults(*pkg))
-        if (!before.contains(fault))
+    for (const QString& fault : PackageFaults(*pkg)) {
+        const qsizetype at = fault.indexOf(missing);
+        if (!before.contains(fault) && !(at >= 0 && missingBefore.contains(fault.mid(at + missing.size()))))
             out << fault;
+    }
     return out;
 }
 
