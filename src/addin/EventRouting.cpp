@@ -199,12 +199,13 @@ void Application::gppApp_SlideShowEnd(const std::shared_ptr<host::Presentation>&
                 hiddenAtShowBegin_.erase(it);
             }
         });
+        // Every slide ends the show as it began: the author's hidden slides hidden (whatever the show
+        // did to them), the others shown again.
         int count = 0;
         s([&] { count = pres->Slides()->Count(); });
         for (int i = 1; i <= count; ++i) {
-            if (std::find(keepHidden.begin(), keepHidden.end(), i) != keepHidden.end())
-                continue;
-            s([&] { pres->Slides()->Item(i)->SlideShowTransition()->SetHidden(false); });
+            const bool hidden = std::find(keepHidden.begin(), keepHidden.end(), i) != keepHidden.end();
+            s([&] { pres->Slides()->Item(i)->SlideShowTransition()->SetHidden(hidden); });
         }
         s([&] {
             if (!runtime_)

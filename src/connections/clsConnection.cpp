@@ -22,7 +22,10 @@
 #include <QLocale>
 #include <QThread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <cerrno>
 #include <cmath>
 
 namespace grenlow {
@@ -58,6 +61,19 @@ vb::VbError FileError(const QFile& file, const QString& path)
         return vb::VbError(vb::err::PermissionDenied, Source, QStringLiteral("Permission denied: '%1'").arg(path));
     return vb::VbError(vb::err::PathFileAccessError, Source,
                        QStringLiteral("Path/File access error: '%1' (%2)").arg(path, file.errorString()));
+}
+
+// A program that writes the file under a lock (fcntl or flock) is let finish: the open file takes a
+// shared lock of each kind, held until it is closed, and a file locked for writing counts as busy. A
+// file system without locks reads as unlocked.
+bool LockedByWriter(int fd)
+{
+    struct flock range {};
+    range.l_type = F_RDLCK;
+    range.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &range) != 0 && (errno == EAGAIN || errno == EACCES))
+        return true;
+    return ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
 // Refresh rates are written with the regional decimal sign; either sign reads back.
@@ -214,13 +230,22 @@ void clsConnection::OpenTextFileBody(const QString& base)
                               QStringLiteral("Path/File access error: '%1' is not a plain file").arg(path));
         auto file = std::make_unique<QFile>(path);
         // Unbuffered: the read takes large chunks straight from the file, not through Qt's buffer.
+        bool locked = false;
         if (file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-            file_ = std::move(file);
-            fileDate_ = QFileInfo(path).lastModified();
-            return;
+            locked = LockedByWriter(file->handle());
+            if (!locked) {
+                file_ = std::move(file);
+                fileDate_ = QFileInfo(path).lastModified();
+                return;
+            }
+            file->close();
         }
-        if (attempt >= QuietTries)
+        if (attempt >= QuietTries) {
+            if (locked)
+                throw vb::VbError(vb::err::PermissionDenied, Source,
+                                  QStringLiteral("Permission denied: '%1' is locked by a program writing it").arg(path));
             throw FileError(*file, path);
+        }
         QThread::msleep(RetryPauseMs);
     }
 }
@@ -444,10 +469,12 @@ bool clsConnection::DatabaseDue() const
     if (designMode_)
         return false;
     const float elapsedMs = static_cast<float>(std::fabs(vb::Timer() - lastRequery_) * 1000.0);
-    return static_cast<float>(recordsetRefreshRate_) < elapsedMs;
+    // The runtime asks at its timer's ticks, and a timer may tick a little early: a tick at the
+    // refresh rate must find the read due, or the data would be read at twice the rate.
+    return static_cast<float>(recordsetRefreshRate_) * 0.9f < elapsedMs;
 }
 
-void clsConnection::Requery(bool forced)
+bool clsConnection::Requery(bool forced)
 {
     const auto self = weak_from_this().lock(); // alive across the host events run while waiting
     Trace(2, QStringLiteral("Requery ") + connectionTagNumber_);
@@ -455,7 +482,7 @@ void clsConnection::Requery(bool forced)
     if (reading_) {
         // Reached from a host event while this connection's read is still waiting: let that one finish.
         Trace(2, QStringLiteral("Requery skipped: a read is running"));
-        return;
+        return false;
     }
     switch (connectionType_) {
     case TextFile:
@@ -466,16 +493,19 @@ void clsConnection::Requery(bool forced)
             if (!info.exists())
                 throw vb::VbError(vb::err::FileNotFound, Source, QStringLiteral("File not found: '%1'").arg(path));
             const QDateTime modified = info.lastModified();
-            if (modified == fileDate_ && !forced)
-                return;
+            if (modified == fileDate_ && !forced && !fileReadFailed_)
+                return false;
             OpenConnection();
             if (connectionType_ == TextFile)
                 OpenDataFile();
             else
                 OpenExcelFile();
             fileDate_ = modified;
+            fileReadFailed_ = false;
         } catch (...) {
             const vb::VbError e = vb::CurrentError();
+            // Until a read succeeds, the next call tries again whatever the file's time.
+            fileReadFailed_ = true;
             if (connectionType_ == TextFile)
                 throw Wrap(e, 7, QStringLiteral("Error requerying file %1. \r\n%2"), connectionDescription_);
             const vb::VbError wrapped = Wrap(e, 28, QStringLiteral("Error requerying excel file %1. \r\n%2"),
@@ -492,7 +522,7 @@ void clsConnection::Requery(bool forced)
     }
     case Database: {
         if (!DatabaseDue() && !forced)
-            return;
+            return false;
         lastRequery_ = static_cast<float>(vb::Timer());
         try {
             // As OpenConnection, except that the records held stay answerable while the database is
@@ -513,11 +543,12 @@ void clsConnection::Requery(bool forced)
             s([&] { CloseConnection(); });
             throw Wrap(e, 8, QStringLiteral("Error requerying database %1. \r\n%2"), connectionDescription_);
         }
-        break;
+        return true;
     }
     default:
-        break;
+        return false;
     }
+    return true;
 }
 
 // ---- values -------------------------------------------------------------------------------------

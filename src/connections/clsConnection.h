@@ -101,10 +101,12 @@ public:
     // Drops the records.
     void CloseRecordset();
 
-    // Reads the source again when it is due (a file whose modification time changed; a database outside
-    // design mode whose refresh rate has passed since its last timed read), always when forced. A read
-    // that is already running is not started again. Throws 0x80040000 + 7, + 8 or + 28.
-    void Requery(bool forced = false);
+    // Reads the source again when it is due (a file whose modification time changed, or whose last read
+    // failed; a database outside design mode whose refresh rate has passed since its last timed read, a
+    // timer's tick that comes up to a tenth of the rate early counting as on time), always when forced.
+    // A read that is already running is not started again. True when the source was read; false when
+    // nothing was due. Throws 0x80040000 + 7, + 8 or + 28.
+    bool Requery(bool forced = false);
 
     // The text of a field of a record (display type Value) or the name or number a display type asks for.
     // eof (when given) is set true unless a value was found. Throws 0x80040000 + 17 for a foreign
@@ -164,6 +166,7 @@ private:
     bool isOpen_ = false;
     float lastRequery_ = 0;
     bool reading_ = false; // a database open or read is waiting for the provider
+    bool fileReadFailed_ = false; // the last read of the file failed: the next call tries again
     QDateTime connectionStarted_;
     QDateTime recordsetStarted_;
     int connectionTimeout_ = 15;

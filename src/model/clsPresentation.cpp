@@ -866,7 +866,10 @@ void clsPresentation::CreateOfflinePPT()
         CreatingOfflineCopy = false;
         SourcePresentationName.clear();
         meter.reset();
-        ReportCommandError(e, OfflineFailure);
+        // Said as the copy's failure, whatever the error: its cause (a source that cannot be read, say)
+        // was already shown once when the deck was opened.
+        const vb::VbError wrapped = vb::WrapError(e, OfflineFailure.number, OfflineFailure.messageTemplate);
+        ReportError(vb::FillTemplate(OfflineFailure.messageTemplate, e.Description()), wrapped.Number(), wrapped.Source());
     }
 }
 

@@ -114,8 +114,6 @@ FrmRuntimeTimer::FrmRuntimeTimer()
     tmrRefreshLinkedObjects_->OnTick([this] { tmrRefreshLinkedObjects_Timer(); });
     for (RuntimeTimer* timer : {tmrRefreshLinkedObjects_, tmrClock_, tmrData_, tmrConnections_})
         timer->KeepOwnerAlive([this] { return std::shared_ptr<void>(weak_from_this().lock()); });
-    firstScrollRow_.fill(9999999);
-    lastScrollRow_.fill(0);
 }
 
 FrmRuntimeTimer::~FrmRuntimeTimer() { Unload(); }
@@ -179,8 +177,6 @@ void FrmRuntimeTimer::SetActivePresentation(std::shared_ptr<host::SlideShowWindo
     vb::Steps s;
     window_ = std::move(window);
     s([&] { showSlideCount_ = Shown()->Slides()->Count(); });
-    firstScrollRow_.fill(9999999);
-    lastScrollRow_.fill(0);
     int count = 0;
     s([&] { count = Shown()->Slides()->Count(); });
     for (int k = 1; k <= count; ++k) {
@@ -192,16 +188,6 @@ void FrmRuntimeTimer::SetActivePresentation(std::shared_ptr<host::SlideShowWindo
         for (const auto& r : records) {
             std::shared_ptr<host::Shape> shape;
             s([&] { shape = slide->Shapes()->Item(static_cast<int>(r->ShapeNumber)); });
-            if (r->IsScrolling) {
-                s([&] {
-                    const int c = ConnectionIndex(r->ConnectionTagNumber);
-                    const auto row = static_cast<std::int32_t>(vb::RoundHalfEven(r->Row));
-                    if (r->Row < firstScrollRow_[c])
-                        firstScrollRow_[c] = row;
-                    if (r->Row > lastScrollRow_[c])
-                        lastScrollRow_[c] = row;
-                });
-            }
             if (r->SourceType == LinkDataObject) {
                 s([&] { shape->LinkFormat()->SetAutoUpdate(host::ppUpdateOptionAutomatic); });
             } else if (s.If([&] {
@@ -336,7 +322,7 @@ void FrmRuntimeTimer::tmrData_Timer()
         });
         for (int k = 1; k < static_cast<int>(slideInfo_.size()) && k <= showSlideCount_; ++k) {
             const auto& info = slideInfo_[static_cast<std::size_t>(k)];
-            if (info && info->HideWhenNoData && info->AllDataEOF) {
+            if (info && info->HideWhenNoData && info->AllDataEOF && !info->HiddenByAuthor) {
                 hiddenForData.push_back(k);
                 range.push_back(k);
             }
@@ -380,6 +366,8 @@ void FrmRuntimeTimer::tmrConnections_Timer()
     for (int i = 1; i < ConnectionSlots; ++i)
         noDataSeen_[i] = true;
     for (int i = 1; tick.If([&] { return i <= showSlideCount_; }); ++i) {
+        if (HiddenByAuthor(i))
+            continue; // never shown: nothing to bring back
         if (tick.If([&] { return SlideAt(i)->SlideShowTransition()->Hidden(); }))
             tick([&] { RefreshSlide(i); });
     }
@@ -418,8 +406,8 @@ void FrmRuntimeTimer::RequeryConnection(int number)
     if (!connections->Exists(key))
         return; // no connection tag: its records report themselves
     try {
-        connections->Item(key)->Requery();
-        if (connectionDown_[number]) {
+        // Only a read that succeeded ends an outage: a call that found nothing due read nothing.
+        if (connections->Item(key)->Requery() && connectionDown_[number]) {
             connectionDown_[number] = false;
             Trace(DebugInformation, QStringLiteral("Connection answers again: ") + key);
         }
@@ -452,12 +440,27 @@ void FrmRuntimeTimer::KeepPresentationSaved()
 
 // ---- slide refresh, scrolling and hiding ------------------------------------------------------
 
-void FrmRuntimeTimer::RefreshSlide(int slideIndex)
+void FrmRuntimeTimer::RefreshSlide(int slideIndex) { RefreshSlide(slideIndex, true); }
+
+void FrmRuntimeTimer::SlideCameUp(int slideIndex)
+{
+    TickRunner tick(*this, true);
+    SavedMark mark(*this);
+    tick([&] { RefreshSlide(slideIndex, false); });
+}
+
+bool FrmRuntimeTimer::HiddenByAuthor(int slideIndex) const
+{
+    return slideIndex >= 1 && slideIndex < static_cast<int>(slideInfo_.size()) && slideInfo_[slideIndex]
+        && slideInfo_[slideIndex]->HiddenByAuthor;
+}
+
+void FrmRuntimeTimer::RefreshSlide(int slideIndex, bool scroll)
 {
     if (ShowEnded())
         return;
     try {
-        RefreshSlideBody(slideIndex);
+        RefreshSlideBody(slideIndex, scroll);
     } catch (...) {
         const vb::VbError e = vb::CurrentError();
         vb::NoteLastError(e);
@@ -467,7 +470,7 @@ void FrmRuntimeTimer::RefreshSlide(int slideIndex)
     }
 }
 
-void FrmRuntimeTimer::RefreshSlideBody(int n)
+void FrmRuntimeTimer::RefreshSlideBody(int n, bool scroll)
 {
     Trace(DebugInformation, QStringLiteral("RefreshSlide:") + QString::number(n));
     bool allDataAtEnd = true;
@@ -475,7 +478,9 @@ void FrmRuntimeTimer::RefreshSlideBody(int n)
     bool linkChanged = false;
     const auto slide = SlideAt(n);
     const auto shown = Shown();
-    if (n == currentSlide_) {
+    // Only a tick's refresh of the current slide steps its rows and counts its waits.
+    const bool stepping = scroll && n == currentSlide_;
+    if (stepping) {
         Trace(DebugInformation, QStringLiteral("start calc indexes"));
         CalcScrollIndexes();
         Trace(DebugInformation, QStringLiteral("end calc indexes"));
@@ -495,7 +500,7 @@ void FrmRuntimeTimer::RefreshSlideBody(int n)
                 allDataAtEnd = false;
                 noDataSeen_[c] = false;
             }
-            if (n == currentSlide_ && r->IsScrolling)
+            if (stepping && r->IsScrolling)
                 r->ScrollTotalWaited += tmrData_->Interval();
         } catch (...) {
             const vb::VbError e = vb::CurrentError();
@@ -593,9 +598,7 @@ void FrmRuntimeTimer::ReportRecordFailure(int slideIndex, const clsRTShapeInfo& 
 {
     if (!failedRecords_.insert(&r).second)
         return; // logged once; the record is tried again at every refresh
-    const QString text = QStringLiteral("Connection %1, slide %2, shape %3: %4")
-                             .arg(r.ConnectionTagNumber, QString::number(slideIndex),
-                                  QString::number(static_cast<int>(r.ShapeNumber)), e.Description());
+    const QString text = RecordFailureText(r, slideIndex, e.Description());
     vb::Steps quiet;
     quiet([&] { ReportError(text, e.IsOwn() ? e.Number() : vb::OwnError(RefreshErrorNumber), Source, 48); });
 }
@@ -685,7 +688,8 @@ void FrmRuntimeTimer::HideUnhideSlides(int slideIndex)
     vb::Steps s;
     std::shared_ptr<clsRTSlideInfo> info;
     s([&] { info = slideInfo_.at(static_cast<std::size_t>(slideIndex)); });
-    if (!info || !info->HideWhenNoData)
+    // A slide its author hid stays hidden: the show never brings it up.
+    if (!info || !info->HideWhenNoData || info->HiddenByAuthor)
         return;
     s([&] {
         Trace(DebugVariable, QStringLiteral("Set Hide of slide:") + QString::number(slideIndex) + QStringLiteral(":")

@@ -73,6 +73,9 @@ public:
     // when it is the current slide) and hides or unhides it. An own error is raised unchanged, any
     // other as 0x80040000 + 16.
     void RefreshSlide(int slideIndex);
+    // A slide that comes up between two ticks: written from the records the connections hold now
+    // (nothing is read, no row steps), so it never shows the values of the tick before.
+    void SlideCameUp(int slideIndex);
     void RefreshRange(int startSlide, int stopSlide);
     void HideUnhideSlides(int slideIndex);
     // Writes the clocks of one slide for the given time. Raises its first failure.
@@ -101,8 +104,6 @@ public:
     double CurrentSlide() const { return currentSlide_; }
     double ShowSlideCount() const { return showSlideCount_; }
     bool Scrolling() const { return scrolling_; }
-    const ConnectionNumbers& FirstScrollRow() const { return firstScrollRow_; }
-    const ConnectionNumbers& LastScrollRow() const { return lastScrollRow_; }
     const ConnectionFlags& NoDataSeen() const { return noDataSeen_; }
     const QStringList& LinkedOLEObjects() const { return linkedOLEObjects_; }
     const QDateTime& NextKeepSavedTime() const { return nextKeepSavedTime_; }
@@ -118,7 +119,9 @@ private:
     void RefreshShownSlides(class TickRunner& tick, int next);
     friend class SavedMark;
     void KeepPresentationSaved();
-    void RefreshSlideBody(int slideIndex);
+    void RefreshSlide(int slideIndex, bool scroll);
+    void RefreshSlideBody(int slideIndex, bool scroll);
+    bool HiddenByAuthor(int slideIndex) const;
     void RefreshRecord(int slideIndex, clsRTShapeInfo& record, const std::shared_ptr<host::Slide>& slide,
                        const std::shared_ptr<host::Presentation>& shown, bool& found, bool& linkChanged);
     void ReportRecordFailure(int slideIndex, const clsRTShapeInfo& record, const vb::VbError& e);
@@ -143,8 +146,6 @@ private:
     bool scrolling_ = false;
     double currentSlide_ = 0;
     double showSlideCount_ = 0;
-    ConnectionNumbers firstScrollRow_{};
-    ConnectionNumbers lastScrollRow_{};
     ConnectionFlags noDataSeen_{};
     QDateTime nextKeepSavedTime_;
     QDateTime lastClockTime_;

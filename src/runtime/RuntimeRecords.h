@@ -19,6 +19,7 @@ struct clsRTSlideInfo {
     bool RefreshLinkedObjects = false;
     bool AllDataEOF = false;      // at the last refresh no data shape of the slide found data
     bool HasDataDefinitions = false;
+    bool HiddenByAuthor = false;  // hidden when the show began: the show leaves it hidden
 };
 
 // One per data shape (text field 2, linked data object 3, graph 4).
@@ -64,5 +65,7 @@ using ConnectionNumbers = std::array<std::int32_t, ConnectionSlots>;
 int ConnectionIndex(const QString& connectionTagNumber);
 // The key of a connection in a connection collection: three digits ("1" gives "001").
 QString ConnectionKey(const QString& connectionTagNumber);
+// The line that names a record that failed: "Connection 009, slide 2, shape 1: <description>".
+QString RecordFailureText(const clsRTShapeInfo& record, int slideIndex, const QString& description);
 
 } // namespace grenlow

@@ -34,6 +34,7 @@ const QString OpeningTemplate = QStringLiteral("Error while opening presentation
 const QString TimersTemplate = QStringLiteral("Error while starting timer functions. \r\n%1");
 constexpr int OpeningErrorNumber = 14;
 constexpr int TimersErrorNumber = 25;
+constexpr int RecordErrorNumber = 16; // a record that fails, as the show logs it
 
 bool IsLinkedShapeType(int type) { return type == host::msoLinkedOLEObject || type == host::msoLinkedPicture; }
 
@@ -75,6 +76,13 @@ int ConnectionIndex(const QString& connectionTagNumber)
 QString ConnectionKey(const QString& connectionTagNumber)
 {
     return ConnectionNumberText(ConnectionIndex(connectionTagNumber));
+}
+
+QString RecordFailureText(const clsRTShapeInfo& record, int slideIndex, const QString& description)
+{
+    return QStringLiteral("Connection %1, slide %2, shape %3: %4")
+        .arg(record.ConnectionTagNumber, QString::number(slideIndex), QString::number(static_cast<int>(record.ShapeNumber)),
+             description);
 }
 
 clsRuntimeImpl::clsRuntimeImpl() = default;
@@ -146,7 +154,8 @@ void clsRuntimeImpl::Build()
         for (int k = 1; k <= count; ++k)
             ApplyScrollSettings(k);
 
-    minRefreshRate_ = fileConnectionOpened ? 1000 : std::fabs(minRefreshRate_);
+    if (fileConnectionOpened)
+        minRefreshRate_ = 1000;
     if (minRefreshRate_ == 999999999)
         minRefreshRate_ = 1000;
 
@@ -201,6 +210,7 @@ void clsRuntimeImpl::ReadSlide(int k, host::Slide& slide)
 {
     auto info = std::make_shared<clsRTSlideInfo>();
     info->SlideNumber = slide.SlideIndex();
+    info->HiddenByAuthor = slide.SlideShowTransition()->Hidden();
     // One walk over the slide's tags: its properties, and the scroll-step tags read after it.
     const auto tags = slide.Tags();
     std::vector<std::pair<QString, QString>> scrollTags;
@@ -390,8 +400,10 @@ bool clsRuntimeImpl::OpenConnections(host::Tags& presTags)
         if (connection->ConnectionType() == clsConnection::TextFile
             || connection->ConnectionType() == clsConnection::ExcelRange)
             fileConnectionOpened = true;
-        if (connection->RecordsetRefreshRate() < minRefreshRate_)
-            minRefreshRate_ = connection->RecordsetRefreshRate();
+        // The smallest rate, made positive; a rate of 0 (read at every chance) sets no pace.
+        const double rate = std::fabs(connection->RecordsetRefreshRate());
+        if (rate > 0 && rate < minRefreshRate_)
+            minRefreshRate_ = rate;
         if (openProgressMeter_)
             openProgressMeter_->SetNewStepValue(openProgressMeter_->StepValue() + 1);
     }
@@ -471,8 +483,7 @@ void clsRuntimeImpl::StartTimers()
         form->SetActivePresentation(presentation_->SlideShowWindow());
         if (minScrollTime_ != -1) {
             form->SetScrolling(true);
-            // A refresh rate of 0 reads the data at every chance, in both modes: once a second.
-            form->tmrConnections().SetInterval(minRefreshRate_ == 0 ? 1000 : minRefreshRate_);
+            form->tmrConnections().SetInterval(minRefreshRate_);
             form->tmrConnections().SetEnabled(true);
             form->tmrData().SetInterval(minScrollTime_ < minRefreshRate_ ? minScrollTime_ : minRefreshRate_);
         } else {
@@ -527,15 +538,22 @@ void clsRuntimeImpl::SlideShowNextSlide(std::shared_ptr<host::SlideShowWindow> w
 {
     if (!runtimeReady_ || !window)
         return;
+    KeepAlive<clsRuntimeImpl> keep(this);
     vb::Steps s;
     s([&] {
         DebugLog(DebugInformation, Source,
                  QStringLiteral("Next slide: ") + QString::number(window->View()->CurrentShowPosition()));
     });
-    s([&] {
-        if (timerForm_)
-            timerForm_->SetCurrentSlide(window->View()->Slide()->SlideIndex());
-    });
+    const auto form = timerForm_;
+    if (!form)
+        return;
+    int shown = 0;
+    s([&] { shown = window->View()->Slide()->SlideIndex(); });
+    if (shown < 1)
+        return;
+    s([&] { form->SetCurrentSlide(shown); });
+    // The slide on screen shows the records held now, whenever the last tick was.
+    s([&] { form->SlideCameUp(shown); });
 }
 
 void clsRuntimeImpl::UnSetLinkedObjects()
@@ -566,23 +584,42 @@ void clsRuntimeImpl::UnSetLinkedObjects()
 
 // ---- off-line conversion -------------------------------------------------------------------------
 
-bool clsRuntimeImpl::SlideShowsData(int k)
+clsRuntimeImpl::SlideData clsRuntimeImpl::SlideShowsData(int k)
 {
+    SlideData result = SlideData::None;
     for (const auto& r : *shapesInfo_.at(static_cast<std::size_t>(k))) {
-        const auto connection = runtimeConnections_->Item(ConnectionKey(r->ConnectionTagNumber));
-        if (r->SourceType == LinkGraph) {
-            if (connection->RecordCount() > 0)
-                return true;
-            continue;
+        try {
+            const auto connection = runtimeConnections_->Item(ConnectionKey(r->ConnectionTagNumber));
+            if (r->SourceType == LinkGraph) {
+                if (connection->RecordCount() > 0)
+                    return SlideData::Found;
+                continue;
+            }
+            if (!(r->ScrollRow > 0))
+                continue;
+            bool eof = true;
+            connection->GetValueDatabase(r->ScrollRow, r->Column, DisplayType::Value, false, &eof);
+            if (!eof)
+                return SlideData::Found;
+        } catch (...) {
+            // As in the show: a record that fails tells nothing, so it never makes a slide go.
+            ReportSkippedRecord(*r, k);
+            result = SlideData::Unknown;
         }
-        if (!(r->ScrollRow > 0))
-            continue;
-        bool eof = true;
-        connection->GetValueDatabase(r->ScrollRow, r->Column, DisplayType::Value, false, &eof);
-        if (!eof)
-            return true;
     }
-    return false;
+    return result;
+}
+
+void clsRuntimeImpl::ReportSkippedRecord(const clsRTShapeInfo& record, int slideIndex)
+{
+    const vb::VbError e = vb::CurrentError();
+    vb::NoteLastError(e);
+    if (!converting_ || !skippedRecordsSeen_.insert(&record).second)
+        return; // reported once, and only by the conversion itself
+    const QString text = RecordFailureText(record, slideIndex, e.Description());
+    skippedRecords_ << text;
+    vb::Steps quiet;
+    quiet([&] { LogError(vb::LogText(text, e.IsOwn() ? e.Number() : vb::OwnError(RecordErrorNumber), Source)); });
 }
 
 int clsRuntimeImpl::ConnectionSteps(int k, int n, double records) const
@@ -637,7 +674,7 @@ std::int32_t clsRuntimeImpl::SlideCount(bool includeScrollSteps)
             const auto& info = slidesInfo_[k];
             if (!info || !info->HasDataDefinitions)
                 continue;
-            const bool data = SlideShowsData(static_cast<int>(k));
+            const bool data = SlideShowsData(static_cast<int>(k)) != SlideData::None;
             if (!data && info->HideWhenNoData)
                 --total;
             if (data && includeScrollSteps) {
@@ -657,6 +694,9 @@ void clsRuntimeImpl::CreateOfflinePPT(OfflineMeter& meter)
     const bool timed = presentation_->SlideShowSettings()->AdvanceMode() != host::ppSlideShowManualAdvance;
     OfflineConversion conversion{meter, timed, 0, {}};
     picturesNotEmbedded_.clear();
+    skippedRecords_.clear();
+    skippedRecordsSeen_.clear();
+    vb::ScopedFlag converting(converting_);
 
     for (std::size_t k = 1; k < slidesInfo_.size(); ++k)
         ConvertSlide(static_cast<int>(k), *slides, conversion);
@@ -681,7 +721,7 @@ void clsRuntimeImpl::ConvertSlide(int k, host::Slides& slides, OfflineConversion
         return;
 
     // The data test is the show's own: what the slide's records find on their rows.
-    const bool data = SlideShowsData(k);
+    const bool data = SlideShowsData(k) != SlideData::None;
     info->AllDataEOF = !data;
     DoEvents();
     if (!data && info->HideWhenNoData) {
@@ -704,19 +744,24 @@ void clsRuntimeImpl::ConvertSlide(int k, host::Slides& slides, OfflineConversion
     for (int i = steps.count; i >= 2; --i) {
         const auto duplicate = slides.Item(own)->Duplicate();
         ++conversion.inserted;
-        WriteValues(records, wraps, i, *duplicate, own + 1);
+        WriteValues(records, wraps, i, *duplicate, own + 1, k);
         conversion.meter.SetNewStepValue(conversion.meter.StepValue() + 1);
         DoEvents();
     }
     // Every slide with data shapes gets what the show would write: its values, or blanks.
-    WriteValues(records, wraps, 1, *slides.Item(own), own);
+    WriteValues(records, wraps, 1, *slides.Item(own), own, k);
 }
 
 void clsRuntimeImpl::WriteValues(const ShapeInfoCollection& records, const std::vector<std::pair<int, int>>& wraps,
-                                 int step, host::Slide& slide, int slideIndex)
+                                 int step, host::Slide& slide, int slideIndex, int sourceIndex)
 {
     for (const auto& r : records) {
-        WriteValue(*r, ScrollRowAt(*r, wraps, step), slide.Shapes()->Item(static_cast<int>(r->ShapeNumber)), slideIndex);
+        try {
+            WriteValue(*r, ScrollRowAt(*r, wraps, step), slide.Shapes()->Item(static_cast<int>(r->ShapeNumber)), slideIndex);
+        } catch (...) {
+            // The copy does what the show does: the record is skipped, said once, and the rest goes on.
+            ReportSkippedRecord(*r, sourceIndex);
+        }
         DoEvents();
     }
 }

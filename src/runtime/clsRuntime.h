@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -85,6 +86,8 @@ public:
     const ConnectionFlags& ConnectionsDown() const { return connectionDown_; }
     // The linked pictures the last conversion could not embed (they stay linked).
     const QStringList& PicturesNotEmbedded() const { return picturesNotEmbedded_; }
+    // The records the last conversion skipped, one line each ("Connection 009, slide 2, shape 1: ...").
+    const QStringList& SkippedRecords() const { return skippedRecords_; }
     double MinRefreshRate() const { return minRefreshRate_; }
     double MinScrollTime() const { return minScrollTime_; }
     bool AnyClocks() const { return anyClocks_; }
@@ -139,8 +142,13 @@ private:
     Steps StepCount(int slideIndex, const std::vector<std::pair<int, int>>& wraps) const;
     int ConnectionSteps(int slideIndex, int connection, double records) const;
     // Whether a slide shows data as the show would find it: a text or linked object whose row
-    // holds a value, or a graph whose connection holds records.
-    bool SlideShowsData(int slideIndex);
+    // holds a value, or a graph whose connection holds records. Unknown: nothing found, and a
+    // record failed (a record that fails never makes a slide go, as in the show).
+    enum class SlideData { None, Found, Unknown };
+    SlideData SlideShowsData(int slideIndex);
+    // Inside a handler, while converting: the record is skipped; the line naming its connection,
+    // slide and shape goes to the error log and to SkippedRecords, once per record.
+    void ReportSkippedRecord(const clsRTShapeInfo& record, int slideIndex);
     // The off-line conversion: one slide at a time, then the links and the tags of the whole copy.
     struct OfflineConversion {
         OfflineMeter& meter;
@@ -149,8 +157,10 @@ private:
         std::vector<std::shared_ptr<host::Slide>> deleteList; // slides without data that hide
     };
     void ConvertSlide(int slideIndex, host::Slides& slides, OfflineConversion& conversion);
+    // Writes a slide's records into one slide of the copy (at slideIndex) for one step; a record that
+    // fails is skipped and reported under the slide it came from (sourceIndex).
     void WriteValues(const ShapeInfoCollection& records, const std::vector<std::pair<int, int>>& wraps, int step,
-                     host::Slide& slide, int slideIndex);
+                     host::Slide& slide, int slideIndex, int sourceIndex);
     void FreezeLinks(host::Slides& slides);
     void RemoveSystemTags(host::Slides& slides);
     // One record's value written into its shape, one function per kind of shape.
@@ -185,6 +195,9 @@ private:
     ConnectionNumbers maxScrollRow_{};
     ConnectionFlags connectionDown_{};
     QStringList picturesNotEmbedded_;
+    QStringList skippedRecords_;
+    std::set<const clsRTShapeInfo*> skippedRecordsSeen_;
+    bool converting_ = false;
 };
 
 } // namespace grenlow

@@ -4,6 +4,7 @@
 #include "platform/host/Application.h"
 #include "platform/shell/MessageBox.h"
 #include "platform/shell/Settings.h"
+#include "platform/vb/Secrets.h"
 #include "platform/vb/Steps.h"
 #include "platform/vb/VbError.h"
 #include "services/Globals.h"
@@ -192,6 +193,7 @@ void frmProgressMeterWindow::RunJob()
         SetStatusText(QStringLiteral("Processing slides"));
         runtime_->CreateOfflinePPT(*this);
         const QStringList notEmbedded = runtime_->PicturesNotEmbedded();
+        const QStringList skipped = runtime_->SkippedRecords();
         DoEvents();
         ClearOfflineState();
         SetNewStepValue(Steps());
@@ -205,12 +207,17 @@ void frmProgressMeterWindow::RunJob()
         PendingJob() = nullptr;
         ReleaseSelf();
         PublishOutcome(QStringLiteral("done\t") + copyFileName_);
-        if (!notEmbedded.isEmpty()) {
-            // The copy is made, but it still needs these files.
-            shell::MsgBox(QStringLiteral("Off-line presentation is ready.\r\nThese linked pictures could not be "
-                                         "embedded and stay linked:\r\n")
-                              + notEmbedded.join(QStringLiteral("\r\n")),
-                          shell::vbExclamation, ProductTitle());
+        if (!notEmbedded.isEmpty() || !skipped.isEmpty()) {
+            // The copy is made, but these shapes show what they showed before, and these files are
+            // still needed.
+            QString text = QStringLiteral("Off-line presentation is ready.");
+            if (!skipped.isEmpty())
+                text += QStringLiteral("\r\nThese shapes could not be filled and were left as they were:\r\n")
+                      + skipped.join(QStringLiteral("\r\n"));
+            if (!notEmbedded.isEmpty())
+                text += QStringLiteral("\r\nThese linked pictures could not be embedded and stay linked:\r\n")
+                      + notEmbedded.join(QStringLiteral("\r\n"));
+            shell::MsgBox(vb::MaskPasswords(text), shell::vbExclamation, ProductTitle());
         } else if (shell::GetSetting(ProductTitle(), QStringLiteral("Info"),
                                      QStringLiteral("HideMsgBoxOfflineGeneration"))
                    != QStringLiteral("1")) {

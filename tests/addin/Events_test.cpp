@@ -1,6 +1,8 @@
 // The host's application events as the add-in handles them.
 #include "AddinFixture.h"
 #include "platform/pptx/Model.h"
+#include "runtime/FrmRuntimeTimer.h"
+#include "runtime/clsRuntime.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -322,8 +324,9 @@ TEST_F(Show, RuntimeRunsTheShowAndTheDeckIsRestoredAfterIt)
         EXPECT_EQ(calls[0], QStringLiteral("ActivePresentation+meter"));
         EXPECT_EQ(calls[1], QStringLiteral("StartTimers"));
 
-        // The runtime hides a slide without data and changes the deck.
+        // The runtime hides a slide without data, shows one the author hid, and changes the deck.
         pres->Slides()->Item(3)->SlideShowTransition()->SetHidden(true);
+        pres->Slides()->Item(2)->SlideShowTransition()->SetHidden(false);
         pres->SetSaved(false);
         window->View()->Exit();
 
@@ -338,6 +341,51 @@ TEST_F(Show, RuntimeRunsTheShowAndTheDeckIsRestoredAfterIt)
         EXPECT_TRUE(HiddenSlide(pres, 2)) << "the author hid it";
         EXPECT_EQ(pres->Saved(), savedBefore);
     }
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// A slide its author hid, set to hide when it has no data, whose data arrives during the show (with
+// the add-in's own runtime): the show never brings it up, and it ends the show hidden, in the deck
+// and in the saved file.
+TEST_F(Show, AnAuthorsHiddenSlideStaysHiddenWhenItsDataArrives)
+{
+    Neighbours::Instance().Runtime = [] { return std::make_shared<clsRuntimeImpl>(); };
+    const QString path = MakeDeck(QStringLiteral("hidden.pptx"), true, true, 3, true);
+    {
+        auto builder = pptx::ApplicationImpl::Create();
+        auto deck = builder->Presentations()->Open(path);
+        auto slide = deck->Slides()->Item(2);
+        slide->Tags()->Add(tagkey::SlideProperties, QStringLiteral("1\t0\t")); // hidden when it has no data
+        auto field = slide->Shapes()->AddTextbox(host::msoTextOrientationHorizontal, 10, 10, 200, 40);
+        testsupport::SetTags(*field->Tags(), testsupport::TextField(QStringLiteral("001"), QStringLiteral("Name"), QStringLiteral("3")));
+        deck->Save();
+        deck->Close();
+    }
+    ConnectAddin();
+    auto pres = Open(path);
+    auto window = pres->SlideShowSettings()->Run();
+    const auto runtime = std::dynamic_pointer_cast<clsRuntimeImpl>(Addin()->SlideShowRuntime());
+    ASSERT_TRUE(runtime && runtime->TimerForm());
+    EXPECT_TRUE(HiddenSlide(pres, 2));
+
+    // Row 3 arrives; both refresh ticks revisit the slides hidden for lack of data.
+    testsupport::WriteFile(DataFile(), "Name\tPrice\r\nApple\t1.25\r\nPear\t2.5\r\nPlum\t3\r\n");
+    testsupport::Touch(DataFile(), QDateTime::currentDateTime().addSecs(10));
+    runtime->TimerForm()->tmrData().Fire();
+    runtime->TimerForm()->tmrConnections().Fire();
+    EXPECT_TRUE(HiddenSlide(pres, 2));
+    window->View()->Next();
+    EXPECT_EQ(window->View()->Slide()->SlideIndex(), 3) << "the show brought up the slide its author hid";
+    window->View()->Exit();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(HiddenSlide(pres, 2));
+    EXPECT_FALSE(HiddenSlide(pres, 3));
+    pres->Save();
+    auto reader = pptx::ApplicationImpl::Create();
+    auto saved = reader->Presentations()->Open(path);
+    EXPECT_TRUE(HiddenSlide(saved, 2));
+    EXPECT_FALSE(HiddenSlide(saved, 3));
     EXPECT_EQ(boxes.Count(), 0);
 }
 

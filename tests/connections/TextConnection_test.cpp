@@ -126,8 +126,9 @@ TEST_F(TextConnection, RequeryOfADeletedFileFailsAndTheNextCallTriesAgain)
 
     WriteFile(dir.file("prices.txt"), "Item\tPrice\r\nE5\t2\r\n");
     Touch(dir.file("prices.txt"), T1); // the same time as the last read: still read, the last try failed
-    c->Requery(true);
+    EXPECT_TRUE(c->Requery());
     EXPECT_EQ(c->GetValueDatabase(1, "Item", DisplayType::Value), "E5");
+    EXPECT_FALSE(c->Requery()); // read once: nothing is due any more
 }
 
 TEST_F(TextConnection, AnOfflineCopyResolvesAgainstThePresentationBeingCopied)

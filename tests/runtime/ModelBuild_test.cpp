@@ -6,6 +6,7 @@
 #include "model/clsPresentation.h"
 #include "platform/vb/VbError.h"
 #include "support/LogSupport.h"
+#include "support/SqlSupport.h"
 
 using namespace rttest;
 
@@ -98,6 +99,45 @@ TEST(RuntimeModel, ScrollSettingsGiveTheSmallestScrollTime)
     EXPECT_EQ((*shapes[1])[0]->ScrollStep, 1);
     EXPECT_EQ((*shapes[2])[0]->ScrollStep, 5);
     EXPECT_EQ((*shapes[2])[0]->ScrollTime, 2000);
+}
+
+// Database connections set the data timer's pace by their smallest refresh rate, made positive; a
+// rate of 0 (read at every chance) takes no part, so it never slows a ticker down to once a second.
+TEST(RuntimeModel, RefreshRatesSetThePaceAndARateOfZeroTakesNoPart)
+{
+    struct Case {
+        std::vector<int> rates;
+        int ticker;           // scroll time of a ticker on slide 1; 0: nothing scrolls
+        double minRefreshRate;
+        int data;             // tmrData's interval
+        int connections;      // tmrConnections' interval (two-timer mode), 0 when it is off
+    };
+    const Case cases[] = {
+        {{5000, 2000}, 0, 2000, 2000, 0},
+        {{-3000, 5000}, 0, 3000, 3000, 0},
+        {{0, 5000}, 0, 5000, 5000, 0},
+        {{0}, 0, 1000, 1000, 0},
+        {{0, 5000}, 500, 5000, 500, 5000},
+        {{0}, 500, 1000, 500, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.rates) + " ticker " + std::to_string(c.ticker));
+        ShowDeck d(1);
+        testsupport::RunSql(d.dir.file("shop.db"), {"CREATE TABLE items (name TEXT)", "INSERT INTO items VALUES ('v1')"});
+        for (std::size_t i = 0; i < c.rates.size(); ++i) {
+            const QString number = QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+            d.pres->Tags()->Add(QStringLiteral("KELBRIN CONNECTION") + number,
+                                QStringLiteral("1\tShop\tProvider=SQLite;Data Source=shop.db\tSELECT name FROM items\t*\t%1\t")
+                                    .arg(c.rates[i]));
+            d.AddText(1, TextField(number, "name", 1));
+        }
+        if (c.ticker > 0)
+            d.Scroll(1, 1, 1, c.ticker);
+        d.Start();
+        EXPECT_EQ(d.runtime->MinRefreshRate(), c.minRefreshRate);
+        EXPECT_EQ(d.Form().tmrData().Interval(), c.data);
+        EXPECT_EQ(d.Form().tmrConnections().Enabled() ? d.Form().tmrConnections().Interval() : 0, c.connections);
+    }
 }
 
 TEST(RuntimeModel, EachSlideScrollsItsConnectionsByItsOwnTags)

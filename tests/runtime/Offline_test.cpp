@@ -434,3 +434,41 @@ TEST(OfflineCopy, EmbeddingKeepsPicturesItCannotReplace)
     EXPECT_FALSE(all.contains(QStringLiteral("here.png"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("gone.png")));
 }
+
+// A record naming a connection the deck does not define: the copy is made as the show goes on, the
+// record skipped and left as it was; the line naming its connection, slide and shape goes to the
+// error log and into the job's message. As in the show, a record that fails never makes its slide go
+// for lack of data.
+TEST(OfflineCopy, ADanglingRecordIsSkippedAndNamedInTheMessage)
+{
+    testsupport::TempDir settings;
+    shell::ScopedSettingsFolder store(settings.path());
+    shell::ScriptedMessageBoxes boxes;
+    FireActionWhenModal modal;
+    ShowDeck d(2);
+    LogFolder logs(d.dir.path());
+    d.Data("a.txt", Column(Rows(2)));
+    d.Connection("001", "a.txt");
+    d.AddText(1, TextField("001", "Name", 1));
+    d.SlideTag(2, "KELBRIN SLIDE PROPERTIES", "1\t0\t"); // hidden when it has no data
+    d.AddText(2, TextField("009", "Name", 1));            // shape 1: connection 009 is not defined
+    d.AddText(2, TextField("001", "Name", 5));            // shape 2: there is no row 5
+    auto meter = std::make_shared<grenlow::frmProgressMeterWindow>();
+    meter->SetActivePresentation(d.pres);
+    meter->tmrAction().Fire();
+
+    ASSERT_TRUE(meter->JobDone());
+    ASSERT_EQ(d.app->Presentations()->Count(), 2) << "no copy was made";
+    const auto copy = d.app->Presentations()->Item(2);
+    ASSERT_EQ(copy->Slides()->Count(), 2);
+    EXPECT_EQ(ShapeText(copy->Slides()->Item(1), 1), QStringLiteral("r1"));
+    EXPECT_EQ(ShapeText(copy->Slides()->Item(2), 1), QStringLiteral("-"));
+    EXPECT_EQ(ShapeText(copy->Slides()->Item(2), 2), QStringLiteral(" "));
+    const QString line = QStringLiteral("Connection 009, slide 2, shape 1: ");
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Off-line presentation is ready."))) << boxes.Last().text.toStdString();
+    EXPECT_EQ(boxes.Last().text.count(line), 1) << boxes.Last().text.toStdString();
+    const QString log = testsupport::ErrorLogLines().join(u'\n');
+    EXPECT_EQ(log.count(line), 1) << log.toStdString();
+    copy->Close();
+}

@@ -17,7 +17,12 @@
 #include <QDateTime>
 #include <QFile>
 #include <QImage>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -121,6 +126,50 @@ struct LogFolder {
         grenlow::DebugLogEnabled = false;
         grenlow::ResetLogFiles();
     }
+};
+
+// Another writer holding a database locked until Release: a SQLite file (BEGIN EXCLUSIVE: readers
+// wait and then fail as busy), or any database the set-up reaches, locked by the given statements.
+class WriteLock {
+public:
+    explicit WriteLock(const QString& sqliteFile)
+        : WriteLock(QStringLiteral("QSQLITE"), [&](QSqlDatabase& db) { db.setDatabaseName(sqliteFile); },
+                    {QStringLiteral("BEGIN EXCLUSIVE")})
+    {
+    }
+    WriteLock(const QString& driver, const std::function<void(QSqlDatabase&)>& setUp, const QStringList& lock)
+        : name_(QStringLiteral("lock-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, name_);
+        setUp(db);
+        EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+        for (const QString& sql : lock)
+            Exec(sql);
+    }
+    ~WriteLock()
+    {
+        Release();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    // A statement of the writer, inside its lock.
+    void Exec(const QString& sql)
+    {
+        QSqlQuery q(QSqlDatabase::database(name_, false));
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+    void Release()
+    {
+        if (released_)
+            return;
+        released_ = true;
+        QSqlDatabase db = QSqlDatabase::database(name_, false);
+        QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+        db.close();
+    }
+
+private:
+    QString name_;
+    bool released_ = false;
 };
 
 // Moves a file's modification time on, so a requery sees it as changed.

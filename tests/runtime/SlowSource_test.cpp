@@ -9,42 +9,10 @@
 #include "support/SqlSupport.h"
 
 #include <QCoreApplication>
-#include <QUuid>
 
 using namespace rttest;
 
 namespace {
-
-// Another writer holding the database file locked until Release.
-class WriteLock {
-public:
-    explicit WriteLock(const QString& path) : name_(QStringLiteral("lock-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db.setDatabaseName(path);
-        EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
-        QSqlQuery q(db);
-        EXPECT_TRUE(q.exec(QStringLiteral("BEGIN EXCLUSIVE"))) << q.lastError().text().toStdString();
-    }
-    ~WriteLock()
-    {
-        Release();
-        QSqlDatabase::removeDatabase(name_);
-    }
-    void Release()
-    {
-        if (released_)
-            return;
-        released_ = true;
-        QSqlDatabase db = QSqlDatabase::database(name_, false);
-        QSqlQuery(db).exec(QStringLiteral("COMMIT"));
-        db.close();
-    }
-
-private:
-    QString name_;
-    bool released_ = false;
-};
 
 struct PumpHook {
     explicit PumpHook(std::function<void()> hook) { grenlow::SetDoEventsHook(std::move(hook)); }

@@ -43,6 +43,29 @@ TEST(TimerForm, StartFillsEverySlideAndTheTickRefreshesShownAndNext)
     EXPECT_EQ(d.Text(3, 1), QStringLiteral("r3"));
 }
 
+// A slide that comes up between two ticks shows the records the last read brought, without reading
+// again: in a fast loop no slide shows the values of the tick before.
+TEST(TimerForm, ASlideThatComesUpShowsTheRecordsHeldNow)
+{
+    ShowDeck d(3);
+    d.Data("a.txt", Column(Rows(3)));
+    d.Connection("001", "a.txt");
+    for (int s = 1; s <= 3; ++s)
+        d.AddText(s, TextField("001", "Name", s));
+    d.Start();
+    d.Data("a.txt", Column({"n1", "n2", "n3"}));
+    Touch(d.dir.file("a.txt"), 10);
+    d.Form().tmrData().Fire(); // slide 1 shown: reads, writes slides 1 and 2
+    ASSERT_EQ(d.Text(3, 1), QStringLiteral("r3"));
+    d.Data("a.txt", Column({"m1", "m2", "m3"}));
+    Touch(d.dir.file("a.txt"), 20);
+
+    d.window->View()->GotoSlide(3);
+    d.runtime->SlideShowNextSlide(d.window);
+    EXPECT_EQ(d.Text(3, 1), QStringLiteral("n3")) << "not the records held, or read again";
+    EXPECT_EQ(d.Text(1, 1), QStringLiteral("n1"));
+}
+
 TEST(TimerForm, ScrollingStepsAndWraps)
 {
     struct Case {

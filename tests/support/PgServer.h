@@ -78,6 +78,20 @@ public:
         return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? QString() : out + QStringLiteral(" (psql failed)");
     }
 
+    // Stops the server (fast shutdown: sessions end) and starts it again on the same data, for tests
+    // of a server that goes away and comes back. False, with Error(), when pg_ctl failed.
+    bool StopServer()
+    {
+        return started_ && Run(AsServerUser(bin_ + QStringLiteral("/pg_ctl"),
+                                            {QStringLiteral("-D"), DataDir(), QStringLiteral("-m"), QStringLiteral("fast"),
+                                             QStringLiteral("-w"), QStringLiteral("stop")}),
+                               QStringLiteral("pg_ctl stop"));
+    }
+    bool StartServer()
+    {
+        return started_ && Run(StartCommand(), QStringLiteral("pg_ctl start"));
+    }
+
     // The folder of initdb/pg_ctl/psql: $KG_PG_BIN, else the newest /usr/lib/postgresql/<n>/bin.
     static QString FindBinDir()
     {
@@ -134,6 +148,19 @@ private:
             return false;
         }
         return true;
+    }
+
+    QString DataDir() const { return dir_->filePath(QStringLiteral("data")); }
+
+    QStringList StartCommand() const
+    {
+        const QString options = QStringLiteral("-k %1 -c listen_addresses='' -p %2 -c fsync=off -c max_connections=30")
+                                    .arg(socketDir_)
+                                    .arg(Port());
+        return AsServerUser(bin_ + QStringLiteral("/pg_ctl"),
+                            {QStringLiteral("-D"), DataDir(), QStringLiteral("-l"), dir_->filePath(QStringLiteral("server.log")),
+                             QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("-o"), options,
+                             QStringLiteral("start")});
     }
 
     bool GiveToServerUser(const QString& path)
@@ -193,14 +220,7 @@ private:
             return;
         }
         QFile::remove(pwFile);
-        const QString options = QStringLiteral("-k %1 -c listen_addresses='' -p %2 -c fsync=off -c max_connections=30")
-                                    .arg(socketDir_)
-                                    .arg(Port());
-        if (!Run(AsServerUser(bin_ + QStringLiteral("/pg_ctl"),
-                              {QStringLiteral("-D"), data, QStringLiteral("-l"), dir_->filePath(QStringLiteral("server.log")),
-                               QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("-o"), options,
-                               QStringLiteral("start")}),
-                 QStringLiteral("pg_ctl start"))) {
+        if (!Run(StartCommand(), QStringLiteral("pg_ctl start"))) {
             QFile log(dir_->filePath(QStringLiteral("server.log")));
             if (log.open(QIODevice::ReadOnly))
                 error_ += QStringLiteral("\nserver log:\n") + QString::fromLocal8Bit(log.readAll());

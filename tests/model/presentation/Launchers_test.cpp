@@ -217,8 +217,9 @@ TEST_F(Launchers, OfflineCopyOnlyOfOurPresentationsAndItsFailureIsReported)
     };
     const Case cases[] = {
         {vb::VbError(53, "job", "File not found"), "Error while creating off-line presentation. \r\nFile not found"},
-        {vb::VbError(vb::OwnError(14), "clsRuntime", "Error while opening presentation. \r\nx"),
-         "Error while opening presentation. \r\nx"},
+        // An own error too is said as the copy's failure: its cause was shown when the deck opened.
+        {vb::VbError(vb::OwnError(3), "clsConnection", "Error while opening file Prices. \r\nx"),
+         "Error while creating off-line presentation. \r\nError while opening file Prices. \r\nx"},
     };
     for (const Case& c : cases) {
         failure = c.error;
