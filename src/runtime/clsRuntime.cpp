@@ -766,8 +766,9 @@ void clsRuntimeImpl::WriteValues(const ShapeInfoCollection& records, const std::
     }
 }
 
-// Freezes links: linked objects stop updating, visible linked pictures are embedded. The walk takes
-// each slide's shapes before it changes any, so every picture is replaced once.
+// Freezes links: linked objects stop updating, linked pictures are embedded, hidden ones too (they
+// stay hidden), so that the copy holds no link into the author's folders but those it lists. The
+// walk takes each slide's shapes before it changes any, so every picture is replaced once.
 void clsRuntimeImpl::FreezeLinks(host::Slides& slides)
 {
     for (int k = 1; k <= slides.Count(); ++k) {
@@ -781,7 +782,7 @@ void clsRuntimeImpl::FreezeLinks(host::Slides& slides)
             if (type == host::msoLinkedOLEObject) {
                 vb::Steps quiet;
                 quiet([&] { shape->LinkFormat()->SetAutoUpdate(host::ppUpdateOptionManual); });
-            } else if (type == host::msoLinkedPicture && shape->Visible()) {
+            } else if (type == host::msoLinkedPicture) {
                 EmbedLinkedPicture(slide, shape);
             }
         }
@@ -847,9 +848,10 @@ void clsRuntimeImpl::WriteGraph(clsConnection& connection, const clsRTShapeInfo&
         FillGraphDatasheet(shape, connection, true, true);
 }
 
-// Replaces a visible linked picture by an embedded copy of its file at the same place, size and
-// stacking position. The new picture is added first; the linked one goes only once that succeeded.
-// A picture whose file is missing, or that cannot be added, stays as it was and is listed.
+// Replaces a linked picture by an embedded copy of its file at the same place, size and stacking
+// position, with the same name and visibility. The new picture is added first; the linked one goes
+// only once that succeeded. A picture whose file is missing, or that cannot be added, stays as it was
+// and is listed.
 void clsRuntimeImpl::EmbedLinkedPicture(const std::shared_ptr<host::Slide>& slide,
                                         const std::shared_ptr<host::Shape>& shape)
 {
@@ -868,8 +870,12 @@ void clsRuntimeImpl::EmbedLinkedPicture(const std::shared_ptr<host::Slide>& slid
         const double top = shape->Top();
         const double left = shape->Left();
         const int z = shape->ZOrderPosition();
+        const QString name = shape->Name();
+        const bool visible = shape->Visible();
         const auto picture = slide->Shapes()->AddPicture(source, false, true, left, top, width, height);
         try {
+            picture->SetName(name);
+            picture->SetVisible(visible);
             shape->Delete();
         } catch (...) {
             vb::Steps quiet;

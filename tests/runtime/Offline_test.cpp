@@ -404,24 +404,51 @@ TEST(OfflineCopy, AFailedJobLeavesNoCopyBehind)
     }
 }
 
-// A linked picture is embedded only once its embedded copy is in place; one whose file is missing
-// stays linked and is listed. The replaced link leaves no relationship naming its file.
-TEST(OfflineCopy, EmbeddingKeepsPicturesItCannotReplace)
+// Every linked picture of the copy is embedded, hidden ones too, keeping its name, place and
+// visibility, once its embedded copy is in place; one whose file is missing stays linked and is
+// listed. A picture whose value names no file is hidden with the file it had, and embedded so. The
+// replaced links leave no relationship naming their files.
+TEST(OfflineCopy, EveryLinkedPictureIsEmbeddedWithItsNameOrListed)
 {
+    struct Picture {
+        const char* file;
+        bool visible;
+        bool present;
+    };
+    const Picture pictures[] = {
+        {"shown.png", true, true}, {"veiled.png", false, true}, {"missing.png", true, false}, {"missing-hidden.png", false, false}};
     ShowDeck d(1);
-    d.AddLinkedPicture(1, "here.png");
-    d.AddLinkedPicture(1, "gone.png");
-    ASSERT_TRUE(QFile::remove(d.dir.file("gone.png")));
+    for (const Picture& p : pictures) {
+        const auto shape = d.AddLinkedPicture(1, QLatin1String(p.file));
+        shape->SetName(QStringLiteral("Picture of ") + QLatin1String(p.file));
+        shape->SetVisible(p.visible);
+        if (!p.present)
+            ASSERT_TRUE(QFile::remove(d.dir.file(p.file)));
+    }
+    // A picture whose file a value names: the value names a file that is not there.
+    d.Data("a.txt", Column({"nothing.png"}));
+    d.Connection("001", "a.txt");
+    d.NewLinkedPicture(1, "value.png", {{"KELBRIN COLUMN TYPE", "3"}, {"KELBRIN COLUMN TAG", "001"},
+                                        {"KELBRIN COLUMN COLUMNNAME", "Name"}, {"KELBRIN COLUMN ROW", "1"}});
     grenlow::clsRuntimeImpl rt;
     rt.OfflineBuild = true;
     rt.SetActivePresentation(d.pres);
     CountingMeter meter;
     rt.CreateOfflinePPT(meter);
+
     const auto shapes = d.pres->Slides()->Item(1)->Shapes();
-    ASSERT_EQ(shapes->Count(), 2);
-    EXPECT_EQ(shapes->Item(1)->Type(), host::msoPicture); // in the linked one's place
-    EXPECT_EQ(shapes->Item(2)->Type(), host::msoLinkedPicture);
-    EXPECT_EQ(rt.PicturesNotEmbedded(), QStringList{d.dir.file("gone.png")});
+    ASSERT_EQ(shapes->Count(), 5);
+    for (int i = 0; i < 4; ++i) {
+        const Picture& p = pictures[i];
+        SCOPED_TRACE(p.file);
+        const auto shape = shapes->Item(i + 1); // in the linked one's place
+        EXPECT_EQ(shape->Name(), QStringLiteral("Picture of ") + QLatin1String(p.file));
+        EXPECT_EQ(shape->Visible(), p.visible);
+        EXPECT_EQ(shape->Type(), p.present ? host::msoPicture : host::msoLinkedPicture);
+    }
+    EXPECT_EQ(shapes->Item(5)->Type(), host::msoPicture);
+    EXPECT_FALSE(shapes->Item(5)->Visible());
+    EXPECT_EQ(rt.PicturesNotEmbedded(), (QStringList{d.dir.file("missing.png"), d.dir.file("missing-hidden.png")}));
 
     const QString saved = d.dir.file("copy.pptx");
     d.pres->SaveCopyAs(saved);
@@ -431,8 +458,9 @@ TEST(OfflineCopy, EmbeddingKeepsPicturesItCannotReplace)
         if (part.endsWith(QStringLiteral(".rels")))
             targets << QString::fromUtf8(package->Read(part));
     const QString all = targets.join(u'\n');
-    EXPECT_FALSE(all.contains(QStringLiteral("here.png"))) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("gone.png")));
+    for (const char* embedded : {"shown.png", "veiled.png", "value.png"})
+        EXPECT_FALSE(all.contains(QLatin1String(embedded))) << embedded << "\n" << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("missing.png")));
 }
 
 // A record naming a connection the deck does not define: the copy is made as the show goes on, the
