@@ -85,7 +85,7 @@ void BM_OfflineTicker(benchmark::State& state)
     state.counters["per_slide_ms"] = benchmark::Counter(slides, benchmark::Counter::kIsIterationInvariantRate |
                                                                     benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_OfflineTicker)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OfflineTicker)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_LibreOfficeRoundTrip(benchmark::State& state)
 {

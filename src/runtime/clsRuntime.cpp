@@ -692,7 +692,7 @@ void clsRuntimeImpl::CreateOfflinePPT(OfflineMeter& meter)
     KeepAlive<clsRuntimeImpl> keep(this);
     const auto slides = presentation_->Slides();
     const bool timed = presentation_->SlideShowSettings()->AdvanceMode() != host::ppSlideShowManualAdvance;
-    OfflineConversion conversion{meter, timed, 0, {}};
+    OfflineConversion conversion{meter, timed, 0, {}, {}, {}};
     picturesNotEmbedded_.clear();
     skippedRecords_.clear();
     skippedRecordsSeen_.clear();
@@ -703,9 +703,9 @@ void clsRuntimeImpl::CreateOfflinePPT(OfflineMeter& meter)
     for (auto it = conversion.deleteList.rbegin(); it != conversion.deleteList.rend(); ++it)
         (*it)->Delete();
 
-    FreezeLinks(*slides);
+    FreezeLinks(*slides, conversion.linkFree);
     meter.SetStatusText(QStringLiteral("Publishing slides"));
-    RemoveSystemTags(*slides);
+    RemoveSystemTags(*slides, conversion.untagged);
     meter.SetNewStepValue(meter.Steps());
 }
 
@@ -740,13 +740,24 @@ void clsRuntimeImpl::ConvertSlide(int k, host::Slides& slides, OfflineConversion
         transition->SetAdvanceOnTime(true);
         transition->SetAdvanceTime(steps.time / 1000.0);
     }
-    // Every duplicate goes directly behind the slide, so the duplicates end in ascending order.
-    for (int i = steps.count; i >= 2; --i) {
-        const auto duplicate = slides.Item(own)->Duplicate();
-        ++conversion.inserted;
-        WriteValues(records, wraps, i, *duplicate, own + 1, k);
-        conversion.meter.SetNewStepValue(conversion.meter.StepValue() + 1);
-        DoEvents();
+    if (steps.count > 1) {
+        // Each step is written into the slide itself, which is then duplicated: a duplicate is made
+        // finished (its tags gone, its values in) and stays as its bytes, so that a copy of thousands
+        // of slides holds no parsed slide but the one being stepped. Every duplicate goes directly
+        // behind the slide, so the duplicates end in ascending order.
+        const auto slide = slides.Item(own);
+        RemoveSlideTags(*slide);
+        const bool links = HasLinks(*slide);
+        for (int i = steps.count; i >= 2; --i) {
+            WriteValues(records, wraps, i, *slide, own, k);
+            const auto duplicate = slide->Duplicate();
+            ++conversion.inserted;
+            conversion.untagged.insert(duplicate.get());
+            if (!links)
+                conversion.linkFree.insert(duplicate.get());
+            conversion.meter.SetNewStepValue(conversion.meter.StepValue() + 1);
+            DoEvents();
+        }
     }
     // Every slide with data shapes gets what the show would write: its values, or blanks.
     WriteValues(records, wraps, 1, *slides.Item(own), own, k);
@@ -766,13 +777,24 @@ void clsRuntimeImpl::WriteValues(const ShapeInfoCollection& records, const std::
     }
 }
 
+bool clsRuntimeImpl::HasLinks(host::Slide& slide)
+{
+    const auto shapes = slide.Shapes();
+    for (int j = 1; j <= shapes->Count(); ++j)
+        if (IsLinkedShapeType(shapes->Item(j)->Type()))
+            return true;
+    return false;
+}
+
 // Freezes links: linked objects stop updating, linked pictures are embedded, hidden ones too (they
 // stay hidden), so that the copy holds no link into the author's folders but those it lists. The
 // walk takes each slide's shapes before it changes any, so every picture is replaced once.
-void clsRuntimeImpl::FreezeLinks(host::Slides& slides)
+void clsRuntimeImpl::FreezeLinks(host::Slides& slides, const std::unordered_set<const host::Slide*>& skip)
 {
     for (int k = 1; k <= slides.Count(); ++k) {
         const auto slide = slides.Item(k);
+        if (skip.count(slide.get()))
+            continue;
         const auto shapes = slide->Shapes();
         std::vector<std::shared_ptr<host::Shape>> snapshot;
         for (int j = 1; j <= shapes->Count(); ++j)
@@ -789,17 +811,23 @@ void clsRuntimeImpl::FreezeLinks(host::Slides& slides)
     }
 }
 
-void clsRuntimeImpl::RemoveSystemTags(host::Slides& slides)
+void clsRuntimeImpl::RemoveSlideTags(host::Slide& slide)
+{
+    RemoveOwnTags(*slide.Tags());
+    const auto shapes = slide.Shapes();
+    for (int j = 1; j <= shapes->Count(); ++j) {
+        RemoveOwnTags(*shapes->Item(j)->Tags());
+        DoEvents();
+    }
+}
+
+void clsRuntimeImpl::RemoveSystemTags(host::Slides& slides, const std::unordered_set<const host::Slide*>& skip)
 {
     RemoveOwnTags(*presentation_->Tags());
     for (int k = 1; k <= slides.Count(); ++k) {
         const auto slide = slides.Item(k);
-        RemoveOwnTags(*slide->Tags());
-        const auto shapes = slide->Shapes();
-        for (int j = 1; j <= shapes->Count(); ++j) {
-            RemoveOwnTags(*shapes->Item(j)->Tags());
-            DoEvents();
-        }
+        if (!skip.count(slide.get()))
+            RemoveSlideTags(*slide);
         DoEvents();
     }
 }

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <memory>
 #include <set>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -155,14 +156,20 @@ private:
         bool timed = false; // the show advances by the slides' timings
         int inserted = 0;   // duplicates inserted so far
         std::vector<std::shared_ptr<host::Slide>> deleteList; // slides without data that hide
+        // Duplicates made once their slide's tags were gone, and those whose slide had no links:
+        // the walks over the whole copy leave them alone, so they are never parsed again.
+        std::unordered_set<const host::Slide*> untagged;
+        std::unordered_set<const host::Slide*> linkFree;
     };
     void ConvertSlide(int slideIndex, host::Slides& slides, OfflineConversion& conversion);
+    static bool HasLinks(host::Slide& slide);
+    static void RemoveSlideTags(host::Slide& slide);
     // Writes a slide's records into one slide of the copy (at slideIndex) for one step; a record that
     // fails is skipped and reported under the slide it came from (sourceIndex).
     void WriteValues(const ShapeInfoCollection& records, const std::vector<std::pair<int, int>>& wraps, int step,
                      host::Slide& slide, int slideIndex, int sourceIndex);
-    void FreezeLinks(host::Slides& slides);
-    void RemoveSystemTags(host::Slides& slides);
+    void FreezeLinks(host::Slides& slides, const std::unordered_set<const host::Slide*>& skip);
+    void RemoveSystemTags(host::Slides& slides, const std::unordered_set<const host::Slide*>& skip);
     // One record's value written into its shape, one function per kind of shape.
     void WriteValue(const clsRTShapeInfo& record, std::int32_t row, const std::shared_ptr<host::Shape>& shape,
                     int slideIndex);

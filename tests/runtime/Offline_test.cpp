@@ -8,6 +8,8 @@
 #include "runtime/frmProgressMeter.h"
 #include "support/LogSupport.h"
 
+#include <QRegularExpression>
+
 using namespace rttest;
 
 namespace {
@@ -499,4 +501,53 @@ TEST(OfflineCopy, ADanglingRecordIsSkippedAndNamedInTheMessage)
     const QString log = testsupport::ErrorLogLines().join(u'\n');
     EXPECT_EQ(log.count(line), 1) << log.toStdString();
     copy->Close();
+}
+
+// A ticker of pictures: each step's slide shows its own record's picture, embedded, and the copy
+// keeps no link to any of them.
+TEST(OfflineCopy, ATickerOfPicturesEmbedsEachStepsOwnPicture)
+{
+    ShowDeck d(1);
+    QStringList files;
+    for (int i = 1; i <= 3; ++i) {
+        files << QStringLiteral("p%1.png").arg(i);
+        QImage image(i + 3, i + 3, QImage::Format_RGB32); // a file of its own size each
+        image.fill(Qt::blue);
+        ASSERT_TRUE(image.save(d.dir.file(files.last()), "PNG"));
+    }
+    d.Data("a.txt", Column(files));
+    d.Connection("001", "a.txt");
+    d.NewLinkedPicture(1, "p1.png", {{"KELBRIN COLUMN TYPE", "3"}, {"KELBRIN COLUMN TAG", "001"},
+                                     {"KELBRIN COLUMN COLUMNNAME", "Name"}, {"KELBRIN COLUMN ROW", "1"}});
+    d.Scroll(1, 1, 1, 1000);
+    grenlow::clsRuntimeImpl rt;
+    rt.OfflineBuild = true;
+    rt.SetActivePresentation(d.pres);
+    CountingMeter meter;
+    rt.CreateOfflinePPT(meter);
+    ASSERT_EQ(d.pres->Slides()->Count(), 3);
+    EXPECT_TRUE(rt.PicturesNotEmbedded().isEmpty());
+
+    const QString saved = d.dir.file("copy.pptx");
+    d.pres->SaveCopyAs(saved);
+    const auto package = pptx::Package::Load(testsupport::ReadFile(saved), saved);
+    for (int step = 1; step <= 3; ++step)
+        EXPECT_EQ(d.pres->Slides()->Item(step)->Shapes()->Item(1)->Type(), host::msoPicture) << step;
+    // The slides in their order in the list, each with the file its picture's image holds.
+    const QString main = QStringLiteral("ppt/presentation.xml");
+    const QString list = QString::fromUtf8(package->Read(main)).section(QStringLiteral("sldIdLst"), 1, 1);
+    QStringList shown;
+    for (const auto& m : QRegularExpression(QStringLiteral("r:id=\"([^\"]+)\"")).globalMatch(list)) {
+        const QString slide = package->RelPart(main, m.captured(1));
+        QString file = QStringLiteral("(none)");
+        for (const auto& r : package->Rels(slide)) {
+            EXPECT_FALSE(r.external) << r.target.toStdString();
+            if (!r.external && r.type.endsWith(QStringLiteral("/image")))
+                for (const QString& f : files)
+                    if (package->Read(pptx::Package::ResolveTarget(slide, r.target)) == testsupport::ReadFile(d.dir.file(f)))
+                        file = f;
+        }
+        shown << file;
+    }
+    EXPECT_EQ(shown, files);
 }

@@ -41,28 +41,14 @@ TEST(TimerForm, StartFillsEverySlideAndTheTickRefreshesShownAndNext)
     EXPECT_EQ(d.Text(1, 1), QStringLiteral("n1"));
     EXPECT_EQ(d.Text(2, 1), QStringLiteral("n2"));
     EXPECT_EQ(d.Text(3, 1), QStringLiteral("r3"));
-}
 
-// A slide that comes up between two ticks shows the records the last read brought, without reading
-// again: in a fast loop no slide shows the values of the tick before.
-TEST(TimerForm, ASlideThatComesUpShowsTheRecordsHeldNow)
-{
-    ShowDeck d(3);
-    d.Data("a.txt", Column(Rows(3)));
-    d.Connection("001", "a.txt");
-    for (int s = 1; s <= 3; ++s)
-        d.AddText(s, TextField("001", "Name", s));
-    d.Start();
-    d.Data("a.txt", Column({"n1", "n2", "n3"}));
-    Touch(d.dir.file("a.txt"), 10);
-    d.Form().tmrData().Fire(); // slide 1 shown: reads, writes slides 1 and 2
-    ASSERT_EQ(d.Text(3, 1), QStringLiteral("r3"));
+    // Slide 3 comes up before the next tick: it shows the records that read brought, without a
+    // read of its own, so a fast show never brings up the values of the tick before.
     d.Data("a.txt", Column({"m1", "m2", "m3"}));
     Touch(d.dir.file("a.txt"), 20);
-
     d.window->View()->GotoSlide(3);
     d.runtime->SlideShowNextSlide(d.window);
-    EXPECT_EQ(d.Text(3, 1), QStringLiteral("n3")) << "not the records held, or read again";
+    EXPECT_EQ(d.Text(3, 1), QStringLiteral("n3"));
     EXPECT_EQ(d.Text(1, 1), QStringLiteral("n1"));
 }
 

@@ -202,6 +202,9 @@ private:
     mutable bool nodesKnown_ = false;
     friend class PresentationImpl;
     mutable size_t position_ = 0; // where the presentation last found the slide in its list
+    // The slide's entry in the presentation's slide list (p:sldId), set when the list is read and
+    // when the slide is inserted; it lives as long as the slide does.
+    pugi::xml_node entry_;
 };
 
 class SlidesImpl : public host::Slides {
@@ -322,7 +325,10 @@ public:
     std::shared_ptr<ApplicationImpl> App() const { return app_.lock(); }
     std::shared_ptr<ChartData> Chart(const QString& part);
     void FlushChart(const QString& part);
-    std::shared_ptr<SlideImpl> InsertSlidePart(const QString& part, int index, const QString& afterSldId = {});
+    // Inserts a slide part at a 0-based index of the slide list. With `original`, the slide that a
+    // duplicate copies, the new slide's entry goes right after the original's, in the slide list and
+    // in every section list that holds it.
+    std::shared_ptr<SlideImpl> InsertSlidePart(const QString& part, int index, const SlideImpl* original = nullptr);
     void RemoveSlide(SlideImpl* slide);
     std::shared_ptr<SlideShowWindowImpl> Show() const { return show_.lock(); }
     void SetShow(const std::shared_ptr<SlideShowWindowImpl>& show) { show_ = show; }
@@ -372,6 +378,7 @@ private:
     std::uint64_t changes_ = 0;
     std::uint64_t serial_;
     void RaiseClosed() const;
+    unsigned maxSlideId_ = 0; // the largest p:sldId id in use (0: not read yet)
     QString main_;
     std::vector<std::shared_ptr<SlideImpl>> slides_;
     std::map<QString, std::shared_ptr<ChartData>> charts_;

@@ -624,15 +624,33 @@ QString Package::RelsPartName(const QString& source)
     return dir + QStringLiteral("_rels/") + source.mid(dir.size()) + QStringLiteral(".rels");
 }
 
+namespace {
+QByteArray EmptyRels()
+{
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<Relationships xmlns=\"") + kRelsNs
+         + "\"/>";
+}
+const QString RelsContentType = QStringLiteral("application/vnd.openxmlformats-package.relationships+xml");
+
+pugi::xml_node AppendRel(pugi::xml_node root, const QString& id, const QString& type, const QString& target, bool external)
+{
+    pugi::xml_node r = root.append_child("Relationship");
+    r.append_attribute("Id") = Utf8(id).c_str();
+    r.append_attribute("Type") = Utf8(type).c_str();
+    r.append_attribute("Target") = Utf8(target).c_str();
+    if (external)
+        r.append_attribute("TargetMode") = "External";
+    return r;
+}
+} // namespace
+
 pugi::xml_node Package::RelsRoot(const QString& source, bool create)
 {
     const QString name = RelsPartName(source);
     if (!Has(name)) {
         if (!create)
             return {};
-        Write(name, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
-                               "<Relationships xmlns=\"") + kRelsNs + "\"/>",
-              QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
+        Write(name, EmptyRels(), RelsContentType);
     }
     return Root(Xml(name));
 }
@@ -766,6 +784,12 @@ QString Package::CopyPart(const QString& part, const QString& pattern, const QSt
     const QString copy = UniqueName(pattern);
     copies.insert(part, copy);
     Write(copy, Read(part), contentType.isEmpty() ? ContentType(part) : contentType);
+    // The copy's relationships are written as bytes, as the part itself: a part copied thousands of
+    // times (the slides of an off-line copy) keeps no parsed document until something reads it.
+    pugi::xml_document rels;
+    Parse(rels, EmptyRels());
+    const pugi::xml_node root = Root(rels);
+    QSet<QString> ids;
     for (const Rel& rel : Rels(part)) {
         const PartCopy what = rule(part, rel);
         if (what.action == PartCopy::Drop)
@@ -780,8 +804,14 @@ QString Package::CopyPart(const QString& part, const QString& pattern, const QSt
             }
             target = RelativeTarget(copy, to);
         }
-        AddRel(copy, rel.type, target, rel.external, rel.id);
+        QString id = rel.id;
+        for (int n = int(ids.size()) + 1; id.isEmpty() || ids.contains(id); ++n)
+            id = QStringLiteral("rId%1").arg(n);
+        ids.insert(id);
+        AppendRel(root, id, strict_ ? StrictType(rel.type) : rel.type, target, rel.external);
     }
+    if (!ids.isEmpty())
+        Write(RelsPartName(copy), Serialize(rels), RelsContentType);
     return copy;
 }
 
@@ -831,12 +861,7 @@ QString Package::AddRel(const QString& source, const QString& type, const QStrin
                 break;
         }
     }
-    pugi::xml_node r = root.append_child("Relationship");
-    r.append_attribute("Id") = Utf8(id).c_str();
-    r.append_attribute("Type") = Utf8(strict_ ? StrictType(type) : type).c_str();
-    r.append_attribute("Target") = Utf8(target).c_str();
-    if (external)
-        r.append_attribute("TargetMode") = "External";
+    const pugi::xml_node r = AppendRel(root, id, strict_ ? StrictType(type) : type, target, external);
     // The index follows the element just added.
     index.Append(source, RelOf(r));
     Touch(RelsPartName(source), true);

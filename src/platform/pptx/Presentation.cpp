@@ -87,6 +87,7 @@ void PresentationImpl::Bind()
             if (!Child(Child(Root(pkg_->Xml(part)), "cSld"), "spTree"))
                 HostError(QStringLiteral("Presentations.Open"), QStringLiteral("the slide %1 has no shape tree").arg(part));
             slides_.push_back(std::make_shared<SlideImpl>(weak_from_this(), part));
+            slides_.back()->entry_ = id;
         }
     pkg_->DropKept(); // parts kept for binding that it did not read
     // Show settings from the presentation properties.
@@ -340,32 +341,47 @@ void PresentationImpl::FlushChart(const QString& part)
         it->second->Flush();
 }
 
-std::shared_ptr<SlideImpl> PresentationImpl::InsertSlidePart(const QString& part, int index, const QString& afterSldId)
+std::shared_ptr<SlideImpl> PresentationImpl::InsertSlidePart(const QString& part, int index, const SlideImpl* original)
 {
+    // Nothing here walks the slide list when a duplicate is inserted: the thousands of slides of an
+    // off-line copy are added in linear time.
     pugi::xml_node pres = PresentationNode();
     pugi::xml_node list = Child(pres, "sldIdLst");
     if (!list)
         list = InsertChild(pres, "p:sldIdLst");
-    unsigned maxId = 255;
-    for (pugi::xml_node id : Children(list, "sldId"))
-        maxId = std::max(maxId, id.attribute("id").as_uint());
+    if (maxSlideId_ == 0) {
+        maxSlideId_ = 255;
+        for (pugi::xml_node id : Children(list, "sldId"))
+            maxSlideId_ = std::max(maxSlideId_, id.attribute("id").as_uint());
+    }
+    const unsigned newId = ++maxSlideId_;
     const QString rid = pkg_->Relate(main_, QLatin1String(reltype::Slide), part);
-    std::vector<pugi::xml_node> ids = Children(list, "sldId");
-    pugi::xml_node entry = index < int(ids.size()) ? list.insert_child_before("p:sldId", ids[size_t(index)])
-                                                    : list.append_child("p:sldId");
-    entry.append_attribute("id") = maxId + 1;
+    const pugi::xml_node after = original && original->entry_.parent() == list ? original->entry_ : pugi::xml_node();
+    pugi::xml_node entry;
+    if (after) {
+        entry = list.insert_child_after("p:sldId", after);
+    } else {
+        std::vector<pugi::xml_node> ids = Children(list, "sldId");
+        entry = index < int(ids.size()) ? list.insert_child_before("p:sldId", ids[size_t(index)]) : list.append_child("p:sldId");
+    }
+    entry.append_attribute("id") = newId;
     entry.append_attribute("r:id") = Utf8(rid).c_str();
-    // Section lists name their slides by id: a duplicate joins the section of its original.
-    if (!afterSldId.isEmpty())
-        for (pugi::xml_node s : Descendants(pres, "sldId"))
-            if (!Is(s.parent(), "sldIdLst") || s.parent().parent() != pres)
-                if (AttrStr(s, "id") == afterSldId) {
+    // Section lists (in the extensions) name their slides by id: a duplicate joins the section of
+    // its original.
+    if (after)
+        if (pugi::xml_node extensions = Child(pres, "extLst")) {
+            const std::string originalId = after.attribute("id").value();
+            for (pugi::xml_node s : Descendants(extensions, "sldId"))
+                if (originalId == s.attribute("id").value()) {
                     pugi::xml_node copy = s.parent().insert_child_after(s.name(), s);
-                    copy.append_attribute("id") = maxId + 1;
+                    copy.append_attribute("id") = newId;
                 }
+        }
     pkg_->Touch(main_);
     auto slide = std::make_shared<SlideImpl>(weak_from_this(), part);
+    slide->entry_ = entry;
     slides_.insert(slides_.begin() + index, slide);
+    slide->position_ = size_t(index);
     Changed();
     return slide;
 }
@@ -374,13 +390,18 @@ void PresentationImpl::RemoveSlide(SlideImpl* slide)
 {
     pugi::xml_node pres = PresentationNode();
     pugi::xml_node list = Child(pres, "sldIdLst");
-    for (pugi::xml_node id : Children(list, "sldId")) {
+    // The slide's own entry goes (and only it: another slide's entry stays whatever it names).
+    const std::vector<pugi::xml_node> entries =
+        slide->entry_.parent() == list ? std::vector<pugi::xml_node>{slide->entry_} : Children(list, "sldId");
+    for (pugi::xml_node id : entries) {
         const QString rid = Str(RelAttr(id, "id").value());
         if (pkg_->RelPart(main_, rid) != slide->Part())
             continue;
         const QString sldId = AttrStr(id, "id");
         list.remove_child(id);
-        for (pugi::xml_node s : Descendants(pres, "sldId"))
+        slide->entry_ = pugi::xml_node();
+        // Its place in the section lists (in the extensions) goes with it.
+        for (pugi::xml_node s : Descendants(Child(pres, "extLst"), "sldId"))
             if (AttrStr(s, "id") == sldId)
                 s.parent().remove_child(s);
         break;

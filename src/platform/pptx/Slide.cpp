@@ -372,18 +372,8 @@ std::shared_ptr<host::Slide> SlideImpl::Duplicate()
                             QString()};
             return Copy{};
         });
-    // The sldId of this slide, so that section lists take the copy too: the relationship that names
-    // this slide's part, then the list entry that names that relationship (one walk each).
-    // Plain string compares: this runs for every duplicate of a large deck.
-    QString sldId;
-    const std::string rid = Utf8(pkg.RelIdOf(pres->MainPart(), part_));
-    if (!rid.empty())
-        for (pugi::xml_node id : Children(Child(pres->PresentationNode(), "sldIdLst"), "sldId"))
-            if (rid == RelAttr(id, "id").value()) {
-                sldId = AttrStr(id, "id");
-                break;
-            }
-    auto copy = pres->InsertSlidePart(newPart, SlideIndex(), sldId);
+    // The copy's entry goes right after this slide's, in the slide list and its sections.
+    auto copy = pres->InsertSlidePart(newPart, SlideIndex(), this);
     copy->advanceTimeMemo = advanceTimeMemo;
     // What the file does not hold goes with the copy: update modes, and the temporary changes open now.
     if (!autoUpdate_.empty()) {

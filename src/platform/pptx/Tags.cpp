@@ -284,7 +284,13 @@ void TagsImpl::Delete(const QString& name)
         return;
     pugi::xml_node list = Root(pkg.Xml(part));
     list.remove_child(tags.Nodes(list)[size_t(at)]);
-    pkg.Touch(part); // the index is built again: a later tag of the name comes forward
+    if (!Child(list, "tag")) {
+        // The last tag went: the part is kept as its bytes, not as a document. Removing every tag of
+        // thousands of parts (the off-line copy does) then holds one parsed part at a time.
+        pkg.Write(part, Serialize(pkg.Xml(part)));
+    } else {
+        pkg.Touch(part); // the index is built again: a later tag of the name comes forward
+    }
     pres->Changed();
 }
 

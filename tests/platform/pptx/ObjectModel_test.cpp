@@ -330,6 +330,80 @@ TEST(PptxObjectModel, DuplicatedSlideHasItsOwnTagsAndDeletedSlideLeavesThePackag
     EXPECT_EQ(1, again.pres->Slides()->Item(1)->Tags()->Count());
 }
 
+// A duplicate takes a fresh id and its place right after its slide, in the slide list and in the
+// section that holds the slide; a deleted slide leaves both. What the list says is what the host
+// shows and what opens again.
+TEST(PptxObjectModel, DuplicatesJoinTheSectionOfTheirSlide)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("sections.pptx"));
+    {
+        auto app = pptx::ApplicationImpl::Create();
+        auto pres = app->Presentations()->Add(false);
+        for (int i = 1; i <= 3; ++i)
+            pres->Slides()->Add(i, host::ppLayoutBlank)
+                ->Shapes()->AddTextbox(host::msoTextOrientationHorizontal, 10, 10, 100, 20)
+                ->TextFrame()->TextRange()->SetText(QStringLiteral("s%1").arg(i));
+        pres->SaveAs(path);
+        pres->Close();
+    }
+    {
+        // Two sections: the first two slides, then the third.
+        auto pkg = pptx::Package::Load(FileBytes(path), path);
+        const QString main = QStringLiteral("ppt/presentation.xml");
+        pugi::xml_node root = pptx::Root(pkg->Xml(main));
+        const auto ids = pptx::Children(pptx::Child(root, "sldIdLst"), "sldId");
+        ASSERT_EQ(ids.size(), 3u);
+        auto id = [&](int i) { return std::string(ids[size_t(i)].attribute("id").value()); };
+        const std::string sections =
+            "<p:extLst xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:ext "
+            "uri=\"{521415D9-36F7-43E2-AB2F-B90AF26B5E84}\"><p14:sectionLst "
+            "xmlns:p14=\"http://schemas.microsoft.com/office/powerpoint/2010/main\"><p14:section name=\"A\" "
+            "id=\"{00000000-0000-0000-0000-00000000000A}\"><p14:sldIdLst><p14:sldId id=\"" + id(0) + "\"/><p14:sldId id=\"" +
+            id(1) + "\"/></p14:sldIdLst></p14:section><p14:section name=\"B\" id=\"{00000000-0000-0000-0000-00000000000B}\">"
+            "<p14:sldIdLst><p14:sldId id=\"" + id(2) + "\"/></p14:sldIdLst></p14:section></p14:sectionLst></p:ext></p:extLst>";
+        ASSERT_TRUE(root.append_buffer(sections.data(), sections.size()));
+        pkg->Touch(main);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(pkg->Save());
+    }
+    Opened o(path);
+    auto first = o.pres->Slides()->Item(1), second = o.pres->Slides()->Item(2), third = o.pres->Slides()->Item(3);
+    first->Duplicate();
+    first->Duplicate();
+    third->Duplicate();
+    second->Delete();
+    auto texts = [](const std::shared_ptr<host::Presentation>& pres) {
+        QStringList out;
+        for (int i = 1; i <= pres->Slides()->Count(); ++i)
+            out << pres->Slides()->Item(i)->Shapes()->Item(1)->TextFrame()->TextRange()->Text();
+        return out;
+    };
+    EXPECT_EQ(texts(o.pres), (QStringList{"s1", "s1", "s1", "s3", "s3"}));
+    const QString saved = dir.file(QStringLiteral("saved.pptx"));
+    o.pres->SaveAs(saved);
+
+    SavedPackage pkg(saved);
+    const pugi::xml_node root = pkg.Root(QStringLiteral("ppt/presentation.xml"));
+    auto idsOf = [](pugi::xml_node list) {
+        QStringList out;
+        for (pugi::xml_node i : pptx::Children(list, "sldId"))
+            out << QString::fromUtf8(i.attribute("id").value());
+        return out;
+    };
+    const QStringList list = idsOf(pptx::Child(root, "sldIdLst"));
+    ASSERT_EQ(list.size(), 5);
+    EXPECT_EQ(QSet<QString>(list.begin(), list.end()).size(), 5) << list.join(u' ').toStdString();
+    QStringList inSections;
+    for (pugi::xml_node section : pptx::Descendants(root, "section"))
+        inSections << idsOf(pptx::Child(section, "sldIdLst")).join(u',');
+    // A: the first slide and its duplicates (the newest next to it), B: the third and its duplicate.
+    EXPECT_EQ(inSections, (QStringList{QStringList(list.mid(0, 3)).join(u','), QStringList(list.mid(3, 2)).join(u',')}));
+    Opened again(saved);
+    EXPECT_EQ(texts(again.pres), (QStringList{"s1", "s1", "s1", "s3", "s3"}));
+}
+
 // The off-line copy saves under a temporary name without an extension and opens that name with
 // ".ppt" again.
 TEST(PptxObjectModel, CopyUnderANameWithoutExtensionGetsPpt)
