@@ -469,9 +469,10 @@ bool clsConnection::DatabaseDue() const
     if (designMode_)
         return false;
     const float elapsedMs = static_cast<float>(std::fabs(vb::Timer() - lastRequery_) * 1000.0);
-    // The runtime asks at its timer's ticks, and a timer may tick a little early: a tick at the
-    // refresh rate must find the read due, or the data would be read at twice the rate.
-    return static_cast<float>(recordsetRefreshRate_) * 0.9f < elapsedMs;
+    // The runtime asks at its timer's ticks, which come a little late now and then: a tick at the
+    // refresh rate after a late one must still find the read due (a twentieth of the rate early), or
+    // the data would be read at twice the rate.
+    return static_cast<float>(recordsetRefreshRate_) * 0.95f < elapsedMs;
 }
 
 bool clsConnection::Requery(bool forced)

@@ -103,7 +103,7 @@ public:
 
     // Reads the source again when it is due (a file whose modification time changed, or whose last read
     // failed; a database outside design mode whose refresh rate has passed since its last timed read, a
-    // timer's tick that comes up to a tenth of the rate early counting as on time), always when forced.
+    // timer's tick that comes up to a twentieth of the rate early counting as on time), always when forced.
     // A read that is already running is not started again. True when the source was read; false when
     // nothing was due. Throws 0x80040000 + 7, + 8 or + 28.
     bool Requery(bool forced = false);

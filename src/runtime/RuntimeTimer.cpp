@@ -14,6 +14,9 @@ RuntimeTimer::RuntimeTimer(QObject* parent, const QString& name, int interval, b
     : QObject(parent), enabled_(enabled), interval_(interval)
 {
     setObjectName(name);
+    // Ticks never come early (a coarse timer's may, by a twentieth of the interval): a data tick
+    // at a connection's refresh rate finds its read due.
+    timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] { Fire(); });
     Apply();
 }

@@ -196,11 +196,11 @@ TEST_F(DatabaseConnection, RequeryIsDueByTheRefreshRateOutsideDesignMode)
     EXPECT_EQ(price(*run), "4");
 
     setPrice("5");
-    clock.Advance(4400);
-    EXPECT_FALSE(run->Requery()); // 4400 ms after the last read
+    clock.Advance(4700);
+    EXPECT_FALSE(run->Requery()); // 4700 ms after the last read
     EXPECT_EQ(price(*run), "4");
-    clock.Advance(200);
-    EXPECT_TRUE(run->Requery()); // 4600 ms: a timer's tick at the rate may come a little early
+    clock.Advance(100);
+    EXPECT_TRUE(run->Requery()); // 4800 ms: a timer's tick at the rate may come a little early
     EXPECT_EQ(price(*run), "5");
 }
 
