@@ -113,6 +113,10 @@ public:
     std::shared_ptr<PresentationImpl> Pres() const;
     // Marks the slide changed where only the inside of the shape changed (not its place in the tree).
     void Changed() const;
+    // Announces a change that stays inside `element` of the shape (see Package::ChangingWithin);
+    // ChangedWithin marks the slide changed by it.
+    void ChangingWithin(const pugi::xml_node& element) const;
+    void ChangedWithin() const;
     void MarkDeleted() { deleted_ = true; }
     // The elements whose hidden mark a visibility change sets (the non-visual properties of each
     // branch); a null node where the shape has none.
@@ -174,8 +178,9 @@ public:
     const QString& Part() const { return part_; }
     pugi::xml_document& Doc() const;
     pugi::xml_node SpTree() const;
-    // Marks the slide changed; shapesMoved unless only the inside of shapes changed.
-    void Changed(bool shapesMoved = true) const;
+    // Marks the slide changed; shapesMoved unless only the inside of shapes changed; announced when
+    // the change stayed inside elements announced before it (ShapeImpl::ChangingWithin).
+    void Changed(bool shapesMoved = true, bool announced = false) const;
     // The shape elements of the tree in z-order. ShapeNodeList is kept until shapes are added,
     // removed or moved (Changed with shapesMoved); callers that change the slide while walking take
     // the copy ShapeNodes.

@@ -440,10 +440,99 @@ bool Package::Parsed(const QString& part) const
 void Package::Touch(const QString& part, bool keepIndex)
 {
     ++generation_;
-    if (Entry* e = Find(part))
+    if (Entry* e = Find(part)) {
         e->dirty = e->doc != nullptr;
+        e->confined = false;
+        e->regions.reset();
+    }
     if (!keepIndex)
         Changed(part);
+}
+
+struct Package::Entry::Regions {
+    struct Region {
+        pugi::xml_node_struct* element;
+        size_t offset, size; // of its markup in `markup`
+    };
+    std::vector<Region> list;
+    std::string markup;
+};
+
+void Package::Entry::DropDoc()
+{
+    doc.reset();
+    regions.reset();
+    confined = false;
+}
+
+namespace {
+struct AppendWriter : pugi::xml_writer {
+    std::string* out;
+    explicit AppendWriter(std::string* to) : out(to) {}
+    void write(const void* data, size_t size) override { out->append(static_cast<const char*>(data), size); }
+};
+
+// An element's markup as a part's serialisation holds it.
+void PrintElement(const pugi::xml_node& element, std::string* out)
+{
+    AppendWriter w(out);
+    element.print(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+}
+} // namespace
+
+void Package::ChangingWithin(const QString& part, const pugi::xml_node& element)
+{
+    Entry* e = Find(part);
+    if (!e || !e->confined)
+        return;
+    if (!e->doc || !element || element.root() != e->doc->root()) {
+        Touch(part, true); // not an element of the part: no longer known to hold what it was loaded with
+        return;
+    }
+    if (!e->regions)
+        e->regions = std::make_unique<Entry::Regions>();
+    Entry::Regions& r = *e->regions;
+    // An element inside one announced before is covered by it (and may be one a change made, which a
+    // later change may remove again).
+    for (pugi::xml_node n = element; n; n = n.parent())
+        for (const Entry::Regions::Region& region : r.list)
+            if (region.element == n.internal_object())
+                return;
+    const size_t offset = r.markup.size();
+    PrintElement(element, &r.markup);
+    r.list.push_back({element.internal_object(), offset, r.markup.size() - offset});
+}
+
+void Package::TouchWithin(const QString& part)
+{
+    ++generation_;
+    if (Entry* e = Find(part))
+        e->dirty = e->doc != nullptr;
+    Changed(part);
+}
+
+bool Package::AsLoaded(const Entry& e) const
+{
+    if (e.replaced || e.zipIndex < 0)
+        return false;
+    if (!e.dirty || !e.doc)
+        return true;
+    if (!e.confined || !e.regions)
+        return false;
+    std::string now;
+    for (const Entry::Regions::Region& region : e.regions->list) {
+        now.clear();
+        PrintElement(pugi::xml_node(region.element), &now);
+        if (now.size() != region.size || std::memcmp(now.data(), e.regions->markup.data() + region.offset, region.size) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool Package::SavesAsLoaded(const QString& part) const
+{
+    const Entry* e = Find(part);
+    return e && AsLoaded(*e);
 }
 
 PartIndex* Package::Index(const QString& part) const
@@ -467,7 +556,7 @@ Package::Entry& Package::NewEntry(const QString& part)
         // A part that was removed and is now written again.
         old->removed = false;
         old->zipIndex = -1;
-        old->doc.reset();
+        old->DropDoc();
         old->dirty = false;
         Changed(part);
         return *old;
@@ -491,7 +580,7 @@ void Package::Write(const QString& part, const QByteArray& bytes, const QString&
     e->kept = QByteArray();
     e->replaced = true;
     e->dirty = false;
-    e->doc.reset();
+    e->DropDoc();
     if (!contentType.isEmpty() && ContentType(part) != contentType) {
         const QString ext = QFileInfo(part).suffix().toLower();
         pugi::xml_node types = Root(Xml(QLatin1String(kContentTypes)));
@@ -515,7 +604,7 @@ void Package::Remove(const QString& part)
     if (!e)
         return;
     e->removed = true;
-    e->doc.reset();
+    e->DropDoc();
     e->data.clear();
     e->kept = QByteArray();
     Changed(part);
@@ -984,7 +1073,7 @@ void Package::Save(const ByteSink& out)
         if (e->removed)
             continue;
         const QByteArray name = e->name.toUtf8();
-        const bool untouched = !e->replaced && !e->dirty && e->zipIndex >= 0;
+        const bool untouched = AsLoaded(*e);
         if (untouched && e->dataOffset >= 0) {
             zip.AddCompressed(name, {quint16(e->method), e->crc, e->compressedSize, e->size, e->dosTime, e->dosDate},
                               source_.constData() + e->dataOffset);
@@ -993,7 +1082,7 @@ void Package::Save(const ByteSink& out)
         if (strict_ && e->dirty && e->doc)
             MakeStrict(*e->doc);
         // Serialised (or read) when its turn comes and dropped right after.
-        zip.AddDeflated(name, e->dirty && e->doc ? Serialize(*e->doc) : untouched ? RawRead(*e) : e->data);
+        zip.AddDeflated(name, untouched ? RawRead(*e) : e->dirty && e->doc ? Serialize(*e->doc) : e->data);
     }
     zip.Finish();
 }

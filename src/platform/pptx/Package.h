@@ -88,6 +88,17 @@ public:
     bool Parsed(const QString& part) const;
     // Marks a parsed XML part as changed; keepIndex when the caller kept the part's index current.
     void Touch(const QString& part, bool keepIndex = false);
+    // Announces that the change that follows stays inside `element` of a parsed part (its attributes
+    // and what it holds, not the element itself); TouchWithin then marks it made. While every change
+    // of a part since loading was announced so, the part's announced elements are compared with what
+    // they held when first announced, and a part whose elements all hold that again is saved as the
+    // bytes it was loaded with, without being serialised: a fill whose values a save blanks again
+    // writes only the parts whose bytes change. Any other change of the part (Touch, Write, Remove)
+    // ends that for the part.
+    void ChangingWithin(const QString& part, const pugi::xml_node& element);
+    void TouchWithin(const QString& part);
+    // Whether a save would write the part as the bytes it was loaded with.
+    bool SavesAsLoaded(const QString& part) const;
     // The index kept for a part, or nullptr. An index may stand for a part that is not parsed.
     PartIndex* Index(const QString& part) const;
     void SetIndex(const QString& part, std::unique_ptr<PartIndex> index);
@@ -183,7 +194,17 @@ private:
         mutable QByteArray kept; // checked archive bytes held from loading until the first read
         std::unique_ptr<pugi::xml_document> doc;
         std::unique_ptr<PartIndex> index;
+        // While every change of the document since loading stayed inside announced elements
+        // (ChangingWithin): those elements and their markup when first announced. Null before the
+        // first announcement; `confined` false once a change was not announced.
+        struct Regions;
+        std::unique_ptr<Regions> regions;
+        bool confined = true;
+        // Drops the document and what was noted about its changes.
+        void DropDoc();
     };
+    // Whether an entry's document holds what the archive does (see ChangingWithin).
+    bool AsLoaded(const Entry& e) const;
     Entry* Find(const QString& part);
     const Entry* Find(const QString& part) const;
     Entry& NewEntry(const QString& part);

@@ -214,6 +214,7 @@ public:
         if (body && Text() == normalized)
             return;
         pugi::xml_node aside = shape_->Pres()->SetAsideBeforeTextChange(shape_, body);
+        shape_->ChangingWithin(body ? body : sp);
         if (!body) {
             body = InsertChild(sp, "p:txBody");
             body.append_child("a:bodyPr");
@@ -266,7 +267,7 @@ public:
             else
                 body.remove_child(p);
         }
-        shape_->Changed();
+        shape_->ChangedWithin();
     }
 
 private:
@@ -458,6 +459,14 @@ std::shared_ptr<PresentationImpl> ShapeImpl::Pres() const { return Slide()->Pres
 
 void ShapeImpl::Changed() const { Slide()->Changed(false); }
 
+void ShapeImpl::ChangingWithin(const pugi::xml_node& element) const
+{
+    const auto slide = Slide();
+    slide->Pres()->Pkg().ChangingWithin(slide->Part(), element);
+}
+
+void ShapeImpl::ChangedWithin() const { Slide()->Changed(false, true); }
+
 QString ShapeImpl::Name() const { return AttrStr(Child(NonVisual(Content()), "cNvPr"), "name"); }
 
 void ShapeImpl::SetName(const QString& name)
@@ -510,14 +519,17 @@ void ShapeImpl::SetVisible(bool visible)
     if (visible == Visible())
         return;
     Pres()->KeepBeforeVisibilityChange(shared_from_this());
-    for (pugi::xml_node t : Targets(Node())) {
-        pugi::xml_node c = Child(NonVisual(t), "cNvPr");
+    const std::vector<pugi::xml_node> elements = VisibilityElements();
+    for (const pugi::xml_node& c : elements)
+        if (c)
+            ChangingWithin(c);
+    for (pugi::xml_node c : elements) {
         if (visible)
             c.remove_attribute("hidden");
         else
             (c.attribute("hidden") ? c.attribute("hidden") : c.append_attribute("hidden")).set_value("1");
     }
-    Changed();
+    ChangedWithin();
 }
 
 std::vector<pugi::xml_node> ShapeImpl::VisibilityElements() const

@@ -214,12 +214,15 @@ pugi::xml_node SlideImpl::SpTree() const
     return tree;
 }
 
-void SlideImpl::Changed(bool shapesMoved) const
+void SlideImpl::Changed(bool shapesMoved, bool announced) const
 {
     if (shapesMoved)
         nodesKnown_ = false;
     auto p = Pres();
-    p->Pkg().Touch(part_);
+    if (announced)
+        p->Pkg().TouchWithin(part_);
+    else
+        p->Pkg().Touch(part_);
     p->Changed();
 }
 

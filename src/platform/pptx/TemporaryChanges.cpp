@@ -148,7 +148,8 @@ void PresentationImpl::EndTemporaryChanges()
                     for (pugi::xml_node p : now)
                         body.remove_child(p);
                 }
-                change->shape->Changed();
+                // Inside what the change announced: the text body, or the shape that had none.
+                change->shape->ChangedWithin();
                 return;
             }
             const std::vector<pugi::xml_node> current = change->shape->VisibilityElements();
@@ -164,7 +165,7 @@ void PresentationImpl::EndTemporaryChanges()
                 else
                     now.remove_attribute("hidden");
             }
-            change->shape->Changed();
+            change->shape->ChangedWithin();
         });
     for (size_t i = 0; i < temporary->asides.size(); ++i)
         if (live[i])

@@ -98,17 +98,6 @@ TEST(PptxPackage, DeckWrittenByTheHostStaysTheSameOverTwoSaves)
     EXPECT_EQ(FileBytes(third), FileBytes(fourth));
 }
 
-// A test name from a case's description.
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info)
-{
-    std::string n = info.param.name;
-    for (char& c : n)
-        if (!isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return n;
-}
-
 // Each case: a file content and a text the error must name.
 struct BadDeck {
     const char* name;

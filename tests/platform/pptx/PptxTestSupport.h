@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <gtest/gtest.h>
 #include <QStringList>
 #include <memory>
 
@@ -91,6 +92,17 @@ inline void LinkToSlide(pptx::Package& pkg, const QString& from, const QString& 
     link.append_attribute("r:id") = pptx::Utf8(rid).c_str();
     link.append_attribute("action") = "ppaction://hlinksldjump";
     pkg.Touch(from);
+}
+
+// A test name from a case's description (its `name`).
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info)
+{
+    std::string n = info.param.name;
+    for (char& c : n)
+        if (!isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return n;
 }
 
 } // namespace pptxtest

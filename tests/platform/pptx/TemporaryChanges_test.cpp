@@ -180,4 +180,116 @@ TEST(TemporaryChanges, ASlideDeletedMeanwhileHasNothingToTakeBack)
     EXPECT_EQ(other->TextFrame()->TextRange()->Text(), QStringLiteral("other"));
 }
 
+// Changes made to a deck opened from a file, after which the slide is saved as the bytes it was
+// loaded with (`asLoaded`) or serialised, and the same once the temporary changes among them end
+// (`asLoadedAtTheEnd`). The fill-and-save of a live deck writes its values and then blanks them again
+// for the file, so that its slides are saved as they were loaded.
+struct AfterLoading {
+    const char* name;
+    std::function<void(pptx::PresentationImpl&, host::Shapes&)> change;
+    bool asLoaded;
+    bool asLoadedAtTheEnd;
+};
+
+class SavedAsLoaded : public testing::TestWithParam<AfterLoading> {};
+
+// Either way the saved slide holds what the deck holds at the save, the deck reads the same
+// afterwards, and a save after the temporary changes end holds what the deck holds then.
+TEST_P(SavedAsLoaded, OnlyWhenTheSlideHoldsWhatItWasLoadedWith)
+{
+    NamedBoxesDeck d;
+    const QString path = d.dir.file(QStringLiteral("deck.pptx"));
+    const QByteArray loaded = SavedPackage(path).pkg->Read(kSlide);
+    auto app = pptx::ApplicationImpl::Create();
+    auto pres = std::dynamic_pointer_cast<pptx::PresentationImpl>(app->Presentations()->Open(path, false, false, false));
+    auto shapes = pres->Slides()->Item(1)->Shapes();
+
+    GetParam().change(*pres, *shapes);
+    EXPECT_EQ(pres->Pkg().SavesAsLoaded(kSlide), GetParam().asLoaded);
+    const QByteArray now = pptx::Serialize(pres->Pkg().Xml(kSlide));
+    if (GetParam().asLoaded)
+        EXPECT_EQ(now, loaded);
+    pres->SaveCopyAs(d.dir.file(QStringLiteral("copy.pptx")), 11, -2);
+    EXPECT_EQ(SavedPackage(d.dir.file(QStringLiteral("copy.pptx"))).pkg->Read(kSlide), now);
+
+    pres->EndTemporaryChanges();
+    EXPECT_EQ(pres->Pkg().SavesAsLoaded(kSlide), GetParam().asLoadedAtTheEnd);
+    const QByteArray after = pptx::Serialize(pres->Pkg().Xml(kSlide));
+    if (GetParam().asLoadedAtTheEnd)
+        EXPECT_EQ(after, loaded);
+    pres->SaveCopyAs(d.dir.file(QStringLiteral("after.pptx")), 11, -2);
+    EXPECT_EQ(SavedPackage(d.dir.file(QStringLiteral("after.pptx"))).pkg->Read(kSlide), after);
+}
+
+void SetText(host::Shapes& shapes, int index, const QString& text) { shapes.Item(index)->TextFrame()->TextRange()->SetText(text); }
+
+// The fill of a live deck: values written where the file holds other texts.
+void Fill(host::Shapes& shapes)
+{
+    SetText(shapes, 1, QStringLiteral("12\r13"));
+    SetText(shapes, 2, QStringLiteral("7"));
+    SetText(shapes, 3, QStringLiteral("filled"));
+}
+
+// What the file held, written back for the save as temporary changes.
+void BlankForTheSave(pptx::PresentationImpl& pres, host::Shapes& shapes)
+{
+    pres.BeginTemporaryChanges();
+    SetText(shapes, 1, kValues);
+    SetText(shapes, 2, QStringLiteral("1,50"));
+    SetText(shapes, 3, QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SavedAsLoaded,
+    testing::Values(
+        AfterLoading{"nothing changed", [](pptx::PresentationImpl&, host::Shapes&) {}, true, true},
+        AfterLoading{"filled then blanked for the save",
+                     [](pptx::PresentationImpl& p, host::Shapes& s) {
+                         Fill(s);
+                         BlankForTheSave(p, s);
+                     },
+                     true, false},
+        AfterLoading{"hidden and shown again, picture and text box",
+                     [](pptx::PresentationImpl& p, host::Shapes& s) {
+                         s.Item(4)->SetVisible(false);
+                         s.Item(5)->SetVisible(false);
+                         p.BeginTemporaryChanges();
+                         s.Item(4)->SetVisible(true);
+                         s.Item(5)->SetVisible(true);
+                     },
+                     true, false},
+        AfterLoading{"a text changed for good", [](pptx::PresentationImpl&, host::Shapes& s) { SetText(s, 2, QStringLiteral("8")); }, false, false},
+        AfterLoading{"filled, blanked, one value left",
+                     [](pptx::PresentationImpl& p, host::Shapes& s) {
+                         Fill(s);
+                         BlankForTheSave(p, s);
+                         SetText(s, 2, QStringLiteral("7"));
+                     },
+                     false, false},
+        AfterLoading{"filled, blanked, a shape renamed",
+                     [](pptx::PresentationImpl& p, host::Shapes& s) {
+                         Fill(s);
+                         BlankForTheSave(p, s);
+                         s.Item(5)->SetName(QStringLiteral("Renamed"));
+                     },
+                     false, false},
+        AfterLoading{"filled, then a shape deleted, blanked",
+                     [](pptx::PresentationImpl& p, host::Shapes& s) {
+                         Fill(s);
+                         s.Item(2)->Delete();
+                         p.BeginTemporaryChanges();
+                         SetText(s, 1, kValues);
+                     },
+                     false, false},
+        AfterLoading{"filled, blanked, renamed and named back",
+                     [](pptx::PresentationImpl& p, host::Shapes& s) {
+                         Fill(s);
+                         BlankForTheSave(p, s);
+                         s.Item(5)->SetName(QStringLiteral("Renamed"));
+                         s.Item(5)->SetName(QStringLiteral("Shown"));
+                     },
+                     false, false}),
+    CaseName<AfterLoading>);
+
 } // namespace
