@@ -2,12 +2,14 @@
 
 namespace vb {
 
-// Sets up the C heap of a program that builds large documents in memory: the first part of the heap
-// (512 MiB of address space, taken from the system only as it is touched) is backed by huge pages
-// where the system allows it, blocks of up to 32 MiB come from that heap, and every thread
-// allocates from it. Opening a large deck touches tens of thousands of fresh pages; with huge pages
-// each fault brings in 2 MiB instead of 4 KiB. Freed memory at the top of the heap is kept (up to
-// twice the prepared size) rather than given back, so that the huge-page part stays as it is.
+// Sets up the C heap of a program that builds large documents in memory. On a virtual machine each
+// fresh page costs a trap into the hypervisor, so the first 64 MiB of the heap (taken from the system
+// only as it is touched) are backed by huge pages where the system allows it: a 2 MiB page is one
+// trap, 512 small ones are 512. Beyond them the heap has ordinary pages, so that a large job's
+// memory and time grow as the job does: a huge page is zeroed and kept whole however little of it is
+// used, which put an off-line copy of 500 slides at 480 MiB where its small pages make 195 MiB.
+// Blocks of up to 32 MiB come from the heap, freed memory is kept (up to 256 MiB) for the next
+// blocks instead of being given back and faulted in again, and every thread allocates from it.
 // Call it first thing in main(), before any thread starts. Does nothing in a sanitized build.
 void PrepareProcessHeap();
 
