@@ -50,8 +50,18 @@ QString ReadTagsPart(Package& pkg, const QString& part);
 // Tags kept in a tags part referenced from a p:custDataLst.
 class TagsImpl : public host::Tags {
 public:
+    // Where the tags part of an owner was found: kept by the owner's slide (or the presentation) for
+    // every tags object made for the owner, and good while the package has not changed since
+    // (Package::Generation: every change that could move the owner's reference, the part or its
+    // index moves the generation on).
+    struct Lookup {
+        const PartIndex* found = nullptr;
+        std::uint64_t generation = 0;
+        bool known = false;
+    };
     // owner() gives the element under which p:custDataLst lives (throws when the object is gone).
-    TagsImpl(std::weak_ptr<PresentationImpl> pres, QString ownerPart, std::function<pugi::xml_node()> owner);
+    TagsImpl(std::weak_ptr<PresentationImpl> pres, QString ownerPart, std::function<pugi::xml_node()> owner,
+             std::shared_ptr<Lookup> lookup = std::make_shared<Lookup>());
     int Count() const override;
     QString Name(int index) const override;
     QString Value(int index) const override;
@@ -62,9 +72,7 @@ public:
 private:
     // The tags part, or empty when there is none (created when asked).
     QString Part(bool create) const;
-    // The index of the tags part, or nullptr when there is none. Found once and kept while the
-    // package has not changed since (Package::Generation): every change that could move the owner's
-    // reference, the part or its index moves the generation on.
+    // The index of the tags part, or nullptr when there is none (see Lookup).
     const PartIndex* Found(Package& pkg) const;
     // The name or the value of a tag.
     QString At(int index, bool value) const;
@@ -73,9 +81,7 @@ private:
     std::weak_ptr<PresentationImpl> pres_;
     QString ownerPart_;
     std::function<pugi::xml_node()> owner_;
-    mutable const PartIndex* found_ = nullptr;
-    mutable std::uint64_t foundGeneration_ = 0;
-    mutable bool foundKnown_ = false;
+    std::shared_ptr<Lookup> lookup_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -188,6 +194,8 @@ public:
     const std::vector<pugi::xml_node>& ShapeNodeList() const;
     std::shared_ptr<ShapeImpl> ShapeFor(pugi::xml_node node);
     void ForgetShape(pugi::xml_node node);
+    // Where the tags of a shape element were found, kept for the shape objects made for it in turn.
+    std::shared_ptr<TagsImpl::Lookup> TagsLookup(pugi::xml_node node);
     int NextShapeId() const;
     void MarkDeleted();
     bool Deleted() const { return deleted_; }
@@ -203,6 +211,8 @@ private:
     bool deleted_ = false;
     std::unordered_map<pugi::xml_node_struct*, std::weak_ptr<ShapeImpl>> shapes_;
     std::unordered_map<pugi::xml_node_struct*, int> autoUpdate_;
+    std::unordered_map<pugi::xml_node_struct*, std::shared_ptr<TagsImpl::Lookup>> tagsLookups_;
+    std::shared_ptr<TagsImpl::Lookup> ownTags_ = std::make_shared<TagsImpl::Lookup>();
     mutable std::vector<pugi::xml_node> nodes_;
     mutable bool nodesKnown_ = false;
     friend class PresentationImpl;
@@ -388,6 +398,7 @@ private:
     std::vector<std::shared_ptr<SlideImpl>> slides_;
     std::map<QString, std::shared_ptr<ChartData>> charts_;
     std::weak_ptr<SlideShowWindowImpl> show_;
+    std::shared_ptr<TagsImpl::Lookup> tagsLookup_ = std::make_shared<TagsImpl::Lookup>();
 };
 
 // The presentation an object of it holds weakly; released or closed, it is the host error `source`

@@ -505,10 +505,10 @@ void Package::ChangingWithin(const QString& part, const pugi::xml_node& element)
 
 void Package::TouchWithin(const QString& part)
 {
-    ++generation_;
+    // What is derived from the part stays good: an announced change stays inside an element, so it
+    // moves no relationship and no reference to a part.
     if (Entry* e = Find(part))
         e->dirty = e->doc != nullptr;
-    Changed(part);
 }
 
 bool Package::AsLoaded(const Entry& e) const

@@ -89,7 +89,8 @@ public:
     // Marks a parsed XML part as changed; keepIndex when the caller kept the part's index current.
     void Touch(const QString& part, bool keepIndex = false);
     // Announces that the change that follows stays inside `element` of a parsed part (its attributes
-    // and what it holds, not the element itself); TouchWithin then marks it made. While every change
+    // and what it holds, not the element itself: no relationship and no reference to a part moves);
+    // TouchWithin then marks it made. While every change
     // of a part since loading was announced so, the part's announced elements are compared with what
     // they held when first announced, and a part whose elements all hold that again is saved as the
     // bytes it was loaded with, without being serialised: a fill whose values a save blanks again
@@ -104,7 +105,8 @@ public:
     void SetIndex(const QString& part, std::unique_ptr<PartIndex> index);
     // Moves on with every change that can alter what a part or a relationship resolves to (a part
     // written, removed or touched, an index set or dropped, a relationship added, removed or
-    // retargeted): what a caller derived from the package stays good while it has not moved.
+    // retargeted): what a caller derived from the package stays good while it has not moved. A change
+    // announced inside an element (ChangingWithin, TouchWithin) does not move it.
     std::uint64_t Generation() const { return generation_; }
     // Adds or replaces a part with bytes (content type given for new parts).
     void Write(const QString& part, const QByteArray& bytes, const QString& contentType = QString());

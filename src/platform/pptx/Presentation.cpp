@@ -300,7 +300,8 @@ std::shared_ptr<host::Tags> PresentationImpl::Tags()
             if (!p)
                 HostError(QStringLiteral("Tags"), QStringLiteral("The presentation has been closed."));
             return p->PresentationNode();
-        });
+        },
+        tagsLookup_);
 }
 
 std::shared_ptr<host::SlideShowSettings> PresentationImpl::SlideShowSettings()

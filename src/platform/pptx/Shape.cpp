@@ -175,6 +175,47 @@ QString XfrmXml(const char* prefix, double left, double top, double width, doubl
         .arg(Emu(height));
 }
 
+// The text of a text body: its paragraphs joined with paragraph signs (CR), each the texts of its runs
+// and fields with line breaks as U+000B.
+QString BodyText(const pugi::xml_node& body)
+{
+    QString out;
+    bool first = true;
+    for (pugi::xml_node p = body.first_child(); p; p = p.next_sibling()) {
+        if (!Is(p, "p"))
+            continue;
+        if (!std::exchange(first, false))
+            out += QLatin1Char('\r');
+        for (pugi::xml_node c = p.first_child(); c; c = c.next_sibling()) {
+            if (Is(c, "r") || Is(c, "fld"))
+                out += QString::fromUtf8(Child(c, "t").text().get());
+            else if (Is(c, "br"))
+                out += QChar(0x0B);
+        }
+    }
+    return out;
+}
+
+// A text as it reads back once set: line breaks (U+000B) kept, CR LF and LF made paragraph signs,
+// characters XML cannot hold dropped.
+QString ReadBack(const QString& text)
+{
+    bool plain = true;
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.isSurrogate() || c.unicode() >= 0xFFFE) {
+            plain = false;
+            break;
+        }
+    if (plain)
+        return text;
+    QStringList pieces = text.split(QChar(0x0B));
+    for (QString& piece : pieces)
+        piece = XmlSafe(piece);
+    QString normalized = pieces.join(QChar(0x0B));
+    normalized.replace(QLatin1String("\r\n"), QLatin1String("\r")).replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    return normalized;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 class TextRangeImpl : public host::TextRange, public host::TextFrame, public std::enable_shared_from_this<TextRangeImpl> {
@@ -182,36 +223,15 @@ public:
     explicit TextRangeImpl(std::shared_ptr<ShapeImpl> shape) : shape_(std::move(shape)) {}
     std::shared_ptr<host::TextRange> TextRange() override { return shared_from_this(); }
 
-    QString Text() const override
-    {
-        pugi::xml_node body = Child(shape_->Content(), "txBody");
-        QStringList paras;
-        for (pugi::xml_node p : Children(body, "p")) {
-            QString text;
-            for (pugi::xml_node c = p.first_child(); c; c = c.next_sibling()) {
-                if (Is(c, "r") || Is(c, "fld"))
-                    text += Str(Child(c, "t").text().get());
-                else if (Is(c, "br"))
-                    text += QChar(0x0B);
-            }
-            paras << text;
-        }
-        return paras.join(QLatin1Char('\r'));
-    }
+    QString Text() const override { return BodyText(Child(shape_->Content(), "txBody")); }
 
     void SetText(const QString& text) override
     {
-        // The text as it will read back: one paragraph sign, line breaks (U+000B) kept, characters
-        // XML cannot hold dropped.
-        QStringList pieces = text.split(QChar(0x0B));
-        for (QString& piece : pieces)
-            piece = XmlSafe(piece);
-        QString normalized = pieces.join(QChar(0x0B));
-        normalized.replace(QLatin1String("\r\n"), QLatin1String("\r")).replace(QLatin1Char('\n'), QLatin1Char('\r'));
+        const QString normalized = ReadBack(text);
         pugi::xml_node sp = shape_->Content();
         pugi::xml_node body = Child(sp, "txBody");
         // The same text again changes nothing: the runs keep their formatting and the deck stays unchanged.
-        if (body && Text() == normalized)
+        if (body && BodyText(body) == normalized)
             return;
         pugi::xml_node aside = shape_->Pres()->SetAsideBeforeTextChange(shape_, body);
         shape_->ChangingWithin(body ? body : sp);
@@ -236,23 +256,23 @@ public:
                 break;
         }
         pugi::xml_node anchor = Child(body, "extLst");
-        for (const QString& line : normalized.split(QLatin1Char('\r'))) {
+        for (const QStringView line : QStringView(normalized).tokenize(u'\r')) {
             pugi::xml_node p = anchor ? body.insert_child_before("a:p", anchor) : body.append_child("a:p");
             if (pPr)
                 p.append_copy(pPr);
-            const QStringList parts = line.split(QChar(0x0B));
-            for (int i = 0; i < parts.size(); ++i) {
-                if (i > 0) {
+            bool first = true;
+            for (const QStringView piece : line.tokenize(QChar(0x0B))) {
+                if (!std::exchange(first, false)) {
                     pugi::xml_node br = p.append_child("a:br");
                     if (rPr)
                         br.append_copy(rPr);
                 }
-                if (parts[i].isEmpty())
+                if (piece.isEmpty())
                     continue;
                 pugi::xml_node r = p.append_child("a:r");
                 if (rPr)
                     r.append_copy(rPr);
-                r.append_child("a:t").text().set(Utf8(parts[i]).c_str());
+                r.append_child("a:t").text().set(piece.toUtf8().constData());
             }
             if (endRPr) {
                 p.append_copy(endRPr);
@@ -639,7 +659,12 @@ bool ShapeImpl::HasTextFrame() const
     pugi::xml_node c = Content();
     if (!Is(c, "sp"))
         return false;
-    const char* geom = Descendant(Child(c, "spPr"), "prstGeom").attribute("prst").value();
+    // The geometry is a child of the shape properties; a deeper one is looked for only without it.
+    const pugi::xml_node spPr = Child(c, "spPr");
+    pugi::xml_node prstGeom = Child(spPr, "prstGeom");
+    if (!prstGeom)
+        prstGeom = Descendant(spPr, "prstGeom");
+    const char* geom = prstGeom.attribute("prst").value();
     return !(std::strcmp(geom, "line") == 0 || std::strncmp(geom, "straightConnector", 17) == 0);
 }
 
@@ -707,7 +732,8 @@ std::shared_ptr<host::Tags> ShapeImpl::Tags()
             if (!nvPr)
                 nvPr = nv.append_child("p:nvPr");
             return nvPr;
-        });
+        },
+        slide->TagsLookup(node_));
 }
 
 std::shared_ptr<host::Slide> ShapeImpl::Parent() { return Slide(); }

@@ -286,9 +286,18 @@ pugi::xml_node Twin(const pugi::xml_node& node, const pugi::xml_document& copy)
     return twin;
 }
 
+std::shared_ptr<TagsImpl::Lookup> SlideImpl::TagsLookup(pugi::xml_node node)
+{
+    auto& lookup = tagsLookups_[node.internal_object()];
+    if (!lookup)
+        lookup = std::make_shared<TagsImpl::Lookup>();
+    return lookup;
+}
+
 void SlideImpl::ForgetShape(pugi::xml_node node)
 {
     autoUpdate_.erase(node.internal_object());
+    tagsLookups_.erase(node.internal_object());
     auto it = shapes_.find(node.internal_object());
     if (it == shapes_.end())
         return;
@@ -307,6 +316,7 @@ void SlideImpl::MarkDeleted()
             s->MarkDeleted();
     shapes_.clear();
     autoUpdate_.clear();
+    tagsLookups_.clear();
 }
 
 int SlideImpl::NextShapeId() const
@@ -337,7 +347,8 @@ std::shared_ptr<host::Tags> SlideImpl::Tags()
             if (!cSld)
                 HostError(QStringLiteral("Tags"), QStringLiteral("The slide has no common slide data."));
             return cSld;
-        });
+        },
+        ownTags_);
 }
 
 std::shared_ptr<host::SlideShowTransition> SlideImpl::SlideShowTransition()

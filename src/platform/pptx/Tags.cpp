@@ -2,22 +2,53 @@
 #include "platform/pptx/Xml.h"
 #include "platform/vb/VbError.h"
 
+#include <cstring>
+
 namespace pptx {
 
 namespace {
 
-// Names, their folded keys and short values repeat over the thousands of tags parts of a deck:
-// equal texts read share one string. The pool is bounded; a full pool starts again.
-QString Shared(const QString& text)
+// A tag name as a tags part stores it: upper case, without the characters XML cannot hold.
+QString StoredName(const QString& name) { return XmlSafe(name).toUpper(); }
+
+// A stored tag name folded for comparing without case; names of plain ASCII, which tags almost always
+// have, without the general folding.
+QString FoldedKey(const QString& name)
 {
-    thread_local QSet<QString> pool;
-    const auto it = pool.constFind(text);
-    if (it != pool.constEnd())
+    bool upper = false;
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80)
+            return name.toCaseFolded();
+        upper = upper || (c >= u'A' && c <= u'Z');
+    }
+    if (!upper)
+        return name;
+    QString key = name;
+    for (QChar& c : key)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 0x20);
+    return key;
+}
+
+// Names and short values repeat over the thousands of tags parts of a deck: equal texts read share
+// one string, and a name its folded key. They are looked up by their UTF-8 bytes, so that a text seen
+// before costs neither a conversion nor a fold. The pool is bounded; a full pool starts again.
+struct Pooled {
+    QString text, key; // key: the text folded, for names
+};
+Pooled Pool(const char* utf8, bool name)
+{
+    thread_local QHash<QByteArray, Pooled> pool;
+    const auto it = pool.constFind(QByteArray::fromRawData(utf8, qsizetype(std::strlen(utf8))));
+    if (it != pool.constEnd() && (!name || !it->key.isNull()))
         return *it;
     if (pool.size() >= 4096)
         pool.clear();
-    pool.insert(text);
-    return text;
+    Pooled pooled{Str(utf8), {}};
+    if (name)
+        pooled.key = FoldedKey(StoredName(pooled.text));
+    pool.insert(QByteArray(utf8), pooled);
+    return pooled;
 }
 
 // The tags of one tags part in file order: names, values and names folded for comparing without
@@ -31,10 +62,10 @@ struct TagIndex : PartIndex {
         QString name, value, key;
     };
     // A name as a tags part stores it: upper case, without the characters XML cannot hold.
-    static QString Stored(const QString& name) { return XmlSafe(name).toUpper(); }
+    static QString Stored(const QString& name) { return StoredName(name); }
     // The key names are compared by, made from the stored form: a name is found by any spelling
     // that is stored the same ("straße" and "STRASSE"), before and after the deck is saved.
-    static QString Key(const QString& name) { return Stored(name).toCaseFolded(); }
+    static QString Key(const QString& name) { return FoldedKey(StoredName(name)); }
     // Empty `problem` when the list is a tag list of named tags.
     void Read(pugi::xml_node list, QString* problem)
     {
@@ -42,14 +73,17 @@ struct TagIndex : PartIndex {
             *problem = QStringLiteral("it holds no tag list");
             return;
         }
-        for (pugi::xml_node t : Children(list, "tag")) {
-            const QString name = AttrStr(t, "name");
-            if (name.isEmpty()) {
+        for (pugi::xml_node t = list.first_child(); t; t = t.next_sibling()) {
+            if (!Is(t, "tag"))
+                continue;
+            const char* name = t.attribute("name").value();
+            if (!*name) {
                 *problem = QStringLiteral("a tag has no name");
                 return;
             }
-            const QString value = AttrStr(t, "val");
-            Append(Shared(name), value.size() <= 16 ? Shared(value) : value, Shared(Key(name)));
+            const char* value = t.attribute("val").value();
+            const Pooled pooled = Pool(name, true);
+            Append(pooled.text, std::strlen(value) <= 16 ? Pool(value, false).text : Str(value), pooled.key);
         }
     }
     void Append(const QString& name, const QString& value, const QString& key)
@@ -133,8 +167,9 @@ void CheckIndex(int index, int count, const QString& source, const QString& miss
         HostError(source, missing.arg(index), vb::err::SubscriptOutOfRange);
 }
 
-TagsImpl::TagsImpl(std::weak_ptr<PresentationImpl> pres, QString ownerPart, std::function<pugi::xml_node()> owner)
-    : pres_(std::move(pres)), ownerPart_(std::move(ownerPart)), owner_(std::move(owner))
+TagsImpl::TagsImpl(std::weak_ptr<PresentationImpl> pres, QString ownerPart, std::function<pugi::xml_node()> owner,
+                   std::shared_ptr<Lookup> lookup)
+    : pres_(std::move(pres)), ownerPart_(std::move(ownerPart)), owner_(std::move(owner)), lookup_(std::move(lookup))
 {
 }
 
@@ -189,14 +224,15 @@ QString TagsImpl::Part(bool create) const
 
 const PartIndex* TagsImpl::Found(Package& pkg) const
 {
-    if (foundKnown_ && foundGeneration_ == pkg.Generation())
-        return found_;
-    foundKnown_ = false;
+    Lookup& lookup = *lookup_;
+    if (lookup.known && lookup.generation == pkg.Generation())
+        return lookup.found;
+    lookup.known = false;
     const QString part = Part(false);
-    found_ = part.isEmpty() ? nullptr : &IndexOf(pkg, part);
-    foundGeneration_ = pkg.Generation(); // after the index was built, which moves it
-    foundKnown_ = true;
-    return found_;
+    lookup.found = part.isEmpty() ? nullptr : &IndexOf(pkg, part);
+    lookup.generation = pkg.Generation(); // after the index was built, which moves it
+    lookup.known = true;
+    return lookup.found;
 }
 
 QString TagsImpl::At(int index, bool value) const

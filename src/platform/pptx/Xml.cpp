@@ -5,19 +5,6 @@
 
 namespace pptx {
 
-const char* LocalName(const char* qualified)
-{
-    const char* colon = std::strchr(qualified, ':');
-    return colon ? colon + 1 : qualified;
-}
-
-bool Is(const pugi::xml_node& node, const char* local)
-{
-    // The name first: most nodes a walk meets are other elements, and a node without a name (text,
-    // or no node at all) reads "".
-    return std::strcmp(LocalName(node.name()), local) == 0 && node.type() == pugi::node_element;
-}
-
 pugi::xml_node Child(const pugi::xml_node& node, const char* local)
 {
     for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())

@@ -8,8 +8,26 @@
 namespace pptx {
 
 // Local part of a qualified name ("p:sp" -> "sp").
-const char* LocalName(const char* qualified);
-bool Is(const pugi::xml_node& node, const char* local);
+inline const char* LocalName(const char* qualified)
+{
+    for (const char* c = qualified; *c; ++c)
+        if (*c == ':')
+            return c + 1;
+    return qualified;
+}
+// Whether a node is an element of that local name, whatever its prefix. Every walk over a part asks
+// this of each node it passes, so it is compared here, in line, without a call into the C library.
+inline bool Is(const pugi::xml_node& node, const char* local)
+{
+    // The name first: most nodes a walk meets are other elements, and a node without a name (text,
+    // or no node at all) reads "".
+    const char* n = LocalName(node.name());
+    while (*n && *n == *local) {
+        ++n;
+        ++local;
+    }
+    return *n == *local && node.type() == pugi::node_element;
+}
 pugi::xml_node Child(const pugi::xml_node& node, const char* local);
 std::vector<pugi::xml_node> Children(const pugi::xml_node& node, const char* local);
 // First descendant element with that local name (depth first).
