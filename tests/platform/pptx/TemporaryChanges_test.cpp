@@ -207,16 +207,18 @@ TEST_P(SavedAsLoaded, OnlyWhenTheSlideHoldsWhatItWasLoadedWith)
     GetParam().change(*pres, *shapes);
     EXPECT_EQ(pres->Pkg().SavesAsLoaded(kSlide), GetParam().asLoaded);
     const QByteArray now = pptx::Serialize(pres->Pkg().Xml(kSlide));
-    if (GetParam().asLoaded)
+    if (GetParam().asLoaded) {
         EXPECT_EQ(now, loaded);
+    }
     pres->SaveCopyAs(d.dir.file(QStringLiteral("copy.pptx")), 11, -2);
     EXPECT_EQ(SavedPackage(d.dir.file(QStringLiteral("copy.pptx"))).pkg->Read(kSlide), now);
 
     pres->EndTemporaryChanges();
     EXPECT_EQ(pres->Pkg().SavesAsLoaded(kSlide), GetParam().asLoadedAtTheEnd);
     const QByteArray after = pptx::Serialize(pres->Pkg().Xml(kSlide));
-    if (GetParam().asLoadedAtTheEnd)
+    if (GetParam().asLoadedAtTheEnd) {
         EXPECT_EQ(after, loaded);
+    }
     pres->SaveCopyAs(d.dir.file(QStringLiteral("after.pptx")), 11, -2);
     EXPECT_EQ(SavedPackage(d.dir.file(QStringLiteral("after.pptx"))).pkg->Read(kSlide), after);
 }
