@@ -7,6 +7,7 @@
 #include "platform/window/CommandBarView.h"
 #include "platform/window/ShowWindow.h"
 #include "platform/window/SlideDrawing.h"
+#include "platform/window/SlideThumbnails.h"
 #include "platform/window/SlideView.h"
 
 #include <QApplication>
@@ -24,7 +25,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPainter>
 #include <QSettings>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -35,30 +35,12 @@ namespace hostwindow {
 namespace {
 
 constexpr int kMaxRecent = 8;
-constexpr int kHiddenRole = Qt::UserRole + 1;
 
 QSettings WindowSettings()
 {
     return QSettings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                          QStringLiteral("/KelbrinGrenlow/host-window.ini"),
                      QSettings::IniFormat);
-}
-
-// A thumbnail; a hidden slide is dimmed and struck through, as the slide sorter marks it.
-QIcon Thumbnail(host::Slide& slide, bool hidden, const QSize& size)
-{
-    QImage image = SlideDrawing::SlideImage(slide, size.width());
-    if (hidden) {
-        QPainter p(&image);
-        p.fillRect(image.rect(), QColor(255, 255, 255, 150));
-        p.setPen(QPen(QColor(120, 120, 120), 2));
-        p.drawLine(image.rect().topLeft(), image.rect().bottomRight());
-    }
-    QPixmap framed(image.width() + 2, image.height() + 2);
-    framed.fill(QColor(160, 160, 160));
-    QPainter p(&framed);
-    p.drawImage(1, 1, image);
-    return QIcon(framed);
 }
 
 } // namespace
@@ -120,6 +102,13 @@ MainWindow::MainWindow(std::shared_ptr<host::Application> app, QWidget* parent) 
     list_->setResizeMode(QListView::Adjust);
     list_->setSpacing(4);
     list_->setIconSize(QSize(160, 120));
+    thumbnails_ = new SlideThumbnails(
+        [this](int row) -> std::shared_ptr<host::Slide> {
+            const auto pres = Active();
+            return pres && row < pres->Slides()->Count() ? pres->Slides()->Item(row + 1) : nullptr;
+        },
+        list_->iconSize(), list_);
+    list_->setItemDelegate(thumbnails_);
     list_->setMinimumWidth(200);
     list_->setMaximumWidth(260);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -625,17 +614,18 @@ void MainWindow::Refresh()
             for (int i = 1; i <= count; ++i)
                 list_->addItem(QString::number(i));
         }
+        // The thumbnails are drawn as their items are painted.
+        thumbnails_->Forget();
         for (int i = 1; i <= count; ++i) {
             try {
-                const auto slide = pres->Slides()->Item(i);
-                const bool h = slide->SlideShowTransition()->Hidden();
+                const bool h = pres->Slides()->Item(i)->SlideShowTransition()->Hidden();
                 QListWidgetItem* item = list_->item(i - 1);
-                item->setIcon(Thumbnail(*slide, h, list_->iconSize()));
                 item->setText(h ? tr("%1 (hidden)").arg(i) : QString::number(i));
-                item->setData(kHiddenRole, h);
+                item->setData(SlideThumbnails::HiddenRole, h);
             } catch (const vb::VbError&) {
             }
         }
+        list_->viewport()->update();
         shownPresentation_ = pres.get();
         shownChange_ = change;
         shownSlides_ = count;

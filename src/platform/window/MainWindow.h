@@ -26,6 +26,7 @@ namespace hostwindow {
 
 class CommandBarView;
 class ShowWindow;
+class SlideThumbnails;
 class SlideView;
 
 class MainWindow : public QMainWindow {
@@ -59,6 +60,8 @@ public:
     CommandBarView& Bars() const { return *bars_; }
     SlideView& View() const { return *view_; }
     QListWidget& SlideList() const { return *list_; }
+    // The slide list's thumbnails, drawn as their items are painted.
+    SlideThumbnails& Thumbnails() const { return *thumbnails_; }
     // The context menu opened last (while it is open).
     QMenu* LastContextMenu() const { return contextMenu_; }
     // Opens the context menu of a shape, or of the slide when shape is nullptr, at a screen point.
@@ -104,6 +107,7 @@ private:
     std::shared_ptr<Events> events_;
     SlideView* view_ = nullptr;
     QListWidget* list_ = nullptr;
+    SlideThumbnails* thumbnails_ = nullptr;
     CommandBarView* bars_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QMenu* recentMenu_ = nullptr;

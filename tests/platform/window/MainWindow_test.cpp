@@ -3,6 +3,7 @@
 #include "platform/window/CommandBarView.h"
 #include "platform/window/MainWindow.h"
 #include "platform/window/ShowWindow.h"
+#include "platform/window/SlideThumbnails.h"
 #include "platform/window/SlideView.h"
 #include "WindowTestSupport.h"
 #include "support/WidgetSupport.h"
@@ -311,6 +312,37 @@ TEST_F(Window, ToolbarControlsAreNotClipped)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->currentText(), QStringLiteral("Connection - Column"));
     EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(QStringLiteral("Connection - Column")));
+}
+
+// The slide list draws a thumbnail when its item comes into view, not before, and draws it again once
+// its slide changed.
+TEST_F(Window, ThumbnailsAreDrawnAsTheyComeIntoViewAndAgainAfterAChange)
+{
+    for (int i = 3; i <= 40; ++i)
+        deck.pres->Slides()->Add(i, host::ppLayoutBlank);
+    auto first = deck.Text(1, QStringLiteral("first"), 40, 40, 400, 80);
+    auto w = Open();
+    QCoreApplication::processEvents();
+    auto& list = w->SlideList();
+    const int inView = w->Thumbnails().Kept();
+    EXPECT_GT(inView, 0);
+    EXPECT_LT(inView, 20);
+
+    // The last slide, chosen with the keys, scrolls into view and is drawn then.
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_End);
+    Settle(*w);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list.currentRow(), 39);
+    EXPECT_TRUE(list.viewport()->rect().intersects(list.visualItemRect(list.item(39))));
+    EXPECT_GT(w->Thumbnails().Kept(), inView);
+
+    const QImage before = w->Thumbnails().Thumbnail(0, false).toImage();
+    first->TextFrame()->TextRange()->SetText(QStringLiteral("a changed and much longer text"));
+    Settle(*w);
+    QCoreApplication::processEvents();
+    EXPECT_NE(w->Thumbnails().Thumbnail(0, false).toImage(), before);
+    EXPECT_LT(w->Thumbnails().Kept(), 20);
 }
 
 // Open, hide a slide, close with the save question (cancel keeps it open, yes saves through the
