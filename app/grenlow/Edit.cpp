@@ -2,14 +2,60 @@
 
 #include "platform/host/Addins.h"
 #include "platform/pptx/Host.h"
+#include "platform/vb/BenchMarks.h"
 #include "platform/window/MainWindow.h"
 #include "platform/window/SlideView.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QListWidget>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace frontend {
+
+namespace {
+
+// For the bench (vb::BenchMark): when the window was first drawn, when it first drew a slide, and when
+// its slide list first drew the thumbnails in view. Each first paint is run here, so that its mark
+// follows the drawing.
+class DrawMarks : public QObject {
+public:
+    explicit DrawMarks(hostwindow::MainWindow& window) : window_(window)
+    {
+        window.View().installEventFilter(this);
+        window.SlideList().viewport()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || painting_)
+            return false;
+        std::vector<const char*> marks;
+        if (object == &window_.View()) {
+            if (!std::exchange(shown_, true))
+                marks.push_back("window shown");
+            if (!slide_ && window_.View().CurrentSlide())
+                marks.push_back((slide_ = true, "slide drawn"));
+        } else if (!thumbnails_ && window_.SlideList().count() > 0) {
+            marks.push_back((thumbnails_ = true, "thumbnails drawn"));
+        }
+        if (marks.empty())
+            return false;
+        painting_ = true;
+        QCoreApplication::sendEvent(object, event); // through the other filters (the list's) as usual
+        painting_ = false;
+        for (const char* mark : marks)
+            vb::BenchMark(mark);
+        return true;
+    }
+
+private:
+    hostwindow::MainWindow& window_;
+    bool painting_ = false, shown_ = false, slide_ = false, thumbnails_ = false;
+};
+
+} // namespace
 
 int Edit(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
@@ -66,11 +112,16 @@ int Edit(const QStringList& arguments, QTextStream& out, QTextStream& err)
             err << "grenlow: cannot open " << decks.first() << ": no such file\n";
             status = 1;
         } else {
-            // The window opens even when the deck could not be (the user was told why).
+            std::unique_ptr<DrawMarks> marks;
+            if (vb::BenchMarksWanted())
+                marks = std::make_unique<DrawMarks>(window);
+            // The window first, then the deck: it is on the screen while the deck opens, and it stays
+            // open when the deck could not be opened (the user was told why).
+            window.show();
+            QApplication::processEvents();
             if (!decks.isEmpty() && !window.OpenDeck(decks.first()) && !screenshot.isEmpty())
                 status = 1;
             if (!screenshot.isEmpty()) {
-                window.show();
                 app->DoEvents();
                 window.Refresh();
                 // Select the first linked shape of the slide, as an author would before a command.
@@ -92,7 +143,6 @@ int Edit(const QStringList& arguments, QTextStream& out, QTextStream& err)
                     out << "Window drawn into " << QFileInfo(screenshot).absoluteFilePath() << "\n";
                 }
             } else if (status == 0) {
-                window.show();
                 status = QApplication::exec();
             }
         }

@@ -3,6 +3,7 @@
 #include "platform/pptx/Strict.h"
 #include "platform/pptx/Xml.h"
 #include "platform/pptx/ZipWrite.h"
+#include "platform/vb/BenchMarks.h"
 #include "platform/vb/VbError.h"
 
 #include <QFileInfo>
@@ -1069,11 +1070,14 @@ void Package::Save(const ByteSink& out)
 {
     CollectGarbage();
     ZipWriter zip(out);
+    qsizetype parts = 0, serialised = 0;
     for (auto& e : entries_) {
         if (e->removed)
             continue;
+        ++parts;
         const QByteArray name = e->name.toUtf8();
         const bool untouched = AsLoaded(*e);
+        serialised += !untouched && e->dirty && e->doc;
         if (untouched && e->dataOffset >= 0) {
             zip.AddCompressed(name, {quint16(e->method), e->crc, e->compressedSize, e->size, e->dosTime, e->dosDate},
                               source_.constData() + e->dataOffset);
@@ -1085,6 +1089,7 @@ void Package::Save(const ByteSink& out)
         zip.AddDeflated(name, untouched ? RawRead(*e) : e->dirty && e->doc ? Serialize(*e->doc) : e->data);
     }
     zip.Finish();
+    vb::BenchNote(QStringLiteral("saved %1 parts, %2 serialised").arg(parts).arg(serialised));
 }
 
 QByteArray Package::Save()
