@@ -291,6 +291,53 @@ INSTANTIATE_TEST_SUITE_P(
                          s.Item(5)->SetName(QStringLiteral("Renamed"));
                          s.Item(5)->SetName(QStringLiteral("Shown"));
                      },
+                     false, false},
+        AfterLoading{"a text and a hidden mark changed and changed back for good",
+                     [](pptx::PresentationImpl&, host::Shapes& s) {
+                         SetText(s, 2, QStringLiteral("8"));
+                         s.Item(4)->SetVisible(false);
+                         SetText(s, 2, QStringLiteral("1,50"));
+                         s.Item(4)->SetVisible(true);
+                     },
+                     true, true},
+        // Changes that do not stay inside the elements a text or visibility change names: the
+        // slide is serialised however the announced elements end.
+        AfterLoading{"renamed and named back, then filled and blanked",
+                     [](pptx::PresentationImpl& p, host::Shapes& s) {
+                         s.Item(5)->SetName(QStringLiteral("Renamed"));
+                         s.Item(5)->SetName(QStringLiteral("Shown"));
+                         Fill(s);
+                         BlankForTheSave(p, s);
+                     },
+                     false, false},
+        AfterLoading{"filled, moved, blanked",
+                     [](pptx::PresentationImpl& p, host::Shapes& s) {
+                         Fill(s);
+                         s.Item(2)->SetLeft(99);
+                         BlankForTheSave(p, s);
+                     },
+                     false, false},
+        AfterLoading{"filled, a tag added to a filled shape, blanked",
+                     [](pptx::PresentationImpl& p, host::Shapes& s) {
+                         Fill(s);
+                         s.Item(1)->Tags()->Add(QStringLiteral("KELBRIN COLUMN TYPE"), QStringLiteral("2"));
+                         BlankForTheSave(p, s);
+                     },
+                     false, false},
+        AfterLoading{"filled, a picture brought to the front, blanked",
+                     [](pptx::PresentationImpl& p, host::Shapes& s) {
+                         Fill(s);
+                         s.Item(4)->ZOrder(host::msoBringToFront); // the picture, behind no text filled
+                         BlankForTheSave(p, s);
+                     },
+                     false, false},
+        AfterLoading{"hidden, the slide hidden from the show, shown",
+                     [](pptx::PresentationImpl& p, host::Shapes& s) {
+                         s.Item(5)->SetVisible(false);
+                         p.Slides()->Item(1)->SlideShowTransition()->SetHidden(true);
+                         p.BeginTemporaryChanges();
+                         s.Item(5)->SetVisible(true);
+                     },
                      false, false}),
     CaseName<AfterLoading>);
 
