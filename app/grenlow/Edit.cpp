@@ -63,6 +63,7 @@ int Edit(const QStringList& arguments, QTextStream& out, QTextStream& err)
     QString version = QStringLiteral("11.0");
     QString screenshot;
     bool windowed = false;
+    bool showAtOnce = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         auto value = [&](QString* target) {
@@ -81,6 +82,8 @@ int Edit(const QStringList& arguments, QTextStream& out, QTextStream& err)
         } else if (a.startsWith(QStringLiteral("--config-dir="))) {
         } else if (a == QStringLiteral("--windowed")) {
             windowed = true;
+        } else if (a == QStringLiteral("--show")) {
+            showAtOnce = true;
         } else if (a == QStringLiteral("--host-version")) {
             if (!value(&version))
                 return 2;
@@ -98,6 +101,10 @@ int Edit(const QStringList& arguments, QTextStream& out, QTextStream& err)
         err << "grenlow: edit takes at most one deck\n";
         return 2;
     }
+    if (showAtOnce && (decks.isEmpty() || !screenshot.isEmpty())) {
+        err << "grenlow: --show needs a deck and no --screenshot\n";
+        return 2;
+    }
 
     auto app = pptx::ApplicationImpl::Create(version);
     app->StartAddins(host::AddinList());
@@ -111,39 +118,40 @@ int Edit(const QStringList& arguments, QTextStream& out, QTextStream& err)
         if (!decks.isEmpty() && !QFileInfo(decks.first()).isFile()) {
             err << "grenlow: cannot open " << decks.first() << ": no such file\n";
             status = 1;
-        } else {
+        } else if (screenshot.isEmpty()) {
             std::unique_ptr<DrawMarks> marks;
             if (vb::BenchMarksWanted())
                 marks = std::make_unique<DrawMarks>(window);
-            // The window first, then the deck: it is on the screen while the deck opens, and it stays
-            // open when the deck could not be opened (the user was told why).
+            // The window opens even when the deck could not be (the user was told why). It is on the
+            // screen before the deck opens, so that a show the deck starts (a slide-show file) comes over it.
             window.show();
             QApplication::processEvents();
-            if (!decks.isEmpty() && !window.OpenDeck(decks.first()) && !screenshot.isEmpty())
+            if (!decks.isEmpty() && window.OpenDeck(decks.first()) && showAtOnce)
+                window.RunShow();
+            status = QApplication::exec();
+        } else {
+            if (!decks.isEmpty() && !window.OpenDeck(decks.first()))
                 status = 1;
-            if (!screenshot.isEmpty()) {
-                app->DoEvents();
-                window.Refresh();
-                // Select the first linked shape of the slide, as an author would before a command.
-                if (const auto slide = window.View().CurrentSlide()) {
-                    const auto shapes = slide->Shapes();
-                    for (int i = 1; i <= shapes->Count(); ++i)
-                        if (!shapes->Item(i)->Tags()->Item(QStringLiteral("KELBRIN COLUMN TYPE")).isEmpty() &&
-                            shapes->Item(i)->Tags()->Item(QStringLiteral("KELBRIN COLUMN TYPE")) != QStringLiteral("1")) {
-                            app->ActiveWindow()->SelectShapes({shapes->Item(i)});
-                            break;
-                        }
-                }
-                app->DoEvents();
-                QApplication::processEvents();
-                if (!window.grab().save(screenshot, "PNG")) {
-                    err << "grenlow: cannot write " << screenshot << "\n";
-                    status = 1;
-                } else {
-                    out << "Window drawn into " << QFileInfo(screenshot).absoluteFilePath() << "\n";
-                }
-            } else if (status == 0) {
-                status = QApplication::exec();
+            window.show();
+            app->DoEvents();
+            window.Refresh();
+            // Select the first linked shape of the slide, as an author would before a command.
+            if (const auto slide = window.View().CurrentSlide()) {
+                const auto shapes = slide->Shapes();
+                for (int i = 1; i <= shapes->Count(); ++i)
+                    if (!shapes->Item(i)->Tags()->Item(QStringLiteral("KELBRIN COLUMN TYPE")).isEmpty() &&
+                        shapes->Item(i)->Tags()->Item(QStringLiteral("KELBRIN COLUMN TYPE")) != QStringLiteral("1")) {
+                        app->ActiveWindow()->SelectShapes({shapes->Item(i)});
+                        break;
+                    }
+            }
+            app->DoEvents();
+            QApplication::processEvents();
+            if (!window.grab().save(screenshot, "PNG")) {
+                err << "grenlow: cannot write " << screenshot << "\n";
+                status = 1;
+            } else {
+                out << "Window drawn into " << QFileInfo(screenshot).absoluteFilePath() << "\n";
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "platform/host/Addins.h"
 #include "platform/host/CommandBars.h"
 #include "platform/pptx/Host.h"
+#include "platform/pptx/Model.h"
 #include "platform/vb/VbError.h"
 #include "platform/window/SlideDrawing.h"
 #include "services/Product.h"
@@ -27,6 +28,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <optional>
 
@@ -475,6 +477,16 @@ bool CarriesVersionTag(host::Presentation& pres)
     return false;
 }
 
+// Whether a show of the deck has a slide to show: one that is not hidden.
+bool AnySlideShown(host::Presentation& pres)
+{
+    const auto slides = pres.Slides();
+    for (int i = 1; i <= slides->Count(); ++i)
+        if (!slides->Item(i)->SlideShowTransition()->Hidden())
+            return true;
+    return false;
+}
+
 // Opens a deck in a host with the registered add-ins loaded; nullptr (a message, and the exit status
 // in `status`) on failure.
 std::shared_ptr<host::Presentation> OpenDeck(const std::shared_ptr<pptx::ApplicationImpl>& app, const QString& deck,
@@ -496,7 +508,7 @@ std::shared_ptr<host::Presentation> OpenDeck(const std::shared_ptr<pptx::Applica
 
 int Show(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
-    const Options o = Parse(arguments, {QStringLiteral("--seconds"), QStringLiteral("--advance")},
+    const Options o = Parse(arguments, {QStringLiteral("--seconds"), QStringLiteral("--advance"), QStringLiteral("--save-as")},
                             {QStringLiteral("--print-each-slide")});
     if (!o.problem.isEmpty() || o.plain.size() != 1) {
         err << "grenlow: " << (o.problem.isEmpty() ? QStringLiteral("show takes one deck") : o.problem) << "\n" << Usage(QStringLiteral("show"));
@@ -518,6 +530,10 @@ int Show(const QStringList& arguments, QTextStream& out, QTextStream& err)
     double advance = 0;
     if (!positive(QStringLiteral("--seconds"), 60, &seconds) || !positive(QStringLiteral("--advance"), 0, &advance))
         return 2;
+    if (o.Has(QStringLiteral("--save-as")) && !IsFileName(o.Value(QStringLiteral("--save-as")))) {
+        err << "grenlow: --save-as takes the name of a file, not \"" << o.Value(QStringLiteral("--save-as")) << "\"\n";
+        return 2;
+    }
     auto app = pptx::ApplicationImpl::Create();
     int openStatus = 0;
     const auto pres = OpenDeck(app, o.plain.first(), err, &openStatus);
@@ -525,33 +541,29 @@ int Show(const QStringList& arguments, QTextStream& out, QTextStream& err)
         app->Quit();
         return openStatus;
     }
+    if (!AnySlideShown(*pres)) {
+        err << "grenlow: " << o.plain.first() << " has no slide to show\n";
+        app->Quit();
+        return 1;
+    }
     auto printer = std::make_shared<ShowPrinter>(out, o.Has(QStringLiteral("--print-each-slide")));
     app->Subscribe(printer);
     int status = 0;
     try {
-        // The show advances by the slides' timings (or every --advance seconds); the add-in's timers
-        // keep it current meanwhile. The event loop sleeps until something is due.
+        // The show advances as the deck says (each slide's own timing, by hand only, looping or not)
+        // or every --advance seconds; a looping show runs until --seconds have passed. The add-in's
+        // timers keep it current meanwhile. The event loop sleeps until something is due.
         QEventLoop loop;
         printer->onEnd = [&loop] { loop.quit(); };
         const auto window = pres->SlideShowSettings()->Run();
+        if (auto* running = dynamic_cast<pptx::SlideShowWindowImpl*>(window.get()); running && advance > 0)
+            running->SetAdvanceEvery(static_cast<int>(std::lround(advance * 1000)));
         QTimer limit;
         limit.setSingleShot(true);
         QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
         limit.start(static_cast<int>(seconds * 1000));
-        QTimer next;
-        if (advance > 0) {
-            QObject::connect(&next, &QTimer::timeout, [window] {
-                try {
-                    if (window->View()->State() != host::ppSlideShowDone)
-                        window->View()->Next();
-                } catch (const vb::VbError&) {
-                }
-            });
-            next.start(static_cast<int>(advance * 1000));
-        }
         if (!printer->ended)
             loop.exec();
-        next.stop();
         printer->onEnd = nullptr;
         if (!printer->ended)
             window->View()->Exit();
@@ -562,6 +574,14 @@ int Show(const QStringList& arguments, QTextStream& out, QTextStream& err)
     } catch (const vb::VbError& e) {
         err << "grenlow: the show failed: " << ErrorText(e) << "\n";
         status = 1;
+    }
+    if (status == 0 && o.Has(QStringLiteral("--save-as"))) {
+        try {
+            pres->SaveAs(QFileInfo(o.Value(QStringLiteral("--save-as"))).absoluteFilePath());
+        } catch (const vb::VbError& e) {
+            err << "grenlow: cannot save: " << ErrorText(e) << "\n";
+            status = 1;
+        }
     }
     app->Unsubscribe(printer);
     app->Quit();
@@ -770,11 +790,16 @@ const CommandHelp Commands[] = {
      "slide TAB shape name TAB link kind (1 clock, 2 text, 3 linked object, 4 chart) TAB what it shows,\n"
      "and saves. A window a click opens is closed at once with Cancel (there is no screen), and\n"
      "standard error names it.\n"},
-    {"show", "grenlow show DECK [--seconds N] [--advance SECONDS] [--print-each-slide]",
-     "Runs the slide show for N seconds (default 60) or until it ends, then prints the linked shapes.\n"},
+    {"show", "grenlow show DECK [--seconds N] [--advance SECONDS] [--print-each-slide] [--save-as FILE]",
+     "Runs the slide show for N seconds (default 60) or until it ends, then prints the linked shapes.\n"
+     "The show follows the deck's settings: each slide's own timing (none when the deck advances by\n"
+     "hand), hidden slides skipped, and round after round when it loops or is a kiosk show.\n"
+     "--advance moves on every SECONDS instead. --save-as saves the deck as FILE after the show.\n"},
     {"offline", "grenlow offline DECK --out FILE [--seconds N]", "Saves an off-line copy of DECK, every value written in, as FILE.\n"},
-    {"edit", "grenlow edit [DECK] [--windowed] [--host-version V] [--screenshot FILE]",
-     "Opens the host's window on DECK with the registered add-in loaded (full screen unless --windowed).\n"},
+    {"edit", "grenlow edit [DECK] [--show] [--windowed] [--host-version V] [--screenshot FILE]",
+     "Opens the host's window on DECK with the registered add-in loaded. --show starts the slide show at\n"
+     "once, as opening a slide-show file (.ppsx) always does; the show takes the whole screen unless\n"
+     "--windowed.\n"},
     {"render", "grenlow render DECK --out FOLDER [--width N] [--slide N]",
      "Draws the slides of DECK as the host's window draws them (without the add-in) into\n"
      "FOLDER/slide-N.png, N pixels wide (default 960), or only slide N; prints each file written.\n"},

@@ -112,6 +112,8 @@ TEST_F(FrontEnd, OutOfRangeSecondsAndNamesThatAreNoFileAreRefusedBeforeAnythingR
         {{QStringLiteral("open"), deck, QStringLiteral("--save-as"), QStringLiteral(".")}, "--save-as"},
         {{QStringLiteral("open"), deck, QStringLiteral("--save-as"), QStringLiteral("..")}, "--save-as"},
         {{QStringLiteral("open"), deck, QStringLiteral("--save-as"), work + u'/'}, "--save-as"},
+        {{QStringLiteral("show"), deck, QStringLiteral("--save-as"), QStringLiteral("..")}, "--save-as"},
+        {{QStringLiteral("edit"), QStringLiteral("--show")}, "--show"},
         {{QStringLiteral("offline"), deck, QStringLiteral("--out"), QStringLiteral(".")}, "--out"},
     };
     for (const auto& [arguments, option] : cases) {

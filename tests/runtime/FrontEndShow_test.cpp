@@ -1,6 +1,7 @@
 // `grenlow show` and `grenlow offline` on a small deck, with the add-in registered in a private list.
 #include "RuntimeTestSupport.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 
 using namespace rttest;
@@ -163,4 +164,58 @@ TEST(FrontEndRuntime, ShowAndOfflineOfAMixedDeck)
     EXPECT_NE(broken.status, 0) << broken.out.toStdString();
     EXPECT_FALSE(QFileInfo::exists(failed));
     EXPECT_TRUE(broken.err.contains(QStringLiteral("off-line"))) << broken.err.toStdString();
+}
+
+namespace {
+// The slides `grenlow show --print-each-slide` printed, in order.
+QStringList SlidesPrinted(const QString& out)
+{
+    QStringList slides;
+    for (const QString& line : out.split(u'\n'))
+        if (line.startsWith(QStringLiteral("slide ")))
+            slides << line.mid(6);
+    return slides;
+}
+} // namespace
+
+// A signage deck that loops at a kiosk goes round and round until the time is up; a deck moved by
+// hand stays on its first slide; one without a slide to show is refused.
+TEST(FrontEndRuntime, ShowFollowsTheDecksShowSettings)
+{
+    ShowDeck d(3);
+    const QString deck = SmallDeck(d); // slides 1 and 2 move on after 0.2 s
+    d.Slide(3)->SlideShowTransition()->SetHidden(true);
+    d.pres->SlideShowSettings()->SetShowType(host::ppShowTypeKiosk);
+    d.pres->Save();
+    const QString config = d.dir.file("config");
+    ASSERT_EQ(Grenlow(config, {QStringLiteral("register")}).status, 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    Outcome show = Grenlow(config, {QStringLiteral("show"), deck, QStringLiteral("--seconds"), QStringLiteral("2"),
+                                    QStringLiteral("--print-each-slide")});
+    ASSERT_EQ(show.status, 0) << show.err.toStdString();
+    EXPECT_GE(clock.elapsed(), 2000) << "a looping show runs until the time is up";
+    const QStringList slides = SlidesPrinted(show.out);
+    ASSERT_GE(slides.size(), 5) << show.out.toStdString();
+    for (int i = 0; i < slides.size(); ++i)
+        EXPECT_EQ(slides[i], i % 2 ? QStringLiteral("2") : QStringLiteral("1")) << i;
+    EXPECT_TRUE(show.out.contains(QStringLiteral("slide 2\n2\tTwo\t2\tsecond\n"))) << show.out.toStdString();
+    EXPECT_TRUE(show.out.endsWith(QStringLiteral("show ended\n")));
+
+    // By hand only: the timings are not used, and nobody moves the show.
+    d.pres->SlideShowSettings()->SetShowType(host::ppShowTypeSpeaker);
+    d.pres->SlideShowSettings()->SetAdvanceMode(host::ppSlideShowManualAdvance);
+    d.pres->Save();
+    show = Grenlow(config, {QStringLiteral("show"), deck, QStringLiteral("--seconds"), QStringLiteral("1"),
+                            QStringLiteral("--print-each-slide")});
+    ASSERT_EQ(show.status, 0) << show.err.toStdString();
+    EXPECT_EQ(SlidesPrinted(show.out), QStringList{QStringLiteral("1")});
+
+    for (int s = 1; s <= 3; ++s)
+        d.Slide(s)->SlideShowTransition()->SetHidden(true);
+    d.pres->Save();
+    show = Grenlow(config, {QStringLiteral("show"), deck});
+    EXPECT_EQ(show.status, 1);
+    EXPECT_TRUE(show.err.contains(QStringLiteral("has no slide to show"))) << show.err.toStdString();
 }

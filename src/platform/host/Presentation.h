@@ -56,7 +56,8 @@ public:
     virtual int CurrentShowPosition() const = 0;
     virtual std::shared_ptr<host::Slide> Slide() = 0;
     virtual void GotoSlide(int index) = 0;
-    // On to the next slide that is not hidden; after the last one the show ends.
+    // On to the next slide that is not hidden; after the last one the show starts again at the first
+    // slide that is not hidden when it loops (SlideShowSettings::LoopUntilStopped), else it ends.
     virtual void Next() = 0;
     virtual void Exit() = 0;
     virtual int PointerType() const = 0;
@@ -76,12 +77,19 @@ public:
 class SlideShowSettings {
 public:
     virtual ~SlideShowSettings() = default;
-    // Starts the show. One show runs at a time: a second Run while one runs fails.
+    // Starts the show at the first slide that is not hidden. One show runs at a time: a second Run
+    // while one runs fails.
     virtual std::shared_ptr<SlideShowWindow> Run() = 0;
+    // The same, starting at the first slide from `index` on that is not hidden.
+    virtual std::shared_ptr<SlideShowWindow> RunFromSlide(int index) = 0;
+    // The settings are the presentation's own: setting one changes the presentation.
     virtual int AdvanceMode() const = 0; // ppSlideShowManualAdvance, ppSlideShowUseSlideTimings
     virtual void SetAdvanceMode(int mode) = 0;
     virtual int ShowType() const = 0; // ppShowTypeSpeaker, ppShowTypeWindow, ppShowTypeKiosk
     virtual void SetShowType(int type) = 0;
+    // Whether the show starts again after the last slide until it is stopped; a kiosk show always does.
+    virtual bool LoopUntilStopped() const = 0;
+    virtual void SetLoopUntilStopped(bool loop) = 0;
 };
 
 class Presentation {

@@ -238,10 +238,13 @@ class SlideShowSettingsImpl : public host::SlideShowSettings {
 public:
     explicit SlideShowSettingsImpl(std::weak_ptr<PresentationImpl> pres) : pres_(std::move(pres)) {}
     std::shared_ptr<host::SlideShowWindow> Run() override;
+    std::shared_ptr<host::SlideShowWindow> RunFromSlide(int index) override;
     int AdvanceMode() const override;
     void SetAdvanceMode(int mode) override;
     int ShowType() const override;
     void SetShowType(int type) override;
+    bool LoopUntilStopped() const override;
+    void SetLoopUntilStopped(bool loop) override;
 
 private:
     // The presentation; raises when it has been closed.
@@ -270,22 +273,33 @@ public:
     int State() const override { return state_; }
     void SetState(int state) override;
 
-    // Starts the show at the first slide that is not hidden (raises SlideShowBegin).
-    void Start();
+    // Starts the show at the first slide from `from` on that is not hidden (raises SlideShowBegin).
+    void Start(int from = 1);
     bool Running() const { return state_ != host::ppSlideShowDone; }
+    // Whether the show starts again after its last slide: the presentation loops or is a kiosk show.
+    bool Loops() const;
+    // Every slide advances after `ms` milliseconds, whatever the slides' timings and the show's
+    // advance mode say (0: as they say). The front end's fixed pace.
+    void SetAdvanceEvery(int ms);
     // Whether the current slide advances by itself, and after how many milliseconds.
     bool AdvancePending() const;
     int AdvanceInterval() const;
     // What the advance timer does when it fires (tests call it directly).
     void FireAdvance();
+    // The show ran past its last slide (rather than being stopped): a show on screen says so.
+    bool EndedAfterLastSlide() const { return endedAfterLast_; }
 
 private:
     void Show(int index);
     void Schedule();
+    // The first slide from `from` to `to` that is not hidden; 0 when there is none.
+    int FirstShown(int from, int to) const;
     std::shared_ptr<PresentationImpl> Pres() const;
 
     std::weak_ptr<PresentationImpl> pres_;
     int current_ = 0;
+    int advanceEvery_ = 0;
+    bool endedAfterLast_ = false;
     int pointerType_ = host::ppSlideShowPointerArrow;
     int state_ = host::ppSlideShowRunning;
     std::unique_ptr<QTimer> timer_;
@@ -347,8 +361,11 @@ public:
     void RemoveSlide(SlideImpl* slide);
     std::shared_ptr<SlideShowWindowImpl> Show() const { return show_.lock(); }
     void SetShow(const std::shared_ptr<SlideShowWindowImpl>& show) { show_ = show; }
+    // The show settings, read from the presentation properties; SetShowSettings writes them back.
     int advanceMode = host::ppSlideShowUseSlideTimings;
     int showType = host::ppShowTypeSpeaker;
+    bool loop = false;
+    void SetShowSettings(int mode, int type, bool loops);
     void MarkClosed() // as Close does: its slides are gone with it (SlideImpl::CheckLive)
     {
         closed_ = true;

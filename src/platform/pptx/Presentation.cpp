@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -24,6 +26,23 @@ const char* kSlideXml =
     "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:cSld><p:spTree><p:nvGrpSpPr>"
     "<p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr/></p:spTree></p:cSld>"
     "<p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sld>";
+
+const char* kPresPropsType = "application/vnd.openxmlformats-officedocument.presentationml.presProps+xml";
+const char* kPresPropsXml =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+    "<p:presentationPr xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+    "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"/>";
+
+// xsd:boolean values.
+bool IsTrueValue(const char* v) { return std::strcmp(v, "1") == 0 || std::strcmp(v, "true") == 0; }
+bool IsFalseValue(const char* v) { return std::strcmp(v, "0") == 0 || std::strcmp(v, "false") == 0; }
+
+// The show types and the element of the show properties that stands for each.
+const char* ShowTypeElement(int type)
+{
+    return type == host::ppShowTypeKiosk ? "kiosk" : type == host::ppShowTypeWindow ? "browse" : "present";
+}
 } // namespace
 
 namespace {
@@ -95,13 +114,57 @@ void PresentationImpl::Bind()
         pugi::xml_node showPr = Child(Root(pkg_->Xml(props)), "showPr");
         if (!showPr)
             continue;
-        if (QString::fromUtf8(showPr.attribute("useTimings").value()) == QLatin1String("0"))
+        if (IsFalseValue(showPr.attribute("useTimings").value()))
             advanceMode = host::ppSlideShowManualAdvance;
+        loop = IsTrueValue(showPr.attribute("loop").value());
         if (Child(showPr, "kiosk"))
             showType = host::ppShowTypeKiosk;
         else if (Child(showPr, "browse"))
             showType = host::ppShowTypeWindow;
     }
+}
+
+void PresentationImpl::SetShowSettings(int mode, int type, bool loops)
+{
+    CheckOpen();
+    if (mode < host::ppSlideShowManualAdvance || mode > host::ppSlideShowRehearseNewTimings)
+        HostError(QStringLiteral("SlideShowSettings.AdvanceMode"), QStringLiteral("%1 is no advance mode.").arg(mode),
+                  vb::err::InvalidProcedureCall);
+    if (type < host::ppShowTypeSpeaker || type > host::ppShowTypeKiosk)
+        HostError(QStringLiteral("SlideShowSettings.ShowType"), QStringLiteral("%1 is no show type.").arg(type),
+                  vb::err::InvalidProcedureCall);
+    if (mode == advanceMode && type == showType && loops == loop)
+        return;
+    QString part = pkg_->RelatedParts(main_, QLatin1String(reltype::PresProps)).value(0);
+    if (part.isEmpty()) {
+        part = pkg_->Has(QStringLiteral("ppt/presProps.xml")) ? pkg_->UniqueName(QStringLiteral("ppt/presProps%1.xml"))
+                                                              : QStringLiteral("ppt/presProps.xml");
+        pkg_->Write(part, QByteArray(kPresPropsXml), QLatin1String(kPresPropsType));
+        pkg_->Relate(main_, QLatin1String(reltype::PresProps), part);
+    }
+    pugi::xml_node root = Root(pkg_->Xml(part));
+    // New elements take the prefix the writer of the part gave its root.
+    const std::string name = root.name();
+    const std::string prefix = name.find(':') == std::string::npos ? std::string() : name.substr(0, name.find(':') + 1);
+    pugi::xml_node showPr = Ensure(root, (prefix + "showPr").c_str());
+    auto setFlag = [&](const char* attribute, bool on, const char* value) {
+        showPr.remove_attribute(attribute);
+        if (on)
+            showPr.append_attribute(attribute).set_value(value);
+    };
+    setFlag("loop", loops, "1");
+    setFlag("useTimings", mode == host::ppSlideShowManualAdvance, "0");
+    if (type != showType) {
+        for (const char* kind : {"present", "browse", "kiosk"})
+            while (pugi::xml_node old = Child(showPr, kind))
+                showPr.remove_child(old);
+        InsertChild(showPr, (prefix + ShowTypeElement(type)).c_str());
+    }
+    pkg_->Touch(part);
+    advanceMode = mode;
+    showType = type;
+    loop = loops;
+    Changed();
 }
 
 void PresentationImpl::CheckOpen() const
@@ -596,7 +659,9 @@ std::shared_ptr<host::Presentation> PresentationsImpl::Open(const QString& fileN
 
 // ---------------------------------------------------------------------------------------------
 
-std::shared_ptr<host::SlideShowWindow> SlideShowSettingsImpl::Run()
+std::shared_ptr<host::SlideShowWindow> SlideShowSettingsImpl::Run() { return RunFromSlide(1); }
+
+std::shared_ptr<host::SlideShowWindow> SlideShowSettingsImpl::RunFromSlide(int index)
 {
     auto pres = pres_.lock();
     if (!pres)
@@ -607,10 +672,13 @@ std::shared_ptr<host::SlideShowWindow> SlideShowSettingsImpl::Run()
         HostError(QStringLiteral("SlideShowSettings.Run"), QStringLiteral("The application has ended."));
     if (auto running = app->RunningShow(); running && running->Running())
         HostError(QStringLiteral("SlideShowSettings.Run"), QStringLiteral("A slide show is running already."));
+    const int count = int(pres->SlideList().size());
+    if (count > 0)
+        CheckIndex(index, count, QStringLiteral("SlideShowSettings.Run"), QStringLiteral("Slide %1 does not exist."));
     auto window = std::make_shared<SlideShowWindowImpl>(pres);
     app->SetRunningShow(window);
     pres->SetShow(window);
-    window->Start();
+    window->Start(index);
     return window;
 }
 
@@ -624,11 +692,27 @@ std::shared_ptr<PresentationImpl> SlideShowSettingsImpl::Pres() const
 
 int SlideShowSettingsImpl::AdvanceMode() const { return Pres()->advanceMode; }
 
-void SlideShowSettingsImpl::SetAdvanceMode(int mode) { Pres()->advanceMode = mode; }
+void SlideShowSettingsImpl::SetAdvanceMode(int mode)
+{
+    auto pres = Pres();
+    pres->SetShowSettings(mode, pres->showType, pres->loop);
+}
 
 int SlideShowSettingsImpl::ShowType() const { return Pres()->showType; }
 
-void SlideShowSettingsImpl::SetShowType(int type) { Pres()->showType = type; }
+void SlideShowSettingsImpl::SetShowType(int type)
+{
+    auto pres = Pres();
+    pres->SetShowSettings(pres->advanceMode, type, pres->loop);
+}
+
+bool SlideShowSettingsImpl::LoopUntilStopped() const { return Pres()->loop; }
+
+void SlideShowSettingsImpl::SetLoopUntilStopped(bool loop)
+{
+    auto pres = Pres();
+    pres->SetShowSettings(pres->advanceMode, pres->showType, loop);
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -671,7 +755,23 @@ static bool SlideHidden(const std::shared_ptr<PresentationImpl>& pres, int index
     return pres->SlideList()[size_t(index - 1)]->SlideShowTransition()->Hidden();
 }
 
-void SlideShowWindowImpl::Start()
+int SlideShowWindowImpl::FirstShown(int from, int to) const
+{
+    auto pres = Pres();
+    to = std::min(to, int(pres->SlideList().size()));
+    for (int i = std::max(from, 1); i <= to; ++i)
+        if (!SlideHidden(pres, i))
+            return i;
+    return 0;
+}
+
+bool SlideShowWindowImpl::Loops() const
+{
+    auto pres = pres_.lock();
+    return pres && (pres->loop || pres->showType == host::ppShowTypeKiosk);
+}
+
+void SlideShowWindowImpl::Start(int from)
 {
     auto self = shared_from_this();
     auto pres = Pres();
@@ -680,12 +780,20 @@ void SlideShowWindowImpl::Start()
     if (!Running())
         return;
     const int count = int(pres->SlideList().size());
-    for (int i = 1; i <= count; ++i)
-        if (!SlideHidden(pres, i)) {
-            Show(i);
-            return;
-        }
-    Exit(); // nothing to show
+    int first = FirstShown(from, count);
+    if (first == 0 && Loops())
+        first = FirstShown(1, from - 1);
+    if (first != 0)
+        Show(first);
+    else
+        Exit(); // nothing to show
+}
+
+void SlideShowWindowImpl::SetAdvanceEvery(int ms)
+{
+    advanceEvery_ = std::max(ms, 0);
+    if (Running())
+        Schedule();
 }
 
 void SlideShowWindowImpl::Show(int index)
@@ -716,11 +824,16 @@ void SlideShowWindowImpl::Next()
     if (!Running())
         HostError(QStringLiteral("SlideShowView.Next"), QStringLiteral("The slide show has ended."));
     const int count = int(pres->SlideList().size());
-    for (int i = current_ + 1; i <= count; ++i)
-        if (!SlideHidden(pres, i)) {
-            Show(i);
-            return;
-        }
+    int next = FirstShown(current_ + 1, count);
+    // A looping show starts again at its first slide that is not hidden (the one it shows, when
+    // every other is hidden).
+    if (next == 0 && Loops())
+        next = FirstShown(1, current_);
+    if (next != 0) {
+        Show(next);
+        return;
+    }
+    endedAfterLast_ = true;
     Exit();
 }
 
@@ -759,15 +872,19 @@ bool SlideShowWindowImpl::AdvancePending() const
     if (state_ != host::ppSlideShowRunning)
         return false;
     auto pres = pres_.lock();
-    if (!pres || pres->Closed() || pres->advanceMode == host::ppSlideShowManualAdvance)
+    if (!pres || pres->Closed() || current_ < 1 || current_ > int(pres->SlideList().size()))
         return false;
-    if (current_ < 1 || current_ > int(pres->SlideList().size()))
+    if (advanceEvery_ > 0)
+        return true;
+    if (pres->advanceMode == host::ppSlideShowManualAdvance)
         return false;
     return pres->SlideList()[size_t(current_ - 1)]->SlideShowTransition()->AdvanceOnTime();
 }
 
 int SlideShowWindowImpl::AdvanceInterval() const
 {
+    if (advanceEvery_ > 0)
+        return advanceEvery_;
     auto pres = pres_.lock();
     if (!pres || current_ < 1 || current_ > int(pres->SlideList().size()))
         return 0;

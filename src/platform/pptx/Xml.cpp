@@ -88,6 +88,8 @@ const ChildOrder kChildOrder[] = {
      {"sldMasterIdLst", "notesMasterIdLst", "handoutMasterIdLst", "sldIdLst", "sldSz", "notesSz", "smartTags",
       "embeddedFontLst", "custShowLst", "photoAlbum", "custDataLst", "kinsoku", "defaultTextStyle", "modifyVerifier",
       "extLst"}},
+    {"presentationPr", {"prnPr", "showPr", "clrMru", "extLst"}},
+    {"showPr", {"present", "browse", "kiosk", "sldAll", "sldRg", "custShow", "penClr", "extLst"}},
     {"sld", {"cSld", "clrMapOvr", "transition", "timing", "extLst"}},
     {"cSld", {"bg", "spTree", "custDataLst", "controls", "extLst"}},
     {"nvPr",

@@ -137,7 +137,7 @@ MainWindow::MainWindow(std::shared_ptr<host::Application> app, QWidget* parent) 
     bars_->afterCommand = [this] { Refresh(); };
 
     askOpenFile = [this] {
-        return QFileDialog::getOpenFileName(this, tr("Open"), QString(), tr("Presentations (*.pptx);;All files (*)"));
+        return QFileDialog::getOpenFileName(this, tr("Open"), QString(), tr("Presentations (*.pptx *.ppsx);;All files (*)"));
     };
     askSaveFile = [this](const QString& current) {
         return QFileDialog::getSaveFileName(this, tr("Save As"), current,
@@ -234,6 +234,9 @@ void MainWindow::BuildMenus()
     QAction* run = showMenu_->addAction(tr("&View Show"), this, [this] { RunShow(); });
     run->setShortcut(Qt::Key_F5);
     run->setObjectName(QStringLiteral("ViewShow"));
+    QAction* runHere = showMenu_->addAction(tr("From &Current Slide"), this, [this] { RunShowFromCurrentSlide(); });
+    runHere->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    runHere->setObjectName(QStringLiteral("ViewShowFromCurrentSlide"));
     hideAction_ = showMenu_->addAction(tr("&Hide Slide"), this, [this] { ToggleHideSlide(); });
     hideAction_->setCheckable(true);
     hideAction_->setObjectName(QStringLiteral("HideSlide"));
@@ -244,7 +247,7 @@ void MainWindow::BuildMenus()
     connect(windowMenu_, &QMenu::aboutToShow, this, &MainWindow::FillWindowMenu);
 
     // The shortcuts work whatever the menu bar holds.
-    addActions({open, save, close, quit, all, next, previous, run});
+    addActions({open, save, close, quit, all, next, previous, run, runHere});
 }
 
 QMenu* MainWindow::HostMenu(const QString& caption)
@@ -290,8 +293,12 @@ bool MainWindow::OpenDeck(const QString& fileName)
 {
     const QString path = QFileInfo(fileName).absoluteFilePath();
     // The host's own sentence says which file and why, as grenlow does: it is shown as it stands.
-    if (RunFileCommand([&] { app_->Presentations()->Open(path); }, QString(), QDir::toNativeSeparators(path), path))
+    if (RunFileCommand([&] { app_->Presentations()->Open(path); }, QString(), QDir::toNativeSeparators(path), path)) {
+        // A slide-show file is opened to be shown.
+        if (QFileInfo(path).suffix().compare(QLatin1String("ppsx"), Qt::CaseInsensitive) == 0)
+            RunShow();
         return true;
+    }
     // Whatever the failed open left behind is shown.
     app_->DoEvents();
     Refresh();
@@ -381,7 +388,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 ShowWindow* MainWindow::CurrentShow() const { return show_; }
 
-ShowWindow* MainWindow::RunShow()
+ShowWindow* MainWindow::RunShow() { return RunShowFrom(1); }
+
+ShowWindow* MainWindow::RunShowFromCurrentSlide() { return RunShowFrom(std::max(shownSlide_, 1)); }
+
+ShowWindow* MainWindow::RunShowFrom(int index)
 {
     const auto pres = Active();
     if (!pres)
@@ -390,8 +401,22 @@ ShowWindow* MainWindow::RunShow()
         show_->raise();
         return show_;
     }
+    if (show_)
+        show_->close(); // the end screen of the show before
+    // A deck without a slide to show starts no show (and no add-in hears of one).
+    bool anyShown = false;
     try {
-        pres->SlideShowSettings()->Run();
+        const auto slides = pres->Slides();
+        for (int i = 1; i <= slides->Count() && !anyShown; ++i)
+            anyShown = !slides->Item(i)->SlideShowTransition()->Hidden();
+    } catch (const vb::VbError&) {
+    }
+    if (!anyShown) {
+        Warn(tr("There is no slide to show."));
+        return nullptr;
+    }
+    try {
+        pres->SlideShowSettings()->RunFromSlide(index);
     } catch (const vb::VbError& e) {
         Warn(tr("The slide show cannot start: %1").arg(e.Description()));
         return nullptr;
@@ -521,7 +546,9 @@ void MainWindow::OpenContextMenu(const std::shared_ptr<host::Shape>& shape, cons
         menu->setObjectName(QStringLiteral("Slide"));
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->addAction(hideAction_);
-        menu->addAction(showMenu_->actions().value(2));
+        for (QAction* a : showMenu_->actions())
+            if (a->objectName() == QLatin1String("SlideProperties"))
+                menu->addAction(a);
     }
     contextMenu_ = menu;
     menu->popup(globalPos);

@@ -2,7 +2,7 @@
 // The host's main window: the slide list (thumbnails, hidden slides marked) and the current slide of
 // the host's active document window, the host's command bars made real (CommandBarView), the File
 // menu (open, save, save as, close, recent files), hiding a slide and its properties, and the slide
-// show on screen (F5). The window shows the host's model and drives the host through its object
+// show on screen (F5, Shift+F5 from the current slide). The window shows the host's model and drives the host through its object
 // model only; what the add-in does with the events is the add-in's business.
 #include <QMainWindow>
 #include <QMenu>
@@ -43,8 +43,12 @@ public:
     // Closes the active presentation, asking first to save changes; false when the user cancelled.
     bool CloseActive();
 
-    // Starts the show of the active presentation and opens its window; nullptr when it did not start.
+    // Starts the show of the active presentation and opens its window; nullptr when it did not start
+    // (the user is told when there is no slide to show). Opening a slide-show file (.ppsx) starts
+    // its show.
     ShowWindow* RunShow();
+    // The same from the slide the window shows.
+    ShowWindow* RunShowFromCurrentSlide();
     // Show windows are full screen unless windowed.
     void SetShowWindowed(bool windowed) { showWindowed_ = windowed; }
     ShowWindow* CurrentShow() const;
@@ -101,6 +105,7 @@ private:
     void Warn(const QString& text);
     std::shared_ptr<host::Presentation> Active() const;
     void GoToSlide(int index);
+    ShowWindow* RunShowFrom(int index);
     std::uint64_t ChangeCount() const;
 
     std::shared_ptr<host::Application> app_;

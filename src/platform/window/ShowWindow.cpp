@@ -20,6 +20,7 @@ ShowWindow::ShowWindow(std::shared_ptr<host::SlideShowWindow> show, QWidget* par
         setWindowTitle(QStringLiteral("Slide Show - ") + show_->Presentation()->Name());
         if (show_->View()->PointerType() == host::ppSlideShowPointerAlwaysHidden)
             setCursor(Qt::BlankCursor);
+        kiosk_ = show_->Presentation()->SlideShowSettings()->ShowType() == host::ppShowTypeKiosk;
     } catch (const vb::VbError&) {
     }
     poll_.setInterval(100);
@@ -65,6 +66,19 @@ void ShowWindow::End()
 {
     ended_ = true;
     poll_.stop();
+    const auto* running = dynamic_cast<const pptx::SlideShowWindowImpl*>(show_.get());
+    if (running && running->EndedAfterLastSlide() && isVisible()) {
+        endScreen_ = true;
+        setCursor(Qt::ArrowCursor);
+        update();
+        return;
+    }
+    close();
+}
+
+void ShowWindow::Leave()
+{
+    endScreen_ = false;
     close();
 }
 
@@ -72,6 +86,15 @@ void ShowWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
+    if (endScreen_) {
+        QFont font = painter.font();
+        font.setPixelSize(std::max(12, height() / 40));
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        const int margin = std::max(8, height() / 60);
+        painter.drawText(rect().adjusted(margin, margin, -margin, -margin), Qt::AlignHCenter | Qt::AlignTop, EndText);
+        return;
+    }
     if (ended_)
         return;
     try {
@@ -140,6 +163,13 @@ void ShowWindow::Previous()
 
 void ShowWindow::keyPressEvent(QKeyEvent* event)
 {
+    if (endScreen_) {
+        Leave();
+        return;
+    }
+    // A kiosk show is not moved by hand; Escape alone ends it.
+    if (kiosk_ && event->key() != Qt::Key_Escape)
+        return;
     switch (event->key()) {
     case Qt::Key_Space:
     case Qt::Key_Return:
@@ -177,6 +207,13 @@ void ShowWindow::keyPressEvent(QKeyEvent* event)
 
 void ShowWindow::mousePressEvent(QMouseEvent* event)
 {
+    if (endScreen_) {
+        if (event->button() == Qt::LeftButton)
+            Leave();
+        return;
+    }
+    if (kiosk_)
+        return;
     if (event->button() == Qt::LeftButton)
         Next();
     else if (event->button() == Qt::RightButton)

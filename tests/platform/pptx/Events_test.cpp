@@ -232,6 +232,156 @@ TEST(PptxSlideShow, SlidesThatAdvanceOnTimeMoveOnWhenTheTimerFires)
     manual->Exit();
 }
 
+// Settings set through the object model are written into the presentation properties and read
+// back from them; a part another program wrote keeps what the host does not set.
+TEST(PptxSlideShow, ShowSettingsAreKeptInThePresentation)
+{
+    struct Case {
+        int mode;
+        int type;
+        bool loop;
+        const char* showPr; // the attributes and children written
+    };
+    const Case cases[] = {
+        {host::ppSlideShowUseSlideTimings, host::ppShowTypeSpeaker, true, "loop=1|"},
+        {host::ppSlideShowManualAdvance, host::ppShowTypeWindow, false, "useTimings=0|p:browse"},
+        {host::ppSlideShowUseSlideTimings, host::ppShowTypeKiosk, false, "|p:kiosk"},
+    };
+    auto written = [](pugi::xml_node showPr) {
+        QStringList attributes, children;
+        for (pugi::xml_attribute a : showPr.attributes())
+            attributes << QStringLiteral("%1=%2").arg(QString::fromUtf8(a.name()), QString::fromUtf8(a.value()));
+        for (pugi::xml_node c : showPr.children())
+            children << QString::fromUtf8(c.name());
+        return attributes.join(u',') + u'|' + children.join(u',');
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.showPr);
+        Host h;
+        const QString path = h.DeckFile(1);
+        auto pres = h.app->Presentations()->Open(path);
+        const auto settings = pres->SlideShowSettings();
+        settings->SetAdvanceMode(c.mode);
+        settings->SetShowType(c.type);
+        settings->SetLoopUntilStopped(c.loop);
+        EXPECT_FALSE(pres->Saved());
+        pres->Save();
+        pres->Close();
+        auto again = std::dynamic_pointer_cast<pptx::PresentationImpl>(h.app->Presentations()->Open(path));
+        EXPECT_EQ(again->SlideShowSettings()->AdvanceMode(), c.mode);
+        EXPECT_EQ(again->SlideShowSettings()->ShowType(), c.type);
+        EXPECT_EQ(again->SlideShowSettings()->LoopUntilStopped(), c.loop);
+        const QStringList parts = again->Pkg().RelatedParts(again->MainPart(), QLatin1String(pptx::reltype::PresProps));
+        ASSERT_EQ(parts.size(), 1);
+        EXPECT_EQ(again->Pkg().ContentType(parts.first()),
+                  QStringLiteral("application/vnd.openxmlformats-officedocument.presentationml.presProps+xml"));
+        const QString showPr = written(pptx::Child(pptx::Root(again->Pkg().Xml(parts.first())), "showPr"));
+        EXPECT_EQ(showPr, QString::fromLatin1(c.showPr));
+        EXPECT_THROW(again->SlideShowSettings()->SetShowType(4), vb::VbError);
+        EXPECT_THROW(again->SlideShowSettings()->SetAdvanceMode(0), vb::VbError);
+    }
+
+    // Properties of another program: no prefix, a kiosk show that restarts after a pause, all
+    // slides, a pen colour.
+    Host h;
+    const QString path = h.DeckFile(1);
+    {
+        auto pres = std::dynamic_pointer_cast<pptx::PresentationImpl>(h.app->Presentations()->Open(path));
+        pptx::Package& pkg = pres->Pkg();
+        pkg.Write(QStringLiteral("ppt/presProps.xml"),
+                  "<presentationPr xmlns=\"http://schemas.openxmlformats.org/presentationml/2006/main\">"
+                  "<showPr loop=\"true\" useTimings=\"false\"><kiosk restart=\"300000\"/><sldAll/><penClr/></showPr>"
+                  "</presentationPr>",
+                  QStringLiteral("application/vnd.openxmlformats-officedocument.presentationml.presProps+xml"));
+        pkg.Relate(pres->MainPart(), QLatin1String(pptx::reltype::PresProps), QStringLiteral("ppt/presProps.xml"));
+        pres->Changed();
+        pres->Save();
+        pres->Close();
+    }
+    auto pres = std::dynamic_pointer_cast<pptx::PresentationImpl>(h.app->Presentations()->Open(path));
+    EXPECT_TRUE(pres->SlideShowSettings()->LoopUntilStopped());
+    EXPECT_EQ(pres->SlideShowSettings()->AdvanceMode(), host::ppSlideShowManualAdvance);
+    EXPECT_EQ(pres->SlideShowSettings()->ShowType(), host::ppShowTypeKiosk);
+    pres->SlideShowSettings()->SetAdvanceMode(host::ppSlideShowUseSlideTimings);
+    EXPECT_EQ(written(pptx::Child(pptx::Root(pres->Pkg().Xml(QStringLiteral("ppt/presProps.xml"))), "showPr")),
+              QStringLiteral("loop=1|kiosk,sldAll,penClr"));
+    pres->SlideShowSettings()->SetShowType(host::ppShowTypeWindow);
+    EXPECT_EQ(written(pptx::Child(pptx::Root(pres->Pkg().Xml(QStringLiteral("ppt/presProps.xml"))), "showPr")),
+              QStringLiteral("loop=1|browse,sldAll,penClr"));
+}
+
+// A looping show starts again at its first slide that is not hidden, round after round; a show
+// that does not loop ends after its last, and says it ran past it. A show may start at a later slide.
+TEST(PptxSlideShow, LoopingAndStartingLater)
+{
+    Host h;
+    const QString path = h.DeckFile(4);
+    auto pres = h.app->Presentations()->Open(path, false, false, true);
+    const auto slides = pres->Slides();
+    slides->Item(1)->SlideShowTransition()->SetHidden(true);
+    slides->Item(3)->SlideShowTransition()->SetHidden(true);
+    h.log->events.clear();
+
+    auto window = std::dynamic_pointer_cast<pptx::SlideShowWindowImpl>(pres->SlideShowSettings()->RunFromSlide(3));
+    ASSERT_TRUE(window);
+    window->View()->Next(); // slide 4 is the last one: no loop, the end
+    EXPECT_TRUE(window->EndedAfterLastSlide());
+    EXPECT_EQ(QStringList({"ShowBegin:deck.pptx", "NextSlide:4", "ShowEnd:deck.pptx"}), h.log->events);
+    EXPECT_THROW(pres->SlideShowSettings()->RunFromSlide(5), vb::VbError);
+
+    pres->SlideShowSettings()->SetLoopUntilStopped(true);
+    h.log->events.clear();
+    window = std::dynamic_pointer_cast<pptx::SlideShowWindowImpl>(pres->SlideShowSettings()->Run());
+    for (int i = 0; i < 4; ++i)
+        window->View()->Next();
+    // The slide the show comes back to is hidden from now on: the next round skips it.
+    slides->Item(2)->SlideShowTransition()->SetHidden(true);
+    window->View()->Next();
+    window->View()->Next();
+    EXPECT_TRUE(window->Running());
+    window->View()->Exit();
+    EXPECT_FALSE(window->EndedAfterLastSlide());
+    EXPECT_EQ(QStringList({"ShowBegin:deck.pptx", "NextSlide:2", "NextSlide:4", "NextSlide:2", "NextSlide:4",
+                           "NextSlide:2", "NextSlide:4", "NextSlide:4", "ShowEnd:deck.pptx"}),
+              h.log->events);
+
+    // A kiosk show loops whatever the loop setting says; the only slide shown comes again.
+    pres->SlideShowSettings()->SetLoopUntilStopped(false);
+    pres->SlideShowSettings()->SetShowType(host::ppShowTypeKiosk);
+    window = std::dynamic_pointer_cast<pptx::SlideShowWindowImpl>(pres->SlideShowSettings()->RunFromSlide(4));
+    EXPECT_TRUE(window->Loops());
+    window->View()->Next();
+    EXPECT_EQ(4, window->CurrentShowPosition());
+    EXPECT_TRUE(window->Running());
+    window->View()->Exit();
+}
+
+// A fixed pace moves every slide on after the same time, timings or not, by hand or not.
+TEST(PptxSlideShow, FixedPaceOverridesTheSlidesTimings)
+{
+    Host h;
+    const QString path = h.DeckFile(3);
+    auto pres = h.app->Presentations()->Open(path, false, false, true);
+    auto t2 = pres->Slides()->Item(2)->SlideShowTransition();
+    t2->SetAdvanceOnTime(true);
+    t2->SetAdvanceTime(5);
+    pres->SlideShowSettings()->SetAdvanceMode(host::ppSlideShowManualAdvance);
+    auto window = std::dynamic_pointer_cast<pptx::SlideShowWindowImpl>(pres->SlideShowSettings()->Run());
+    EXPECT_FALSE(window->AdvancePending());
+    window->SetAdvanceEvery(250);
+    EXPECT_TRUE(window->AdvancePending());
+    EXPECT_EQ(250, window->AdvanceInterval());
+    window->FireAdvance();
+    EXPECT_EQ(2, window->CurrentShowPosition());
+    EXPECT_EQ(250, window->AdvanceInterval());
+    window->SetAdvanceEvery(0); // back to the deck's own: by hand
+    EXPECT_FALSE(window->AdvancePending());
+    pres->SlideShowSettings()->SetAdvanceMode(host::ppSlideShowUseSlideTimings);
+    EXPECT_TRUE(window->AdvancePending());
+    EXPECT_EQ(5000, window->AdvanceInterval());
+    window->Exit();
+}
+
 TEST(PptxSlideShow, ClosingThePresentationEndsItsShow)
 {
     Host h;
