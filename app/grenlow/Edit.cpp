@@ -4,6 +4,7 @@
 #include "platform/pptx/Host.h"
 #include "platform/vb/BenchMarks.h"
 #include "platform/window/MainWindow.h"
+#include "platform/window/ShowWindow.h"
 #include "platform/window/SlideView.h"
 
 #include <QApplication>
@@ -101,8 +102,8 @@ int Edit(const QStringList& arguments, QTextStream& out, QTextStream& err)
         err << "grenlow: edit takes at most one deck\n";
         return 2;
     }
-    if (showAtOnce && (decks.isEmpty() || !screenshot.isEmpty())) {
-        err << "grenlow: --show needs a deck and no --screenshot\n";
+    if (showAtOnce && decks.isEmpty()) {
+        err << "grenlow: --show needs a deck\n";
         return 2;
     }
 
@@ -130,9 +131,11 @@ int Edit(const QStringList& arguments, QTextStream& out, QTextStream& err)
                 window.RunShow();
             status = QApplication::exec();
         } else {
+            window.show();
             if (!decks.isEmpty() && !window.OpenDeck(decks.first()))
                 status = 1;
-            window.show();
+            else if (showAtOnce)
+                window.RunShow();
             app->DoEvents();
             window.Refresh();
             // Select the first linked shape of the slide, as an author would before a command.
@@ -147,9 +150,17 @@ int Edit(const QStringList& arguments, QTextStream& out, QTextStream& err)
             }
             app->DoEvents();
             QApplication::processEvents();
-            if (!window.grab().save(screenshot, "PNG")) {
+            // A show that started (--show, or a slide-show file) is what the screen shows.
+            hostwindow::ShowWindow* show = window.CurrentShow();
+            if (show && show->Ended())
+                show = nullptr;
+            const QPixmap drawn = show ? show->grab() : window.grab();
+            if (!drawn.save(screenshot, "PNG")) {
                 err << "grenlow: cannot write " << screenshot << "\n";
                 status = 1;
+            } else if (show) {
+                out << "Slide show drawn into " << QFileInfo(screenshot).absoluteFilePath() << " (slide "
+                    << show->LastSlide() << ")\n";
             } else {
                 out << "Window drawn into " << QFileInfo(screenshot).absoluteFilePath() << "\n";
             }

@@ -455,3 +455,38 @@ TEST_F(FrontEnd, EditDrawsTheWindowOfTheExample)
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("missing.pptx")));
 }
+
+// A signage machine starts its show without a hand on the keyboard: `edit --show` for any deck, and
+// a slide-show file on its own. The show starts at the first slide that is not hidden; a deck
+// opened to be edited starts none.
+TEST_F(FrontEnd, EditStartsTheShowOfASlideShowFileOrWhenAsked)
+{
+    const QString pptx = dir.file(QStringLiteral("signage.pptx"));
+    const QString ppsx = dir.file(QStringLiteral("signage.ppsx"));
+    {
+        auto app = pptx::ApplicationImpl::Create();
+        auto pres = app->Presentations()->Add(false);
+        for (int i = 1; i <= 3; ++i)
+            pres->Slides()->Add(i, host::ppLayoutBlank);
+        pres->Slides()->Item(1)->SlideShowTransition()->SetHidden(true);
+        pres->SaveCopyAs(ppsx);
+        pres->SaveAs(pptx);
+        app->Quit();
+    }
+    ASSERT_EQ(Run({QStringLiteral("register")}).status, 0);
+    const QString shot = dir.file(QStringLiteral("screen.png"));
+    const std::pair<QStringList, const char*> cases[] = {
+        {{pptx, QStringLiteral("--show")}, "Slide show drawn into %1 (slide 2)\n"},
+        {{pptx, QStringLiteral("--show"), QStringLiteral("--windowed")}, "Slide show drawn into %1 (slide 2)\n"},
+        {{ppsx}, "Slide show drawn into %1 (slide 2)\n"},
+        {{pptx}, "Window drawn into %1\n"},
+    };
+    for (const auto& [arguments, expected] : cases) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        QFile::remove(shot);
+        const Result r = Run(QStringList{QStringLiteral("edit")} << arguments << QStringLiteral("--screenshot") << shot);
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out, QString::fromLatin1(expected).arg(shot));
+        EXPECT_FALSE(QImage(shot).isNull());
+    }
+}
