@@ -94,6 +94,7 @@ def main():
     ap.add_argument("--sanitized", action="store_true")
     a = ap.parse_args()
 
+    a.build = os.path.abspath(a.build)
     build = a.build + "-sanitize" if a.sanitized and a.build == os.path.join(ROOT, "build") else a.build
     decks_tool = os.path.join(a.build, "bin", "grenlow-soak-decks")
     grenlow = os.path.join(build, "bin", "grenlow")
