@@ -16,14 +16,18 @@
 
 namespace {
 
-// Pixels of two pictures of one size that differ by more than a rounding step in any channel.
+// Pixels of two pictures of one size that differ by more than a step of anti-aliasing in any channel:
+// the show paints through the screen's backing store, the drawing into a picture, and the edges of
+// large glyphs may round apart by a few levels between the two.
+constexpr int kStep = 8;
+
 int DifferentPixels(const QImage& a, const QImage& b)
 {
     int n = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 || std::abs(qBlue(p) - qBlue(q)) > 2)
+            if (std::abs(qRed(p) - qRed(q)) > kStep || std::abs(qGreen(p) - qGreen(q)) > kStep || std::abs(qBlue(p) - qBlue(q)) > kStep)
                 ++n;
         }
     return n;
