@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QString>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -96,6 +98,25 @@ inline void ClickChoice(QComboBox* combo, const QString& text)
     QTest::mouseMove(view->viewport(), at, 300);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }, 2000)) << "the list did not close";
+}
+
+// Acts on a top-level window named `name` as soon as it is shown: from inside the modal loop that
+// shows it (a dialog's exec), as a person acts on what appears.
+inline void WhenShown(const QString& name, std::function<void(QWidget&)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, name, act] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == name && w->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                act(*w);
+                return;
+            }
+        }
+    });
+    timer->start();
 }
 
 // The controls the Tab key visits, in order, from the one that has the focus now until it comes

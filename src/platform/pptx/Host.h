@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,13 @@ public:
     std::shared_ptr<SlideShowWindowImpl> RunningShow() const { return show_; }
     void SetRunningShow(std::shared_ptr<SlideShowWindowImpl> show) { show_ = std::move(show); }
     QString NextUntitledName();
+    // The copies SaveCopyAs wrote in this process: a file's full path to its source's full name.
+    void NoteCopy(const QString& path, const QString& source) { copies_[path] = source; }
+    QString CopySource(const QString& path) const
+    {
+        const auto it = copies_.find(path);
+        return it == copies_.end() ? QString() : it->second;
+    }
 
 private:
     ApplicationImpl() = default;
@@ -84,6 +92,7 @@ private:
     std::shared_ptr<SlideShowWindowImpl> show_;
     std::unique_ptr<host::CommandBars> commandBars_;
     std::unique_ptr<host::AddinLoader> addins_;
+    std::map<QString, QString> copies_;
 };
 
 // The blank package that Presentations.Add starts from.

@@ -352,6 +352,10 @@ public:
     // drops the pictures it decoded for it).
     static void OnClosed(std::function<void(std::uint64_t serial)> observer);
     std::shared_ptr<ApplicationImpl> App() const { return app_.lock(); }
+    // The full name of the presentation whose SaveCopyAs wrote the file this one was opened from
+    // (the host's window titles and saves such a copy after it); empty for any other.
+    const QString& CopyOf() const { return copyOf_; }
+    void SetCopyOf(const QString& source) { copyOf_ = source; }
     std::shared_ptr<ChartData> Chart(const QString& part);
     void FlushChart(const QString& part);
     // Inserts a slide part at a 0-based index of the slide list. With `original`, the slide that a
@@ -390,6 +394,7 @@ public:
     void KeepTemporaryChangesOfCopy(const SlideImpl& original, const std::shared_ptr<SlideImpl>& copy);
 
 private:
+    QString copyOf_;
     void Write(const QString& path); // the package into a file, through a temporary file
     void RaiseSaveThenWrite(const QString& path);
     void KeepMarks(const std::shared_ptr<ShapeImpl>& shape);

@@ -311,6 +311,8 @@ void PresentationImpl::SaveCopyAs(const QString& fileName, int, int)
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".ppt");
     Write(path);
+    if (auto app = app_.lock())
+        app->NoteCopy(path, fullName_);
 }
 
 void PresentationImpl::Close()
@@ -652,6 +654,8 @@ std::shared_ptr<host::Presentation> PresentationsImpl::Open(const QString& fileN
             problem[0] = problem.at(0).toLower(); // "The part ... is missing" inside the sentence
         OpenFailure(fileName, problem, e.Number());
     }
+    if (!untitled)
+        pres->SetCopyOf(app->CopySource(info.absoluteFilePath()));
     app->AddPresentation(pres, withWindow);
     app->Raise([&](host::ApplicationEvents& e) { e.PresentationOpen(pres); });
     return pres;

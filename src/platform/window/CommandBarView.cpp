@@ -17,10 +17,22 @@ namespace hostwindow {
 
 namespace {
 
-QString PlainCaption(QString caption)
+// A caption as a person reads it: the marks of its mnemonic left out ("&&" is one "&").
+QString PlainCaption(const QString& caption)
 {
-    caption.remove(u'&');
-    return caption;
+    QString out;
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        out += caption[i];
+    }
+    return out;
+}
+
+// A tooltip is plain text: the add-in's tooltips may be written like captions.
+QString TooltipOf(const host::CommandBarControl& c, const QString& caption)
+{
+    return PlainCaption(c.TooltipText().isEmpty() ? caption : c.TooltipText());
 }
 
 // Every control of a list and below it, in tree order.
@@ -156,7 +168,7 @@ void CommandBarView::Update(const host::CommandBarControl& c, const Built& b, bo
         }
         combo->setCurrentIndex(c.ListIndex() - 1);
         combo->setEnabled(c.Enabled());
-        combo->setToolTip(c.TooltipText().isEmpty() ? PlainCaption(caption) : c.TooltipText());
+        combo->setToolTip(TooltipOf(c, caption));
         if (c.Width() > 0)
             combo->setMinimumWidth(c.Width());
         if (b.action)
@@ -169,7 +181,7 @@ void CommandBarView::Update(const host::CommandBarControl& c, const Built& b, bo
     a->setText(caption);
     a->setEnabled(c.Enabled() && !c.BuiltIn());
     a->setVisible(visible);
-    a->setToolTip(c.TooltipText().isEmpty() ? PlainCaption(caption) : c.TooltipText());
+    a->setToolTip(TooltipOf(c, caption));
     a->setProperty("helpContextId", c.HelpContextId());
     if (c.Type() == host::msoControlButton) {
         const int state = c.State();
@@ -242,6 +254,16 @@ void CommandBarView::FillMenu(QMenu* menu, const host::CommandBarControls& contr
     const int count = controls.Count();
     for (int i = 1; i <= count; ++i) {
         const host::CommandBarControl c = controls.Item(i);
+        if (c.BuiltIn() && c.Type() == host::msoControlButton) {
+            // The host's own command, whose state is the window's; one the host lacks is left out.
+            QAction* command = hostCommands ? hostCommands(PlainCaption(c.Caption())) : nullptr;
+            if (command && c.Visible()) {
+                if (c.BeginGroup() && i > 1)
+                    menu->addSeparator();
+                menu->addAction(command);
+            }
+            continue;
+        }
         Built b;
         if (c.BeginGroup() && i > 1)
             b.separator = menu->addSeparator();

@@ -55,6 +55,10 @@ public:
     // A face and its mask as an icon: white in the mask is transparent; without a mask, magenta is.
     static QIcon FaceIcon(const QImage& picture, const QImage& mask);
 
+    // The host's own command for a built-in button of a context menu, by its caption without "&"
+    // ("Copy"), or nullptr when the host has none: such a button is left out of the menu.
+    std::function<QAction*(const QString& caption)> hostCommands;
+
     // Runs after each click that reached the tree (the window redraws and updates itself).
     std::function<void()> afterCommand;
 

@@ -11,6 +11,7 @@
 #include "platform/window/SlideView.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
@@ -19,6 +20,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QMimeData>
 #include <QScreen>
 #include <QLabel>
 #include <QListWidget>
@@ -29,6 +33,8 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
+
+#include <cmath>
 
 namespace hostwindow {
 
@@ -41,6 +47,25 @@ QSettings WindowSettings()
     return QSettings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                          QStringLiteral("/KelbrinGrenlow/host-window.ini"),
                      QSettings::IniFormat);
+}
+
+// The picture chooser of Insert > Picture: a file dialog with "Link to file" below its list.
+MainWindow::PictureChoice AskPicture(QWidget* parent)
+{
+    QFileDialog dialog(parent, QObject::tr("Insert Picture"));
+    dialog.setObjectName(QStringLiteral("InsertPicture"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QObject::tr("Pictures (*.png *.jpg *.jpeg *.gif *.bmp)"), QObject::tr("All files (*)")});
+    auto* link = new QCheckBox(QObject::tr("&Link to file"), &dialog);
+    link->setObjectName(QStringLiteral("chkLinkToFile"));
+    link->setToolTip(QObject::tr("The deck keeps a link to the file instead of a copy of the picture"));
+    link->setChecked(true);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(link, grid->rowCount(), 0, 1, grid->columnCount());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return {dialog.selectedFiles().front(), link->isChecked()};
 }
 
 } // namespace
@@ -85,13 +110,27 @@ public:
         if (window_ && window_->show_)
             window_->show_->Poll();
     }
+    void PresentationOpen(const std::shared_ptr<host::Presentation>& pres) override
+    {
+        if (window_)
+            window_->NoteOpened(pres);
+    }
+    void PresentationClose(const std::shared_ptr<host::Presentation>& pres) override
+    {
+        if (window_)
+            window_->NoteClosed(pres);
+    }
     QPointer<MainWindow> window_;
 };
 
 MainWindow::MainWindow(std::shared_ptr<host::Application> app, QWidget* parent) : QMainWindow(parent), app_(std::move(app))
 {
     setObjectName(QStringLiteral("HostMainWindow"));
-    resize(1280, 860);
+    // 1280 x 860, or what the screen has room for (at a scale factor of 2 that is much less).
+    QSize size(1280, 860);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(size);
 
     list_ = new QListWidget;
     list_->setObjectName(QStringLiteral("SlideList"));
@@ -135,6 +174,9 @@ MainWindow::MainWindow(std::shared_ptr<host::Application> app, QWidget* parent) 
     BuildMenus();
     bars_ = new CommandBarView(app_->CommandBars(), *this, [this](const QString& caption) { return HostMenu(caption); });
     bars_->afterCommand = [this] { Refresh(); };
+    bars_->hostCommands = [this](const QString& caption) {
+        return caption == QLatin1String("Copy") ? Action(QStringLiteral("EditCopy")) : nullptr;
+    };
 
     askOpenFile = [this] {
         return QFileDialog::getOpenFileName(this, tr("Open"), QString(), tr("Presentations (*.pptx *.ppsx);;All files (*)"));
@@ -143,6 +185,7 @@ MainWindow::MainWindow(std::shared_ptr<host::Application> app, QWidget* parent) 
         return QFileDialog::getSaveFileName(this, tr("Save As"), current,
                                             tr("Presentations (*.pptx *.pptm *.ppsx *.potx);;All files (*)"));
     };
+    askPicture = [this] { return AskPicture(this); };
     askSaveChanges = [this](const QString& name) {
         return QMessageBox::question(this, windowTitle(), tr("Do you want to save the changes you made to %1?").arg(name),
                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
@@ -169,6 +212,9 @@ MainWindow::~MainWindow()
 {
     events_->window_ = nullptr;
     app_->Unsubscribe(events_);
+    // The program ends: temporary copies still open go with it.
+    for (const auto& [pres, copy] : copies_)
+        QFile::remove(copy.file);
 }
 
 void MainWindow::BuildMenus()
@@ -189,13 +235,15 @@ void MainWindow::BuildMenus()
         const auto pres = Active();
         if (!pres)
             return;
-        const QString file = askSaveFile ? askSaveFile(pres->FullName()) : QString();
+        const QString file = askSaveFile ? askSaveFile(SaveAsStart(pres)) : QString();
         if (!file.isEmpty())
             SaveActiveAs(file);
     });
+    saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     saveAs->setObjectName(QStringLiteral("FileSaveAs"));
     QAction* close = fileMenu_->addAction(tr("&Close"), this, [this] { CloseActive(); });
-    close->setShortcut(QKeySequence::Close);
+    // Ctrl+W as presentation programs have it, whatever the desktop's own binding is.
+    close->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)});
     close->setObjectName(QStringLiteral("FileClose"));
     fileMenu_->addSeparator();
     recentMenu_ = fileMenu_->addMenu(tr("Recent &Files"));
@@ -206,6 +254,9 @@ void MainWindow::BuildMenus()
     FillRecentMenu();
 
     editMenu_ = new QMenu(tr("&Edit"), this);
+    QAction* copy = editMenu_->addAction(tr("&Copy"), this, [this] { CopySelection(); });
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setObjectName(QStringLiteral("EditCopy"));
     QAction* all = editMenu_->addAction(tr("Select &All"), this, [this] {
         const auto slide = view_->CurrentSlide();
         if (!slide)
@@ -223,12 +274,29 @@ void MainWindow::BuildMenus()
         view_->update();
     });
     all->setShortcut(QKeySequence::SelectAll);
+    all->setObjectName(QStringLiteral("EditSelectAll"));
 
     viewMenu_ = new QMenu(tr("&View"), this);
     QAction* next = viewMenu_->addAction(tr("&Next Slide"), this, [this] { GoToSlide(shownSlide_ + 1); });
     next->setShortcut(Qt::Key_PageDown);
+    next->setObjectName(QStringLiteral("ViewNextSlide"));
     QAction* previous = viewMenu_->addAction(tr("&Previous Slide"), this, [this] { GoToSlide(shownSlide_ - 1); });
     previous->setShortcut(Qt::Key_PageUp);
+    previous->setObjectName(QStringLiteral("ViewPreviousSlide"));
+    QAction* first = viewMenu_->addAction(tr("&First Slide"), this, [this] { GoToEnd(false); });
+    first->setShortcut(Qt::Key_Home);
+    first->setObjectName(QStringLiteral("ViewFirstSlide"));
+    QAction* last = viewMenu_->addAction(tr("&Last Slide"), this, [this] { GoToEnd(true); });
+    last->setShortcut(Qt::Key_End);
+    last->setObjectName(QStringLiteral("ViewLastSlide"));
+
+    insertMenu_ = new QMenu(tr("&Insert"), this);
+    QAction* picture = insertMenu_->addAction(tr("&Picture..."), this, [this] {
+        const PictureChoice choice = askPicture ? askPicture() : PictureChoice{};
+        if (!choice.file.isEmpty())
+            InsertPicture(choice.file, choice.link);
+    });
+    picture->setObjectName(QStringLiteral("InsertPicture"));
 
     showMenu_ = new QMenu(tr("Sli&de Show"), this);
     QAction* run = showMenu_->addAction(tr("&View Show"), this, [this] { RunShow(); });
@@ -246,8 +314,25 @@ void MainWindow::BuildMenus()
     windowMenu_ = new QMenu(tr("&Window"), this);
     connect(windowMenu_, &QMenu::aboutToShow, this, &MainWindow::FillWindowMenu);
 
-    // The shortcuts work whatever the menu bar holds.
-    addActions({open, save, close, quit, all, next, previous, run, runHere});
+    // The shortcuts work whatever the menu bar holds; those that move between slides where the
+    // slides are (a show's window has its own keys).
+    addActions({open, save, saveAs, close, quit, copy, all, run, runHere});
+    for (QAction* a : {next, previous, first, last}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        centralWidget()->addAction(a);
+    }
+    deckActions_ = {save, saveAs, close, copy, all, next, previous, first, last, picture, run, runHere, hideAction_, props};
+}
+
+QAction* MainWindow::Action(const QString& name) const
+{
+    for (QAction* a : deckActions_)
+        if (a->objectName() == name)
+            return a;
+    for (QAction* a : actions())
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
 }
 
 QMenu* MainWindow::HostMenu(const QString& caption)
@@ -258,6 +343,8 @@ QMenu* MainWindow::HostMenu(const QString& caption)
         return editMenu_;
     if (caption == QLatin1String("View"))
         return viewMenu_;
+    if (caption == QLatin1String("Insert"))
+        return insertMenu_;
     if (caption == QLatin1String("Slide Show"))
         return showMenu_;
     if (caption == QLatin1String("Window"))
@@ -310,8 +397,9 @@ bool MainWindow::SaveActive()
     const auto pres = Active();
     if (!pres)
         return false;
-    if (pres->Path().isEmpty()) {
-        const QString file = askSaveFile ? askSaveFile(pres->Name()) : QString();
+    // A deck without a file, or a temporary copy, is saved where the author says.
+    if (pres->Path().isEmpty() || CopyOf(pres.get())) {
+        const QString file = askSaveFile ? askSaveFile(SaveAsStart(pres)) : QString();
         return !file.isEmpty() && SaveActiveAs(file);
     }
     return RunFileCommand([&] { pres->Save(); }, tr("Cannot save %1: %2"), pres->Name(), pres->FullName());
@@ -329,7 +417,56 @@ bool MainWindow::SaveActiveAs(const QString& fileName)
     if (pptx::SaveDropsMacros(*pres, path) &&
         !(askDropMacros && askDropMacros(pres->Name(), QFileInfo(path).fileName())))
         return false;
-    return RunFileCommand([&] { pres->SaveAs(path); }, tr("Cannot save %1: %2"), QDir::toNativeSeparators(path), path);
+    if (!RunFileCommand([&] { pres->SaveAs(path); }, tr("Cannot save %1: %2"), QDir::toNativeSeparators(path), path))
+        return false;
+    // A temporary copy saved as the author's own deck is one from now on; its temporary file goes.
+    if (const auto it = copies_.find(pres.get()); it != copies_.end()) {
+        if (QFileInfo(it->second.file) != QFileInfo(path))
+            QFile::remove(it->second.file);
+        copies_.erase(it);
+        Refresh();
+    }
+    return true;
+}
+
+void MainWindow::NoteOpened(const std::shared_ptr<host::Presentation>& pres)
+{
+    const auto* impl = dynamic_cast<pptx::PresentationImpl*>(pres.get());
+    if (!impl || impl->CopyOf().isEmpty())
+        return;
+    const QFileInfo file(pres->FullName());
+    if (file.absolutePath() != QFileInfo(QDir::tempPath()).absoluteFilePath())
+        return;
+    copies_[pres.get()] = {file.absoluteFilePath(), impl->CopyOf()};
+}
+
+void MainWindow::NoteClosed(const std::shared_ptr<host::Presentation>& pres)
+{
+    const auto it = copies_.find(pres.get());
+    if (it == copies_.end())
+        return;
+    QFile::remove(it->second.file);
+    copies_.erase(it);
+}
+
+const MainWindow::TemporaryCopy* MainWindow::CopyOf(const host::Presentation* pres) const
+{
+    const auto it = copies_.find(pres);
+    return it == copies_.end() ? nullptr : &it->second;
+}
+
+QString MainWindow::ShownName(const std::shared_ptr<host::Presentation>& pres) const
+{
+    if (const TemporaryCopy* copy = CopyOf(pres.get()))
+        return tr("%1 (off-line)").arg(QFileInfo(copy->source).completeBaseName());
+    return pres->Name();
+}
+
+QString MainWindow::SaveAsStart(const std::shared_ptr<host::Presentation>& pres) const
+{
+    if (const TemporaryCopy* copy = CopyOf(pres.get()))
+        return QFileInfo(copy->source).dir().filePath(ShownName(pres) + QStringLiteral(".pptx"));
+    return pres->Path().isEmpty() ? pres->Name() : pres->FullName();
 }
 
 bool MainWindow::RunFileCommand(const std::function<void()>& command, const QString& failure, const QString& subject,
@@ -450,6 +587,117 @@ void MainWindow::EditCurrentSlide(const std::function<bool(const std::shared_ptr
         Warn(e.Description());
     }
     Refresh();
+}
+
+void MainWindow::GoToEnd(bool last)
+{
+    try {
+        if (const auto pres = Active())
+            GoToSlide(last ? pres->Slides()->Count() : 1);
+    } catch (const vb::VbError&) {
+    }
+}
+
+bool MainWindow::InsertPicture(const QString& fileName, bool link)
+{
+    const auto slide = view_->CurrentSlide();
+    const auto pres = Active();
+    if (!slide || !pres)
+        return false;
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        Warn(tr("Cannot insert %1: %2").arg(QDir::toNativeSeparators(path), reader.errorString()));
+        return false;
+    }
+    // The picture's own size in points (by the resolution it carries, in whole dots to the inch as
+    // files store it per metre, else 96 pixels to the inch), made smaller to fit the slide, in the
+    // middle of the slide.
+    auto inches = [](int pixels, int dotsPerMeter) {
+        const double dpi = std::round(dotsPerMeter * 0.0254);
+        return pixels / (dpi > 0 ? dpi : 96.0);
+    };
+    QSizeF size(inches(image.width(), image.dotsPerMeterX()) * 72, inches(image.height(), image.dotsPerMeterY()) * 72);
+    const QSizeF page = SlideDrawing::SlideSize(*pres);
+    if (size.width() > page.width() || size.height() > page.height())
+        size.scale(page, Qt::KeepAspectRatio);
+    std::shared_ptr<host::Shape> shape;
+    try {
+        shape = slide->Shapes()->AddPicture(path, link, !link, (page.width() - size.width()) / 2,
+                                            (page.height() - size.height()) / 2, size.width(), size.height());
+        app_->ActiveWindow()->SelectShapes({shape});
+    } catch (const vb::VbError& e) {
+        Warn(tr("Cannot insert %1: %2").arg(QDir::toNativeSeparators(path), e.Description()));
+        Refresh();
+        return false;
+    }
+    app_->DoEvents();
+    Refresh();
+    return true;
+}
+
+void MainWindow::CopySelection()
+{
+    const auto slide = view_->CurrentSlide();
+    const auto pres = Active();
+    if (!slide || !pres)
+        return;
+    // Drawn at twice the points' size: sharp enough to paste into a document.
+    constexpr double kScale = 2.0;
+    const QSizeF page = SlideDrawing::SlideSize(*pres) * kScale;
+    const QRectF target(QPointF(0, 0), page);
+    std::vector<std::shared_ptr<host::Shape>> shapes;
+    try {
+        const auto selection = app_->ActiveWindow()->Selection();
+        if (selection->Type() == host::ppSelectionShapes || selection->Type() == host::ppSelectionText) {
+            const auto range = selection->ShapeRange();
+            for (int i = 1; i <= range->Count(); ++i)
+                shapes.push_back(range->Item(i));
+        }
+    } catch (const vb::VbError&) {
+    }
+    auto* data = new QMimeData;
+    try {
+        if (shapes.empty()) {
+            QImage image(page.toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            SlideDrawing::DrawSlide(painter, *slide, target);
+            painter.end();
+            data->setImageData(image);
+        } else {
+            // The selected shapes on a clear ground, cut to the frames they cover, and their text.
+            QRectF covered;
+            QStringList texts;
+            for (const auto& shape : shapes) {
+                covered |= SlideDrawing::ShapeFrame(*shape, *slide, target);
+                if (shape->HasTextFrame()) {
+                    const QString text = shape->TextFrame()->TextRange()->Text();
+                    if (!text.isEmpty())
+                        texts << QString(text).replace(u'\r', u'\n');
+                }
+            }
+            const QRect area = covered.toAlignedRect().intersected(target.toAlignedRect());
+            if (!area.isEmpty()) {
+                QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                QPainter painter(&image);
+                painter.translate(-area.topLeft());
+                for (const auto& shape : shapes)
+                    SlideDrawing::DrawShape(painter, *shape, target);
+                painter.end();
+                data->setImageData(image);
+            }
+            if (!texts.isEmpty())
+                data->setText(texts.join(u'\n'));
+        }
+    } catch (const vb::VbError& e) {
+        delete data;
+        Warn(tr("Cannot copy: %1").arg(e.Description()));
+        return;
+    }
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void MainWindow::ToggleHideSlide()
@@ -591,7 +839,7 @@ void MainWindow::FillWindowMenu()
             active = app_->ActiveWindow();
         for (int i = 1; i <= windows->Count(); ++i) {
             const auto window = windows->Item(i);
-            QAction* a = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(i).arg(window->Presentation()->Name()), this, [this, window] {
+            QAction* a = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(i).arg(ShownName(window->Presentation())), this, [this, window] {
                 try {
                     window->Activate();
                 } catch (const vb::VbError&) {
@@ -609,6 +857,8 @@ void MainWindow::FillWindowMenu()
 void MainWindow::Refresh()
 {
     const auto pres = Active();
+    for (QAction* a : deckActions_)
+        a->setEnabled(pres != nullptr);
     if (!pres) {
         if (shownPresentation_ || shownSlides_ != 0) {
             list_->clear();
@@ -666,7 +916,7 @@ void MainWindow::Refresh()
         view_->update();
     }
     hideAction_->setChecked(hidden);
-    setWindowTitle(QStringLiteral("%1%2 - Kelbrin Grenlow host").arg(pres->Name(), pres->Saved() ? QString() : QStringLiteral("*")));
+    setWindowTitle(QStringLiteral("%1%2 - Kelbrin Grenlow host").arg(ShownName(pres), pres->Saved() ? QString() : QStringLiteral("*")));
     statusBar()->showMessage(count == 0 ? tr("No slides")
                                         : tr("Slide %1 of %2%3").arg(current).arg(count).arg(hidden ? tr(" (hidden)") : QString()));
 }

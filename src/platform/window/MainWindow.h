@@ -10,7 +10,9 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 class QListWidget;
 class QMenu;
@@ -53,6 +55,14 @@ public:
     void SetShowWindowed(bool windowed) { showWindowed_ = windowed; }
     ShowWindow* CurrentShow() const;
 
+    // Adds a picture to the current slide at its own size (made smaller to fit the slide when it is
+    // larger), in the middle of the slide, and selects it; `link` keeps it a link to the file
+    // instead of a copy in the deck. False (and a message) when it cannot be added.
+    bool InsertPicture(const QString& fileName, bool link);
+    // Puts the selected shapes on the clipboard, as a picture and with the text they hold, or the
+    // current slide as a picture when no shape is selected.
+    void CopySelection();
+
     // Hides or shows the current slide again.
     void ToggleHideSlide();
     // The slide properties window of the current slide (modal).
@@ -72,10 +82,18 @@ public:
     void OpenContextMenu(const std::shared_ptr<host::Shape>& shape, const QPoint& globalPos);
     // The files opened or saved last, newest first.
     QStringList RecentFiles() const;
+    // The actions that work on an open deck (disabled while none is open), by name.
+    QAction* Action(const QString& name) const;
 
     // The file dialogs can be replaced (tests): they return the chosen file or "" for cancel.
     std::function<QString()> askOpenFile;
     std::function<QString(const QString& current)> askSaveFile;
+    // The picture to insert and whether to link it ("" for cancel).
+    struct PictureChoice {
+        QString file;
+        bool link = true;
+    };
+    std::function<PictureChoice()> askPicture;
     // The save question on close: QMessageBox::Yes, No or Cancel.
     std::function<int(const QString& name)> askSaveChanges;
     // Asked before a presentation with macros is saved as a kind of file that holds none: true to
@@ -104,6 +122,19 @@ private:
     void FillWindowMenu();
     void Warn(const QString& text);
     std::shared_ptr<host::Presentation> Active() const;
+    // A copy of a deck that SaveCopyAs wrote into the temporary folder (the off-line copy): shown
+    // under its source's name, saved beside its source, and its file removed when it closes.
+    struct TemporaryCopy {
+        QString file;   // the temporary file
+        QString source; // the source deck's full name
+    };
+    void NoteOpened(const std::shared_ptr<host::Presentation>& pres);
+    void NoteClosed(const std::shared_ptr<host::Presentation>& pres);
+    const TemporaryCopy* CopyOf(const host::Presentation* pres) const;
+    // The name the window shows for a presentation, and where Save As starts for it.
+    QString ShownName(const std::shared_ptr<host::Presentation>& pres) const;
+    QString SaveAsStart(const std::shared_ptr<host::Presentation>& pres) const;
+    void GoToEnd(bool last);
     void GoToSlide(int index);
     ShowWindow* RunShowFrom(int index);
     std::uint64_t ChangeCount() const;
@@ -120,7 +151,11 @@ private:
     QMenu* viewMenu_ = nullptr;
     QMenu* showMenu_ = nullptr;
     QMenu* windowMenu_ = nullptr;
+    QMenu* insertMenu_ = nullptr;
     QAction* hideAction_ = nullptr;
+    // Enabled only while a deck is open.
+    std::vector<QAction*> deckActions_;
+    std::map<const host::Presentation*, TemporaryCopy> copies_;
     QPointer<QMenu> contextMenu_;
     QPointer<ShowWindow> show_;
     bool showWindowed_ = false;

@@ -24,16 +24,19 @@ int SlideThumbnails::Kept() const
     return n;
 }
 
-QPixmap SlideThumbnails::Thumbnail(int row, bool hidden) const
+QPixmap SlideThumbnails::Thumbnail(int row, bool hidden, qreal ratio) const
 {
     if (row < 0)
         return {};
-    if (size_t(row) < kept_.size() && !kept_[size_t(row)].pixmap.isNull() && kept_[size_t(row)].hidden == hidden)
-        return kept_[size_t(row)].pixmap;
+    if (size_t(row) < kept_.size()) {
+        const Drawn& d = kept_[size_t(row)];
+        if (!d.pixmap.isNull() && d.hidden == hidden && d.ratio == ratio)
+            return d.pixmap;
+    }
     QImage image;
     try {
         if (const auto slide = slide_(row))
-            image = SlideDrawing::SlideImage(*slide, size_.width());
+            image = SlideDrawing::SlideImage(*slide, qRound(size_.width() * ratio));
     } catch (const vb::VbError&) {
     }
     if (image.isNull())
@@ -41,18 +44,20 @@ QPixmap SlideThumbnails::Thumbnail(int row, bool hidden) const
     if (hidden) {
         QPainter p(&image);
         p.fillRect(image.rect(), QColor(255, 255, 255, 150));
-        p.setPen(QPen(QColor(120, 120, 120), 2));
+        p.setPen(QPen(QColor(120, 120, 120), 2 * ratio));
         p.drawLine(image.rect().topLeft(), image.rect().bottomRight());
     }
-    QPixmap framed(image.width() + 2, image.height() + 2);
+    const int frame = qMax(1, qRound(ratio));
+    QPixmap framed(image.width() + 2 * frame, image.height() + 2 * frame);
     framed.fill(QColor(160, 160, 160));
     {
         QPainter p(&framed);
-        p.drawImage(1, 1, image);
+        p.drawImage(frame, frame, image);
     }
+    framed.setDevicePixelRatio(ratio);
     if (kept_.size() <= size_t(row))
         kept_.resize(size_t(row) + 1);
-    kept_[size_t(row)] = {framed, hidden};
+    kept_[size_t(row)] = {framed, hidden, ratio};
     return framed;
 }
 
@@ -63,7 +68,8 @@ QStyleOptionViewItem SlideThumbnails::Options(const QStyleOptionViewItem& option
     o.features |= QStyleOptionViewItem::HasDecoration;
     o.decorationSize = size_;
     if (draw)
-        o.icon = QIcon(Thumbnail(index.row(), index.data(HiddenRole).toBool()));
+        o.icon = QIcon(Thumbnail(index.row(), index.data(HiddenRole).toBool(),
+                                 option.widget ? option.widget->devicePixelRatioF() : qApp->devicePixelRatio()));
     return o;
 }
 

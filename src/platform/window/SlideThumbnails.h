@@ -26,8 +26,9 @@ public:
 
     // The deck changed: each thumbnail is drawn again when its item is next painted.
     void Forget();
-    // The thumbnail of a row, drawn now unless kept; a null pixmap when the row has no slide.
-    QPixmap Thumbnail(int row, bool hidden) const;
+    // The thumbnail of a row, drawn now unless kept, in the screen's own pixels (`ratio` of them to a
+    // point of the layout); a null pixmap when the row has no slide.
+    QPixmap Thumbnail(int row, bool hidden, qreal ratio = 1) const;
     // How many thumbnails are kept (drawn since the last Forget).
     int Kept() const;
 
@@ -43,6 +44,7 @@ private:
     struct Drawn {
         QPixmap pixmap;
         bool hidden = false;
+        qreal ratio = 1;
     };
     mutable std::vector<Drawn> kept_;
 };

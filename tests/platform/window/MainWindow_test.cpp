@@ -211,7 +211,7 @@ TEST_F(Window, CommandBarsAreShownAndFollowTheTree)
     QStringList titles;
     for (QAction* a : w->menuBar()->actions())
         titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "Sli&de Show", "G&RENLOW", "&Window"}));
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Insert", "Sli&de Show", "G&RENLOW", "&Window"}));
     auto* grenlow = w->menuBar()->findChild<QMenu*>(QStringLiteral("cbrMenuPopup"));
     ASSERT_NE(grenlow, nullptr);
     ActionNamed(*grenlow, QStringLiteral("cbrAbout"))->trigger();
@@ -408,6 +408,8 @@ TEST_F(Window, SlideShowOnScreen)
     QTest::keyClick(&w, Qt::Key_F5);
     hostwindow::ShowWindow* show = w.CurrentShow();
     ASSERT_NE(show, nullptr);
+    // The keys go where a person's go: to the show, which is the active window now.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == show; }));
     EXPECT_FALSE(show->isFullScreen());
     auto drawnText = [&] {
         show->grab();
