@@ -50,9 +50,9 @@ QSettings WindowSettings()
 }
 
 // The picture chooser of Insert > Picture: a file dialog with "Link to file" below its list.
-MainWindow::PictureChoice AskPicture(QWidget* parent)
+MainWindow::PictureChoice AskPicture(QWidget* parent, const QString& folder)
 {
-    QFileDialog dialog(parent, QObject::tr("Insert Picture"));
+    QFileDialog dialog(parent, QObject::tr("Insert Picture"), folder);
     dialog.setObjectName(QStringLiteral("InsertPicture"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -185,7 +185,11 @@ MainWindow::MainWindow(std::shared_ptr<host::Application> app, QWidget* parent) 
         return QFileDialog::getSaveFileName(this, tr("Save As"), current,
                                             tr("Presentations (*.pptx *.pptm *.ppsx *.potx);;All files (*)"));
     };
-    askPicture = [this] { return AskPicture(this); };
+    // Pictures are looked for beside the deck first.
+    askPicture = [this] {
+        const auto pres = Active();
+        return AskPicture(this, pres && !pres->Path().isEmpty() ? pres->Path() : QString());
+    };
     askSaveChanges = [this](const QString& name) {
         return QMessageBox::question(this, windowTitle(), tr("Do you want to save the changes you made to %1?").arg(name),
                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);

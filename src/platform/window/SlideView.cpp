@@ -4,6 +4,7 @@
 #include "platform/window/SlideDrawing.h"
 #include "platform/vb/VbError.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -127,6 +128,77 @@ void SlideView::paintEvent(QPaintEvent*)
         for (const QPointF& corner : {frame.topLeft(), frame.topRight(), frame.bottomLeft(), frame.bottomRight()})
             painter.drawRect(QRectF(corner - QPointF(3, 3), QSizeF(6, 6)));
     }
+}
+
+bool SlideView::event(QEvent* event)
+{
+    // Tab and Shift+Tab step through the shapes of the slide, as presentation programs do, instead
+    // of moving the focus on.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & ~Qt::ShiftModifier) == 0) {
+            StepSelection(key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void SlideView::StepSelection(bool back)
+{
+    const auto slide = CurrentSlide();
+    if (!slide)
+        return;
+    std::vector<std::shared_ptr<host::Shape>> shapes;
+    try {
+        const auto all = slide->Shapes();
+        for (int i = 1; i <= all->Count(); ++i)
+            if (all->Item(i)->Visible())
+                shapes.push_back(all->Item(i));
+    } catch (const vb::VbError&) {
+    }
+    if (shapes.empty())
+        return;
+    const auto selected = Selected();
+    const int count = static_cast<int>(shapes.size());
+    int at = -1;
+    if (!selected.empty())
+        for (int i = 0; i < count; ++i)
+            if (shapes[i].get() == selected.back().get())
+                at = i;
+    const int next = at < 0 ? (back ? count - 1 : 0) : (at + (back ? count - 1 : 1)) % count;
+    Select({shapes[next]});
+}
+
+void SlideView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        Select({});
+        return;
+    case Qt::Key_Menu:
+        OpenContextMenuByKey();
+        return;
+    case Qt::Key_F10:
+        if (event->modifiers() == Qt::ShiftModifier) {
+            OpenContextMenuByKey();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SlideView::OpenContextMenuByKey()
+{
+    if (!contextMenu)
+        return;
+    const auto selected = Selected();
+    const std::shared_ptr<host::Shape> shape = selected.size() == 1 ? selected.front() : nullptr;
+    const QPointF at = shape ? FrameOf(*shape).center() : SlideRect().center();
+    contextMenu(shape, mapToGlobal(at.toPoint()));
 }
 
 void SlideView::mousePressEvent(QMouseEvent* event)

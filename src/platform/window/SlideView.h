@@ -3,7 +3,9 @@
 // A click selects the shape under the pointer, shift-click adds or removes it, dragging on the slide
 // selects the shapes inside the band; every change goes to the host's window (`SelectShapes`,
 // `ClearSelection`), which raises the selection event. A right click selects the shape under the
-// pointer (when it is not selected yet) and asks for its context menu.
+// pointer (when it is not selected yet) and asks for its context menu. By keyboard: Tab and Shift+Tab
+// select the next and previous shape, Escape selects none, Shift+F10 or the menu key opens the
+// context menu of the selection.
 #include <QPointer>
 #include <QRubberBand>
 #include <QWidget>
@@ -39,6 +41,8 @@ public:
     QSize sizeHint() const override { return {800, 600}; }
 
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -47,6 +51,10 @@ protected:
 private:
     std::vector<std::shared_ptr<host::Shape>> Selected() const;
     void Select(const std::vector<std::shared_ptr<host::Shape>>& shapes);
+    // The next (or previous) visible shape after the selected one, in z-order, round the slide.
+    void StepSelection(bool back);
+    // The context menu of the selected shape (or of the slide) at its middle.
+    void OpenContextMenuByKey();
 
     std::shared_ptr<host::Application> app_;
     QPointer<QRubberBand> band_;

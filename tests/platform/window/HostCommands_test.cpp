@@ -462,3 +462,36 @@ TEST_F(HostCommands, TooltipsShowNoMnemonicMarks)
         EXPECT_EQ(a->toolTip(), QLatin1String(c.shown)) << c.tag;
     }
 }
+
+// The slide by keyboard: Tab and Shift+Tab step through the visible shapes round the slide, Escape
+// selects none, Shift+F10 opens the selected shape's context menu.
+TEST_F(HostCommands, ShapesAreSelectedByKeyboard)
+{
+    auto a = deck.Text(1, QStringLiteral("A"), 40, 40, 100, 40);
+    auto b = deck.Text(1, QStringLiteral("B"), 200, 40, 100, 40);
+    auto hidden = deck.Text(1, QStringLiteral("H"), 40, 200, 100, 40);
+    auto c = deck.Text(1, QStringLiteral("C"), 200, 200, 100, 40);
+    hidden->SetVisible(false);
+    auto w = Open();
+    auto& view = w->View();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<QString> selected;
+    } steps[] = {
+        {Qt::Key_Tab, {}, {a->Name()}},          {Qt::Key_Tab, {}, {b->Name()}},
+        {Qt::Key_Tab, {}, {c->Name()}},          {Qt::Key_Tab, {}, {a->Name()}},
+        {Qt::Key_Backtab, Qt::ShiftModifier, {c->Name()}}, {Qt::Key_Escape, {}, {}},
+        {Qt::Key_Backtab, Qt::ShiftModifier, {c->Name()}},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(&view, step.key, step.modifiers);
+        app()->DoEvents();
+        EXPECT_EQ(Selected(), step.selected) << QKeySequence(step.key | step.modifiers).toString().toStdString();
+    }
+    QTest::keyClick(&view, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* menu = w->LastContextMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), QStringLiteral("Shapes"));
+    menu->close();
+}
