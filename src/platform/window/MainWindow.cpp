@@ -129,7 +129,7 @@ MainWindow::MainWindow(std::shared_ptr<host::Application> app, QWidget* parent) 
     // 1280 x 860, or what the screen has room for (at a scale factor of 2 that is much less).
     QSize size(1280, 860);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+        size = size.boundedTo(screen->availableGeometry().size());
     resize(size);
 
     list_ = new QListWidget;
