@@ -30,23 +30,7 @@
 
 namespace {
 
-// Acts on a window named `name` as soon as it is shown: from inside the modal loop that shows it.
-void WhenShown(const QString& name, std::function<void(QWidget&)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, name, act] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == name && w->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(*w);
-                return;
-            }
-        }
-    });
-    timer->start();
-}
+using testsupport::WhenShown;
 
 void ClickButton(QWidget& window, const QString& name)
 {
