@@ -671,8 +671,8 @@ int Offline(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (!outcome.startsWith(QStringLiteral("done\t"))) {
         if (outcome.isEmpty())
             err << "grenlow: no off-line copy was made within " << seconds << " seconds\n";
-        else
-            err << "grenlow: the off-line copy failed: " << OneLine(detail) << "\n";
+        else // the add-in's own message, printed above, already says why
+            err << "grenlow: no off-line copy was made\n";
         app->Quit();
         return 1;
     }

@@ -350,6 +350,23 @@ TEST_F(FrontEnd, OfflineOfADeckWithoutLinksSaysItHasNoLinkedShapes)
     EXPECT_FALSE(QFile::exists(out));
 }
 
+// A source that cannot be read stops the copy. The add-in says so when the deck opens and again as the
+// copy's failure; the command's own last line does not repeat it a third time.
+TEST_F(FrontEnd, OfflineOfADeckWithAMissingSourceFailsAndSaysTheCauseOnce)
+{
+    const QString deck = CopyExample();
+    ASSERT_TRUE(QFile::remove(dir.file(QStringLiteral("prices.txt"))));
+    ASSERT_EQ(Run({QStringLiteral("register")}).status, 0);
+    const QString out = dir.file(QStringLiteral("off.pptx"));
+    const Result r = Run({QStringLiteral("offline"), deck, QStringLiteral("--out"), out});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.count(QStringLiteral("Error while creating off-line presentation.")), 1) << r.err.toStdString();
+    EXPECT_EQ(r.err.count(QStringLiteral("File not found: '%1'").arg(dir.file(QStringLiteral("prices.txt")))), 2)
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.trimmed().endsWith(QStringLiteral("grenlow: no off-line copy was made"))) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+}
+
 // A deck the user may not change is not replaced: --save fails and says why; --save-as elsewhere works.
 TEST_F(FrontEnd, AReadOnlyDeckIsRefusedBySaveAndSavedElsewhereBySaveAs)
 {
