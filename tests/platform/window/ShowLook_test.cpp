@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <set>
+
 namespace {
 
 // Pixels of two pictures of one size that differ by more than a step of anti-aliasing in any channel:
@@ -61,13 +63,13 @@ TEST(ShowLook, CorpusSlidesAsTheDrawingDrawsThem)
         hostwindow::ShowWindow* show = window.CurrentShow();
         ASSERT_NE(show, nullptr);
         const QSizeF size = hostwindow::SlideDrawing::SlideSize(*pres);
-        int previous = -1;
+        std::set<int> seen;
         while (!show->Ended()) {
             const QImage shown = show->grab().toImage().convertToFormat(QImage::Format_RGB32);
             const int index = show->LastSlide();
-            if (index == previous)
-                break; // the last slide: the show stays on its end
-            previous = index;
+            // A slide seen before: the show stays on its last slide, or a looping deck came round.
+            if (!seen.insert(index).second)
+                break;
             SCOPED_TRACE("slide " + std::to_string(index));
             const double scale = std::min(shown.width() / size.width(), shown.height() / size.height());
             const QRectF target((shown.width() - size.width() * scale) / 2, (shown.height() - size.height() * scale) / 2,
