@@ -3,9 +3,12 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/vb/Convert.h"
@@ -250,6 +253,89 @@ std::vector<Token> ResolveCommas(const std::vector<Token>& tokens, bool& groupin
     return out;
 }
 
+// Denominators above nine digits are not looked for.
+constexpr long long MaxDenominator = 999999999;
+
+// The fraction num/den nearest to the decimal fraction 0.<below> (its digits after the point, at
+// most 28 of them) with 1 <= den <= maxDen (at most MaxDenominator), the one with the smaller
+// denominator when two are equally near. It is the last convergent of the number's continued
+// fraction whose denominator fits, or the largest intermediate fraction before the next convergent
+// when that is nearer: a few dozen steps of exact integer arithmetic, whatever maxDen is.
+std::pair<long long, long long> NearestFraction(const std::string& below, long long maxDen)
+{
+    using Wide = __int128; // 10^28 * 10^9 fits
+    Wide n = 0, d = 1;
+    for (const char c : below) {
+        n = n * 10 + (c - '0');
+        d *= 10;
+    }
+    if (n == 0)
+        return {0, 1};
+    // |x - p/q| * d * q, exactly.
+    auto error = [&](Wide p, Wide q) {
+        const Wide e = n * q - d * p;
+        return e < 0 ? -e : e;
+    };
+    Wide p0 = 0, q0 = 1, p1 = 1, q1 = 0; // the two convergents before the current one
+    Wide num = n, den = d;               // the remainders of Euclid's algorithm on n / d
+    for (;;) {
+        const Wide a = num / den;
+        if (a * q1 + q0 > maxDen) {
+            // The next convergent does not fit: the nearest is p1/q1 or the largest intermediate
+            // fraction that fits (q1 >= 1 here: the first quotient is 0 and gives 0/1).
+            const Wide t = (maxDen - q0) / q1;
+            const Wide pi = t * p1 + p0, qi = t * q1 + q0;
+            if (t >= 1 && error(pi, qi) * q1 < error(p1, q1) * qi)
+                return {static_cast<long long>(pi), static_cast<long long>(qi)};
+            return {static_cast<long long>(p1), static_cast<long long>(q1)};
+        }
+        const Wide p = a * p1 + p0, q = a * q1 + q0;
+        p0 = p1;
+        q0 = q1;
+        p1 = p;
+        q1 = q;
+        const Wide rest = num - a * den;
+        if (rest == 0)
+            return {static_cast<long long>(p1), static_cast<long long>(q1)};
+        num = den;
+        den = rest;
+    }
+}
+
+// Decimal digits times a small number, and plus one.
+std::string MultiplyDigits(const std::string& digits, long long factor)
+{
+    if (digits.empty() || factor == 0)
+        return std::string();
+    std::string out;
+    unsigned long long carry = 0;
+    for (std::size_t i = digits.size(); i-- > 0;) {
+        const unsigned long long d = static_cast<unsigned long long>(digits[i] - '0') * static_cast<unsigned long long>(factor) + carry;
+        out.push_back(static_cast<char>('0' + d % 10));
+        carry = d / 10;
+    }
+    for (; carry > 0; carry /= 10)
+        out.push_back(static_cast<char>('0' + carry % 10));
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+std::string AddDigits(const std::string& digits, long long addend)
+{
+    std::string out;
+    unsigned long long carry = static_cast<unsigned long long>(addend);
+    for (std::size_t i = digits.size(); i-- > 0;) {
+        const unsigned long long d = static_cast<unsigned long long>(digits[i] - '0') + carry;
+        out.push_back(static_cast<char>('0' + d % 10));
+        carry = d / 10;
+    }
+    for (; carry > 0; carry /= 10)
+        out.push_back(static_cast<char>('0' + carry % 10));
+    std::reverse(out.begin(), out.end());
+    const auto first = out.find_first_not_of('0');
+    return first == std::string::npos ? std::string("0") : out.substr(first);
+}
+
 QString FormatFraction(double value, const std::vector<Token>& tokens, std::size_t slash, const Separators& sep)
 {
     // Numerator: the run of placeholders right before the bar; integer part: placeholders before it.
@@ -272,34 +358,40 @@ QString FormatFraction(double value, const std::vector<Token>& tokens, std::size
             break;
     }
 
-    double whole = hasInteger ? std::floor(value) : 0.0;
-    const double part = value - whole;
+    // The number as the 15 significant digits Excel holds (10210.21 has the fraction 0.21, not the
+    // binary double's 0.2099999999991), split into its whole digits and the part below one. The
+    // fraction is found for that part; without an integer placeholder the whole number goes into the
+    // numerator (whole * denominator + numerator).
+    const Decimal digits = ToDecimal(value);
+    std::string integer, below;
+    RoundFixed(digits, std::max(0, 14 - digits.exponent), integer, below);
+    double part = 0;
+    if (!below.empty()) {
+        const std::string text = "0." + below;
+        std::from_chars(text.data(), text.data() + text.size(), part);
+    }
     long long bestNum = 0, bestDen = 1;
     if (fixedDenominator > 0) {
-        bestDen = fixedDenominator;
+        bestDen = std::min(fixedDenominator, MaxDenominator);
         bestNum = std::llround(part * static_cast<double>(bestDen));
-    } else {
-        const long long maxDen = static_cast<long long>(std::pow(10.0, std::max(1, denomDigits))) - 1;
-        double bestError = 2.0;
-        for (long long den = 1; den <= maxDen; ++den) {
-            const long long num = std::llround(part * static_cast<double>(den));
-            const double error = std::fabs(part - static_cast<double>(num) / static_cast<double>(den));
-            if (error < bestError - 1e-12) {
-                bestError = error;
-                bestNum = num;
-                bestDen = den;
-            }
-        }
+    } else if (below.size() <= 28) {
+        // (a part with more digits is below 1e-14, nearer to 0 than to any fraction that fits)
+        const long long maxDen = static_cast<long long>(std::pow(10.0, std::clamp(denomDigits, 1, 9))) - 1;
+        std::tie(bestNum, bestDen) = NearestFraction(below, maxDen);
     }
-    if (hasInteger && bestNum == bestDen) {
-        whole += 1;
+    if (bestNum == bestDen) {
+        integer = AddDigits(integer, 1);
         bestNum = 0;
+    }
+    std::string numerator = std::to_string(bestNum);
+    if (!hasInteger) {
+        numerator = AddDigits(MultiplyDigits(integer, bestDen), bestNum);
+        integer.clear();
+    } else if (integer == "0") {
+        integer.clear();
     }
 
     std::vector<Token> integerTokens(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(intEnd));
-    const Decimal wholeDigits = ToDecimal(whole);
-    std::string integer, unused;
-    RoundFixed(wholeDigits, 0, integer, unused);
     QString out = RenderInteger(integerTokens, integer, false, sep);
     if (hasInteger && bestNum == 0) {
         // A whole number: the fraction is blanked out to keep alignment.
@@ -318,7 +410,7 @@ QString FormatFraction(double value, const std::vector<Token>& tokens, std::size
                 out += tokens[i].text;
         std::vector<Token> numTokens(tokens.begin() + static_cast<std::ptrdiff_t>(numStart),
                                      tokens.begin() + static_cast<std::ptrdiff_t>(slash));
-        out += RenderInteger(numTokens, std::to_string(bestNum), false, sep);
+        out += RenderInteger(numTokens, numerator, false, sep);
         out += u'/';
         QString den = QString::number(bestDen);
         if (fixedDenominator == 0 && den.size() < denomDigits)
@@ -587,6 +679,64 @@ QString FormatDateSection(const DateParts& p, const Section& section, const Sepa
 
 // ---------------------------------------------------------------- section choice
 
+bool Meets(const formatcode::Condition& c, double value)
+{
+    using C = formatcode::Condition;
+    switch (c.op) {
+    case C::Less: return value < c.value;
+    case C::LessEqual: return value <= c.value;
+    case C::Greater: return value > c.value;
+    case C::GreaterEqual: return value >= c.value;
+    case C::Equal: return value == c.value;
+    case C::NotEqual: return value != c.value;
+    case C::None: break;
+    }
+    return true;
+}
+
+// A condition only negative numbers meet: its section writes its own sign, if any.
+bool OnlyNegative(const formatcode::Condition& c)
+{
+    using C = formatcode::Condition;
+    return (c.op == C::Less && c.value <= 0) || ((c.op == C::LessEqual || c.op == C::Equal) && c.value < 0);
+}
+
+// The section for a number among the first `numeric` sections, and whether it leaves the minus sign
+// to the caller; null when no section is for it. Without conditions the sections are for positive
+// numbers (zero too when there are only two), negative numbers and zero. With conditions in brackets,
+// the first section is for the numbers that meet its condition, the second for those that meet its own
+// (or, without one, for negative numbers when a third section follows), and the section after them
+// for all the rest, with their sign.
+const Section* ChooseSection(const std::vector<Section>& sections, std::size_t numeric, double value, bool& ownSign)
+{
+    using C = formatcode::Condition;
+    const bool conditional = sections[0].condition.op != C::None || (numeric >= 2 && sections[1].condition.op != C::None);
+    ownSign = true;
+    if (!conditional) {
+        if (numeric >= 2 && value < 0) {
+            ownSign = false;
+            return &sections[1];
+        }
+        return numeric >= 3 && value == 0 ? &sections[2] : &sections[0];
+    }
+    const C first = sections[0].condition.op != C::None ? sections[0].condition
+                                                         : C{numeric >= 3 ? C::Greater : C::GreaterEqual, 0};
+    if (Meets(first, value)) {
+        ownSign = !OnlyNegative(first);
+        return &sections[0];
+    }
+    if (numeric == 2 && sections[1].condition.op == C::None)
+        return &sections[1]; // one condition and the rest
+    if (numeric < 2)
+        return nullptr;
+    const C second = sections[1].condition.op != C::None ? sections[1].condition : C{C::Less, 0};
+    if (Meets(second, value)) {
+        ownSign = !OnlyNegative(second);
+        return &sections[1];
+    }
+    return numeric >= 3 ? &sections[2] : nullptr;
+}
+
 QString FormatNumber(double value, const QString& code)
 {
     const Separators sep = CurrentSeparators();
@@ -602,14 +752,10 @@ QString FormatNumber(double value, const QString& code)
     if (numeric == 4 || (numeric > 1 && sections.back().hasAt))
         --numeric;
 
-    const Section* section = &sections[0];
     bool ownSign = true; // whether the section leaves the minus sign to us
-    if (numeric >= 2 && value < 0) {
-        section = &sections[1];
-        ownSign = false;
-    } else if (numeric >= 3 && value == 0) {
-        section = &sections[2];
-    }
+    const Section* section = ChooseSection(sections, numeric, value, ownSign);
+    if (!section) // no section is for this number; there is no column to fill with "#"
+        return GeneralText(value, sep);
     if (section->empty && section != &sections[0])
         return QString();
 

@@ -1,6 +1,7 @@
 #include "platform/excel/NumberFormatCode.h"
 
 #include <QHash>
+#include <cstring>
 #include <optional>
 
 namespace excel::formatcode {
@@ -72,6 +73,25 @@ std::optional<Tok> DateCode(QChar lower)
     }
 }
 
+// The condition of a bracket's contents ("<=100", "> -1.5", "<>0"); no condition (op None) for
+// anything else, such as a colour.
+Condition ParseCondition(const QString& inner)
+{
+    static const struct {
+        const char* text;
+        Condition::Op op;
+    } ops[] = {{"<=", Condition::LessEqual}, {">=", Condition::GreaterEqual}, {"<>", Condition::NotEqual},
+               {"<", Condition::Less},       {">", Condition::Greater},       {"=", Condition::Equal}};
+    for (const auto& o : ops) {
+        if (!inner.startsWith(QLatin1String(o.text)))
+            continue;
+        bool ok = false;
+        const double value = QStringView(inner).mid(qsizetype(std::strlen(o.text))).trimmed().toDouble(&ok);
+        return ok ? Condition{o.op, value} : Condition{};
+    }
+    return {};
+}
+
 Section ParseSection(const QString& code)
 {
     Section section;
@@ -101,12 +121,14 @@ Section ParseSection(const QString& code)
             if (inner.startsWith(u'$')) { // currency and locale: [$€-407], [$-409]
                 const qsizetype dash = inner.indexOf(u'-');
                 AddLiteral(t, inner.mid(1, dash < 0 ? -1 : dash - 1));
+            } else if (const Condition c = ParseCondition(inner); c.op != Condition::None) {
+                section.condition = c;
             } else if (!innerLower.isEmpty() &&
                        (innerLower.count(u'h') == innerLower.size() || innerLower.count(u'm') == innerLower.size() ||
                         innerLower.count(u's') == innerLower.size())) {
                 t.push_back({Tok::Elapsed, QString(innerLower[0]), static_cast<int>(innerLower.size())});
             }
-            // colours and conditions are ignored
+            // colours are ignored
         } else if (code.mid(i, 7).compare(QLatin1String("general"), Qt::CaseInsensitive) == 0) {
             t.push_back({Tok::General, {}, 0});
             i += 6;

@@ -29,8 +29,16 @@ struct Token {
     int count = 0;
 };
 
+// A condition in brackets before a section, such as [>999] or [<=-1.5]: the section is for the
+// numbers that meet it.
+struct Condition {
+    enum Op { None, Less, LessEqual, Greater, GreaterEqual, Equal, NotEqual } op = None;
+    double value = 0;
+};
+
 struct Section {
     std::vector<Token> tokens;
+    Condition condition;
     bool isDate = false;
     bool hasAmPm = false;
     bool hasAt = false;

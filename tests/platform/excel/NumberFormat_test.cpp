@@ -4,6 +4,9 @@
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 namespace {
 
 struct FormatCase {
@@ -80,6 +83,55 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{QDate(1900, 1, 1), "m/d/yyyy", "1/1/1900"},
         FormatCase{QDateTime(QDate(2005, 3, 14), QTime(12, 0)), "General", "38425.5"}));
 
+// Conditions in brackets choose the section: two conditions and the rest, or one condition and the
+// rest; a section whose condition only negative numbers meet leaves out the minus sign, as the
+// negative section does.
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, FormatPoint,
+    testing::Values(
+        FormatCase{1, "[>999999]#,,\"M\";[>999]#,\"K\";#", "1"},
+        FormatCase{102, "[>999999]#,,\"M\";[>999]#,\"K\";#", "102"},
+        FormatCase{1021, "[>999999]#,,\"M\";[>999]#,\"K\";#", "1K"},
+        FormatCase{1234567, "[>999999]#,,\"M\";[>999]#,\"K\";#", "1M"},
+        FormatCase{0, "[>999999]#,,\"M\";[>999]#,\"K\";#", ""},
+        FormatCase{10210.21, "[>999999]#.000,,\"M\";[>999]#.000,\"K\";#", "10.210K"},
+        FormatCase{5000, "[>=1000]#,##0,\"K\";0", "5K"}, FormatCase{999, "[>=1000]#,##0,\"K\";0", "999"},
+        FormatCase{-5000, "[>=1000]#,##0,\"K\";0", "-5000"},
+        FormatCase{-5000, "[>=1000]#,##0,\"K\";[<=-1000]-#,##0,\"K\";0", "-5K"},
+        FormatCase{-5, "[>=1000]#,##0,\"K\";[<=-1000]-#,##0,\"K\";0", "-5"},
+        FormatCase{-3, "[<0]\"neg\";[>0]\"pos\";\"zero\"", "neg"},
+        FormatCase{3, "[<0]\"neg\";[>0]\"pos\";\"zero\"", "pos"},
+        FormatCase{0, "[<0]\"neg\";[>0]\"pos\";\"zero\"", "zero"},
+        FormatCase{2, "[=1]\"one\";[=2]\"two\";0", "two"}, FormatCase{3, "[=1]\"one\";[=2]\"two\";0", "3"},
+        FormatCase{-5, "[Red][<=100]0;[Blue][>100]0.0", "-5"}, FormatCase{150, "[Red][<=100]0;[Blue][>100]0.0", "150.0"},
+        FormatCase{0.25, "[< 0.5]\"low\";\"high\"", "low"}, FormatCase{0.5, "[<0.5]\"low\";\"high\"", "high"},
+        FormatCase{0, "[<>0]0.0;\"none\"", "none"}, FormatCase{50, "[>100]0;0.0", "50.0"},
+        FormatCase{5, "[>100]0", "5"})); // no section for it: General
+
+// Fractions: the nearest fraction whose denominator has at most as many digits as the format gives
+// (or the fixed denominator), found without trying every denominator.
+INSTANTIATE_TEST_SUITE_P(
+    Fractions, FormatPoint,
+    testing::Values(
+        FormatCase{3.14159265358979, "?/?", "22/7"}, FormatCase{3.14159265358979, "??/??", "311/99"},
+        FormatCase{3.14159265358979, "???/???", "355/113"}, FormatCase{3.14159265358979, "# ????/????", "3   16/113 "},
+        FormatCase{3.14159265358979, "?????/?????", "312689/99532"},
+        FormatCase{0.1, "# ??/?????????", "  1/10       "}, FormatCase{1.0 / 1048576, "?/?????????", "1/1048576  "},
+        FormatCase{1.0 / 3, "?/?????????", "1/3        "}, FormatCase{10210.21, "# ??/?????????", "10210 21/100      "},
+        FormatCase{2.96, "?/?", "3/1"}, FormatCase{0.0, "?/?", "0/1"}, FormatCase{1.5, "?/?", "3/2"},
+        FormatCase{1.3, "?/8", "10/8"}, FormatCase{0.99999, "?/8", "8/8"}, FormatCase{0.05, "# ?/?", "0    "},
+        FormatCase{1e-12, "# ??/?????????", "0             "}, FormatCase{-2.25, "# ?/?", "-2 1/4"},
+        // pi's fraction by every width of denominator up to nine digits
+        FormatCase{3.14159265358979, "# ?/?", "3 1/7"}, FormatCase{3.14159265358979, "# ??/??", "3 14/99"},
+        FormatCase{3.14159265358979, "# ???/???", "3  16/113"}, FormatCase{3.14159265358979, "# ?????/?????", "3 14093/99532"},
+        FormatCase{3.14159265358979, "# ??????/??????", "3 140914/995207"},
+        FormatCase{3.14159265358979, "# ???????/???????", "3  244252/1725033"},
+        FormatCase{3.14159265358979, "# ????????/????????", "3  6491466/45846065"},
+        FormatCase{3.14159265358979, "# ?????????/?????????", "3  64670408/456735617"},
+        // e as its 15 digits 2.71828182845905: the nearest fraction needs only eight digits
+        FormatCase{2.718281828459045, "# ?????????/?????????", "2  66600017/92721289 "},
+        FormatCase{2.718281828459045, "# ????????/????????", "2 66600017/92721289"}));
+
 class FormatComma : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormatComma, UsesTheRegionalSeparators)
@@ -96,6 +148,40 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{123456789012.0, "General", "1,23457E+11"},
                     FormatCase{Monday, "m/d/yyyy h:mm", "3.14.2005 12:00"},
                     FormatCase{0.5 + 1.5 / 86400, "h:mm:ss.0", "12:00:01,5"}));
+
+// The nearest fraction with a denominator of up to six digits, against trying every denominator:
+// the numerator/denominator the format shows for spread values, small, large and close to fractions.
+TEST(FractionFormats, AreTheNearestFractionOfEveryDenominator)
+{
+    vb::ScopedLocale locale(QStringLiteral("en_US"));
+    std::mt19937_64 random(20261214);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int digits = 1; digits <= 6; ++digits) {
+        const int maxDen = int(std::lround(std::pow(10.0, digits))) - 1;
+        const QString format = QStringLiteral("?/") + QString(digits, u'?');
+        for (int i = 0; i < (digits <= 4 ? 400 : 40); ++i) {
+            double x = unit(random);
+            if (i % 4 == 1)
+                x *= 1e-3;
+            else if (i % 4 == 2)
+                x = (1 + std::floor(unit(random) * 50)) / (1 + std::floor(unit(random) * maxDen)) + (unit(random) - 0.5) * 1e-9;
+            x -= std::floor(x);
+            long long bestNum = 0, bestDen = 1;
+            double bestError = x;
+            for (long long den = 1; den <= maxDen; ++den) {
+                const long long num = std::llround(x * double(den));
+                const double error = std::fabs(std::fma(x, double(den), -double(num))) / double(den);
+                if (num > 0 && error < bestError) { // 0/1 stands for every zero numerator
+                    bestError = error;
+                    bestNum = num;
+                    bestDen = den;
+                }
+            }
+            const QString expected = QStringLiteral("%1/%2").arg(bestNum).arg(QString::number(bestDen).leftJustified(digits, u' '));
+            EXPECT_EQ(excel::FormatValue(x, format), expected) << format.toStdString() << " on " << x;
+        }
+    }
+}
 
 TEST(ColumnLetters, CoversThreeLetterColumns)
 {
