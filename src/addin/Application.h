@@ -144,6 +144,9 @@ private:
     // Slides of a presentation (by full name) that were hidden when its show began: they stay hidden.
     std::map<QString, std::vector<int>> hiddenAtShowBegin_;
     bool saving_ = false;
+    // The presentation whose close is being handled: its window is still the host's, but nothing
+    // selected in it counts any more.
+    std::shared_ptr<host::Presentation> closing_;
 };
 
 } // namespace grenlow

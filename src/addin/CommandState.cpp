@@ -194,8 +194,16 @@ void Application::SetControlsPresentation()
         if (!matched)
             SwitchMenu(MenuGroup::Data, Off);
     }
-    if (s.If([&] { return Host().Windows()->Count() > 0; }))
+    // The selection of the host's active window, unless that window goes with the presentation being
+    // closed: with no window left to select in, no shape command stays on.
+    const bool selectable = s.If([&] {
+        return Host().Windows()->Count() > 0 &&
+               !(closing_ && SamePresentation(Host().ActiveWindow()->Presentation(), closing_));
+    });
+    if (selectable)
         s([&] { SetControlsTextField(Host().ActiveWindow()->Selection()); });
+    else
+        SwitchMenus(NotUsable);
     if (Hidden())
         return;
     const bool offline = s.If([&] { return !tracked_.empty() && HasVersionTag(Host().ActivePresentation()); });
@@ -260,6 +268,10 @@ void Application::gppApp_WindowSelectionChange(const std::shared_ptr<host::Selec
 {
     vb::Steps s;
     Trace(QStringLiteral("gppApp_WindowSelectionChange"));
+    // A selection made just before its window closed arrives when no window is left: the state the
+    // close set stays.
+    if (!s.If([&] { return Host().Windows()->Count() > 0; }))
+        return;
     SwitchMenu(MenuGroup::Slide, On);
     const SelectionKind kind = GetSelectionKind(selection);
     const SelectionOutcome* outcome = nullptr;

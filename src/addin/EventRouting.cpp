@@ -85,6 +85,8 @@ void Application::gppApp_PresentationClose(const std::shared_ptr<host::Presentat
             break;
         }
     }
+    // The host still holds the closing presentation's window: its selection switches nothing on.
+    const vb::ScopedValue<std::shared_ptr<host::Presentation>> closing(closing_, pres);
     SetControlsPresentation();
 }
 

@@ -193,13 +193,26 @@ const PresentationCase PresentationCases[] = {
 INSTANTIATE_TEST_SUITE_P(Presentations, PresentationMatrix, ::testing::ValuesIn(PresentationCases),
                          [](const auto& i) { return std::string(i.param.name); });
 
-TEST_F(CommandState, ClosingTheLastTrackedPresentationSwitchesThePresentationCommandsOff)
+// Whatever was selected in it, and also when the event of a selection made just before comes after
+// the close: the closed presentation's window switches nothing on.
+TEST_F(CommandState, ClosingTheLastTrackedPresentationSwitchesItsCommandsOff)
 {
     ConnectAddin();
-    auto pres = Open(MakeDeck(QStringLiteral("a.pptx")));
-    pres->Close();
-    for (const char* name : {"cmbSlideShowProperties", "cmbSlideProperties", "cmbRefreshDataNow", "cmbCreateOfflinePPT"})
-        EXPECT_FALSE(Ctl(QLatin1String(name)).Enabled()) << name;
+    for (const bool eventsBeforeClose : {true, false}) {
+        SCOPED_TRACE(eventsBeforeClose ? "selection handled before the close" : "selection handled after the close");
+        auto pres = Open(MakeDeck(eventsBeforeClose ? QStringLiteral("a.pptx") : QStringLiteral("b.pptx")));
+        app->ActiveWindow()->SelectShapes({ShapeNamed(pres, 1, QStringLiteral("Plain"))});
+        if (eventsBeforeClose) {
+            app->DoEvents();
+            ASSERT_EQ(ShapeCommands(), QStringLiteral("1100"));
+        }
+        pres->Close();
+        app->DoEvents();
+        EXPECT_EQ(ShapeCommands(), QStringLiteral("0000"));
+        for (const char* name : {"cmbSlideShowProperties", "cmbSlideProperties", "cmbRefreshDataNow", "cmbCreateOfflinePPT",
+                                 "cbrShapesPopup", "cbrPicturePopup", "cbrOLEPopup"})
+            EXPECT_FALSE(Ctl(QLatin1String(name)).Enabled()) << name;
+    }
 }
 
 TEST_F(CommandState, SlideSorterSwitchesTheSlideCommandsOff)
