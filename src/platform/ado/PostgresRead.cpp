@@ -24,6 +24,7 @@ constexpr Oid DateOid = 1082;
 constexpr Oid TimeOid = 1083;
 constexpr Oid TimestampOid = 1114;
 constexpr Oid TimestampTzOid = 1184;
+constexpr Oid TimeTzOid = 1266;
 constexpr Oid NumericOid = 1700;
 
 enum class PgKind { Text, Whole, Digits, Bool, Bytes, Date, DateTime, Time };
@@ -43,8 +44,9 @@ PgKind KindOf(Oid type)
     case DateOid: return PgKind::Date;
     case TimestampOid:
     case TimestampTzOid: return PgKind::DateTime; // in the session's time zone, as it is written
-    case TimeOid: return PgKind::Time;
-    default: return PgKind::Text; // time with time zone, interval, money, text, json, ... as written
+    case TimeOid:
+    case TimeTzOid: return PgKind::Time; // a zone is dropped, as for timestamps with a zone
+    default: return PgKind::Text; // interval, money, text, json, ... as written
     }
 }
 

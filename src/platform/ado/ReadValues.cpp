@@ -48,13 +48,23 @@ QVariant DateFromText(const QVariant& value, ColumnKind kind)
         return value;
     const QString text = value.toString().trimmed();
     if (kind == ColumnKind::Time) {
+        QString clock = text;
+        // A zone suffix ("10:30:05+02", "10:30Z") is dropped: the time is the one written.
+        for (qsizetype i = 5; i < clock.size(); ++i)
+            if (clock[i] == u'Z' || clock[i] == u'z' || clock[i] == u'+' || clock[i] == u'-') {
+                clock.truncate(i);
+                break;
+            }
+        // Fractions of a second to milliseconds ("10:30:05.25" is 250 ms, "10:30:05.123456" 123).
+        if (const qsizetype dot = clock.indexOf(u'.'); dot >= 0)
+            clock = clock.left(dot) + u'.' + (clock.mid(dot + 1) + QStringLiteral("000")).left(3);
         for (const char* format : {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm"})
-            if (const QTime t = QTime::fromString(text.left(12), QLatin1String(format)); t.isValid())
+            if (const QTime t = QTime::fromString(clock.left(12), QLatin1String(format)); t.isValid())
                 return t;
         return value;
     }
     const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-    if (!date.isValid())
+    if (!date.isValid() || text.endsWith(QLatin1String(" BC"))) // "0001-01-01 00:00:00+00 BC" too
         return value;
     if (kind == ColumnKind::Date && text.size() == 10)
         return date;

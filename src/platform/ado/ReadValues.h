@@ -16,7 +16,7 @@ enum class ColumnKind {
     Digits,   // a number written as its digits (NumberFromDigits)
     Date,     // an ISO date text (DateFromText)
     DateTime, // an ISO date and time, a zone suffix dropped
-    Time,     // an ISO time of day
+    Time,     // an ISO time of day, a zone suffix dropped
 };
 
 // A number the driver handed over as its digits (exact numerics, floating point as text): a whole
@@ -26,9 +26,9 @@ enum class ColumnKind {
 // "12345678901234567890.5").
 QVariant NumberFromDigits(QStringView digits);
 
-// An ISO text of a date column as a date ("2005-04-01", "2005-04-01 10:30:00.25+02", "10:30"); any
-// other value stays as it is (PostgreSQL's "infinity", "2005-04-01 BC", a number stored in a date
-// column).
+// An ISO text of a date column as a date ("2005-04-01", "2005-04-01 10:30:00.25+02", "10:30+02"); any
+// other value stays as it is (PostgreSQL's "infinity", "2005-04-01 BC", "0001-01-01 00:00:00+00 BC",
+// a number stored in a date column).
 QVariant DateFromText(const QVariant& value, ColumnKind kind);
 
 // Why a read that already holds these records may not keep another one of this width; nullopt while

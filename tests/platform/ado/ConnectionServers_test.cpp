@@ -382,3 +382,67 @@ TEST_F(PgConnection, ListedTablesOpenWithSchemaAndNameKeptApart)
     c.Open(pg.ConnectionString());
     EXPECT_EQ(c.OpenRecordset("dotted.name")->Value(0, 0).toString(), "public table");
 }
+
+// Values a double or a date cannot hold, and times with a zone, read the same on both routes and as
+// the database writes them: not-a-number and the infinities keep their words, a time with a zone is
+// the time written (its zone dropped, as for a timestamp with a zone), a short exact number keeps
+// its digits, a date before Christ its text. psqlODBC replaces an infinite date by 0000-00-00 and a
+// timestamp of plus infinity by 9999-12-31 23:59:59 before anything can read them: those are checked
+// on the direct route only.
+TEST_F(PgConnection, ValuesBeyondDoublesAndDatesReadAsWrittenOnBothRoutes)
+{
+    const auto& pg = testsupport::SharedPgServer();
+    ASSERT_EQ(pg.Exec("SET TIME ZONE 'UTC'; DROP TABLE IF EXISTS odd; CREATE TABLE odd(clock timetz, nan float8, inf float8, "
+                      "neg float4, stamp timestamp, zoned timestamptz, day date, tiny numeric, tenth numeric(12,10), plain float8, "
+                      "past timestamp, early timetz);"
+                      "INSERT INTO odd VALUES ('10:30:05+02', 'NaN', 'Infinity', '-Infinity', 'infinity', '-infinity', "
+                      "'infinity', -0.0000000001, 0.1, 2.5, '0001-01-01 10:00 BC', '00:00:00.25-03:30')"),
+              "");
+    const QStringList strings = PgStrings();
+    ASSERT_EQ(strings.size(), 2) << "psqlODBC (package odbc-postgresql) is not installed";
+    const std::pair<const char*, QVariant> expected[] = {
+        {"clock", QTime(10, 30, 5)},        {"nan", QString("NaN")},        {"inf", QString("Infinity")},
+        {"neg", QString("-Infinity")},      {"zoned", QString("-infinity")}, {"tiny", QString("-0.0000000001")},
+        {"tenth", 0.1},                     {"plain", 2.5},                 {"past", QString("0001-01-01 10:00:00 BC")},
+        {"early", QTime(0, 0, 0, 250)},
+    };
+    for (const QString& cs : strings) {
+        SCOPED_TRACE(cs.left(cs.indexOf(u';')).toStdString());
+        ado::Connection c;
+        c.Open(cs);
+        const auto rs = c.OpenRecordset("SELECT * FROM odd");
+        ASSERT_EQ(rs->RecordCount(), 1);
+        for (const auto& [field, value] : expected)
+            EXPECT_EQ(rs->Value(0, rs->FieldIndex(field)), value) << field;
+        if (cs == strings.front()) {
+            EXPECT_EQ(rs->Value(0, rs->FieldIndex("stamp")), QVariant(QString("infinity")));
+            EXPECT_EQ(rs->Value(0, rs->FieldIndex("day")), QVariant(QString("infinity")));
+        } else { // no date made up for what the driver could not write as one
+            EXPECT_EQ(rs->Value(0, rs->FieldIndex("day")), QVariant(QString("0000-00-00")));
+        }
+    }
+}
+
+// A date column of SQLite holding numbers (as programs that write day counts or Julian days leave it)
+// reads the numbers on both routes, beside dates written as text.
+TEST_F(OdbcConnection, NumbersInDateColumnsReadAsNumbersOnBothRoutes)
+{
+    auto& odbc = testsupport::SharedOdbcSandbox();
+    const QString path = dir.file("days.db");
+    MakeSqliteWithTool(path, "CREATE TABLE days(day DATE, moment DATETIME, clock TIME);"
+                             "INSERT INTO days VALUES(38425, 2453444.5, 0.25);"
+                             "INSERT INTO days VALUES('2005-04-01', '2005-03-01 10:30:00', '10:30:05');");
+    const std::vector<QVariant> expected[] = {{qlonglong(38425), 2453444.5, 0.25},
+                                              {QDate(2005, 4, 1), QDateTime(QDate(2005, 3, 1), QTime(10, 30)), QTime(10, 30, 5)}};
+    for (const QString& cs : {QStringLiteral("Provider=SQLite;Data Source=") + path,
+                              QStringLiteral("Driver={%1};Database=%2").arg(odbc.SqliteDriverName(), path)}) {
+        SCOPED_TRACE(cs.toStdString());
+        ado::Connection c;
+        c.Open(cs);
+        const auto rs = c.OpenRecordset("SELECT * FROM days");
+        ASSERT_EQ(rs->RecordCount(), 2);
+        for (int r = 0; r < 2; ++r)
+            for (int f = 0; f < 3; ++f)
+                EXPECT_EQ(rs->Value(r, f).toString(), expected[r][size_t(f)].toString()) << r << " " << rs->FieldName(f).toStdString();
+    }
+}
