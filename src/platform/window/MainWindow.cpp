@@ -479,7 +479,11 @@ bool MainWindow::RunFileCommand(const std::function<void()>& command, const QStr
     try {
         command();
     } catch (const vb::VbError& e) {
-        Warn(failure.isEmpty() ? e.Description() : failure.arg(subject, e.Description()));
+        // The host's own sentence ("Cannot save "…": the cause") already names the file: it stands as
+        // it is, not inside a second sentence that says the same again.
+        const QString text = e.Description();
+        const QString opening = failure.section(QStringLiteral("%1"), 0, 0).trimmed();
+        Warn(text.startsWith(opening, Qt::CaseInsensitive) ? text : failure.arg(subject, text));
         return false;
     }
     app_->DoEvents();

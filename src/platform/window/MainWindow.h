@@ -114,8 +114,8 @@ private:
     QMenu* HostMenu(const QString& caption);
     void RememberFile(const QString& fileName);
     // Runs an open or save of the host; afterwards the file is remembered and the window refreshed, or
-    // the failure is shown (`failure` with the subject as %1 and the host's description as %2; an
-    // empty `failure` shows the host's description as it is).
+    // the failure is shown (`failure` with the subject as %1 and the host's description as %2; the
+    // description as it is when `failure` is empty or the description opens with the same words).
     bool RunFileCommand(const std::function<void()>& command, const QString& failure, const QString& subject,
                         const QString& file);
     void FillRecentMenu();

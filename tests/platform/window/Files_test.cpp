@@ -1,5 +1,6 @@
 // Opening and saving through the window as a user does: a file that is no deck is named with the
-// same sentence grenlow prints, and Save As writes the kind of file its name asks for.
+// same sentence grenlow prints, Save As writes the kind of file its name asks for, and a save that
+// fails says why once, whichever way the save was asked for.
 #include "platform/window/MainWindow.h"
 #include "WindowTestSupport.h"
 
@@ -8,7 +9,12 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTest>
+
+#include <optional>
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 using hostwindow::MainWindow;
 
@@ -137,5 +143,170 @@ TEST_F(WindowFiles, SaveAsPptxOfAMacroDeckAsksAndThenLeavesTheMacrosOut)
               QStringLiteral("application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml"));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
 }
+
+// Every way the window saves, into a place where no file can be written: one message, naming the file
+// and the cause once, and the deck stays open with its changes.
+enum class Route { Save, SaveAs, OfflineCopy, CloseWithChanges };
+enum class Place { ReadOnlyFolder, Directory, MissingFolder };
+struct FailedSave {
+    const char* name;
+    Route route;
+    Place place;
+    const char* cause;
+};
+void PrintTo(const FailedSave& c, std::ostream* os) { *os << c.name; }
+
+class FailedSaves : public WindowFiles, public ::testing::WithParamInterface<FailedSave> {
+protected:
+    void SetUp() override
+    {
+        WindowFiles::SetUp();
+        // Off-line copies are made in this test's own temporary folder.
+        ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("tmp"))));
+        oldTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(dir.file(QStringLiteral("tmp"))));
+    }
+    void TearDown() override
+    {
+        QFile::setPermissions(dir.file(QStringLiteral("locked")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (oldTemp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", oldTemp);
+        WindowFiles::TearDown();
+    }
+    // Makes `path` a place where no file can be written, as the case says.
+    void Spoil(const QString& path)
+    {
+        const QFileInfo info(path);
+        switch (GetParam().place) {
+        case Place::ReadOnlyFolder:
+            ASSERT_TRUE(QDir().mkpath(info.absolutePath()));
+            ASSERT_TRUE(QFile::setPermissions(info.absolutePath(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                                       QFile::ExeOther));
+            break;
+        case Place::Directory:
+            QFile::remove(path);
+            ASSERT_TRUE(QDir().mkpath(path));
+            break;
+        case Place::MissingFolder:
+            ASSERT_TRUE(QDir(info.absolutePath()).removeRecursively());
+            break;
+        }
+    }
+    QByteArray oldTemp;
+};
+
+// Root writes into any folder: while it lives, files are reached with the rights of an ordinary user
+// (for this thread only), so that a read-only folder stops root's saves as it stops anyone's.
+class OrdinaryUser {
+public:
+    OrdinaryUser()
+    {
+        if (::geteuid() == 0)
+            old_ = ::setfsuid(65534);
+    }
+    ~OrdinaryUser()
+    {
+        if (old_ >= 0)
+            ::setfsuid(uid_t(old_));
+    }
+
+private:
+    int old_ = -1;
+};
+
+TEST_P(FailedSaves, SayWhyOnceAndKeepTheDeckOpen)
+{
+    const FailedSave& c = GetParam();
+    // The folders on the way stay open to an ordinary user; only the spoilt place refuses.
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                          QFile::ExeOther);
+    const bool ownPlace = c.route == Route::Save || c.route == Route::CloseWithChanges;
+    const QString deck = dir.file(ownPlace ? QStringLiteral("locked/Sales.pptx") : QStringLiteral("Sales.pptx"));
+    {
+        auto maker = pptx::ApplicationImpl::Create();
+        auto pres = maker->Presentations()->Add(false);
+        pres->Slides()->Add(1, host::ppLayoutBlank);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(deck).absolutePath()));
+        pres->SaveAs(deck);
+    }
+    QFile::setPermissions(deck, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther);
+    auto w = Open();
+    OpenByKeys(*w, deck);
+    ASSERT_EQ(app->Presentations()->Count(), 1) << warnings.join(u'\n').toStdString();
+    if (c.route == Route::OfflineCopy) {
+        // What the off-line command leaves: a copy in the temporary folder, open and unsaved.
+        const QString copy = QDir(QDir::tempPath()).filePath(QStringLiteral("TMP1abc.pptx"));
+        app->ActivePresentation()->SaveCopyAs(copy, host::ppSaveAsDefault, host::msoTriStateMixed);
+        app->Presentations()->Open(copy, false, false, true);
+        app->DoEvents();
+    }
+    const auto pres = app->ActivePresentation();
+    pres->Slides()->Item(1)->Shapes()->AddTextbox(host::msoTextOrientationHorizontal, 10, 10, 100, 20);
+    ASSERT_FALSE(pres->Saved());
+
+    const QString target = ownPlace ? deck : dir.file(QStringLiteral("locked/Sales copy.pptx"));
+    Spoil(target);
+    int asked = 0;
+    w->askSaveFile = [&](const QString&) {
+        ++asked;
+        return target;
+    };
+    w->askSaveChanges = [](const QString&) { return int(QMessageBox::Yes); };
+    const QByteArray before = QFileInfo(target).isFile() ? testsupport::ReadFile(target) : QByteArray();
+    warnings.clear();
+    {
+        std::optional<OrdinaryUser> user;
+        if (c.place == Place::ReadOnlyFolder)
+            user.emplace();
+        switch (c.route) {
+        case Route::Save:
+        case Route::OfflineCopy:
+            QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
+            break;
+        case Route::SaveAs:
+            QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+            break;
+        case Route::CloseWithChanges:
+            QTest::keyClick(w.get(), Qt::Key_W, Qt::ControlModifier);
+            break;
+        }
+        app->DoEvents();
+    }
+    w->Refresh();
+    EXPECT_EQ(asked, ownPlace ? 0 : 1);
+    ASSERT_EQ(warnings.size(), 1);
+    const QString text = warnings.first();
+    EXPECT_EQ(text.count(QStringLiteral("Cannot save"), Qt::CaseInsensitive), 1) << text.toStdString();
+    EXPECT_EQ(text.count(QDir::toNativeSeparators(target)), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String(c.cause))) << text.toStdString();
+    // Nothing was lost: the deck is still open, with its changes, under its own name.
+    ASSERT_EQ(app->ActivePresentation(), pres);
+    EXPECT_FALSE(pres->Saved());
+    EXPECT_TRUE(w->windowTitle().contains(u'*')) << w->windowTitle().toStdString();
+    if (before.isEmpty())
+        EXPECT_FALSE(QFileInfo(target).isFile());
+    else
+        EXPECT_EQ(testsupport::ReadFile(target), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, FailedSaves,
+    ::testing::Values(FailedSave{"SaveInAReadOnlyFolder", Route::Save, Place::ReadOnlyFolder, "Permission denied"},
+                      FailedSave{"SaveOverADirectory", Route::Save, Place::Directory, "not a plain file"},
+                      FailedSave{"SaveInAFolderThatIsGone", Route::Save, Place::MissingFolder, "No such file"},
+                      FailedSave{"SaveAsInAReadOnlyFolder", Route::SaveAs, Place::ReadOnlyFolder, "Permission denied"},
+                      FailedSave{"SaveAsOverADirectory", Route::SaveAs, Place::Directory, "not a plain file"},
+                      FailedSave{"SaveAsInAMissingFolder", Route::SaveAs, Place::MissingFolder, "No such file"},
+                      FailedSave{"OfflineCopyInAReadOnlyFolder", Route::OfflineCopy, Place::ReadOnlyFolder, "Permission denied"},
+                      FailedSave{"OfflineCopyOverADirectory", Route::OfflineCopy, Place::Directory, "not a plain file"},
+                      FailedSave{"OfflineCopyInAMissingFolder", Route::OfflineCopy, Place::MissingFolder, "No such file"},
+                      FailedSave{"CloseWithChangesInAReadOnlyFolder", Route::CloseWithChanges, Place::ReadOnlyFolder,
+                                 "Permission denied"},
+                      FailedSave{"CloseWithChangesOverADirectory", Route::CloseWithChanges, Place::Directory, "not a plain file"},
+                      FailedSave{"CloseWithChangesInAFolderThatIsGone", Route::CloseWithChanges, Place::MissingFolder,
+                                 "No such file"}),
+    [](const ::testing::TestParamInfo<FailedSave>& info) { return std::string(info.param.name); });
 
 } // namespace
