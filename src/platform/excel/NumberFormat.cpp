@@ -694,7 +694,7 @@ bool Meets(const formatcode::Condition& c, double value)
     return true;
 }
 
-// A condition only negative numbers meet: its section writes its own sign, if any.
+// A condition only negative numbers meet: the second section under it writes its own sign, if any.
 bool OnlyNegative(const formatcode::Condition& c)
 {
     using C = formatcode::Condition;
@@ -722,7 +722,9 @@ const Section* ChooseSection(const std::vector<Section>& sections, std::size_t n
     const C first = sections[0].condition.op != C::None ? sections[0].condition
                                                          : C{numeric >= 3 ? C::Greater : C::GreaterEqual, 0};
     if (Meets(first, value)) {
-        ownSign = !OnlyNegative(first);
+        // The first section writes the minus sign of the numbers it takes unless it stands for the
+        // negative numbers themselves ([<0]): [<-10]0" low" shows -11 as "-11 low".
+        ownSign = !(first.value == 0 && (first.op == C::Less || first.op == C::LessEqual));
         return &sections[0];
     }
     if (numeric == 2 && sections[1].condition.op == C::None)

@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{QDateTime(QDate(2005, 3, 14), QTime(12, 0)), "General", "38425.5"}));
 
 // Conditions in brackets choose the section: two conditions and the rest, or one condition and the
-// rest; a section whose condition only negative numbers meet leaves out the minus sign, as the
-// negative section does.
+// rest. A first section writes the minus sign of its numbers unless its condition is [<0]; a second
+// section whose condition only negative numbers meet leaves it out, as the negative section does.
 INSTANTIATE_TEST_SUITE_P(
     Conditions, FormatPoint,
     testing::Values(
@@ -106,7 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{-5, "[Red][<=100]0;[Blue][>100]0.0", "-5"}, FormatCase{150, "[Red][<=100]0;[Blue][>100]0.0", "150.0"},
         FormatCase{0.25, "[< 0.5]\"low\";\"high\"", "low"}, FormatCase{0.5, "[<0.5]\"low\";\"high\"", "high"},
         FormatCase{0, "[<>0]0.0;\"none\"", "none"}, FormatCase{50, "[>100]0;0.0", "50.0"},
-        FormatCase{5, "[>100]0", "5"})); // no section for it: General
+        FormatCase{5, "[>100]0", "5"}, // no section for it: General
+        FormatCase{-11, "[<-10]0\" low\"", "-11 low"}, FormatCase{-10, "[<=-10]0\" low\"", "-10 low"},
+        FormatCase{-10, "[=-10]0\" low\"", "-10 low"}, FormatCase{-9, "[<-10]0\" low\"", "-9"},
+        FormatCase{-11, "[<-5]0.0;0", "-11.0"}, FormatCase{-5000, "[<=-1000]0,\"K\";0", "-5K"}));
 
 // Fractions: the nearest fraction whose denominator has at most as many digits as the format gives
 // (or the fixed denominator), found without trying every denominator.
