@@ -18,10 +18,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
 )
-# The interoperability tests convert saved decks with LibreOffice and read the PDF text; a build of
-# chosen targets (the example's) does without them.
-if ((${#targets[@]} == 0)) || [[ " ${targets[*]} " == *" test_app "* ]]; then
-  packages+=(libreoffice-impress poppler-utils)
+# The interoperability tests convert saved decks with LibreOffice and read the PDF text, and the
+# workbook corpus test has LibreOffice write every sheet as text; a build of chosen targets (the
+# example's) does without them.
+if ((${#targets[@]} == 0)) || [[ " ${targets[*]} " == *" test_app "* ]] || [[ " ${targets[*]} " == *" test_platform_excel "* ]]; then
+  packages+=(libreoffice-impress libreoffice-calc poppler-utils)
 fi
 missing=()
 for p in "${packages[@]}"; do
