@@ -42,26 +42,34 @@ QVariant NumberFromDigits(QStringView digits)
     return d;
 }
 
+namespace {
+
+// A time of day as written ("10:30", "10:30:05", "10:30:05.25" as 250 ms, "10:30:05.123456" as
+// 123 ms); a zone suffix ("+02", "-03:30", "Z") is dropped, as the ODBC drivers drop it: the time is
+// the one written. Invalid when the text is none.
+QTime ClockFromText(QString clock)
+{
+    for (qsizetype i = 0; i < clock.size(); ++i)
+        if (clock[i] == u'Z' || clock[i] == u'z' || clock[i] == u'+' || clock[i] == u'-') {
+            clock.truncate(i);
+            break;
+        }
+    if (const qsizetype dot = clock.indexOf(u'.'); dot >= 0)
+        clock = clock.left(dot) + u'.' + (clock.mid(dot + 1) + QStringLiteral("000")).left(3);
+    return QTime::fromString(clock, clock.contains(u'.') ? QStringLiteral("HH:mm:ss.zzz")
+                                    : clock.count(u':') == 2 ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
+}
+
+} // namespace
+
 QVariant DateFromText(const QVariant& value, ColumnKind kind)
 {
     if (value.typeId() != QMetaType::QString)
         return value;
     const QString text = value.toString().trimmed();
     if (kind == ColumnKind::Time) {
-        QString clock = text;
-        // A zone suffix ("10:30:05+02", "10:30Z") is dropped: the time is the one written.
-        for (qsizetype i = 5; i < clock.size(); ++i)
-            if (clock[i] == u'Z' || clock[i] == u'z' || clock[i] == u'+' || clock[i] == u'-') {
-                clock.truncate(i);
-                break;
-            }
-        // Fractions of a second to milliseconds ("10:30:05.25" is 250 ms, "10:30:05.123456" 123).
-        if (const qsizetype dot = clock.indexOf(u'.'); dot >= 0)
-            clock = clock.left(dot) + u'.' + (clock.mid(dot + 1) + QStringLiteral("000")).left(3);
-        for (const char* format : {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm"})
-            if (const QTime t = QTime::fromString(clock.left(12), QLatin1String(format)); t.isValid())
-                return t;
-        return value;
+        const QTime time = ClockFromText(text);
+        return time.isValid() ? QVariant(time) : value;
     }
     const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
     if (!date.isValid() || text.endsWith(QLatin1String(" BC"))) // "0001-01-01 00:00:00+00 BC" too
@@ -72,17 +80,7 @@ QVariant DateFromText(const QVariant& value, ColumnKind kind)
     if (text.size() > 10) {
         if (text[10] != u' ' && text[10] != u'T')
             return value;
-        QString clock = text.mid(11);
-        // A zone suffix is not kept, as the ODBC drivers do not keep it: the time is the one written.
-        for (qsizetype i = 0; i < clock.size(); ++i)
-            if (clock[i] == u'Z' || clock[i] == u'z' || clock[i] == u'+' || clock[i] == u'-') {
-                clock.truncate(i);
-                break;
-            }
-        if (const qsizetype dot = clock.indexOf(u'.'); dot >= 0)
-            clock = clock.left(dot) + u'.' + (clock.mid(dot + 1) + QStringLiteral("000")).left(3);
-        time = QTime::fromString(clock, clock.contains(u'.') ? QStringLiteral("HH:mm:ss.zzz")
-                                            : clock.count(u':') == 2 ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
+        time = ClockFromText(text.mid(11));
         if (!time.isValid())
             return value;
     }
