@@ -113,6 +113,9 @@ int Edit(const QStringList& arguments, QTextStream& out, QTextStream& err)
     {
         hostwindow::MainWindow window(app);
         window.SetShowWindowed(windowed);
+        std::unique_ptr<DrawMarks> marks;
+        if (vb::BenchMarksWanted())
+            marks = std::make_unique<DrawMarks>(window);
         // A drawing into a file has nobody to answer a message box: failures go to standard error.
         if (!screenshot.isEmpty())
             window.warn = [&err](const QString& text) { err << "grenlow: " << text << "\n"; };
@@ -120,9 +123,6 @@ int Edit(const QStringList& arguments, QTextStream& out, QTextStream& err)
             err << "grenlow: cannot open " << decks.first() << ": no such file\n";
             status = 1;
         } else if (screenshot.isEmpty()) {
-            std::unique_ptr<DrawMarks> marks;
-            if (vb::BenchMarksWanted())
-                marks = std::make_unique<DrawMarks>(window);
             // The window opens even when the deck could not be (the user was told why). It is on the
             // screen before the deck opens, so that a show the deck starts (a slide-show file) comes over it.
             window.show();
@@ -131,7 +131,9 @@ int Edit(const QStringList& arguments, QTextStream& out, QTextStream& err)
                 window.RunShow();
             status = QApplication::exec();
         } else {
+            // Drawn before the deck opens, as on a screen.
             window.show();
+            QApplication::processEvents();
             if (!decks.isEmpty() && !window.OpenDeck(decks.first()))
                 status = 1;
             else if (showAtOnce)
