@@ -1,5 +1,6 @@
 // grenlow: the command-line face of the presentation host (see FrontEnd.h and `grenlow --help`).
 #include "FrontEnd.h"
+#include "platform/pptx/DocumentPages.h"
 #include "platform/vb/ProcessHeap.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 int main(int argc, char** argv)
 {
     vb::PrepareProcessHeap();
+    pptx::PrepareDocumentPages();
     qInstallMessageHandler(QuietQtMessages);
     // Without TZ the C library looks at /etc/localtime again on every local-time conversion, and
     // opening a package converts the time stamp of each of its thousands of entries. Naming the

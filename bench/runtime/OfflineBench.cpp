@@ -3,6 +3,7 @@
 // CreateOfflinePPT, the copy saved), for several step counts, so that the time per slide made can be
 // compared. Beside it, in the same run, LibreOffice's headless round trip of the 2,000-slide copy
 // (open it and save it as .pptx again), as the reference for what handling such a copy costs.
+#include "platform/pptx/DocumentPages.h"
 #include "platform/pptx/Host.h"
 #include "platform/vb/ProcessHeap.h"
 #include "runtime/clsRuntime.h"
@@ -115,7 +116,8 @@ BENCHMARK(BM_LibreOfficeRoundTrip)->Arg(2000)->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char** argv)
 {
-    vb::PrepareProcessHeap(); // the heap grenlow runs with
+    vb::PrepareProcessHeap(); // the heap and document pages grenlow runs with
+    pptx::PrepareDocumentPages();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     grenlow::CurrentDisplayType = grenlow::DisplayType::Value;

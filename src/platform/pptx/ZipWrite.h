@@ -30,6 +30,8 @@ public:
     void AddCompressed(const QByteArray& name, const Stored& stored, const char* data);
     // Adds an entry deflated at zlib's default level; stamped with the time the writer was made.
     void AddDeflated(const QByteArray& name, const QByteArray& bytes);
+    // Makes room for the directory records of that many entries at once.
+    void Reserve(std::size_t entries) { entries_.reserve(entries); }
     // Writes the central directory (zip64 records when the entries or offsets need them).
     void Finish();
 
