@@ -17,8 +17,13 @@
 #endif
 #endif
 
+#if defined(__linux__) && defined(MADV_HUGEPAGE) && !defined(KG_PAGES_SANITIZED)
+#define KG_DOCUMENT_PAGES 1
+#endif
+
 namespace pptx {
 
+#if defined(KG_DOCUMENT_PAGES)
 namespace {
 
 // The size of pugixml's pages (a page and its header), which is what it asks for most.
@@ -74,10 +79,11 @@ void Deallocate(void* block)
 }
 
 } // namespace
+#endif
 
 void PrepareDocumentPages()
 {
-#if defined(__linux__) && defined(MADV_HUGEPAGE) && !defined(KG_PAGES_SANITIZED)
+#if defined(KG_DOCUMENT_PAGES)
     Region& r = TheRegion();
     if (r.begin)
         return;
