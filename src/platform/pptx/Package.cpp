@@ -335,7 +335,29 @@ std::unique_ptr<Package> Package::Load(const QByteArray& zipBytes, const QString
     for (auto& e : pkg->entries_)
         if (!reach.contains(e->name))
             pkg->unreachableAtLoad_.insert(e->name);
+    // libzip's own table of the entries (a few hundred bytes an entry) is not needed while every part
+    // is read straight from the package bytes; it is made again should a part ever need libzip.
+    if (std::all_of(pkg->entries_.begin(), pkg->entries_.end(), [](const auto& e) { return e->dataOffset >= 0; })) {
+        zip_discard(pkg->archive_);
+        pkg->archive_ = nullptr;
+    }
     return pkg;
+}
+
+zip* Package::Archive() const
+{
+    if (!archive_) {
+        // The same bytes give the same entries in the same order.
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* src = zip_source_buffer_create(source_.constData(), zip_uint64_t(source_.size()), 0, &error);
+        if (src && !(archive_ = zip_open_from_source(src, ZIP_RDONLY, &error)))
+            zip_source_free(src);
+        zip_error_fini(&error);
+        if (!archive_)
+            throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"), QStringLiteral("The package %1 cannot be read again.").arg(fileName_));
+    }
+    return archive_;
 }
 
 Package::Entry* Package::Find(const QString& part)
@@ -376,7 +398,7 @@ QByteArray Package::RawRead(const Entry& e) const
 QByteArray Package::Inflate(const Entry& e, bool keep) const
 {
     try {
-        return checkedzip::Inflate(archive_, e.zipIndex, e.name, keep);
+        return checkedzip::Inflate(Archive(), e.zipIndex, e.name, keep);
     } catch (const checkedzip::Problem& problem) {
         throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"), problem.Text());
     }

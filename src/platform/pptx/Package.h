@@ -245,7 +245,10 @@ private:
     QSet<QString> Reachable();
 
     QByteArray source_;
-    zip* archive_ = nullptr;
+    // libzip's view of source_, for what is not read straight from the bytes; dropped after loading
+    // when nothing needs it (Archive makes it again).
+    mutable zip* archive_ = nullptr;
+    zip* Archive() const;
     QString fileName_;
     std::vector<std::unique_ptr<Entry>> entries_;
     QHash<QString, Entry*> byName_;
