@@ -142,13 +142,14 @@ int Edit(const QStringList& arguments, QTextStream& out, QTextStream& err)
             window.Refresh();
             // Select the first linked shape of the slide, as an author would before a command.
             if (const auto slide = window.View().CurrentSlide()) {
-                const auto shapes = slide->Shapes();
-                for (int i = 1; i <= shapes->Count(); ++i)
-                    if (!shapes->Item(i)->Tags()->Item(QStringLiteral("KELBRIN COLUMN TYPE")).isEmpty() &&
-                        shapes->Item(i)->Tags()->Item(QStringLiteral("KELBRIN COLUMN TYPE")) != QStringLiteral("1")) {
-                        app->ActiveWindow()->SelectShapes({shapes->Item(i)});
+                // One inside a group counts too.
+                for (const auto& shape : host::AllShapes(*slide->Shapes())) {
+                    const QString kind = shape->Tags()->Item(QStringLiteral("KELBRIN COLUMN TYPE"));
+                    if (!kind.isEmpty() && kind != QStringLiteral("1")) {
+                        app->ActiveWindow()->SelectShapes({shape});
                         break;
                     }
+                }
             }
             app->DoEvents();
             QApplication::processEvents();

@@ -218,11 +218,10 @@ QString ChartText(host::Shape& shape)
 }
 
 // Prints the linked shapes of a slide, one line each: the slide's number, the shape's name, its
-// kind and what it shows.
+// kind and what it shows. Linked shapes inside groups are printed too.
 void PrintSlideShapes(host::Shapes& shapes, int number, QTextStream& out)
 {
-    for (int j = 1; j <= shapes.Count(); ++j) {
-        const auto shape = shapes.Item(j);
+    for (const auto& shape : host::AllShapes(shapes)) {
         const QString kind = shape->Tags()->Item(grenlow::tagkey::ColumnType);
         if (kind.isEmpty() || kind == QStringLiteral("0"))
             continue;

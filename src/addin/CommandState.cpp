@@ -224,13 +224,12 @@ void Application::SetControlsTextField(const std::shared_ptr<host::Selection>& s
     if (!entry || !s.If([&] { return entry->Connections()->Count() > 0; })) {
         mixed = true;
     } else {
-        std::shared_ptr<host::ShapeRange> range;
-        s([&] { range = selection->ShapeRange(); });
-        int count = 0;
-        s([&] { count = range->Count(); });
+        // A selected group stands for the shapes inside it.
+        std::vector<std::shared_ptr<host::Shape>> shapes;
+        s([&] { shapes = SelectedShapes(*selection->ShapeRange()); });
         clsshape wrapper;
-        for (int i = 1; i <= count; ++i) {
-            s([&] { wrapper.SetShapeItem(range->Item(i)); });
+        for (const auto& shape : shapes) {
+            s([&] { wrapper.SetShapeItem(shape); });
             const std::int32_t shapeKind = wrapper.SourceType();
             if (kind == -1) {
                 kind = shapeKind;

@@ -139,20 +139,17 @@ std::shared_ptr<host::TextRange> TextOf(const std::shared_ptr<host::Shape>& shap
     return shape->TextFrame()->TextRange();
 }
 
-// Every shape of every slide with its wrapper bound, each step a statement of `s`: a slide or shape
-// that cannot be reached is skipped and the walk goes on.
+// Every shape of every slide, the shapes inside groups too, with its wrapper bound, each step a
+// statement of `s`: a slide or shape that cannot be reached is skipped and the walk goes on.
 template <class Visit>
 void ForEachShape(vb::Steps& s, const std::shared_ptr<host::Presentation>& presentation, Visit visit)
 {
     std::shared_ptr<host::Slides> slides;
     s([&] { slides = presentation->Slides(); });
     for (int i = 1; slides && s.If([&] { return i <= slides->Count(); }); ++i) {
-        std::shared_ptr<host::Shapes> shapes;
-        s([&] { shapes = slides->Item(i)->Shapes(); });
-        for (int j = 1; shapes && s.If([&] { return j <= shapes->Count(); }); ++j) {
-            std::shared_ptr<host::Shape> shape;
-            if (!s([&] { shape = shapes->Item(j); }))
-                continue;
+        std::vector<std::shared_ptr<host::Shape>> shapes;
+        s([&] { shapes = host::AllShapes(*slides->Item(i)->Shapes()); });
+        for (const auto& shape : shapes) {
             clsshape wrapper;
             s([&] { wrapper.SetShapeItem(shape); });
             visit(shape, wrapper);
@@ -519,13 +516,11 @@ void clsPresentation::FillValues(bool requery)
                 meter_->SetStatusText(QStringLiteral("\r\nPopulating slide %i").replace(QStringLiteral("%i"), QString::number(slideIndex)));
             });
 
-        std::shared_ptr<host::Shapes> shapes;
+        // Every shape of the slide, those inside groups at any depth too.
+        std::vector<std::shared_ptr<host::Shape>> shapes;
         if (slide)
-            s([&] { shapes = slide->Shapes(); });
-        for (int shapeIndex = 1; shapes && s.If([&] { return shapeIndex <= shapes->Count(); }); ++shapeIndex) {
-            std::shared_ptr<host::Shape> shape;
-            if (!s([&] { shape = shapes->Item(shapeIndex); }))
-                continue;
+            s([&] { shapes = host::AllShapes(*slide->Shapes()); });
+        for (const auto& shape : shapes) {
             s([&] { DebugLog(DebugInformation, Source, QStringLiteral("FillingValues:New shape:") + shape->Name()); });
             clsshape wrapper;
             s([&] { wrapper.SetShapeItem(shape); });
@@ -917,10 +912,9 @@ bool clsPresentation::SlideHasConnections(std::int16_t index) const
 {
     vb::Steps s;
     return s.If([&] {
-        const auto shapes = presentation_->Slides()->Item(index)->Shapes();
-        for (int j = shapes->Count(); j >= 1; --j) {
+        for (const auto& shape : host::AllShapes(*presentation_->Slides()->Item(index)->Shapes())) {
             clsshape wrapper;
-            wrapper.SetShapeItem(shapes->Item(j));
+            wrapper.SetShapeItem(shape);
             if (wrapper.GrenlowEnabled() && !wrapper.ConnectionTagNumber().isEmpty() && !wrapper.ColumnName().isEmpty()
                 && wrapper.Row() > 0)
                 return true;

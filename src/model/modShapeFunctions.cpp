@@ -11,8 +11,53 @@
 #include "platform/vb/VbError.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace grenlow {
+
+std::shared_ptr<host::Shape> ShapeAtPosition(host::Slide& slide, int position)
+{
+    const auto shapes = slide.Shapes();
+    const int count = shapes->Count();
+    // Without a group before it, a shape's position is its index.
+    if (position >= 1 && position <= count) {
+        auto shape = shapes->Item(position);
+        if (shape->ZOrderPosition() == position)
+            return shape;
+    }
+    // Else inside the last group that begins before it.
+    for (int i = std::min(position, count); i >= 1; --i) {
+        auto shape = shapes->Item(i);
+        const int at = shape->ZOrderPosition();
+        if (at == position)
+            return shape;
+        if (at > position)
+            continue;
+        for (const auto& member : host::GroupMembers(*shape))
+            if (member->ZOrderPosition() == position)
+                return member;
+        break;
+    }
+    throw vb::VbError(vb::err::SubscriptOutOfRange, QStringLiteral("Shapes"),
+                      QStringLiteral("Shape %1 does not exist.").arg(position));
+}
+
+std::vector<std::shared_ptr<host::Shape>> SelectedShapes(host::ShapeRange& range)
+{
+    std::vector<std::shared_ptr<host::Shape>> out;
+    const int count = range.Count();
+    for (int i = 1; i <= count; ++i) {
+        auto shape = range.Item(i);
+        if (shape->Type() != host::msoGroup) {
+            out.push_back(shape);
+            continue;
+        }
+        for (auto& member : host::GroupMembers(*shape))
+            if (member->Type() != host::msoGroup)
+                out.push_back(member);
+    }
+    return out;
+}
 
 bool HasVersionTag(const std::shared_ptr<host::Presentation>& presentation)
 {
@@ -39,13 +84,12 @@ SelectionKind GetSelectionKind(const std::shared_ptr<host::Selection>& selection
     return s.Value([&]() -> SelectionKind {
         if (!selection || selection->Type() == host::ppSelectionNone)
             return SelectionKind::NotUsable;
-        const std::shared_ptr<host::ShapeRange> range = selection->ShapeRange();
-        const int count = range->Count();
-        if (count == 0)
+        // A selected group stands for the shapes inside it.
+        const std::vector<std::shared_ptr<host::Shape>> shapes = SelectedShapes(*selection->ShapeRange());
+        if (shapes.empty())
             return SelectionKind::NotUsable;
         int clocks = 0, texts = 0, objects = 0, graphs = 0, frames = 0, links = 0, charts = 0;
-        for (int i = 1; i <= count; ++i) {
-            const std::shared_ptr<host::Shape> shape = range->Item(i);
+        for (const std::shared_ptr<host::Shape>& shape : shapes) {
             clsshape wrapper;
             wrapper.SetShapeItem(shape);
             switch (wrapper.SourceType()) {
@@ -106,7 +150,7 @@ bool SetLinkedObjectSource(const std::shared_ptr<host::Presentation>& presentati
         if (!presentation)
             return false;
         const std::shared_ptr<host::Slide> slide = presentation->Slides()->Item(vb::CLng(QVariant(slideIndex)));
-        shape = slide->Shapes()->Item(vb::CLng(QVariant(shapeIndex)));
+        shape = ShapeAtPosition(*slide, vb::CLng(QVariant(shapeIndex)));
         const int type = shape->Type();
         if (type != host::msoLinkedPicture && type != host::msoLinkedOLEObject && type != host::msoMedia)
             return false;

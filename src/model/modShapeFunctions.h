@@ -4,14 +4,26 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace host {
 class Presentation;
 class Selection;
+class Shape;
+class ShapeRange;
 class Slide;
 } // namespace host
 
 namespace grenlow {
+
+// Groups. A linked shape may sit inside a group, at any depth: whatever walks a slide's shapes for
+// links walks into groups too, by host::AllShapes and host::GroupMembers.
+// The shape of a slide at a z-order position (host::Shape::ZOrderPosition, which counts the members
+// of groups), also one inside a group. Fails with "subscript out of range" when there is none.
+std::shared_ptr<host::Shape> ShapeAtPosition(host::Slide& slide, int position);
+// The shapes a selection of shapes stands for: each selected shape, a group by the shapes inside it
+// at any depth (host::GroupMembers), without the groups themselves.
+std::vector<std::shared_ptr<host::Shape>> SelectedShapes(host::ShapeRange& range);
 
 // True when a tag of the presentation begins with "KELBRIN VERSION"; false on any failure.
 bool HasVersionTag(const std::shared_ptr<host::Presentation>& presentation);
@@ -33,7 +45,7 @@ enum class SelectionKind : std::int32_t {
 SelectionKind GetSelectionKind(const std::shared_ptr<host::Selection>& selection);
 
 // Points a linked picture, linked OLE object or media clip at the file a data value names. The shape
-// is the one at the z-order position on the slide of the given presentation; relative values
+// is the one at the z-order position on the slide of the given presentation (ShapeAtPosition); relative values
 // resolve against basePresentationName (the off-line copy changes its copy and resolves against the
 // presentation it was made from). An empty path or a missing absolute file hides the shape and
 // leaves the link alone. With deferUpdate the link is set and true returned; otherwise the link is

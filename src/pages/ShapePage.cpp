@@ -2,6 +2,7 @@
 
 #include "model/clsPresentation.h"
 #include "model/clsshape.h"
+#include "model/modShapeFunctions.h"
 #include "pages/PageSupport.h"
 #include "platform/host/Application.h"
 #include "platform/vb/Steps.h"
@@ -43,17 +44,21 @@ void ShapePage::TakeSelection(std::shared_ptr<clsPresentation> presentation,
     ownerPresentation_ = std::move(presentation);
     s([&] { hostSelection_ = ownerPresentation_->ActivePresentation()->Application()->ActiveWindow()->Selection(); });
     shapeWrappers_.clear();
-    std::shared_ptr<host::ShapeRange> range;
-    s([&] { range = hostSelection_->ShapeRange(); });
-    if (!range)
-        return;
-    const int count = s.Value([&] { return range->Count(); }, 0);
-    for (int i = 1; i <= count; ++i) {
+    // A selected group stands for the shapes inside it: they are what gets linked.
+    for (const auto& shape : Selected()) {
         auto wrapper = std::make_shared<clsshape>();
-        s([&] { wrapper->SetShapeItem(range->Item(i)); });
+        s([&] { wrapper->SetShapeItem(shape); });
         s([&] { prepare(*wrapper); });
         shapeWrappers_.push_back(wrapper);
     }
+}
+
+std::vector<std::shared_ptr<host::Shape>> ShapePage::Selected() const
+{
+    if (!hostSelection_)
+        return {};
+    vb::Steps s;
+    return s.Value([&] { return SelectedShapes(*hostSelection_->ShapeRange()); }, std::vector<std::shared_ptr<host::Shape>>());
 }
 
 void ShapePage::RestoreKindAfterClear(LinkKind kind)
@@ -69,25 +74,18 @@ void ShapePage::RestoreKindAfterClear(LinkKind kind)
 int ShapePage::CountSelected(const std::function<bool(host::Shape&)>& test) const
 {
     vb::Steps s;
-    std::shared_ptr<host::ShapeRange> range;
-    s([&] { range = hostSelection_->ShapeRange(); });
-    if (!range)
-        return 0;
-    const int count = s.Value([&] { return range->Count(); }, 0);
     int found = 0;
-    for (int i = 1; i <= count && found < 2; ++i) {
+    for (const auto& shape : Selected()) {
+        if (found >= 2)
+            break;
         // A shape that cannot be tested counts as found.
-        if (s.Value([&] { return test(*range->Item(i)); }, true))
+        if (s.Value([&] { return test(*shape); }, true))
             ++found;
     }
     return found;
 }
 
-int ShapePage::SelectedCount() const
-{
-    vb::Steps s;
-    return s.Value([&] { return hostSelection_->ShapeRange()->Count(); }, 0);
-}
+int ShapePage::SelectedCount() const { return int(Selected().size()); }
 
 void ShapePage::CreateButtons()
 {

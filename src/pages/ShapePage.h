@@ -49,14 +49,17 @@ protected:
     void reject() override { cmdCancel_Click(); }
 
     // Keeps the presentation and the selection of its application's active window, then wraps each
-    // selected shape; `prepare` gives each new wrapper its pending link kind and first values.
-    // A failing step is skipped: a selection without shapes wraps none.
+    // selected shape (a group: each shape inside it); `prepare` gives each new wrapper its pending
+    // link kind and first values. A failing step is skipped: a selection without shapes wraps none.
     void TakeSelection(std::shared_ptr<clsPresentation> presentation, const std::function<void(clsshape&)>& prepare);
     // Number of selected shapes for which the test holds (a shape whose test fails counts too);
     // counting stops at two.
     int CountSelected(const std::function<bool(host::Shape&)>& test) const;
     // Number of shapes in the selection; 0 when it holds none or cannot be read.
     int SelectedCount() const;
+    // The selected shapes, a group by the shapes inside it at any depth; none when the selection
+    // cannot be read.
+    std::vector<std::shared_ptr<host::Shape>> Selected() const;
 
     // Creates the buttons; their handlers call the page's own Click members.
     void CreateButtons();

@@ -187,7 +187,7 @@ void FrmRuntimeTimer::SetActivePresentation(std::shared_ptr<host::SlideShowWindo
         const auto records = *slideInfoShapes_[k];
         for (const auto& r : records) {
             std::shared_ptr<host::Shape> shape;
-            s([&] { shape = slide->Shapes()->Item(static_cast<int>(r->ShapeNumber)); });
+            s([&] { shape = ShapeAtPosition(*slide, static_cast<int>(r->ShapeNumber)); });
             if (r->SourceType == LinkDataObject) {
                 s([&] { shape->LinkFormat()->SetAutoUpdate(host::ppUpdateOptionAutomatic); });
             } else if (s.If([&] {
@@ -519,7 +519,7 @@ void FrmRuntimeTimer::RefreshSlideBody(int n, bool scroll)
         for (const auto& r : records) {
             if (r->SourceType != LinkDataObject)
                 continue;
-            s([&] { slide->Shapes()->Item(static_cast<int>(r->ShapeNumber))->SetVisible(r->ValidLinkedObject); });
+            s([&] { ShapeAtPosition(*slide, static_cast<int>(r->ShapeNumber))->SetVisible(r->ValidLinkedObject); });
         }
     }
     // A slide is hidden for lack of data only on what its records really found: a record left as it
@@ -542,7 +542,7 @@ void FrmRuntimeTimer::RefreshRecord(int n, clsRTShapeInfo& r, const std::shared_
         throw vb::ObjectVariableNotSetError(Source);
     const auto connection = connections_->Item(ConnectionKey(r.ConnectionTagNumber));
     const double row = r.IsScrolling ? r.ScrollRow : r.Row;
-    const auto shape = slide->Shapes()->Item(static_cast<int>(r.ShapeNumber));
+    const auto shape = ShapeAtPosition(*slide, static_cast<int>(r.ShapeNumber));
     bool eof = true;
     if (shape->HasTextFrame()) {
         const auto range = shape->TextFrame()->TextRange();
@@ -712,7 +712,7 @@ void FrmRuntimeTimer::RefreshClocks(const std::shared_ptr<host::Slide>& slide, i
         throw vb::VbError(vb::err::SubscriptOutOfRange, Source, QStringLiteral("Subscript out of range"));
     const ClockInfoCollection clocks = *slideInfoClocks_[slideNr];
     for (const auto& clock : clocks) {
-        const auto range = slide->Shapes()->Item(static_cast<int>(clock->ShapeNumber))->TextFrame()->TextRange();
+        const auto range = ShapeAtPosition(*slide, static_cast<int>(clock->ShapeNumber))->TextFrame()->TextRange();
         const QString text = GetValueClock(clock->DateFormat, DisplayType::Value, time);
         if (text != range->Text()) {
             Trace(DebugVariable, QStringLiteral("RefreshClocks:") + text);

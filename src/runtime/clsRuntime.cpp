@@ -234,13 +234,19 @@ void clsRuntimeImpl::ReadSlide(int k, host::Slide& slide)
     slidesInfo_[k] = info;
     shapesInfo_[k] = std::make_shared<ShapeInfoCollection>();
     clocksInfo_[k] = std::make_shared<ClockInfoCollection>();
-    const auto shapes = slide.Shapes();
-    for (int j = shapes->Count(); j >= 1; --j) {
+    // From the front: every shape, those inside groups at any depth too.
+    std::vector<std::shared_ptr<host::Shape>> shapes;
+    try {
+        shapes = host::AllShapes(*slide.Shapes());
+    } catch (...) {
+        ReportBuildFailure(QStringLiteral("Slide %1: ").arg(k));
+    }
+    for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
         try {
-            VisitShape(k, shapes->Item(j));
+            VisitShape(k, *it);
         } catch (...) {
             // A show skips a shape whose tags are malformed, and says so once.
-            ReportBuildFailure(QStringLiteral("Slide %1, shape %2: ").arg(k).arg(j));
+            ReportBuildFailure(QStringLiteral("Slide %1, shape %2: ").arg(k).arg(int(shapes.rend() - it)));
         }
     }
 }
@@ -567,18 +573,13 @@ void clsRuntimeImpl::UnSetLinkedObjects()
         return;
     const int count = s.Value([&] { return slides->Count(); }, 0);
     for (int k = 1; k <= count; ++k) {
-        std::shared_ptr<host::Shapes> shapes;
-        s([&] { shapes = slides->Item(k)->Shapes(); });
-        if (!shapes)
-            continue;
-        const int shapeCount = s.Value([&] { return shapes->Count(); }, 0);
-        for (int j = 1; j <= shapeCount; ++j) {
+        std::vector<std::shared_ptr<host::Shape>> shapes;
+        s([&] { shapes = host::AllShapes(*slides->Item(k)->Shapes()); });
+        for (const auto& shape : shapes)
             s([&] {
-                const auto shape = shapes->Item(j);
                 if (IsLinkedShapeType(shape->Type()))
                     shape->LinkFormat()->SetAutoUpdate(host::ppUpdateOptionManual);
             });
-        }
     }
 }
 
@@ -768,7 +769,7 @@ void clsRuntimeImpl::WriteValues(const ShapeInfoCollection& records, const std::
 {
     for (const auto& r : records) {
         try {
-            WriteValue(*r, ScrollRowAt(*r, wraps, step), slide.Shapes()->Item(static_cast<int>(r->ShapeNumber)), slideIndex);
+            WriteValue(*r, ScrollRowAt(*r, wraps, step), ShapeAtPosition(slide, static_cast<int>(r->ShapeNumber)), slideIndex);
         } catch (...) {
             // The copy does what the show does: the record is skipped, said once, and the rest goes on.
             ReportSkippedRecord(*r, sourceIndex);
@@ -779,9 +780,8 @@ void clsRuntimeImpl::WriteValues(const ShapeInfoCollection& records, const std::
 
 bool clsRuntimeImpl::HasLinks(host::Slide& slide)
 {
-    const auto shapes = slide.Shapes();
-    for (int j = 1; j <= shapes->Count(); ++j)
-        if (IsLinkedShapeType(shapes->Item(j)->Type()))
+    for (const auto& shape : host::AllShapes(*slide.Shapes()))
+        if (IsLinkedShapeType(shape->Type()))
             return true;
     return false;
 }
@@ -795,10 +795,7 @@ void clsRuntimeImpl::FreezeLinks(host::Slides& slides, const std::unordered_set<
         const auto slide = slides.Item(k);
         if (skip.count(slide.get()))
             continue;
-        const auto shapes = slide->Shapes();
-        std::vector<std::shared_ptr<host::Shape>> snapshot;
-        for (int j = 1; j <= shapes->Count(); ++j)
-            snapshot.push_back(shapes->Item(j));
+        const std::vector<std::shared_ptr<host::Shape>> snapshot = host::AllShapes(*slide->Shapes());
         for (const auto& shape : snapshot) {
             const int type = shape->Type();
             if (type == host::msoLinkedOLEObject) {
@@ -814,9 +811,8 @@ void clsRuntimeImpl::FreezeLinks(host::Slides& slides, const std::unordered_set<
 void clsRuntimeImpl::RemoveSlideTags(host::Slide& slide)
 {
     RemoveOwnTags(*slide.Tags());
-    const auto shapes = slide.Shapes();
-    for (int j = 1; j <= shapes->Count(); ++j) {
-        RemoveOwnTags(*shapes->Item(j)->Tags());
+    for (const auto& shape : host::AllShapes(*slide.Shapes())) {
+        RemoveOwnTags(*shape->Tags());
         DoEvents();
     }
 }
@@ -891,6 +887,11 @@ void clsRuntimeImpl::EmbedLinkedPicture(const std::shared_ptr<host::Slide>& slid
         source = shape->LinkFormat()->SourceFullName();
         if (!QFileInfo(LocalFilePath(source)).isFile()) {
             picturesNotEmbedded_ << source;
+            return;
+        }
+        // A picture inside a group keeps its place there: it takes a copy of its file where it is.
+        if (shape->IsChild()) {
+            shape->LinkFormat()->BreakLink();
             return;
         }
         const double height = shape->Height();

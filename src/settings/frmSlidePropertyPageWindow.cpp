@@ -269,11 +269,12 @@ void frmSlidePropertyPageWindow::Load()
 
         // The connections the slide's data shapes use, and the largest row a text field shows.
         std::array<bool, MaxConnections + 1> used{};
-        std::shared_ptr<host::Shapes> shapes;
-        s([&] { shapes = Slide()->Shapes(); });
-        for (int j = 1; shapes && s.If([&] { return j <= shapes->Count(); }); ++j) {
+        // The shapes inside groups too.
+        std::vector<std::shared_ptr<host::Shape>> shapes;
+        s([&] { shapes = host::AllShapes(*Slide()->Shapes()); });
+        for (const auto& shape : shapes) {
             clsshape wrapper;
-            if (!s([&] { wrapper.SetShapeItem(shapes->Item(j)); }))
+            if (!s([&] { wrapper.SetShapeItem(shape); }))
                 continue;
             const std::int32_t kind = wrapper.SourceType();
             if (kind == LinkTextField && wrapper.Row() > defaultScrollStep_)
@@ -456,18 +457,14 @@ void frmSlidePropertyPageWindow::RefillGraphs()
 {
     vb::Steps s;
     std::shared_ptr<host::Slide> slide;
-    std::shared_ptr<host::Shapes> shapes;
+    std::vector<std::shared_ptr<host::Shape>> shapes;
     s([&] {
         slide = Slide();
-        shapes = slide->Shapes();
+        shapes = host::AllShapes(*slide->Shapes()); // the charts inside groups too
     });
-    for (int j = 1; shapes && s.If([&] { return j <= shapes->Count(); }); ++j) {
-        std::shared_ptr<host::Shape> shape;
+    for (const auto& shape : shapes) {
         clsshape wrapper;
-        if (!s([&] {
-                shape = shapes->Item(j);
-                wrapper.SetShapeItem(shape);
-            }))
+        if (!s([&] { wrapper.SetShapeItem(shape); }))
             continue;
         if (wrapper.SourceType() != LinkGraph)
             continue;

@@ -250,11 +250,12 @@ void frmSlideShowPropertyPageWindow::ReadShapeNumbers()
     std::shared_ptr<host::Slides> slides;
     s([&] { slides = presentation_->ActivePresentation()->Slides(); });
     for (int i = 1; slides && s.If([&] { return i <= slides->Count(); }); ++i) {
-        std::shared_ptr<host::Shapes> shapes;
-        s([&] { shapes = slides->Item(i)->Shapes(); });
-        for (int j = 1; shapes && s.If([&] { return j <= shapes->Count(); }); ++j) {
+        // The shapes inside groups too.
+        std::vector<std::shared_ptr<host::Shape>> shapes;
+        s([&] { shapes = host::AllShapes(*slides->Item(i)->Shapes()); });
+        for (const auto& shape : shapes) {
             std::shared_ptr<host::Tags> tags;
-            s([&] { tags = shapes->Item(j)->Tags(); });
+            s([&] { tags = shape->Tags(); });
             for (int k = 1; tags && s.If([&] { return k <= tags->Count(); }); ++k) {
                 s([&] {
                     if (TagMatches(tags->Name(k), tagkey::ColumnTag)) {

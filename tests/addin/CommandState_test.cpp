@@ -1,5 +1,6 @@
 // Which commands are enabled, over the tracked presentations and the selection.
 #include "AddinFixture.h"
+#include "support/GroupDeck.h"
 
 #include <QImage>
 
@@ -144,6 +145,20 @@ const KindCase KindCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Kinds, KindMatrix, ::testing::ValuesIn(KindCases),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// A selected group stands for the shapes inside it, at any depth: a text field two groups deep
+// makes the selection one of text fields.
+TEST_F(CommandState, AGroupIsSelectedForTheShapesInsideIt)
+{
+    ConnectAddin();
+    auto pres = Open(MakeDeck(QStringLiteral("a.pptx"), true, true));
+    auto inner = testsupport::GroupShapes({ShapeNamed(pres, 1, QStringLiteral("Field"))}, QStringLiteral("Inner"));
+    testsupport::GroupShapes({inner}, QStringLiteral("Outer"));
+    Select(pres, {QStringLiteral("Outer")});
+    EXPECT_EQ(ShapeCommands(), QStringLiteral("0100"));
+    Addin()->SetControlsPresentation();
+    EXPECT_EQ(ShapeCommands(), QStringLiteral("1100"));
+}
 
 TEST_F(CommandState, WithoutTrackedPresentationsOnlyTheClockCommandsStayOn)
 {

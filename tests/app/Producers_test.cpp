@@ -8,6 +8,8 @@
 #include "platform/pptx/Host.h"
 #include "platform/pptx/Package.h"
 #include "platform/pptx/Xml.h"
+#include "platform/vb/VbError.h"
+#include "support/GroupDeck.h"
 #include "support/StrictDeck.h"
 #include "support/TestSupport.h"
 
@@ -191,6 +193,16 @@ protected:
 
 // ---- the shared corpus ------------------------------------------------------------------------
 
+// A test's name from a deck's file name.
+std::string CorpusTestName(const ::testing::TestParamInfo<std::string>& info)
+{
+    std::string name = info.param;
+    for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
 class CorpusDeck : public Producers, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(CorpusDeck, OpensFillsAndSavesAsLibreOfficeDrawsIt)
@@ -238,14 +250,79 @@ TEST_P(CorpusDeck, OpensFillsAndSavesAsLibreOfficeDrawsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shared, CorpusDeck, ::testing::ValuesIn(CorpusDecks()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
-                             for (char& c : name)
-                                 if (!isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+                         CorpusTestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusDeck);
+
+// A real deck that holds groups: the deepest shape with text inside a group is linked to a value (one
+// short word: the shapes of these decks are small) by the host. The off-line copy writes the value there, keeps the shape in its groups without the
+// link's tags, and LibreOffice draws the value.
+class CorpusGroups : public Producers, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(CorpusGroups, ALinkedShapeInsideAGroupIsWrittenIntoTheOfflineCopy)
+{
+    const QString original = QDir(CorpusFolder()).filePath(QString::fromStdString(GetParam()));
+    const QString deck = dir.file(QStringLiteral("linked.pptx"));
+    testsupport::WriteFile(dir.file(QStringLiteral("prices.txt")), "Item\tPrice\r\nLamp\t12.5\r\n");
+    int slideIndex = 0, position = 0;
+    {
+        auto app = pptx::ApplicationImpl::Create();
+        std::shared_ptr<host::Presentation> pres;
+        try {
+            pres = app->Presentations()->Open(original, false, false, false);
+        } catch (const vb::VbError&) {
+            GTEST_SKIP() << "the host does not open it (the corpus test says why)";
+        }
+        int deepest = 0;
+        for (int k = 1; k <= pres->Slides()->Count(); ++k) {
+            const auto shapes = host::AllShapes(*pres->Slides()->Item(k)->Shapes());
+            for (size_t i = 0; i < shapes.size(); ++i) {
+                if (!shapes[i]->IsChild() || !shapes[i]->HasTextFrame())
+                    continue;
+                int depth = 0;
+                for (auto g = shapes[i]; g->IsChild(); g = g->ParentGroup())
+                    ++depth;
+                if (depth > deepest)
+                    deepest = depth, slideIndex = k, position = int(i) + 1;
+            }
+        }
+        if (!deepest) {
+            app->Quit();
+            GTEST_SKIP() << "no shape with text inside a group";
+        }
+        pres->Tags()->Add(QStringLiteral("KELBRIN VERSION"), QStringLiteral("1"));
+        pres->Tags()->Add(QStringLiteral("KELBRIN CONNECTION001"), QStringLiteral("0\tPrices\tprices.txt\t-1\t"));
+        auto field = host::AllShapes(*pres->Slides()->Item(slideIndex)->Shapes())[size_t(position - 1)];
+        const std::pair<const char*, const char*> link[] = {{"KELBRIN COLUMN TYPE", "2"}, {"KELBRIN COLUMN TAG", "001"},
+                                                             {"KELBRIN COLUMN COLUMNNAME", "Item"}, {"KELBRIN COLUMN ROW", "1"}};
+        for (const auto& [key, value] : link)
+            field->Tags()->Add(QLatin1String(key), QLatin1String(value));
+        pres->SaveAs(deck);
+        app->Quit();
+    }
+    const QString offline = dir.file(QStringLiteral("offline.pptx"));
+    const Outcome o = Program(Grenlow(), QStringList{QStringLiteral("offline"), deck, QStringLiteral("--out"), offline} + Config());
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    {
+        auto app = pptx::ApplicationImpl::Create();
+        auto copy = app->Presentations()->Open(offline, true, false, false);
+        const auto shapes = host::AllShapes(*copy->Slides()->Item(slideIndex)->Shapes());
+        ASSERT_GE(int(shapes.size()), position);
+        const auto field = shapes[size_t(position - 1)];
+        EXPECT_TRUE(field->IsChild());
+        EXPECT_EQ(field->TextFrame()->TextRange()->Text(), QStringLiteral("Lamp"));
+        EXPECT_EQ(field->Tags()->Count(), 0);
+        app->Quit();
+    }
+    const auto drawn = DrawWithLibreOffice({offline}, dir);
+    ASSERT_TRUE(drawn.count(offline)) << "LibreOffice cannot read the off-line copy";
+    // A small shape breaks the word over its lines.
+    const QString text = QString(drawn.at(offline).text).remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Lamp"))) << drawn.at(offline).text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shared, CorpusGroups, ::testing::ValuesIn(CorpusDecks()),
+                         CorpusTestName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusGroups);
 
 TEST(Corpus, IsThereOrTheTestsSaySo)
 {
@@ -257,8 +334,9 @@ TEST(Corpus, IsThereOrTheTestsSaySo)
 // ---- decks of our own, one of each kind ------------------------------------------------------
 
 // A deck of two slides written by the host: a title, a text field linked to prices.txt and a plain
-// text box on the first, a text box on the second, with the connection and the version tag.
-QString LinkedDeck(const testsupport::TempDir& dir, const QString& name)
+// text box on the first, a text box on the second, with the connection and the version tag. With
+// `grouped`, the text field lies two groups deep, its outer group beside a text box.
+QString LinkedDeck(const testsupport::TempDir& dir, const QString& name, bool grouped = false)
 {
     testsupport::WriteFile(dir.file(QStringLiteral("prices.txt")), "Item\tPrice\r\nKelbrin lamp\t12.5\r\nOak desk\t40\r\n");
     auto app = pptx::ApplicationImpl::Create();
@@ -274,6 +352,13 @@ QString LinkedDeck(const testsupport::TempDir& dir, const QString& name)
                                                          {"KELBRIN COLUMN COLUMNNAME", "Item"}, {"KELBRIN COLUMN ROW", "1"}};
     for (const auto& [key, value] : link)
         field->Tags()->Add(QLatin1String(key), QLatin1String(value));
+    field->SetName(QStringLiteral("Price field"));
+    if (grouped) {
+        auto box = first->AddTextbox(host::msoTextOrientationHorizontal, 360, 120, 200, 40);
+        box->TextFrame()->TextRange()->SetText(QStringLiteral("Beside the field"));
+        auto inner = testsupport::GroupShapes({field}, QStringLiteral("Inner"));
+        testsupport::GroupShapes({inner, box}, QStringLiteral("Outer"), 2.0);
+    }
     pres->Slides()->Add(2, host::ppLayoutBlank)->Shapes()->AddTextbox(host::msoTextOrientationHorizontal, 40, 30, 500, 40)
         ->TextFrame()->TextRange()->SetText(QStringLiteral("Second page"));
     const QString path = dir.file(name);
@@ -374,6 +459,51 @@ TEST_F(Producers, DecksOfEveryKindSaveAsPptxAndLibreOfficeDrawsThemTheSame)
         EXPECT_EQ(drawn.at(decks[i + 1]).pages, drawn.at(decks[i]).pages);
         EXPECT_EQ(drawn.at(decks[i + 1]).text, drawn.at(decks[i]).text);
     }
+}
+
+// A text field two groups deep is filled, printed, shown, saved and written into the off-line copy,
+// which keeps no link tag of it; the groups stay groups, and LibreOffice draws the value in them.
+TEST_F(Producers, ALinkedShapeTwoGroupsDeepIsFilledShownSavedAndWrittenIntoTheOfflineCopy)
+{
+    const QString deck = LinkedDeck(dir, QStringLiteral("grouped.pptx"), true);
+    const QString saved = dir.file(QStringLiteral("saved.pptx"));
+    const Outcome open = Program(Grenlow(), QStringList{QStringLiteral("open"), deck, QStringLiteral("--print"),
+                                                        QStringLiteral("--save-as"), saved} + Config());
+    ASSERT_EQ(open.status, 0) << open.err.toStdString();
+    EXPECT_EQ(open.out, QStringLiteral("1\tPrice field\t2\tKelbrin lamp\n"));
+    const Outcome show = Program(Grenlow(), QStringList{QStringLiteral("show"), deck, QStringLiteral("--seconds"), QStringLiteral("1")} +
+                                                Config());
+    ASSERT_EQ(show.status, 0) << show.err.toStdString();
+    EXPECT_TRUE(show.out.contains(QStringLiteral("1\tPrice field\t2\tKelbrin lamp\n"))) << show.out.toStdString();
+    const QString offline = dir.file(QStringLiteral("offline.pptx"));
+    const Outcome o = Program(Grenlow(), QStringList{QStringLiteral("offline"), deck, QStringLiteral("--out"), offline} + Config());
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+
+    // Saved and off-line copies keep both groups around the field; only the off-line one loses its tags.
+    auto app = pptx::ApplicationImpl::Create();
+    for (const auto& [path, tagged] : {std::pair{saved, true}, std::pair{offline, false}}) {
+        SCOPED_TRACE(path.toStdString());
+        auto copy = app->Presentations()->Open(path, true, false, false);
+        auto outer = copy->Slides()->Item(1)->Shapes()->Item(2);
+        ASSERT_EQ(outer->Name(), QStringLiteral("Outer"));
+        ASSERT_EQ(outer->GroupItems()->Count(), 2);
+        auto inner = outer->GroupItems()->Item(1);
+        ASSERT_EQ(inner->Type(), host::msoGroup);
+        auto field = inner->GroupItems()->Item(1);
+        EXPECT_EQ(field->Name(), QStringLiteral("Price field"));
+        EXPECT_EQ(field->Tags()->Count() > 0, tagged);
+        if (!tagged) {
+            EXPECT_EQ(field->TextFrame()->TextRange()->Text(), QStringLiteral("Kelbrin lamp"));
+        }
+        copy->Close();
+    }
+    app->Quit();
+    const auto drawn = DrawWithLibreOffice({deck, saved, offline}, dir);
+    ASSERT_TRUE(drawn.count(deck) && drawn.count(saved) && drawn.count(offline));
+    EXPECT_EQ(drawn.at(saved).text, drawn.at(deck).text);
+    EXPECT_EQ(drawn.at(saved).pages, 2);
+    for (const char* text : {"Kelbrin lamp", "Beside the field", "Quarterly figures"})
+        EXPECT_TRUE(drawn.at(offline).text.contains(QLatin1String(text))) << text << "\n" << drawn.at(offline).text.toStdString();
 }
 
 } // namespace

@@ -93,6 +93,7 @@ public:
             throw vb::VbError(failNumber, "fake host", failNumber == 53 ? "File not found" : "Permission denied");
         ++updates;
     }
+    void BreakLink() override { throw Fail("not supported"); }
 };
 
 // A datasheet that keeps values in a map; Paste reads numbers with "." or the regional sign.
@@ -253,7 +254,39 @@ public:
     std::shared_ptr<host::Tags> Tags() override { return tags; }
     std::shared_ptr<host::Slide> Parent() override { throw Fail("no parent"); }
     void Delete() override {}
+    std::shared_ptr<host::GroupShapes> GroupItems() override;
+    bool IsChild() const override { return !group.expired(); }
+    std::shared_ptr<host::Shape> ParentGroup() override
+    {
+        if (auto g = group.lock())
+            return g;
+        throw Fail("in no group");
+    }
+    // A group's members (type msoGroup), and the group a member is in.
+    std::vector<std::shared_ptr<Shape>> members;
+    std::weak_ptr<Shape> group;
 };
+
+class GroupShapes : public host::GroupShapes {
+public:
+    explicit GroupShapes(std::vector<std::shared_ptr<Shape>> items) : items(std::move(items)) {}
+    std::vector<std::shared_ptr<Shape>> items;
+    int Count() const override { return int(items.size()); }
+    std::shared_ptr<host::Shape> Item(int i) override
+    {
+        if (i < 1 || i > Count())
+            throw Fail("group shape index");
+        return items[size_t(i - 1)];
+    }
+};
+
+inline std::shared_ptr<host::GroupShapes> Shape::GroupItems()
+{
+    if (type != host::msoGroup)
+        throw Fail("no group");
+    return std::make_shared<GroupShapes>(members);
+}
+
 
 inline std::shared_ptr<Shape> TextBox(std::initializer_list<std::pair<QString, QString>> tags = {})
 {

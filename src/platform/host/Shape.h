@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 namespace host {
 
@@ -37,6 +38,10 @@ public:
     virtual void SetAutoUpdate(int option) = 0;
     // Brings the link up to date from its source file; a missing source is an error.
     virtual void Update() = 0;
+    // Ends the link of a linked picture: the picture keeps a copy of its file in the presentation,
+    // in place (name, position, group and stacking stay). A missing file, or a shape other than a
+    // picture, is an error.
+    virtual void BreakLink() = 0;
 };
 
 // One column of a chart datasheet.
@@ -96,6 +101,8 @@ public:
     virtual std::shared_ptr<GraphChart> Object() = 0;
 };
 
+class GroupShapes;
+
 class Shape {
 public:
     virtual ~Shape() = default;
@@ -105,7 +112,8 @@ public:
     virtual int Type() const = 0; // msoAutoShape, msoTextBox, msoPlaceholder, msoPicture, ...
     virtual bool Visible() const = 0;
     virtual void SetVisible(bool visible) = 0;
-    // Position in the slide's z-order, 1 = backmost.
+    // Position in the slide's z-order, 1 = backmost; every shape counts, a group's members right
+    // after the group, so on a slide without groups it is the shape's index in Shapes.
     virtual int ZOrderPosition() const = 0;
     virtual void ZOrder(int command) = 0; // msoBringToFront .. msoSendBackward
 
@@ -126,6 +134,22 @@ public:
     virtual std::shared_ptr<host::Tags> Tags() = 0;
     virtual std::shared_ptr<host::Slide> Parent() = 0;
     virtual void Delete() = 0;
+
+    // Groups: the shapes a group holds (fails for a shape that is no group); whether a shape is one
+    // of a group's; the group it belongs to (fails for a shape that is in none). A shape inside a
+    // group has its geometry in the slide's points, as every other shape, and its own z-order
+    // position: positions count every shape of the slide, each group followed by its members.
+    virtual std::shared_ptr<GroupShapes> GroupItems() = 0;
+    virtual bool IsChild() const = 0;
+    virtual std::shared_ptr<Shape> ParentGroup() = 0;
+};
+
+// The shapes of a group, in the group's z-order.
+class GroupShapes {
+public:
+    virtual ~GroupShapes() = default;
+    virtual int Count() const = 0;
+    virtual std::shared_ptr<Shape> Item(int index) = 0; // 1..Count()
 };
 
 class Shapes {
@@ -142,5 +166,14 @@ public:
     virtual std::shared_ptr<Shape> AddOLEObject(double left, double top, double width, double height,
                                                 const QString& className) = 0;
 };
+
+// Groups nest at most this deep for every walk over a slide's shapes; a deeper shape is not reached.
+inline constexpr int kMaxGroupDepth = 32;
+// The shapes inside a group in z-order, each nested group followed by its own members; empty for a
+// shape that is no group. Throws as the host does.
+std::vector<std::shared_ptr<Shape>> GroupMembers(Shape& shape);
+// Every shape of a slide's shapes in z-order, each group followed by its members (GroupMembers):
+// the order of ZOrderPosition. Whatever looks at a slide's shapes for links walks this list.
+std::vector<std::shared_ptr<Shape>> AllShapes(Shapes& shapes);
 
 } // namespace host

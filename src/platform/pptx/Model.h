@@ -46,6 +46,18 @@ pugi::xml_node Twin(const pugi::xml_node& node, const pugi::xml_document& copy);
 // when it is not a tag list of named tags.
 QString ReadTagsPart(Package& pkg, const QString& part);
 
+// Shape elements: those of a slide's tree or of a group (sp, grpSp, graphicFrame, cxnSp, pic,
+// contentPart, or mc:AlternateContent holding one).
+bool IsShapeElement(const pugi::xml_node& node);
+// The shape elements directly under a shape tree or a group element, in z-order.
+std::vector<pugi::xml_node> ShapeChildren(const pugi::xml_node& container);
+// The element a shape element stands for: itself, or the chosen branch of mc:AlternateContent.
+pugi::xml_node ContentOf(const pugi::xml_node& node);
+// The shape element of the group a shape element is in; null for a shape of the slide's own tree.
+pugi::xml_node GroupNodeOf(const pugi::xml_node& node);
+// Groups inside groups are followed as deep as by the host's own walk (host::AllShapes).
+using host::kMaxGroupDepth;
+
 // ---------------------------------------------------------------------------------------------
 // Tags kept in a tags part referenced from a p:custDataLst.
 class TagsImpl : public host::Tags {
@@ -111,6 +123,9 @@ public:
     std::shared_ptr<host::Tags> Tags() override;
     std::shared_ptr<host::Slide> Parent() override;
     void Delete() override;
+    std::shared_ptr<host::GroupShapes> GroupItems() override;
+    bool IsChild() const override;
+    std::shared_ptr<host::Shape> ParentGroup() override;
 
     // Internals shared with the text, link and OLE objects.
     pugi::xml_node Node() const; // throws when the shape is gone
@@ -136,6 +151,10 @@ private:
     pugi::xml_node Xfrm(bool create) const;
     double Geometry(const char* child, const char* attr) const;
     void SetGeometry(const char* child, const char* attr, double points);
+    // A position or length along one axis between the space of the shape's group (its child space)
+    // and the slide, through every group the shape is in.
+    double ToSlide(double emu, bool vertical, bool length) const;
+    double FromSlide(double emu, bool vertical, bool length) const;
 
     std::weak_ptr<SlideImpl> slide_;
     pugi::xml_node node_;
@@ -192,6 +211,10 @@ public:
     // the copy ShapeNodes.
     std::vector<pugi::xml_node> ShapeNodes() const { return ShapeNodeList(); }
     const std::vector<pugi::xml_node>& ShapeNodeList() const;
+    // Every shape element in z-order, each group followed by its members (kMaxGroupDepth deep), and
+    // the 1-based place of an element in it (0 when it is not there); kept as ShapeNodeList is.
+    const std::vector<pugi::xml_node>& AllShapeNodes() const;
+    int PositionOf(pugi::xml_node node) const;
     std::shared_ptr<ShapeImpl> ShapeFor(pugi::xml_node node);
     void ForgetShape(pugi::xml_node node);
     // Where the tags of a shape element were found, kept for the shape objects made for it in turn.
@@ -215,6 +238,9 @@ private:
     std::shared_ptr<TagsImpl::Lookup> ownTags_ = std::make_shared<TagsImpl::Lookup>();
     mutable std::vector<pugi::xml_node> nodes_;
     mutable bool nodesKnown_ = false;
+    mutable std::vector<pugi::xml_node> allNodes_;
+    mutable std::unordered_map<pugi::xml_node_struct*, int> positions_;
+    mutable bool allKnown_ = false;
     friend class PresentationImpl;
     mutable size_t position_ = 0; // where the presentation last found the slide in its list
     // The slide's entry in the presentation's slide list (p:sldId), set when the list is read and

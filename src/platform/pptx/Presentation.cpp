@@ -336,7 +336,7 @@ void PresentationImpl::UpdateLinks()
 {
     CheckOpen();
     for (auto& slide : std::vector<std::shared_ptr<SlideImpl>>(slides_))
-        for (pugi::xml_node node : slide->ShapeNodes()) {
+        for (pugi::xml_node node : std::vector<pugi::xml_node>(slide->AllShapeNodes())) {
             auto shape = slide->ShapeFor(node);
             if (!shape->LinkAttr())
                 continue;

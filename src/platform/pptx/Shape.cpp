@@ -165,6 +165,9 @@ pugi::xml_node AppendFragment(pugi::xml_node tree, const QString& xml)
 
 long long Emu(double points) { return std::llround(points * kEmuPerPoint); }
 
+// Relationship ids named by a node and its descendants (below, beside the deletion of shapes).
+void CollectRelIds(const pugi::xml_node& node, std::vector<std::string>& ids);
+
 QString XfrmXml(const char* prefix, double left, double top, double width, double height)
 {
     return QStringLiteral("<%1:xfrm><a:off x=\"%2\" y=\"%3\"/><a:ext cx=\"%4\" cy=\"%5\"/></%1:xfrm>")
@@ -398,6 +401,44 @@ public:
         shape_->Changed();
     }
 
+    void BreakLink() override
+    {
+        pugi::xml_node content = shape_->Content();
+        pugi::xml_node blip = Is(content, "pic") && !MediaNode(Child(NonVisual(content), "nvPr"))
+                                  ? Descendant(Child(content, "blipFill"), "blip")
+                                  : pugi::xml_node();
+        pugi::xml_attribute link = blip ? RelAttr(blip, "link") : pugi::xml_attribute();
+        if (!link)
+            HostError(QStringLiteral("LinkFormat.BreakLink"),
+                      QStringLiteral("Only a linked picture can keep a copy of its file."), vb::err::InvalidProcedureCall);
+        const QFileInfo info(SourceFullName());
+        if (!info.isFile())
+            HostError(QStringLiteral("LinkFormat.BreakLink"),
+                      QStringLiteral("The linked file \"%1\" is not there.").arg(info.filePath()), vb::err::FileNotFound);
+        QString ext;
+        const QByteArray bytes = PictureBytes(info, QStringLiteral("LinkFormat.BreakLink"), &ext);
+        auto slide = shape_->Slide();
+        Package& pkg = slide->Pres()->Pkg();
+        const QString media = pkg.UniqueName(QStringLiteral("ppt/media/image%1.") + ext);
+        pkg.Write(media, bytes, ImageContentType(ext));
+        const QString rid = pkg.Relate(slide->Part(), QLatin1String(reltype::Image), media);
+        // The picture's copy and link relationships go unless another element of the slide uses them.
+        std::vector<QString> old{Str(link.value())};
+        pugi::xml_attribute embed = RelAttr(blip, "embed");
+        if (embed)
+            old.push_back(Str(embed.value()));
+        else
+            embed = blip.prepend_attribute("r:embed");
+        embed.set_value(Utf8(rid).c_str());
+        blip.remove_attribute(link);
+        std::vector<std::string> used;
+        CollectRelIds(Root(slide->Doc()), used);
+        for (const QString& id : old)
+            if (std::find(used.begin(), used.end(), id.toStdString()) == used.end() && pkg.FindRel(slide->Part(), id))
+                pkg.RemoveRel(slide->Part(), id);
+        shape_->Changed();
+    }
+
 private:
     pugi::xml_attribute Attr() const
     {
@@ -456,18 +497,7 @@ pugi::xml_node ShapeImpl::Node() const
     return node_;
 }
 
-pugi::xml_node ShapeImpl::Content() const
-{
-    pugi::xml_node n = Node();
-    if (!Is(n, "AlternateContent"))
-        return n;
-    pugi::xml_node fallback = Child(n, "Fallback");
-    pugi::xml_node branch = fallback ? fallback : Child(n, "Choice");
-    for (pugi::xml_node c = branch.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element)
-            return c;
-    return n;
-}
+pugi::xml_node ShapeImpl::Content() const { return ContentOf(Node()); }
 
 std::shared_ptr<SlideImpl> ShapeImpl::Slide() const
 {
@@ -563,11 +593,8 @@ std::vector<pugi::xml_node> ShapeImpl::VisibilityElements() const
 int ShapeImpl::ZOrderPosition() const
 {
     pugi::xml_node n = Node();
-    const auto slide = slide_.lock();
-    const std::vector<pugi::xml_node>& nodes = slide->ShapeNodeList();
-    for (size_t i = 0; i < nodes.size(); ++i)
-        if (nodes[i] == n)
-            return int(i) + 1;
+    if (const int position = slide_.lock()->PositionOf(n))
+        return position;
     HostError(QStringLiteral("Shape.ZOrderPosition"), QStringLiteral("The shape is not on its slide."));
 }
 
@@ -575,9 +602,10 @@ void ShapeImpl::ZOrder(int command)
 {
     pugi::xml_node n = Node();
     auto slide = slide_.lock();
-    std::vector<pugi::xml_node> nodes = slide->ShapeNodes();
-    const int pos = ZOrderPosition();
-    pugi::xml_node tree = slide->SpTree();
+    // A shape moves among the shapes beside it: those of the slide, or of its group.
+    pugi::xml_node tree = n.parent();
+    std::vector<pugi::xml_node> nodes = ShapeChildren(tree);
+    const int pos = int(std::find(nodes.begin(), nodes.end(), n) - nodes.begin()) + 1;
     switch (command) {
     case host::msoBringToFront:
         if (pos < int(nodes.size()))
@@ -620,7 +648,52 @@ pugi::xml_node ShapeImpl::Xfrm(bool create) const
 
 double ShapeImpl::Geometry(const char* child, const char* attr) const
 {
-    return Child(Xfrm(false), child).attribute(attr).as_llong() / kEmuPerPoint;
+    const double emu = double(Child(Xfrm(false), child).attribute(attr).as_llong());
+    const bool vertical = std::strcmp(attr, "y") == 0 || std::strcmp(attr, "cy") == 0;
+    return ToSlide(emu, vertical, std::strcmp(child, "ext") == 0) / kEmuPerPoint;
+}
+
+namespace {
+// How a group maps its child space onto its own frame along one axis: slide = off + (child - chOff) * scale.
+struct GroupAxis {
+    double off = 0, chOff = 0, scale = 1;
+};
+
+std::vector<GroupAxis> GroupAxes(pugi::xml_node node, bool vertical)
+{
+    std::vector<GroupAxis> axes; // innermost group first
+    int depth = 0;
+    for (pugi::xml_node g = GroupNodeOf(node); g && depth < kMaxGroupDepth; g = GroupNodeOf(g), ++depth) {
+        pugi::xml_node x = Child(Child(ContentOf(g), "grpSpPr"), "xfrm");
+        const char* pos = vertical ? "y" : "x";
+        const char* len = vertical ? "cy" : "cx";
+        GroupAxis a;
+        a.off = double(Child(x, "off").attribute(pos).as_llong());
+        a.chOff = double(Child(x, "chOff").attribute(pos).as_llong());
+        const double ext = double(Child(x, "ext").attribute(len).as_llong());
+        const double chExt = double(Child(x, "chExt").attribute(len).as_llong());
+        a.scale = chExt > 0 ? ext / chExt : 1;
+        axes.push_back(a);
+    }
+    return axes;
+}
+} // namespace
+
+double ShapeImpl::ToSlide(double emu, bool vertical, bool length) const
+{
+    for (const GroupAxis& a : GroupAxes(Node(), vertical))
+        emu = length ? emu * a.scale : a.off + (emu - a.chOff) * a.scale;
+    return emu;
+}
+
+double ShapeImpl::FromSlide(double emu, bool vertical, bool length) const
+{
+    const std::vector<GroupAxis> axes = GroupAxes(Node(), vertical);
+    for (auto a = axes.rbegin(); a != axes.rend(); ++a) {
+        const double scale = a->scale != 0 ? a->scale : 1;
+        emu = length ? emu / scale : a->chOff + (emu - a->off) / scale;
+    }
+    return emu;
 }
 
 void ShapeImpl::SetGeometry(const char* child, const char* attr, double points)
@@ -641,7 +714,9 @@ void ShapeImpl::SetGeometry(const char* child, const char* attr, double points)
         ext.append_attribute("cy") = 0;
     }
     pugi::xml_node target = Child(x, child);
-    (target.attribute(attr) ? target.attribute(attr) : target.append_attribute(attr)).set_value(Emu(points));
+    const bool vertical = std::strcmp(attr, "y") == 0 || std::strcmp(attr, "cy") == 0;
+    const double emu = FromSlide(points * kEmuPerPoint, vertical, std::strcmp(child, "ext") == 0);
+    (target.attribute(attr) ? target.attribute(attr) : target.append_attribute(attr)).set_value(std::llround(emu));
     Changed();
 }
 
@@ -749,6 +824,41 @@ void CollectRelIds(const pugi::xml_node& node, std::vector<std::string>& ids)
         CollectRelIds(c, ids);
 }
 } // namespace
+
+namespace {
+class GroupShapesImpl : public host::GroupShapes {
+public:
+    explicit GroupShapesImpl(std::shared_ptr<ShapeImpl> group) : group_(std::move(group)) {}
+    int Count() const override { return int(ShapeChildren(group_->Content()).size()); }
+    std::shared_ptr<host::Shape> Item(int index) override
+    {
+        const std::vector<pugi::xml_node> nodes = ShapeChildren(group_->Content());
+        CheckIndex(index, int(nodes.size()), QStringLiteral("GroupShapes.Item"), QStringLiteral("Shape %1 is not in the group."));
+        return group_->Slide()->ShapeFor(nodes[size_t(index - 1)]);
+    }
+
+private:
+    std::shared_ptr<ShapeImpl> group_;
+};
+} // namespace
+
+std::shared_ptr<host::GroupShapes> ShapeImpl::GroupItems()
+{
+    if (!Is(Content(), "grpSp"))
+        HostError(QStringLiteral("Shape.GroupItems"), QStringLiteral("The shape \"%1\" is no group.").arg(Name()));
+    return std::make_shared<GroupShapesImpl>(shared_from_this());
+}
+
+bool ShapeImpl::IsChild() const { return bool(GroupNodeOf(Node())); }
+
+std::shared_ptr<host::Shape> ShapeImpl::ParentGroup()
+{
+    pugi::xml_node group = GroupNodeOf(Node());
+    if (!group)
+        HostError(QStringLiteral("Shape.ParentGroup"), QStringLiteral("The shape \"%1\" is in no group.").arg(Name()));
+    return Slide()->ShapeFor(group);
+}
+
 
 void ShapeImpl::Delete()
 {

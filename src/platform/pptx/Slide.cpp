@@ -9,8 +9,6 @@
 
 namespace pptx {
 
-namespace {
-
 bool IsShapeElement(const pugi::xml_node& n)
 {
     static const char* kinds[] = {"sp", "grpSp", "graphicFrame", "cxnSp", "pic", "contentPart", "AlternateContent"};
@@ -18,6 +16,53 @@ bool IsShapeElement(const pugi::xml_node& n)
         if (Is(n, k))
             return true;
     return false;
+}
+
+std::vector<pugi::xml_node> ShapeChildren(const pugi::xml_node& container)
+{
+    std::vector<pugi::xml_node> out;
+    for (pugi::xml_node c = container.first_child(); c; c = c.next_sibling())
+        if (IsShapeElement(c))
+            out.push_back(c);
+    return out;
+}
+
+pugi::xml_node ContentOf(const pugi::xml_node& node)
+{
+    if (!Is(node, "AlternateContent"))
+        return node;
+    pugi::xml_node fallback = Child(node, "Fallback");
+    pugi::xml_node branch = fallback ? fallback : Child(node, "Choice");
+    for (pugi::xml_node c = branch.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element)
+            return c;
+    return node;
+}
+
+pugi::xml_node GroupNodeOf(const pugi::xml_node& node)
+{
+    pugi::xml_node parent = node.parent();
+    if (!Is(parent, "grpSp"))
+        return {};
+    // A group written as alternate content is the mc:AlternateContent element around it.
+    pugi::xml_node branch = parent.parent();
+    if (Is(branch, "Choice") || Is(branch, "Fallback"))
+        return branch.parent();
+    return parent;
+}
+
+namespace {
+
+void CollectShapes(const pugi::xml_node& container, int depth, std::vector<pugi::xml_node>& out)
+{
+    for (pugi::xml_node c = container.first_child(); c; c = c.next_sibling()) {
+        if (!IsShapeElement(c))
+            continue;
+        out.push_back(c);
+        pugi::xml_node content = ContentOf(c);
+        if (Is(content, "grpSp") && depth < kMaxGroupDepth)
+            CollectShapes(content, depth + 1, out);
+    }
 }
 
 class TransitionImpl : public host::SlideShowTransition {
@@ -238,7 +283,33 @@ const std::vector<pugi::xml_node>& SlideImpl::ShapeNodeList() const
         if (IsShapeElement(c))
             nodes_.push_back(c);
     nodesKnown_ = true;
+    allKnown_ = false;
     return nodes_;
+}
+
+const std::vector<pugi::xml_node>& SlideImpl::AllShapeNodes() const
+{
+    // Good while the slide's own list is: whatever makes that one be read again, makes this one too.
+    if (allKnown_ && nodesKnown_) {
+        CheckLive();
+        return allNodes_;
+    }
+    ShapeNodeList();
+    pugi::xml_node tree = SpTree();
+    allNodes_.clear();
+    positions_.clear();
+    CollectShapes(tree, 0, allNodes_); // the slide's own shapes lie at depth 0
+    for (size_t i = 0; i < allNodes_.size(); ++i)
+        positions_.emplace(allNodes_[i].internal_object(), int(i) + 1);
+    allKnown_ = true;
+    return allNodes_;
+}
+
+int SlideImpl::PositionOf(pugi::xml_node node) const
+{
+    AllShapeNodes();
+    const auto it = positions_.find(node.internal_object());
+    return it == positions_.end() ? 0 : it->second;
 }
 
 std::shared_ptr<ShapeImpl> SlideImpl::ShapeFor(pugi::xml_node node)
@@ -309,8 +380,10 @@ void SlideImpl::ForgetShape(pugi::xml_node node)
 void SlideImpl::MarkDeleted()
 {
     deleted_ = true;
-    nodesKnown_ = false;
+    nodesKnown_ = allKnown_ = false;
     nodes_.clear();
+    allNodes_.clear();
+    positions_.clear();
     for (auto& [node, weak] : shapes_)
         if (auto s = weak.lock())
             s->MarkDeleted();

@@ -70,6 +70,7 @@ struct ShapeM {
     int autoUpdate = host::ppUpdateOptionManual;
     std::set<int> jumps;       // the slides (uids) its hyperlinks jump to
     std::optional<QVariant> value; // a chart's datasheet cell B2
+    int members = 0;           // a group's shapes, at any depth: each takes a place in the z-order
 };
 
 struct SlideM {
@@ -426,6 +427,7 @@ private:
                     if (index >= 0)
                         s.jumps.insert(m.slides[size_t(index)].uid);
                 s.value = ChartValue(*shape);
+                s.members = int(host::GroupMembers(*shape).size());
                 m.slides[size_t(i - 1)].shapes.push_back(s);
             }
         }
@@ -520,8 +522,13 @@ private:
                         return which + QStringLiteral(": the slide's index or shape count");
                     break;
                 case KeptShape: {
-                    const ShapeM& m = model_.slides[size_t(si)].shapes[size_t(sj)];
-                    if (o.shape->Name() != m.name || o.shape->Visible() != m.visible || o.shape->ZOrderPosition() != sj + 1)
+                    const std::vector<ShapeM>& list = model_.slides[size_t(si)].shapes;
+                    const ShapeM& m = list[size_t(sj)];
+                    // Every shape before it takes a place, and so does every shape inside a group.
+                    int place = sj + 1;
+                    for (int k = 0; k < sj; ++k)
+                        place += list[size_t(k)].members;
+                    if (o.shape->Name() != m.name || o.shape->Visible() != m.visible || o.shape->ZOrderPosition() != place)
                         return which + QStringLiteral(": the shape's name, visibility or place");
                     if (m.hasText && o.shape->TextFrame()->TextRange()->Text() != m.text)
                         return which + QStringLiteral(": the shape's text");
