@@ -261,22 +261,7 @@ void MainWindow::BuildMenus()
     QAction* copy = editMenu_->addAction(tr("&Copy"), this, [this] { CopySelection(); });
     copy->setShortcut(QKeySequence::Copy);
     copy->setObjectName(QStringLiteral("EditCopy"));
-    QAction* all = editMenu_->addAction(tr("Select &All"), this, [this] {
-        const auto slide = view_->CurrentSlide();
-        if (!slide)
-            return;
-        std::vector<std::shared_ptr<host::Shape>> shapes;
-        try {
-            const auto s = slide->Shapes();
-            for (int i = 1; i <= s->Count(); ++i)
-                if (s->Item(i)->Visible())
-                    shapes.push_back(s->Item(i));
-            if (!shapes.empty())
-                app_->ActiveWindow()->SelectShapes(shapes);
-        } catch (const vb::VbError&) {
-        }
-        view_->update();
-    });
+    QAction* all = editMenu_->addAction(tr("Select &All"), this, [this] { view_->SelectAll(); });
     all->setShortcut(QKeySequence::SelectAll);
     all->setObjectName(QStringLiteral("EditSelectAll"));
 
@@ -726,14 +711,15 @@ void MainWindow::ShowSlideProperties()
         dialog.setWindowTitle(tr("Slide %1 properties").arg(slide->SlideIndex()));
         auto* form = new QFormLayout(&dialog);
         int linked = 0;
-        const auto shapes = slide->Shapes();
-        for (int i = 1; i <= shapes->Count(); ++i) {
-            const QString kind = shapes->Item(i)->Tags()->Item(QStringLiteral("KELBRIN COLUMN TYPE"));
+        // Every shape counts, those inside groups too.
+        const auto shapes = host::AllShapes(*slide->Shapes());
+        for (const auto& shape : shapes) {
+            const QString kind = shape->Tags()->Item(QStringLiteral("KELBRIN COLUMN TYPE"));
             if (!kind.isEmpty() && kind != QLatin1String("0"))
                 ++linked;
         }
         form->addRow(tr("Slide:"), new QLabel(tr("%1 of %2").arg(slide->SlideIndex()).arg(slide->Parent()->Slides()->Count())));
-        form->addRow(tr("Shapes:"), new QLabel(tr("%1 (%2 linked)").arg(shapes->Count()).arg(linked)));
+        form->addRow(tr("Shapes:"), new QLabel(tr("%1 (%2 linked)").arg(int(shapes.size())).arg(linked)));
         auto* hidden = new QCheckBox(tr("Hidden in the slide show"));
         hidden->setObjectName(QStringLiteral("chkHidden"));
         hidden->setChecked(t->Hidden());

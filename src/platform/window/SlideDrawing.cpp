@@ -836,6 +836,12 @@ QRectF SlideDrawing::ShapeFrame(host::Shape& shape, host::Slide& slide, const QR
     pptx::SlideImpl& s = SlideOf(slide);
     auto pres = s.Pres();
     const QSizeF size = SlideSize(*pres);
+    if (shape.IsChild()) {
+        // A shape inside a group: the host gives its frame on the slide, through every group's space.
+        const double sx = slideTarget.width() / size.width(), sy = slideTarget.height() / size.height();
+        return QRectF(slideTarget.left() + shape.Left() * sx, slideTarget.top() + shape.Top() * sy, shape.Width() * sx,
+                      shape.Height() * sy);
+    }
     Context ctx;
     ctx.pres = pres.get();
     ctx.slidePart = s.Part();

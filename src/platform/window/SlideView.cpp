@@ -1,6 +1,7 @@
 #include "platform/window/SlideView.h"
 
 #include "platform/host/Application.h"
+#include "platform/host/Constants.h"
 #include "platform/window/SlideDrawing.h"
 #include "platform/vb/VbError.h"
 
@@ -66,6 +67,49 @@ std::shared_ptr<host::Shape> SlideView::ShapeAt(const QPointF& point) const
     return nullptr;
 }
 
+std::vector<std::shared_ptr<host::Shape>> SlideView::ShapesAt(const QPointF& point) const
+{
+    std::vector<std::shared_ptr<host::Shape>> at;
+    try {
+        // Groups nest only so deep in any real slide.
+        for (auto shape = ShapeAt(point); shape && at.size() <= size_t(host::kMaxGroupDepth);) {
+            at.push_back(shape);
+            if (shape->Type() != host::msoGroup)
+                break;
+            const auto members = shape->GroupItems();
+            shape = nullptr;
+            for (int i = members->Count(); i >= 1 && !shape; --i) {
+                const auto member = members->Item(i);
+                if (member->Visible() && FrameOf(*member).contains(point))
+                    shape = member;
+            }
+        }
+    } catch (const vb::VbError&) {
+    }
+    return at;
+}
+
+std::shared_ptr<host::Shape> SlideView::ClickTarget(const std::vector<std::shared_ptr<host::Shape>>& at,
+                                                    const std::vector<std::shared_ptr<host::Shape>>& selected) const
+{
+    if (at.empty())
+        return nullptr;
+    try {
+        for (const auto& shape : selected) {
+            // The group under the pointer, or a shape in it, is selected: the click goes inside.
+            if (std::any_of(at.begin(), at.end(), [&](const auto& s) { return s.get() == shape.get(); }))
+                return at.back();
+            auto top = shape;
+            for (int depth = 0; top->IsChild() && depth <= host::kMaxGroupDepth; ++depth)
+                top = top->ParentGroup();
+            if (top.get() == at.front().get())
+                return at.back();
+        }
+    } catch (const vb::VbError&) {
+    }
+    return at.front();
+}
+
 std::vector<std::shared_ptr<host::Shape>> SlideView::Selected() const
 {
     std::vector<std::shared_ptr<host::Shape>> out;
@@ -81,6 +125,38 @@ std::vector<std::shared_ptr<host::Shape>> SlideView::Selected() const
     } catch (const vb::VbError&) {
     }
     return out;
+}
+
+std::vector<std::shared_ptr<host::Shape>> SlideView::Selectable() const
+{
+    std::vector<std::shared_ptr<host::Shape>> out;
+    const auto slide = CurrentSlide();
+    if (!slide)
+        return out;
+    try {
+        const auto selected = Selected();
+        if (!selected.empty() && selected.front()->IsChild()) {
+            const auto members = selected.front()->ParentGroup()->GroupItems();
+            for (int i = 1; i <= members->Count(); ++i)
+                if (members->Item(i)->Visible())
+                    out.push_back(members->Item(i));
+        } else {
+            const auto shapes = slide->Shapes();
+            for (int i = 1; i <= shapes->Count(); ++i)
+                if (shapes->Item(i)->Visible())
+                    out.push_back(shapes->Item(i));
+        }
+    } catch (const vb::VbError&) {
+        out.clear();
+    }
+    return out;
+}
+
+void SlideView::SelectAll()
+{
+    const auto shapes = Selectable();
+    if (!shapes.empty())
+        Select(shapes);
 }
 
 void SlideView::Select(const std::vector<std::shared_ptr<host::Shape>>& shapes)
@@ -149,14 +225,7 @@ void SlideView::StepSelection(bool back)
     const auto slide = CurrentSlide();
     if (!slide)
         return;
-    std::vector<std::shared_ptr<host::Shape>> shapes;
-    try {
-        const auto all = slide->Shapes();
-        for (int i = 1; i <= all->Count(); ++i)
-            if (all->Item(i)->Visible())
-                shapes.push_back(all->Item(i));
-    } catch (const vb::VbError&) {
-    }
+    const std::vector<std::shared_ptr<host::Shape>> shapes = Selectable();
     if (shapes.empty())
         return;
     const auto selected = Selected();
@@ -204,8 +273,8 @@ void SlideView::OpenContextMenuByKey()
 void SlideView::mousePressEvent(QMouseEvent* event)
 {
     setFocus();
-    const auto hit = ShapeAt(event->position());
     auto selected = Selected();
+    const auto hit = ClickTarget(ShapesAt(event->position()), selected);
     auto isSelected = [&](const std::shared_ptr<host::Shape>& s) {
         return std::any_of(selected.begin(), selected.end(), [&](const auto& x) { return x.get() == s.get(); });
     };
@@ -259,17 +328,10 @@ void SlideView::mouseReleaseEvent(QMouseEvent* event)
     if (band_)
         band_->hide();
     std::vector<std::shared_ptr<host::Shape>> inside;
-    if (const auto slide = CurrentSlide(); slide && band.width() > 2 && band.height() > 2) {
-        try {
-            const auto shapes = slide->Shapes();
-            for (int i = 1; i <= shapes->Count(); ++i) {
-                const auto shape = shapes->Item(i);
-                if (shape->Visible() && band.contains(FrameOf(*shape)))
-                    inside.push_back(shape);
-            }
-        } catch (const vb::VbError&) {
-        }
-    }
+    if (band.width() > 2 && band.height() > 2)
+        for (const auto& shape : Selectable())
+            if (band.contains(FrameOf(*shape)))
+                inside.push_back(shape);
     Select(inside);
 }
 
