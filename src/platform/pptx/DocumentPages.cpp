@@ -46,10 +46,13 @@ Region& TheRegion()
     return region;
 }
 
+// Large documents being built on this thread (LargeDocument).
+thread_local int large = 0;
+
 void* Allocate(std::size_t size)
 {
     Region& r = TheRegion();
-    if (size == kPage) {
+    if (size == kPage && large > 0) {
         const std::lock_guard<std::mutex> hold(r.lock);
         if (r.freed) {
             void* page = r.freed;
@@ -80,6 +83,20 @@ void Deallocate(void* block)
 
 } // namespace
 #endif
+
+LargeDocument::LargeDocument()
+{
+#if defined(KG_DOCUMENT_PAGES)
+    ++large;
+#endif
+}
+
+LargeDocument::~LargeDocument()
+{
+#if defined(KG_DOCUMENT_PAGES)
+    --large;
+#endif
+}
 
 void PrepareDocumentPages()
 {

@@ -1,14 +1,27 @@
 #pragma once
 // Where parsed documents live. pugixml builds a document in pages of one fixed size (32 KiB) and
 // other blocks; the pages of every open slide are most of what a large deck holds in memory. Once
-// prepared, those pages come from a region of their own backed by huge pages (one trap into the
-// hypervisor for 2 MiB instead of 512), handed out one after the other and a freed page taken again
-// first, so the region stays as dense as the documents it holds and grows as they do; other blocks
-// come from the C heap as before. Call it first thing in main() (after vb::PrepareProcessHeap),
-// before any thread starts; documents made before keep their blocks and give them back as usual.
-// Does nothing in a sanitized build or where the region cannot be set aside.
+// prepared, the pages taken while a large document is parsed (LargeDocument) come from a region of
+// their own backed by huge pages (one trap into the hypervisor for 2 MiB instead of 512), handed out
+// one after the other and a freed page taken again first, so the region stays as dense as the
+// documents it holds and grows as they do. Every other block comes from the C heap as before: a
+// small document (a tags part) uses a few hundred bytes of its page, which on the heap's ordinary
+// pages costs what it touches and on a huge page would cost the whole page.
+// Call it first thing in main() (after vb::PrepareProcessHeap), before any thread starts; documents
+// made before keep their blocks and give them back as usual. Does nothing in a sanitized build or
+// where the region cannot be set aside.
 namespace pptx {
 
 void PrepareDocumentPages();
+
+// While one lives, the pages pugixml takes on this thread come from the region (when prepared):
+// made around the parse of a document that fills whole pages.
+class LargeDocument {
+public:
+    LargeDocument();
+    ~LargeDocument();
+    LargeDocument(const LargeDocument&) = delete;
+    LargeDocument& operator=(const LargeDocument&) = delete;
+};
 
 } // namespace pptx

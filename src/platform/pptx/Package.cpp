@@ -1,5 +1,6 @@
 #include "platform/pptx/Package.h"
 
+#include "platform/pptx/DocumentPages.h"
 #include "platform/pptx/Strict.h"
 #include "platform/pptx/Xml.h"
 #include "platform/pptx/ZipWrite.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <zip.h>
 #include <zlib.h>
 
@@ -435,7 +437,13 @@ void Package::DropKept()
 QString Package::ParseEntry(Entry& e) const
 {
     auto doc = std::make_unique<pugi::xml_document>();
-    const QString problem = Parse(*doc, RawRead(e));
+    const QByteArray bytes = RawRead(e);
+    // A part of this size fills at least a page of its document (a slide of 20 text boxes, 9.7 KB,
+    // fills one and a fifth).
+    std::optional<LargeDocument> large;
+    if (bytes.size() >= 8192)
+        large.emplace();
+    const QString problem = Parse(*doc, bytes);
     if (problem.isEmpty())
         e.doc = std::move(doc);
     return problem;

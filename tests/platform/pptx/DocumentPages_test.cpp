@@ -1,6 +1,7 @@
 // Documents whose pages come from the page region grenlow prepares: built, changed and dropped on two
 // threads at once (the data layer's worker reads workbooks while the host holds slides), each must
-// keep its own markup while pages of dropped documents are handed out again.
+// keep its own markup while pages of dropped documents are handed out again, and the change made
+// after the parse (pages from the C heap) lives beside them.
 #include "platform/pptx/DocumentPages.h"
 #include "platform/pptx/Xml.h"
 
@@ -30,6 +31,7 @@ bool BuildAndDrop(int first, int count)
     std::vector<int> numbers;
     auto build = [&](int n) {
         auto doc = std::make_unique<pugi::xml_document>();
+        const pptx::LargeDocument large; // its pages from the region
         if (!pptx::Parse(*doc, Markup(n)).isEmpty())
             return false;
         docs.push_back(std::move(doc));
