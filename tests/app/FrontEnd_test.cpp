@@ -445,7 +445,9 @@ TEST_F(FrontEnd, EditDrawsTheWindowOfTheExample)
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QImage image(shot);
     ASSERT_FALSE(image.isNull());
-    EXPECT_GE(image.width(), 800);
+    // As wide as the 800 pixel screen leaves room for, its frame included.
+    EXPECT_GE(image.width(), 780);
+    EXPECT_LE(image.width(), 800);
 
     for (const QStringList& bad : {QStringList{QStringLiteral("edit"), deck, deck}, QStringList{QStringLiteral("edit"), QStringLiteral("--fly")}}) {
         SCOPED_TRACE(bad.join(u' ').toStdString());

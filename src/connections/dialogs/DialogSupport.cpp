@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace grenlow {
 
 WaitCursor::WaitCursor()
@@ -112,9 +114,16 @@ void CentreOnScreen(QWidget* window)
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect area = screen->geometry();
+    // The screen's free area (without task bars); a window whose frame would not fit it (a large
+    // layout at a large scale factor) is made smaller, down to its minimum size. The frame is known
+    // once the window exists.
+    const QRect area = screen->availableGeometry();
+    window->winId();
+    const QSize frame = window->frameGeometry().size() - window->size();
+    window->resize(window->size().boundedTo(area.size() - frame).expandedTo(window->minimumSize()));
     const QSize size = window->frameSize();
-    window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    window->move(area.x() + std::max(0, (area.width() - size.width()) / 2),
+                 area.y() + std::max(0, (area.height() - size.height()) / 2));
 }
 
 ConnectionDialog::ConnectionDialog(QWidget* parent) : CancellableDialog(parent)

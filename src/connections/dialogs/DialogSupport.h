@@ -62,7 +62,7 @@ QPlainTextEdit* MultiLineBox(QWidget* parent, const char* name);
 // A message box titled with the product title; returns the button pressed.
 int ShowMessage(const QString& text, int style);
 
-// Centres a top-level window on its screen.
+// Centres a top-level window on its screen's free area, made smaller first when it is larger than that.
 void CentreOnScreen(QWidget* window);
 
 // A dialog whose Escape key is answered by its Cancel button (so that Cancel's own handling runs).

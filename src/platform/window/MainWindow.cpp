@@ -30,10 +30,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSettings>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace hostwindow {
@@ -68,6 +70,23 @@ MainWindow::PictureChoice AskPicture(QWidget* parent, const QString& folder)
     return {dialog.selectedFiles().front(), link->isChecked()};
 }
 
+// Makes a shown top-level window small enough, and moves it far enough, for its frame (known once the
+// window is shown) to lie on the free area of its screen.
+void FitOnScreen(QWidget& window)
+{
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    if (free.contains(window.frameGeometry()))
+        return;
+    const QSize frame = window.frameGeometry().size() - window.size();
+    window.resize(window.size().boundedTo(free.size() - frame).expandedTo(window.minimumSize()));
+    const QRect now = window.frameGeometry();
+    window.move(std::clamp(now.x(), free.left(), std::max(free.left(), free.right() + 1 - now.width())),
+                std::clamp(now.y(), free.top(), std::max(free.top(), free.bottom() + 1 - now.height())));
+}
+
 } // namespace
 
 // The window's part in the host's events: the selection is redrawn, the show gets its window.
@@ -94,6 +113,7 @@ public:
         if (windowed) {
             w->resize(960, 720);
             w->show();
+            FitOnScreen(*w);
         } else {
             // Without a window manager a full-screen request alone leaves the window at its
             // minimum size: give it the whole screen of the main window first.
@@ -497,6 +517,16 @@ bool MainWindow::CloseActive()
     app_->DoEvents();
     Refresh();
     return true;
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The first time only: afterwards the window is where the person put it.
+    if (!event->spontaneous() && !fitted_) {
+        fitted_ = true;
+        FitOnScreen(*this);
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -104,6 +104,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Runs `edit` on the current slide, if there is one, showing a host error; refreshes the window
@@ -159,6 +160,7 @@ private:
     QPointer<QMenu> contextMenu_;
     QPointer<ShowWindow> show_;
     bool showWindowed_ = false;
+    bool fitted_ = false; // the first show has fitted the window on its screen
     QTimer poll_;
     // What the slide list and the slide show now.
     const void* shownPresentation_ = nullptr;
