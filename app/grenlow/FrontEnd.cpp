@@ -578,7 +578,7 @@ int Show(const QStringList& arguments, QTextStream& out, QTextStream& err)
         try {
             pres->SaveAs(QFileInfo(o.Value(QStringLiteral("--save-as"))).absoluteFilePath());
         } catch (const vb::VbError& e) {
-            err << "grenlow: cannot save: " << ErrorText(e) << "\n";
+            err << "grenlow: " << OneLine(e.Description()) << "\n"; // names the file and the cause
             status = 1;
         }
     }
@@ -686,7 +686,7 @@ int Offline(const QStringList& arguments, QTextStream& out, QTextStream& err)
         copy->SaveCopyAs(target);
         out << "Off-line copy saved as " << target << "\n";
     } catch (const vb::VbError& e) {
-        err << "grenlow: cannot save the off-line copy: " << ErrorText(e) << "\n";
+        err << "grenlow: " << OneLine(e.Description()) << "\n"; // names the file and the cause
         status = 1;
     }
     // The job's own copy in the temporary folder is not needed any more.

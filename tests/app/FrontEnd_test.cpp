@@ -367,6 +367,27 @@ TEST_F(FrontEnd, OfflineOfADeckWithAMissingSourceFailsAndSaysTheCauseOnce)
     EXPECT_FALSE(QFile::exists(out));
 }
 
+// A save that fails says the host's sentence once: the file named once, and the cause.
+TEST_F(FrontEnd, EveryCommandsFailedSaveSaysItOnce)
+{
+    const QString deck = CopyExample();
+    ASSERT_EQ(Run({QStringLiteral("register")}).status, 0);
+    const QString target = dir.file(QStringLiteral("no-such-folder/out.pptx"));
+    const QStringList commands[] = {
+        {QStringLiteral("open"), deck, QStringLiteral("--save-as"), target},
+        {QStringLiteral("show"), deck, QStringLiteral("--seconds"), QStringLiteral("0.5"), QStringLiteral("--save-as"), target},
+        {QStringLiteral("offline"), deck, QStringLiteral("--out"), target},
+    };
+    for (const QStringList& command : commands) {
+        SCOPED_TRACE(command.first().toStdString());
+        const Result r = Run(command);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.count(QStringLiteral("cannot save"), Qt::CaseInsensitive), 1) << r.err.toStdString();
+        EXPECT_EQ(r.err.count(target), 1) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(target));
+    }
+}
+
 // A deck the user may not change is not replaced: --save fails and says why; --save-as elsewhere works.
 TEST_F(FrontEnd, AReadOnlyDeckIsRefusedBySaveAndSavedElsewhereBySaveAs)
 {
