@@ -1,6 +1,7 @@
 // The add-in's commands in the host's window follow the decks that are open: a deck closed with Ctrl+W
 // or File > Close, whatever was selected in it, leaves none of the add-in's deck commands on when no
 // deck is left, and the state of the deck that stays when one is.
+#include "app/AppSupport.h"
 #include "platform/host/Addins.h"
 #include "platform/host/Application.h"
 #include "platform/pptx/Host.h"
@@ -92,9 +93,7 @@ TEST_P(AddinCommandsAfterClose, FollowTheDecksLeftOpen)
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
 
     host::AddinList list(dir.file(QStringLiteral("registry.ini")));
-    list.Register(QStringLiteral("GL2003.Connect"), {QStringLiteral("Kelbrin Grenlow - Corlent Edition"),
-                                                     QStringLiteral("Kelbrin Grenlow for Microsoft PowerPoint 2003"),
-                                                     host::AddinLoadAtStartup, QStringLiteral(KG_BIN_DIR "/GL2003.so")});
+    apptest::RegisterAddin(list);
     auto app = pptx::ApplicationImpl::Create();
     ASSERT_EQ(app->StartAddins(list), QStringList{QStringLiteral("GL2003.Connect")});
     QStringList warnings;

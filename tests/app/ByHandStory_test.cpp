@@ -2,6 +2,7 @@
 // by one person with the mouse and by another with the keyboard: define a connection, link a text
 // box, a clock, a chart and a picture inserted linked to its file, set scrolling, save, show, make the
 // off-line copy and save it beside the deck; then the tags are read back from the saved package.
+#include "app/AppSupport.h"
 #include "platform/host/Addins.h"
 #include "platform/host/Application.h"
 #include "platform/host/CommandBars.h"
@@ -340,9 +341,7 @@ TEST_P(ByHandStory, ALibreOfficeDeckThroughTheWholeStory)
     }
 
     host::AddinList list(dir.file(QStringLiteral("registry.ini")));
-    list.Register(QStringLiteral("GL2003.Connect"), {QStringLiteral("Kelbrin Grenlow - Corlent Edition"),
-                                                     QStringLiteral("Kelbrin Grenlow for Microsoft PowerPoint 2003"),
-                                                     host::AddinLoadAtStartup, QStringLiteral(KG_BIN_DIR "/GL2003.so")});
+    apptest::RegisterAddin(list);
     auto app = pptx::ApplicationImpl::Create();
     ASSERT_EQ(app->StartAddins(list), QStringList{QStringLiteral("GL2003.Connect")});
     QStringList warnings;

@@ -2,6 +2,7 @@
 // connection on the slide-show page, select a linked text box, open its page from the toolbar and
 // from its context menu, link it to the new connection, see the value, run the show while the data
 // changes, save, and find the link in the saved file's tags.
+#include "app/AppSupport.h"
 #include "platform/host/Addins.h"
 #include "platform/host/Application.h"
 #include "platform/host/CommandBars.h"
@@ -86,9 +87,7 @@ TEST(EditStory, AnAuthorLinksShowsAndSavesTheExampleInTheWindow)
     WriteStock(stock, 7, start.addSecs(-60));
 
     host::AddinList list(dir.file(QStringLiteral("registry.ini")));
-    list.Register(QStringLiteral("GL2003.Connect"), {QStringLiteral("Kelbrin Grenlow - Corlent Edition"),
-                                                     QStringLiteral("Kelbrin Grenlow for Microsoft PowerPoint 2003"),
-                                                     host::AddinLoadAtStartup, QStringLiteral(KG_BIN_DIR "/GL2003.so")});
+    apptest::RegisterAddin(list);
     auto app = pptx::ApplicationImpl::Create();
     ASSERT_EQ(app->StartAddins(list), QStringList{QStringLiteral("GL2003.Connect")});
     QStringList warnings;

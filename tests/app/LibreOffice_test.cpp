@@ -1,6 +1,7 @@
 // Decks written by LibreOffice (layouts with placeholders, a table, a group, a picture, notes, a
 // chart, a hidden slide): the host keeps them byte for byte, and what the add-in fills and saves,
 // and its off-line copy, LibreOffice reads back with the values in them.
+#include "app/AppSupport.h"
 #include "platform/host/Application.h"
 #include "platform/pptx/Host.h"
 #include "platform/pptx/Package.h"
@@ -22,24 +23,8 @@ namespace {
 
 QString Fixture() { return testsupport::FixturePath(QStringLiteral("platform/pptx/fixtures/libreoffice-deck.pptx")); }
 
-struct Outcome {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Outcome Program(const QString& program, const QStringList& arguments, int timeoutMs)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        return {-1, QString(), QStringLiteral("timed out")};
-    }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+using apptest::Outcome;
+using apptest::Program;
 
 std::shared_ptr<host::Shape> Named(const std::shared_ptr<host::Presentation>& pres, int slide, const QString& name)
 {

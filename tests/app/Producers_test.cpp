@@ -4,6 +4,7 @@
 // decks of the shared corpus are used where that folder is there; decks of our own stand for each
 // kind (ISO Strict, a bookmark hyperlink, a template and a macro-enabled deck saved as .pptx), so
 // that the tests hold without it.
+#include "app/AppSupport.h"
 #include "platform/host/Application.h"
 #include "platform/pptx/Host.h"
 #include "platform/pptx/Package.h"
@@ -25,24 +26,8 @@
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Outcome Program(const QString& program, const QStringList& arguments, int timeoutMs = 120000)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        return {-1, QString(), QStringLiteral("timed out")};
-    }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+using apptest::Outcome;
+using apptest::Program;
 
 const char* kMainPart = "ppt/presentation.xml";
 

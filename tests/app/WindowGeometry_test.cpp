@@ -2,6 +2,7 @@
 // pages and dialogs, the host's own dialogs), on a screen of ordinary size: no window reaches past the
 // screen's free area, no control past its window, and every caption fits the control that shows it.
 // Its own test entries run it on a 1920 x 1080 screen at scale factors 1 and 2.
+#include "app/AppSupport.h"
 #include "platform/host/Addins.h"
 #include "platform/host/Application.h"
 #include "platform/pptx/Host.h"
@@ -174,9 +175,7 @@ TEST_P(WindowGeometry, NothingClippedNothingOffScreen)
     ASSERT_TRUE(picture.save(dir.file(QStringLiteral("logo.png")), "PNG"));
 
     host::AddinList list(dir.file(QStringLiteral("registry.ini")));
-    list.Register(QStringLiteral("GL2003.Connect"), {QStringLiteral("Kelbrin Grenlow - Corlent Edition"),
-                                                     QStringLiteral("Kelbrin Grenlow for Microsoft PowerPoint 2003"),
-                                                     host::AddinLoadAtStartup, QStringLiteral(KG_BIN_DIR "/GL2003.so")});
+    apptest::RegisterAddin(list);
     auto app = pptx::ApplicationImpl::Create();
     ASSERT_EQ(app->StartAddins(list), QStringList{QStringLiteral("GL2003.Connect")});
     {
