@@ -1,5 +1,6 @@
 // The front end as a user runs it: registering builds in a private add-in list and opening the
 // bundled example, which the loaded add-in fills from its database and text file.
+#include "platform/pptx/PptxTestSupport.h"
 #include "platform/host/Addins.h"
 #include "platform/host/Application.h"
 #include "platform/pptx/Host.h"
@@ -417,11 +418,7 @@ TEST_F(FrontEnd, AMacroDeckSavedAsPptxDropsItsMacrosAndSaysSo)
     const QString deck = dir.file(QStringLiteral("macros.pptm"));
     {
         auto pkg = pptx::Package::Load(testsupport::ReadFile(example), example);
-        pkg->Write(QStringLiteral("ppt/vbaProject.bin"), QByteArray("project"), QStringLiteral("application/vnd.ms-office.vbaProject"));
-        pkg->AddRel(QStringLiteral("ppt/presentation.xml"), QStringLiteral("http://schemas.microsoft.com/office/2006/relationships/vbaProject"),
-                    QStringLiteral("vbaProject.bin"));
-        pkg->SetContentType(QStringLiteral("ppt/presentation.xml"),
-                            QStringLiteral("application/vnd.ms-powerpoint.presentation.macroEnabled.main+xml"));
+        pptxtest::AddMacros(*pkg);
         testsupport::WriteFile(deck, pkg->Save());
     }
     struct Case {

@@ -4,6 +4,7 @@
 // decks of the shared corpus are used where that folder is there; decks of our own stand for each
 // kind (ISO Strict, a bookmark hyperlink, a template and a macro-enabled deck saved as .pptx), so
 // that the tests hold without it.
+#include "platform/pptx/PptxTestSupport.h"
 #include "app/AppSupport.h"
 #include "platform/host/Application.h"
 #include "platform/pptx/Host.h"
@@ -411,11 +412,7 @@ TEST_F(Producers, DecksOfEveryKindSaveAsPptxAndLibreOfficeDrawsThemTheSame)
                            QStringLiteral("application/vnd.openxmlformats-officedocument.presentationml.template.main+xml"));
     });
     const QString macros = variant(QStringLiteral("macros.pptm"), [](pptx::Package& pkg) {
-        pkg.Write(QStringLiteral("ppt/vbaProject.bin"), QByteArray("project"), QStringLiteral("application/vnd.ms-office.vbaProject"));
-        pkg.AddRel(QLatin1String(kMainPart), QStringLiteral("http://schemas.microsoft.com/office/2006/relationships/vbaProject"),
-                   QStringLiteral("vbaProject.bin"));
-        pkg.SetContentType(QLatin1String(kMainPart),
-                           QStringLiteral("application/vnd.ms-powerpoint.presentation.macroEnabled.main+xml"));
+        pptxtest::AddMacros(pkg);
     });
     QStringList decks;
     for (const QString& deck : {bookmark, templ, macros}) {

@@ -94,6 +94,17 @@ inline void LinkToSlide(pptx::Package& pkg, const QString& from, const QString& 
     pkg.Touch(from);
 }
 
+// Makes a package macro-enabled, as a presentation program saves a deck with macros: a VBA project
+// part related to the presentation and the presentation's macro-enabled type.
+inline void AddMacros(pptx::Package& pkg)
+{
+    pkg.Write(QStringLiteral("ppt/vbaProject.bin"), QByteArray("project"), QStringLiteral("application/vnd.ms-office.vbaProject"));
+    pkg.AddRel(QStringLiteral("ppt/presentation.xml"), QStringLiteral("http://schemas.microsoft.com/office/2006/relationships/vbaProject"),
+               QStringLiteral("vbaProject.bin"));
+    pkg.SetContentType(QStringLiteral("ppt/presentation.xml"),
+                       QStringLiteral("application/vnd.ms-powerpoint.presentation.macroEnabled.main+xml"));
+}
+
 // A test name from a case's description (its `name`).
 template <typename Case>
 std::string CaseName(const testing::TestParamInfo<Case>& info)

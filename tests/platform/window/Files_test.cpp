@@ -1,6 +1,7 @@
 // Opening and saving through the window as a user does: a file that is no deck is named with the
 // same sentence grenlow prints, Save As writes the kind of file its name asks for, and a save that
 // fails says why once, whichever way the save was asked for.
+#include "platform/pptx/PptxTestSupport.h"
 #include "platform/window/MainWindow.h"
 #include "WindowTestSupport.h"
 
@@ -105,11 +106,7 @@ TEST_F(WindowFiles, SaveAsPptxOfAMacroDeckAsksAndThenLeavesTheMacrosOut)
         pres->Slides()->Add(1, host::ppLayoutBlank);
         pres->SaveAs(dir.file(QStringLiteral("plain.pptx")));
         auto pkg = pptx::Package::Load(testsupport::ReadFile(dir.file(QStringLiteral("plain.pptx"))), deck);
-        pkg->Write(QStringLiteral("ppt/vbaProject.bin"), QByteArray("project"), QStringLiteral("application/vnd.ms-office.vbaProject"));
-        pkg->AddRel(QStringLiteral("ppt/presentation.xml"), QStringLiteral("http://schemas.microsoft.com/office/2006/relationships/vbaProject"),
-                    QStringLiteral("vbaProject.bin"));
-        pkg->SetContentType(QStringLiteral("ppt/presentation.xml"),
-                            QStringLiteral("application/vnd.ms-powerpoint.presentation.macroEnabled.main+xml"));
+        pptxtest::AddMacros(*pkg);
         testsupport::WriteFile(deck, pkg->Save());
     }
     auto w = Open();
