@@ -1,6 +1,6 @@
 #pragma once
 // Keys and value layouts of the tags that hold every connection, slide setting and shape link inside
-// a presentation. Pure text functions; the walks over a host tag collection are in Tags.h.
+// a presentation. Pure text functions; the walks over a host tag collection are in TagWalks.h.
 #include <QString>
 #include <QStringList>
 #include <cstdint>

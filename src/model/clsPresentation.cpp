@@ -5,7 +5,7 @@
 #include "connections/modPaths.h"
 #include "model/Neighbours.h"
 #include "model/TagLayout.h"
-#include "model/Tags.h"
+#include "model/TagWalks.h"
 #include "model/clsSlide.h"
 #include "model/clsshape.h"
 #include "model/modShapeFunctions.h"

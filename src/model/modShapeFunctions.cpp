@@ -1,7 +1,7 @@
 #include "model/modShapeFunctions.h"
 
 #include "connections/modPaths.h"
-#include "model/Tags.h"
+#include "model/TagWalks.h"
 #include "model/clsSlide.h"
 #include "model/clsshape.h"
 #include "platform/host/Application.h"

@@ -2,7 +2,7 @@
 
 #include "connections/dialogs/DialogSupport.h"
 #include "model/TagLayout.h"
-#include "model/Tags.h"
+#include "model/TagWalks.h"
 #include "model/clsPresentation.h"
 #include "platform/host/Presentation.h"
 #include "platform/host/Tags.h"

@@ -1,5 +1,5 @@
 #include "model/TagLayout.h"
-#include "model/Tags.h"
+#include "model/TagWalks.h"
 #include "platform/vb/Regional.h"
 #include "platform/vb/VbError.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// Finding and rewriting the system's tags in a host tag collection. Names are matched by prefix
-// (TagMatches); the rest of a name is data for the connection and scroll-step keys.
+// The model's walks over a host tag collection (host::Tags, the host's interface): finding and
+// rewriting the system's tags. Names are matched by prefix (TagMatches); the rest of a name is data
+// for the connection and scroll-step keys.
 #include "model/TagLayout.h"
 
 #include <QString>

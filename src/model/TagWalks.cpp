@@ -1,4 +1,4 @@
-#include "model/Tags.h"
+#include "model/TagWalks.h"
 
 #include "platform/host/Tags.h"
 #include "platform/vb/Steps.h"
