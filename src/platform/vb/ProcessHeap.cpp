@@ -22,7 +22,7 @@ namespace vb {
 void PrepareProcessHeap()
 {
 #if defined(__linux__) && defined(__GLIBC__) && defined(MADV_HUGEPAGE) && !defined(KG_HEAP_SANITIZED)
-    constexpr int Huge = 64 << 20;
+    constexpr int Huge = 256 << 20;
     constexpr std::uintptr_t HugePage = 2 << 20;
     // Blocks up to 32 MiB from the heap rather than from mappings of their own, which are given back
     // when freed and fault in afresh when taken again; freed memory kept for the next blocks (up to
@@ -33,7 +33,7 @@ void PrepareProcessHeap()
     // main thread then keeps. The threads that allocate at the same time are few (the worker runs
     // while its caller waits).
     mallopt(M_ARENA_MAX, 1);
-    // The first 64 MiB of the heap on huge pages: one growth of the heap by that much, taken from the
+    // The first 256 MiB of the heap on huge pages: one growth of the heap by that much, taken from the
     // system only as it is touched, then the ordinary steps.
     auto* const start = static_cast<char*>(sbrk(0));
     mallopt(M_TOP_PAD, Huge);
