@@ -1,0 +1,396 @@
+// Reading a package: the zip directory, loading and checking every part, reading and parsing parts.
+#include "platform/pptx/Package.h"
+
+#include "platform/pptx/DocumentPages.h"
+#include "platform/pptx/PackageShared.h"
+#include "platform/pptx/Xml.h"
+#include "platform/vb/VbError.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <zip.h>
+#include <zlib.h>
+
+namespace pptx {
+
+using namespace packagefiles;
+
+namespace {
+
+[[noreturn]] void Fail(const QString& fileName, const QString& problem)
+{
+    throw vb::VbError(vb::err::Unspecified, QStringLiteral("Presentations.Open"),
+                      QStringLiteral("Cannot open \"%1\": %2.").arg(fileName, problem));
+}
+
+// Whether the host follows relationships of a type from a source part, so that their targets must
+// be parts of the package. Hyperlinks (to a bookmark, another slide, a web page) and slide jumps
+// are only kept; so are the relationships of content the host does not read, or reads only where
+// it is there (pictures and themes are drawn when they are).
+bool Followed(const QString& source, const QString& mainPart, const QString& type)
+{
+    static const char* const kFollowed[] = {reltype::OfficeDocument, reltype::SlideLayout, reltype::SlideMaster,
+                                            reltype::Tags,           reltype::Chart,       reltype::Package,
+                                            reltype::PresProps};
+    if (type == QLatin1String(reltype::Slide))
+        return source == mainPart;
+    for (const char* followed : kFollowed)
+        if (type == QLatin1String(followed))
+            return true;
+    return false;
+}
+
+} // namespace
+
+struct Package::Inflater {
+    Inflater() { ok = inflateInit2(&z, -MAX_WBITS) == Z_OK; }
+    ~Inflater()
+    {
+        if (ok)
+            inflateEnd(&z);
+    }
+    z_stream z{};
+    bool ok = false;
+};
+
+namespace {
+quint32 Le32(const char* p)
+{
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return quint32(u[0]) | quint32(u[1]) << 8 | quint32(u[2]) << 16 | quint32(u[3]) << 24;
+}
+quint16 Le16(const char* p)
+{
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return quint16(u[0] | u[1] << 8);
+}
+} // namespace
+
+// Notes where each plain entry's bytes lie, from the zip's central directory, so that parts are
+// inflated straight from the package bytes with one inflate state. Anything unusual (zip64,
+// encryption, other methods, names that differ from libzip's) is left to libzip.
+void Package::ReadDirectory()
+{
+    const char* data = source_.constData();
+    const qint64 size = source_.size();
+    qint64 eocd = -1;
+    for (qint64 i = size - 22; i >= 0 && i >= size - 22 - 65535; --i)
+        if (Le32(data + i) == 0x06054b50) {
+            eocd = i;
+            break;
+        }
+    if (eocd < 0)
+        return;
+    const quint16 count = Le16(data + eocd + 10);
+    qint64 at = Le32(data + eocd + 16);
+    const qint64 dirEnd = at + Le32(data + eocd + 12);
+    if (count == 0xFFFF || dirEnd > eocd || at < 0)
+        return;
+    // The n-th record is libzip's n-th entry when the names agree (plain ASCII names compared as
+    // they are); other names are looked up by their bytes.
+    QHash<QByteArray, Entry*> byRawName;
+    auto entryNamed = [&](int n, const char* name, quint16 length) -> Entry* {
+        if (size_t(n) < entries_.size() && entries_[size_t(n)]->zipIndex == n) {
+            Entry* e = entries_[size_t(n)].get();
+            bool ascii = true;
+            for (quint16 i = 0; i < length && ascii; ++i)
+                ascii = static_cast<unsigned char>(name[i]) < 0x80;
+            if (ascii && e->name == QLatin1String(name, length))
+                return e;
+        }
+        if (byRawName.isEmpty())
+            for (auto& e : entries_)
+                if (e->zipIndex >= 0)
+                    byRawName.insert(e->name.toUtf8(), e.get());
+        return byRawName.value(QByteArray::fromRawData(name, length), nullptr);
+    };
+    for (int n = 0; n < count; ++n) {
+        if (at + 46 > dirEnd || Le32(data + at) != 0x02014b50)
+            return;
+        const quint16 flags = Le16(data + at + 8), method = Le16(data + at + 10);
+        const quint16 dosTime = Le16(data + at + 12), dosDate = Le16(data + at + 14);
+        const quint32 crc = Le32(data + at + 16), csize = Le32(data + at + 20), usize = Le32(data + at + 24);
+        const quint16 nameLen = Le16(data + at + 28), extraLen = Le16(data + at + 30), commentLen = Le16(data + at + 32);
+        const quint32 local = Le32(data + at + 42);
+        if (at + 46 + nameLen > dirEnd)
+            return;
+        Entry* e = entryNamed(n, data + at + 46, nameLen);
+        at += 46 + nameLen + extraLen + commentLen;
+        if (!e || (flags & 1) || (method != 0 && method != 8) || csize == 0xFFFFFFFF || usize == 0xFFFFFFFF)
+            continue;
+        if (qint64(local) + 30 > size || Le32(data + local) != 0x04034b50)
+            continue;
+        const qint64 start = qint64(local) + 30 + Le16(data + local + 26) + Le16(data + local + 28);
+        if (start + qint64(csize) > size)
+            continue;
+        e->dataOffset = start;
+        e->method = method;
+        e->crc = crc;
+        e->compressedSize = csize;
+        e->size = usize;
+        e->dosTime = dosTime;
+        e->dosDate = dosDate;
+    }
+}
+
+bool Package::DirectRead(const Entry& e, QByteArray* out) const
+{
+    if (e.dataOffset < 0 || e.size > quint64(kMaxPartSize))
+        return false; // the careful way reports what is wrong
+    const char* from = source_.constData() + e.dataOffset;
+    if (e.method == 0) {
+        if (e.compressedSize != e.size)
+            return false;
+        *out = QByteArray(from, qsizetype(e.size));
+    } else {
+        if (!inflater_ || !inflater_->ok || e.size > quint64(std::numeric_limits<int>::max()))
+            return false;
+        out->resize(qsizetype(e.size));
+        z_stream& z = inflater_->z;
+        inflateReset(&z);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(from));
+        z.avail_in = uInt(e.compressedSize);
+        z.next_out = reinterpret_cast<Bytef*>(out->data());
+        z.avail_out = uInt(e.size);
+        const int rc = inflate(&z, Z_FINISH);
+        if (rc != Z_STREAM_END || z.avail_out != 0)
+            return false;
+    }
+    return crc32(0, reinterpret_cast<const Bytef*>(out->constData()), uInt(out->size())) == e.crc;
+}
+
+Package::~Package()
+{
+    if (archive_)
+        zip_discard(archive_);
+}
+
+std::unique_ptr<Package> Package::Load(const QByteArray& zipBytes, const QString& fileName,
+                                       const std::function<bool(const QString&)>& keep)
+{
+    std::unique_ptr<Package> pkg(new Package());
+    pkg->source_ = zipBytes;
+    pkg->fileName_ = fileName;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* src = zip_source_buffer_create(pkg->source_.constData(), zip_uint64_t(pkg->source_.size()), 0, &error);
+    if (!src)
+        Fail(fileName, QStringLiteral("the file cannot be read"));
+    pkg->archive_ = zip_open_from_source(src, ZIP_RDONLY, &error);
+    if (!pkg->archive_) {
+        zip_source_free(src);
+        zip_error_fini(&error);
+        Fail(fileName, QStringLiteral("the file is not a presentation package (no zip archive)"));
+    }
+    zip_error_fini(&error);
+
+    // The sizes the zip directory states are checked before anything is inflated; reading checks
+    // that every part holds what its entry says.
+    std::vector<checkedzip::Entry> checked;
+    try {
+        checked = checkedzip::CheckedEntries(pkg->archive_, zipBytes.size());
+    } catch (const checkedzip::Problem& problem) {
+        Fail(fileName, problem.Text());
+    }
+    for (checkedzip::Entry& c : checked) {
+        auto e = std::make_unique<Entry>();
+        e->name = std::move(c.name);
+        e->zipIndex = c.index;
+        pkg->byName_.insert(e->name, e.get());
+        pkg->entries_.push_back(std::move(e));
+    }
+
+    pkg->inflater_ = std::make_unique<Inflater>();
+    pkg->ReadDirectory();
+    if (!pkg->Has(QLatin1String(kContentTypes)))
+        Fail(fileName, QStringLiteral("the package has no content types part"));
+    // Every part must inflate to what its entry says. Only the parts opening needs are parsed here
+    // (the content types and the relationships); other XML parts are parsed when first used.
+    // The content types and the relationships parts are read into their indexes and not kept as
+    // documents: most are never changed, and those that are get parsed again when the change comes.
+    QByteArray scratch;
+    for (auto& e : pkg->entries_) {
+        QString problem;
+        try {
+            if (e->name == QLatin1String(kContentTypes))
+                problem = pkg->IndexTypesEntry(*e);
+            else if (IsRelsName(e->name))
+                problem = pkg->IndexRelsEntry(*e);
+            else if (pkg->Verify(*e, scratch) && keep && keep(e->name))
+                // Taken over as it is unless it is much larger than the part (left by a larger one).
+                e->kept = scratch.capacity() > 2 * scratch.size() + 4096 ? QByteArray(scratch.constData(), scratch.size())
+                                                                         : std::exchange(scratch, QByteArray());
+        } catch (const vb::VbError& error) {
+            Fail(fileName, error.Description());
+        }
+        if (!problem.isEmpty())
+            Fail(fileName, QStringLiteral("part %1 is not well-formed XML (%2)").arg(e->name, problem));
+    }
+    // The presentation part.
+    QString main;
+    if (pkg->Has(QStringLiteral("_rels/.rels"))) {
+        const RelIndex& root = pkg->Relationships(QString());
+        for (size_t i = 0; i < root.list.size(); ++i)
+            if (root.list[i].type == QLatin1String(reltype::OfficeDocument) && !root.list[i].external)
+                main = root.parts[i];
+    }
+    if (main.isEmpty() || !pkg->Has(main))
+        Fail(fileName, QStringLiteral("the package has no presentation part"));
+    pkg->strict_ = pkg->Relationships(QString()).strict;
+    // Every relationship the host follows must point to a part that is there; an id names one
+    // relationship.
+    for (auto& e : pkg->entries_) {
+        if (!IsRelsName(e->name))
+            continue;
+        const QString source = RelsSource(e->name);
+        const RelIndex& rels = pkg->Relationships(source);
+        for (size_t i = 0; i < rels.list.size(); ++i) {
+            const Rel& r = rels.list[i];
+            if (rels.byId.value(r.id) != int(i))
+                Fail(fileName, QStringLiteral("relationship %1 of part %2 is there twice")
+                                   .arg(r.id, source.isEmpty() ? QStringLiteral("/") : source));
+            if (r.external || !Followed(source, main, r.type))
+                continue;
+            const QString& target = rels.parts[i];
+            if (!pkg->Has(target))
+                Fail(fileName, QStringLiteral("relationship %1 of part %2 points to the missing part %3")
+                                   .arg(r.id, source.isEmpty() ? QStringLiteral("/") : source, target));
+        }
+    }
+    const QSet<QString> reach = pkg->Reachable();
+    for (auto& e : pkg->entries_)
+        if (!reach.contains(e->name))
+            pkg->unreachableAtLoad_.insert(e->name);
+    // libzip's own table of the entries (a few hundred bytes an entry) is not needed while every part
+    // is read straight from the package bytes; it is made again should a part ever need libzip.
+    if (std::all_of(pkg->entries_.begin(), pkg->entries_.end(), [](const auto& e) { return e->dataOffset >= 0; })) {
+        zip_discard(pkg->archive_);
+        pkg->archive_ = nullptr;
+    }
+    return pkg;
+}
+
+zip* Package::Archive() const
+{
+    if (!archive_) {
+        // The same bytes give the same entries in the same order.
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* src = zip_source_buffer_create(source_.constData(), zip_uint64_t(source_.size()), 0, &error);
+        if (src && !(archive_ = zip_open_from_source(src, ZIP_RDONLY, &error)))
+            zip_source_free(src);
+        zip_error_fini(&error);
+        if (!archive_)
+            throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"), QStringLiteral("The package %1 cannot be read again.").arg(fileName_));
+    }
+    return archive_;
+}
+
+Package::Entry* Package::Find(const QString& part)
+{
+    Entry* e = byName_.value(part, nullptr);
+    return e && !e->removed ? e : nullptr;
+}
+
+const Package::Entry* Package::Find(const QString& part) const
+{
+    Entry* e = byName_.value(part, nullptr);
+    return e && !e->removed ? e : nullptr;
+}
+
+bool Package::Has(const QString& part) const { return Find(part) != nullptr; }
+
+QStringList Package::PartNames() const
+{
+    QStringList out;
+    for (const auto& e : entries_)
+        if (!e->removed)
+            out << e->name;
+    return out;
+}
+
+QByteArray Package::RawRead(const Entry& e) const
+{
+    if (e.replaced || e.zipIndex < 0)
+        return e.data;
+    if (!e.kept.isNull())
+        return std::exchange(e.kept, QByteArray());
+    QByteArray direct;
+    if (DirectRead(e, &direct))
+        return direct;
+    return Inflate(e, true);
+}
+
+QByteArray Package::Inflate(const Entry& e, bool keep) const
+{
+    try {
+        return checkedzip::Inflate(Archive(), e.zipIndex, e.name, keep);
+    } catch (const checkedzip::Problem& problem) {
+        throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"), problem.Text());
+    }
+}
+
+QByteArray Package::Read(const QString& part) const
+{
+    const Entry* e = Find(part);
+    if (!e)
+        throw vb::VbError(vb::err::FileNotFound, QStringLiteral("Package"), QStringLiteral("The part %1 is missing.").arg(part));
+    if (e->dirty && e->doc)
+        return Serialize(*e->doc);
+    return RawRead(*e);
+}
+
+bool Package::Verify(const Entry& e, QByteArray& scratch) const
+{
+    if (e.replaced || e.zipIndex < 0)
+        return false;
+    // Straight from the package bytes into a buffer used again for every part; libzip otherwise
+    // (it also says what is wrong).
+    if (DirectRead(e, &scratch))
+        return true;
+    Inflate(e, false);
+    return false;
+}
+
+void Package::DropKept()
+{
+    for (auto& e : entries_)
+        e->kept = QByteArray();
+}
+
+QString Package::ParseEntry(Entry& e) const
+{
+    auto doc = std::make_unique<pugi::xml_document>();
+    const QByteArray bytes = RawRead(e);
+    // A part of this size fills at least a page of its document (a slide of 20 text boxes, 9.7 KB,
+    // fills one and a fifth).
+    std::optional<LargeDocument> large;
+    if (bytes.size() >= 8192)
+        large.emplace();
+    const QString problem = Parse(*doc, bytes);
+    if (problem.isEmpty())
+        e.doc = std::move(doc);
+    return problem;
+}
+
+pugi::xml_document& Package::Xml(const QString& part)
+{
+    Entry* e = Find(part);
+    if (!e)
+        throw vb::VbError(vb::err::FileNotFound, QStringLiteral("Package"), QStringLiteral("The part %1 is missing.").arg(part));
+    if (!e->doc) {
+        const QString problem = ParseEntry(*e);
+        if (!problem.isEmpty())
+            NotWellFormed(part, problem);
+    }
+    return *e->doc;
+}
+
+bool Package::Parsed(const QString& part) const
+{
+    const Entry* e = Find(part);
+    return e && e->doc;
+}
+
+} // namespace pptx

@@ -1,0 +1,40 @@
+#pragma once
+// What the source files of the package share: the name of the content types part, how a part that
+// does not parse is reported, how relationships parts are named, the pool of repeated texts, and the
+// announced elements of a part changed inside them.
+// Private to the package's own files.
+#include "platform/pptx/Package.h"
+
+#include <QString>
+#include <string>
+#include <vector>
+
+namespace pptx::packagefiles {
+
+inline constexpr const char* kContentTypes = "[Content_Types].xml";
+
+// A part read after opening that does not parse.
+[[noreturn]] void NotWellFormed(const QString& part, const QString& problem);
+bool IsRelsName(const QString& name);
+
+// "ppt/slides/_rels/slide1.xml.rels" -> "ppt/slides/slide1.xml"; "_rels/.rels" -> "".
+QString RelsSource(const QString& relsName);
+
+// Relationship ids and types and content types repeat over the thousands of parts of a deck: equal
+// texts share one string. The pool is bounded; a full pool starts again.
+QString Shared(const char* text);
+
+} // namespace pptx::packagefiles
+
+namespace pptx {
+
+struct Package::Entry::Regions {
+    struct Region {
+        pugi::xml_node_struct* element;
+        size_t offset, size; // of its markup in `markup`
+    };
+    std::vector<Region> list;
+    std::string markup;
+};
+
+} // namespace pptx
