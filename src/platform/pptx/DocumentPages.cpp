@@ -28,7 +28,7 @@ namespace {
 
 // The size of pugixml's pages (a page and its header), which is what it asks for most.
 constexpr std::size_t kPage = 32768;
-// The region set aside (address space only: memory is taken from the system as pages are touched).
+// Each region set aside (address space only: memory is taken from the system as pages are touched).
 constexpr std::size_t kRegion = std::size_t(8) << 30;
 constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
 
@@ -38,47 +38,87 @@ struct Region {
     char* next = nullptr; // the first page never handed out
     void* freed = nullptr; // the last page given back; each holds the one given back before it
     std::mutex lock;
+
+    bool Holds(const void* block) const
+    {
+        const char* const at = static_cast<const char*>(block);
+        return at >= begin && at < end;
+    }
+    void* Take()
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (freed) {
+            void* page = freed;
+            freed = *static_cast<void**>(page);
+            return page;
+        }
+        if (end - next >= std::ptrdiff_t(kPage)) {
+            void* page = next;
+            next += kPage;
+            return page;
+        }
+        return nullptr;
+    }
+    void Give(void* page)
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        *static_cast<void**>(page) = freed;
+        freed = page;
+    }
 };
 
-Region& TheRegion()
+// The pages of large documents, on huge pages: they are used whole.
+Region& LargeRegion()
 {
     static Region region;
     return region;
 }
 
-// Large documents being built on this thread (LargeDocument).
+// The pages of small documents kept (a tags part uses a few hundred bytes of its page), on ordinary
+// pages whatever the heap is backed by: an untouched end of a page costs nothing there, where a huge
+// page is zeroed and kept whole (20,000 tags parts kept as documents took 240 MiB more on the heap's
+// huge pages).
+Region& SmallRegion()
+{
+    static Region region;
+    return region;
+}
+
+// Large and small documents being built on this thread (LargeDocument, SmallDocument).
 thread_local int large = 0;
+thread_local int small = 0;
 
 void* Allocate(std::size_t size)
 {
-    Region& r = TheRegion();
-    if (size == kPage && large > 0) {
-        const std::lock_guard<std::mutex> hold(r.lock);
-        if (r.freed) {
-            void* page = r.freed;
-            r.freed = *static_cast<void**>(page);
+    if (size == kPage && (large > 0 || small > 0))
+        if (void* page = (large > 0 ? LargeRegion() : SmallRegion()).Take())
             return page;
-        }
-        if (r.end - r.next >= std::ptrdiff_t(kPage)) {
-            void* page = r.next;
-            r.next += kPage;
-            return page;
-        }
-    }
     return std::malloc(size);
 }
 
 void Deallocate(void* block)
 {
-    Region& r = TheRegion();
-    char* const at = static_cast<char*>(block);
-    if (at >= r.begin && at < r.end) {
-        const std::lock_guard<std::mutex> hold(r.lock);
-        *static_cast<void**>(block) = r.freed;
-        r.freed = block;
-        return;
-    }
+    for (Region* r : {&LargeRegion(), &SmallRegion()})
+        if (r->Holds(block)) {
+            r->Give(block);
+            return;
+        }
     std::free(block);
+}
+
+// Sets a region aside, on a huge page's boundary, with the advice given; false when it cannot be.
+bool SetAside(Region& r, int advice)
+{
+    void* const mapped =
+        mmap(nullptr, kRegion + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (mapped == MAP_FAILED)
+        return false;
+    // Starting on a huge page's boundary, so that every 2 MiB of pages is one huge page.
+    const auto from = (reinterpret_cast<std::uintptr_t>(mapped) + kHugePage - 1) & ~(kHugePage - 1);
+    r.begin = r.next = reinterpret_cast<char*>(from);
+    r.end = r.begin + kRegion;
+    madvise(r.begin, kRegion, advice); // advice only: failure leaves the system's choice
+    return true;
 }
 
 } // namespace
@@ -98,21 +138,27 @@ LargeDocument::~LargeDocument()
 #endif
 }
 
+SmallDocument::SmallDocument()
+{
+#if defined(KG_DOCUMENT_PAGES)
+    ++small;
+#endif
+}
+
+SmallDocument::~SmallDocument()
+{
+#if defined(KG_DOCUMENT_PAGES)
+    --small;
+#endif
+}
+
 void PrepareDocumentPages()
 {
 #if defined(KG_DOCUMENT_PAGES)
-    Region& r = TheRegion();
-    if (r.begin)
+    if (LargeRegion().begin)
         return;
-    void* const mapped =
-        mmap(nullptr, kRegion + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (mapped == MAP_FAILED)
+    if (!SetAside(LargeRegion(), MADV_HUGEPAGE) || !SetAside(SmallRegion(), MADV_NOHUGEPAGE))
         return;
-    // Starting on a huge page's boundary, so that every 2 MiB of pages is one huge page.
-    const auto from = (reinterpret_cast<std::uintptr_t>(mapped) + kHugePage - 1) & ~(kHugePage - 1);
-    r.begin = r.next = reinterpret_cast<char*>(from);
-    r.end = r.begin + kRegion;
-    madvise(r.begin, kRegion, MADV_HUGEPAGE); // advice only: failure leaves ordinary pages
     pugi::set_memory_management_functions(Allocate, Deallocate);
 #endif
 }

@@ -4,9 +4,11 @@
 // prepared, the pages taken while a large document is parsed (LargeDocument) come from a region of
 // their own backed by huge pages (one trap into the hypervisor for 2 MiB instead of 512), handed out
 // one after the other and a freed page taken again first, so the region stays as dense as the
-// documents it holds and grows as they do. Every other block comes from the C heap as before: a
-// small document (a tags part) uses a few hundred bytes of its page, which on the heap's ordinary
-// pages costs what it touches and on a huge page would cost the whole page.
+// documents it holds and grows as they do. The pages of a small document kept (SmallDocument) come
+// from a second region on ordinary pages, handed out alike: a tags part uses a few hundred bytes of
+// its page, which on ordinary pages costs what it touches and on a huge page (the heap's first ones
+// are huge) would cost the whole page. Every other block, and the pages of documents parsed for a
+// moment, come from the C heap, which takes what they free for any other block.
 // Call it first thing in main() (after vb::PrepareProcessHeap), before any thread starts; documents
 // made before keep their blocks and give them back as usual. Does nothing in a sanitized build or
 // where the region cannot be set aside.
@@ -22,6 +24,16 @@ public:
     ~LargeDocument();
     LargeDocument(const LargeDocument&) = delete;
     LargeDocument& operator=(const LargeDocument&) = delete;
+};
+
+// While one lives (and no LargeDocument does), the pages pugixml takes on this thread come from the
+// small documents' region (when prepared): made around the parse of a small document that is kept.
+class SmallDocument {
+public:
+    SmallDocument();
+    ~SmallDocument();
+    SmallDocument(const SmallDocument&) = delete;
+    SmallDocument& operator=(const SmallDocument&) = delete;
 };
 
 } // namespace pptx

@@ -364,10 +364,13 @@ QString Package::ParseEntry(Entry& e) const
     auto doc = std::make_unique<pugi::xml_document>();
     const QByteArray bytes = RawRead(e);
     // A part of this size fills at least a page of its document (a slide of 20 text boxes, 9.7 KB,
-    // fills one and a fifth).
+    // fills one and a fifth); a smaller one (a tags part) uses a few hundred bytes of its page.
     std::optional<LargeDocument> large;
+    std::optional<SmallDocument> small;
     if (bytes.size() >= 8192)
         large.emplace();
+    else
+        small.emplace();
     const QString problem = Parse(*doc, bytes);
     if (problem.isEmpty())
         e.doc = std::move(doc);

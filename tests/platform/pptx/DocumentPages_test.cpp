@@ -1,12 +1,13 @@
-// Documents whose pages come from the page region grenlow prepares: built, changed and dropped on two
-// threads at once (the data layer's worker reads workbooks while the host holds slides), each must
-// keep its own markup while pages of dropped documents are handed out again, and the change made
-// after the parse (pages from the C heap) lives beside them.
+// Documents whose pages come from the page regions grenlow prepares (large documents' on huge pages,
+// small ones' on ordinary pages): built, changed and dropped on two threads at once (the data layer's
+// worker reads workbooks while the host holds slides), each must keep its own markup while pages of
+// dropped documents are handed out again, and the change made after the parse lives beside them.
 #include "platform/pptx/DocumentPages.h"
 #include "platform/pptx/Xml.h"
 
 #include <QByteArray>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -23,15 +24,21 @@ QByteArray Markup(int number)
     return xml + "</list>";
 }
 
-// Builds documents, drops every other one, builds as many again and changes each survivor; false
-// when any document does not hold what it was built from (with its change).
-bool BuildAndDrop(int first, int count)
+// Builds documents (parsed as large ones or as small ones), drops every other one, builds as many again and
+// changes each survivor; false when any document does not hold what it was built from (with its
+// change).
+bool BuildAndDrop(int first, int count, bool asLarge)
 {
     std::vector<std::unique_ptr<pugi::xml_document>> docs;
     std::vector<int> numbers;
     auto build = [&](int n) {
         auto doc = std::make_unique<pugi::xml_document>();
-        const pptx::LargeDocument large; // its pages from the region
+        std::optional<pptx::LargeDocument> large; // its pages from the huge pages' region
+        std::optional<pptx::SmallDocument> small; // from the ordinary pages' region
+        if (asLarge)
+            large.emplace();
+        else
+            small.emplace();
         if (!pptx::Parse(*doc, Markup(n)).isEmpty())
             return false;
         docs.push_back(std::move(doc));
@@ -64,14 +71,22 @@ TEST(DocumentPages, DocumentsOnTwoThreadsKeepTheirMarkupWhileDroppedPagesAreTake
 {
     pptx::PrepareDocumentPages();
     pptx::PrepareDocumentPages(); // a second call changes nothing
-    bool other = false;
-    std::thread worker([&] { other = BuildAndDrop(100000, 150); });
-    const bool here = BuildAndDrop(0, 150);
-    worker.join();
-    EXPECT_TRUE(here);
-    EXPECT_TRUE(other);
-    // A document made now takes pages the dropped ones gave back.
-    EXPECT_TRUE(BuildAndDrop(200000, 20));
+    // Large documents on both threads, small ones on both, and one kind on each.
+    const struct {
+        bool here, other;
+    } cases[] = {{true, true}, {false, false}, {true, false}};
+    int first = 0;
+    for (const auto& c : cases) {
+        bool other = false;
+        std::thread worker([&] { other = BuildAndDrop(first + 100000, 150, c.other); });
+        const bool here = BuildAndDrop(first, 150, c.here);
+        worker.join();
+        EXPECT_TRUE(here) << "large here: " << c.here;
+        EXPECT_TRUE(other) << "large on the other thread: " << c.other;
+        // A document made now takes pages the dropped ones gave back.
+        EXPECT_TRUE(BuildAndDrop(first + 200000, 20, c.here));
+        first += 1000000;
+    }
 }
 
 } // namespace
