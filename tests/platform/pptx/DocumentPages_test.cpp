@@ -85,7 +85,7 @@ TEST(DocumentPages, DocumentsOnTwoThreadsKeepTheirMarkupWhileDroppedPagesAreTake
         EXPECT_TRUE(other) << "large on the other thread: " << c.other;
         // A document made now takes pages the dropped ones gave back.
         EXPECT_TRUE(BuildAndDrop(first + 200000, 20, c.here));
-        first += 1000000;
+        first += 300000;
     }
 }
 
