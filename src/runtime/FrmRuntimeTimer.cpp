@@ -58,16 +58,17 @@ public:
     TickRunner(const TickRunner&) = delete;
     TickRunner& operator=(const TickRunner&) = delete;
 
+    // The statement's own call site goes on to the skip trace.
     template <typename F>
-    bool operator()(F&& statement)
+    bool operator()(F&& statement, std::source_location where = std::source_location::current())
     {
-        return !EndedNow() && steps_(std::forward<F>(statement));
+        return !EndedNow() && steps_(std::forward<F>(statement), where);
     }
 
     template <typename F>
-    bool If(F&& condition)
+    bool If(F&& condition, std::source_location where = std::source_location::current())
     {
-        return !EndedNow() && steps_.If(std::forward<F>(condition));
+        return !EndedNow() && steps_.If(std::forward<F>(condition), where);
     }
 
     bool Ended() const { return ended_; }

@@ -37,7 +37,7 @@ constexpr int DebugError = 3;
 // names the caller and is not written.
 void DebugLog(int level, const QString& source, const QString& message);
 
-// Makes every statement a vb::Steps skips without an error callback of its own write an Error line
+// Makes every statement a vb::Steps skips (also one its error callback reports) write an Error line
 // to the trace while DebugLogEnabled: "Skipped statement at <file>:<line> (<function>): error
 // <number>: <description>" (the file from its folder below src/).
 void InstallSkipTrace();

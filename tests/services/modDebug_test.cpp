@@ -248,11 +248,15 @@ TEST_F(LogFiles, SkippedStatementsAreTracedWhileDebugIsOn)
     vb::Steps handled([](const vb::VbError&) {});
     handled([] { throw vb::VbError(5, "x", "reported by its own handler"); });
 
-    const QString trace = ReadFile(Trace());
-    EXPECT_TRUE(trace.startsWith("1/3/2004 2:05:09 PM.005 Error        Skipped statement at ")) << trace.toStdString();
-    EXPECT_TRUE(trace.contains("modDebug_test.cpp:" + QString::number(line) + " (")) << trace.toStdString();
-    EXPECT_TRUE(trace.endsWith("): error 13: Type mismatch\r\n")) << trace.toStdString();
-    EXPECT_EQ(trace.count("\r\n"), 1);
+    // The statement whose handler reports it in its own way is traced as well, at its own line.
+    const QString trace = QString::fromUtf8(ReadFile(Trace()));
+    const QStringList lines = trace.split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << trace.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("1/3/2004 2:05:09 PM.005 Error        Skipped statement at ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains("modDebug_test.cpp:" + QString::number(line) + " (")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith("): error 13: Type mismatch")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains("modDebug_test.cpp:" + QString::number(line + 2) + " (")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith("): error 5: reported by its own handler")) << lines[1].toStdString();
 }
 
 TEST(SkipTraceText, FileFromItsFolderBelowTheSources)

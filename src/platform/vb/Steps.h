@@ -7,9 +7,10 @@
 //   s([&] { shape.SetVisible(false); });
 //   if (s.If([&] { return shape.Type() == 13; })) { ... }
 //
-// A Steps object without an error callback reports each skip to the process-wide skip observer with
-// the call site of the statement; none is set by default (services sets one that writes a line to
-// the debug trace while Debug is on), so no skip goes unseen where a trace is kept.
+// Every skip is reported to the process-wide skip observer with the call site of the statement, and
+// then handed to the error callback when there is one; no observer is set by default (services sets
+// one that writes a line to the debug trace while Debug is on), so no skip goes unseen where a trace
+// is kept. Whoever wraps a Steps object passes the call site of its own caller on.
 //
 // Boundary() is for the few places no error may cross and where no trace may be written: a timer
 // tick, the trace writer itself, an event pump, a thread's entry.

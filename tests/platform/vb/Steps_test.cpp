@@ -68,13 +68,21 @@ TEST_F(SkipObserverTest, EverySkipIsReportedWithTheStatementsCallSite)
     EXPECT_EQ(seen[2].line, line + 2);
 }
 
-TEST_F(SkipObserverTest, AStepsObjectWithItsOwnHandlerReportsThereOnly)
+// The handler reports in its own way (or drops the error); the observer still sees every skip, first
+// and at the statement's own call site, so that the trace misses none.
+TEST_F(SkipObserverTest, AStepsObjectWithItsOwnHandlerReportsThereAndToTheObserver)
 {
-    int handled = 0;
-    Steps s([&](const VbError&) { ++handled; });
+    std::vector<std::size_t> seenByHandler;
+    Steps s([&](const VbError&) { seenByHandler.push_back(seen.size()); });
+    const unsigned line = __LINE__ + 1;
     EXPECT_FALSE(s([] { throw VbError(5, "x", "boom"); }));
-    EXPECT_EQ(handled, 1);
-    EXPECT_TRUE(seen.empty());
+    EXPECT_FALSE(s.If([]() -> bool { throw VbError(91, "x", "cond"); }));
+    EXPECT_EQ(seenByHandler, (std::vector<std::size_t>{1, 2}));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].description, "boom");
+    EXPECT_EQ(seen[0].line, line);
+    EXPECT_EQ(seen[1].number, 91);
+    EXPECT_EQ(seen[1].line, line + 1);
 }
 
 TEST_F(SkipObserverTest, BoundariesReportNothing)
