@@ -74,8 +74,7 @@ void ReplaceTagsWithKeys(host::Tags& tags, const QStringList& keys, const std::v
 
 void WriteTag(host::Tags& tags, const QString& key, const QString& value)
 {
-    DeleteTagsWithKey(tags, key);
-    tags.Add(key, value);
+    ReplaceTagsWithKeys(tags, {key}, {{key, value}});
 }
 
 } // namespace grenlow

@@ -44,7 +44,8 @@ void DeleteTagsWithKeys(host::Tags& tags, const QStringList& keys);
 // the keys are put back as they were, as well as the host allows, and the failure is raised again.
 void ReplaceTagsWithKeys(host::Tags& tags, const QStringList& keys, const std::vector<TagEntry>& fresh);
 
-// Delete, then add: afterwards the key holds exactly one tag, named by the key itself.
+// Delete, then add: afterwards the key holds exactly one tag, named by the key itself. A delete or add
+// that fails puts the key's tags back as ReplaceTagsWithKeys does, so a failed write loses no tag.
 void WriteTag(host::Tags& tags, const QString& key, const QString& value);
 
 } // namespace grenlow

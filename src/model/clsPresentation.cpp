@@ -567,10 +567,7 @@ void clsPresentation::SetVersionTag()
     // A presentation whose version tag is not written would lose its links on the next save
     // preparation without a word: the failure is reported like the other tag writes'.
     vb::Steps s([](const vb::VbError& e) { ReportCommandError(e, VersionTagFailure); });
-    s([&] {
-        DeleteTagsWithKey(*presentation_->Tags(), tagkey::Version);
-        presentation_->Tags()->Add(tagkey::Version, QStringLiteral("1"));
-    });
+    s([&] { WriteTag(*presentation_->Tags(), tagkey::Version, QStringLiteral("1")); });
 }
 
 void clsPresentation::EnsureVersionTag()
@@ -593,9 +590,9 @@ void clsPresentation::SetDisplayType()
     if (!s.If([&] { return HasVersionTag(presentation_); }))
         return;
     vb::Steps writing([](const vb::VbError& e) { ReportCommandError(e, DisplayTypeTagFailure); });
+    // The tag written fails as a whole: a failure keeps the one the deck had.
     writing([&] {
-        DeleteTagsWithKey(*presentation_->Tags(), tagkey::DisplayType);
-        presentation_->Tags()->Add(tagkey::DisplayType, QString::number(DisplayTypeNumber(displayType_)));
+        WriteTag(*presentation_->Tags(), tagkey::DisplayType, QString::number(DisplayTypeNumber(displayType_)));
     });
 }
 

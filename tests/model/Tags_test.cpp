@@ -159,6 +159,26 @@ TEST(TagWalks, WriteDeletesEveryMatchThenAddsOne)
     }
 }
 
+// A write whose add fails once the old tags are deleted puts them back: the deck keeps the value it had.
+TEST(TagWalks, AWriteThatFailsKeepsTheTagsItWouldReplace)
+{
+    struct AddFailsOnce : fake::Tags {
+        using fake::Tags::Tags;
+        bool failed = false;
+        void Add(const QString& name, const QString& value) override
+        {
+            if (!failed) {
+                failed = true;
+                throw fake::Fail("add");
+            }
+            fake::Tags::Add(name, value);
+        }
+    };
+    AddFailsOnce tags{{"KELBRIN DISPLAYTYPE", "2"}, {"OTHER", "x"}};
+    EXPECT_THROW(WriteTag(tags, tagkey::DisplayType, "3"), vb::VbError);
+    EXPECT_EQ(tags.Map(), (std::map<QString, QString>{{"KELBRIN DISPLAYTYPE", "2"}, {"OTHER", "x"}}));
+}
+
 TEST(TagWalks, DeleteSeveralKeysTogether)
 {
     fake::Tags tags{{"KELBRIN SLIDE PROPERTIES", "1\t0\t"}, {"KELBRIN SCROLLSTEP1", "True\t1\t100"},
