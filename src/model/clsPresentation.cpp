@@ -522,8 +522,11 @@ void clsPresentation::FillValues(bool requery)
             s([&] { shapes = host::AllShapes(*slide->Shapes()); });
         for (const auto& shape : shapes) {
             s([&] { DebugLog(DebugInformation, Source, QStringLiteral("FillingValues:New shape:") + shape->Name()); });
+            // A shape whose tags could not all be read is left as it is: half its tags would fill
+            // it wrongly (a clock without its format shows the date).
             clsshape wrapper;
-            s([&] { wrapper.SetShapeItem(shape); });
+            if (!s([&] { wrapper.SetShapeItem(shape); }))
+                continue;
             if (!s.If([&] { return wrapper.GrenlowEnabled() && wrapper.SourceType() >= LinkClock; }))
                 continue;
 
