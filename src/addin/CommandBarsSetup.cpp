@@ -1,6 +1,6 @@
 // Construction of the add-in's command bars: the toolbar, the sub-menus of three host context menus,
 // the main-menu popup with its Display sub-menu, and the toolbar faces.
-#include "addin/Application.h"
+#include "addin/CommandInterface.h"
 
 #include "addin/FrmMedia.h"
 #include "platform/host/Application.h"
@@ -38,7 +38,7 @@ const ContextPopup ContextPopups[] = {
 } // namespace
 
 // A control of the toolbar or the main-menu popup with the properties construction sets.
-struct Application::BarControl {
+struct CommandInterface::BarControl {
     const char* name;
     int type;
     bool temporary;
@@ -50,7 +50,7 @@ struct Application::BarControl {
 };
 
 namespace {
-using Row = Application::BarControl;
+using Row = CommandInterface::BarControl;
 constexpr int Button = host::msoControlButton;
 
 const Row ToolbarControls[] = {
@@ -105,7 +105,7 @@ const Face Faces[] = {
 
 } // namespace
 
-QStringList Application::ControlNames()
+QStringList CommandInterface::ControlNames()
 {
     // The order in which shut-down deletes them.
     QStringList names = {QStringLiteral("cmbSlideProperties"), QStringLiteral("cmbSlideShowProperties"),
@@ -129,18 +129,18 @@ QStringList Application::ControlNames()
     return names;
 }
 
-void Application::Remember(const QString& name, host::CommandBarControl control)
+void CommandInterface::Remember(const QString& name, host::CommandBarControl control)
 {
     vb::Steps s;
     controls_[name] = control;
     s([&] { control.SetTag(name); });
 }
 
-void Application::Bind(const QString& name, host::CommandBarControl control)
+void CommandInterface::Bind(const QString& name, host::CommandBarControl control)
 {
     Remember(name, control);
     vb::Steps s;
-    std::weak_ptr<Application> self = weak_from_this();
+    std::weak_ptr<CommandInterface> self = weak_from_this();
     if (name == QStringLiteral("cmbDisplayType")) {
         s([&] {
             control.OnChange([self](host::CommandBarControl& ctrl) {
@@ -160,7 +160,7 @@ void Application::Bind(const QString& name, host::CommandBarControl control)
     });
 }
 
-void Application::BuildCommandBars()
+void CommandInterface::BuildCommandBars()
 {
     vb::Steps s;
     s([&] { cbrToolbar_ = Host().CommandBars().Add(ProductTitle(), host::msoBarTop, true); });
@@ -180,7 +180,7 @@ void Application::BuildCommandBars()
     });
 }
 
-void Application::BuildContextPopup(const QString& barName, const QString& popupName)
+void CommandInterface::BuildContextPopup(const QString& barName, const QString& popupName)
 {
     vb::Steps s;
     host::CommandBarControl popup;
@@ -205,7 +205,7 @@ void Application::BuildContextPopup(const QString& barName, const QString& popup
     }
 }
 
-host::CommandBarControl Application::AddControl(const std::function<host::CommandBarControls()>& parent,
+host::CommandBarControl CommandInterface::AddControl(const std::function<host::CommandBarControls()>& parent,
                                                 const BarControl& row, bool show)
 {
     vb::Steps s;
@@ -224,7 +224,7 @@ host::CommandBarControl Application::AddControl(const std::function<host::Comman
     return control;
 }
 
-void Application::BuildToolbarControls()
+void CommandInterface::BuildToolbarControls()
 {
     vb::Steps s;
     for (const auto& row : ToolbarControls) {
@@ -238,7 +238,7 @@ void Application::BuildToolbarControls()
     }
 }
 
-void Application::BuildMenuPopup()
+void CommandInterface::BuildMenuPopup()
 {
     vb::Steps s;
     host::CommandBar menuBar;
@@ -273,7 +273,7 @@ void Application::BuildMenuPopup()
     }
 }
 
-void Application::SetFaces()
+void CommandInterface::SetFaces()
 {
     vb::Steps s;
     const FrmMedia media;

@@ -1,7 +1,7 @@
 // The command handlers: one table binds every button of the add-in to what its Click does. A
 // presentation command finds the tracked presentation of the host's active presentation and calls its
 // operation; help, web, about and the display-type buttons stand alone.
-#include "addin/Application.h"
+#include "addin/CommandInterface.h"
 
 #include "addin/AddinState.h"
 #include "model/Neighbours.h"
@@ -26,7 +26,7 @@ constexpr bool NoUpdate = false;
 // --- What the commands do -----------------------------------------------------------------------
 
 using OnEntry = void (*)(clsPresentation&, host::Application&);
-using OnItsOwn = void (*)(Application&, host::CommandBarControl&, const QString& handler);
+using OnItsOwn = void (*)(CommandInterface&, host::CommandBarControl&, const QString& handler);
 
 void SlideShow(clsPresentation& p, host::Application&) { p.ShowPage(PageKind::SlideShow); }
 void Clock(clsPresentation& p, host::Application&) { p.ShowPage(PageKind::Clock); }
@@ -62,21 +62,21 @@ void Refresh(clsPresentation& p, host::Application& host)
         s([&] { host.ActivePresentation()->SetSaved(saved); });
 }
 
-void ProductHelp(Application&, host::CommandBarControl&, const QString& handler)
+void ProductHelp(CommandInterface&, host::CommandBarControl&, const QString& handler)
 {
     vb::Steps s;
     Trace(handler + QStringLiteral(":Opening ") + HelpFileName);
     s([] { ShowHelp(HelpFileName); });
 }
 
-void GotoWeb(Application&, host::CommandBarControl&, const QString& handler)
+void GotoWeb(CommandInterface&, host::CommandBarControl&, const QString& handler)
 {
     vb::Steps s;
     Trace(handler + QStringLiteral(":Opening ") + WebSiteAddress());
     s([] { OpenWebPage(WebSiteAddress()); });
 }
 
-void AboutProduct(Application&, host::CommandBarControl&, const QString& handler)
+void AboutProduct(CommandInterface&, host::CommandBarControl&, const QString& handler)
 {
     vb::Steps s;
     Trace(handler);
@@ -90,7 +90,7 @@ void AboutProduct(Application&, host::CommandBarControl&, const QString& handler
     });
 }
 
-void ChooseDisplayType(Application& app, host::CommandBarControl& ctrl, const QString&) { app.SelectDisplayType(ctrl); }
+void ChooseDisplayType(CommandInterface& app, host::CommandBarControl& ctrl, const QString&) { app.SelectDisplayType(ctrl); }
 
 // --- The command table --------------------------------------------------------------------------
 
@@ -183,9 +183,9 @@ QString HandlerName(const QString& control)
 }
 } // namespace
 
-bool Application::HasCommand(const QString& control) { return FindCommand(control) != nullptr; }
+bool CommandInterface::HasCommand(const QString& control) { return FindCommand(control) != nullptr; }
 
-void Application::Click(const QString& control, Ctrl& ctrl, bool& cancelDefault)
+void CommandInterface::Click(const QString& control, Ctrl& ctrl, bool& cancelDefault)
 {
     const Command* command = FindCommand(control);
     if (!command)
@@ -204,17 +204,17 @@ void Application::Click(const QString& control, Ctrl& ctrl, bool& cancelDefault)
     }
 }
 
-void Application::cbrClockProperties_Click(Ctrl& ctrl, bool& cancelDefault)
+void CommandInterface::cbrClockProperties_Click(Ctrl& ctrl, bool& cancelDefault)
 {
     Click(QStringLiteral("cbrClockProperties"), ctrl, cancelDefault);
 }
 
-void Application::cbrDisplayColumn_Click(Ctrl& ctrl, bool& cancelDefault)
+void CommandInterface::cbrDisplayColumn_Click(Ctrl& ctrl, bool& cancelDefault)
 {
     Click(QStringLiteral("cbrDisplayColumn"), ctrl, cancelDefault);
 }
 
-void Application::PresentationCommand(const QString& handler, const std::function<void(clsPresentation&)>& action,
+void CommandInterface::PresentationCommand(const QString& handler, const std::function<void(clsPresentation&)>& action,
                                       bool goesOn, bool updateState)
 {
     vb::Steps s;

@@ -1,6 +1,6 @@
 // The enabled states of the commands, derived anew at each call from the tracked presentations, the
 // active presentation's connections and the kind of the selected shapes.
-#include "addin/Application.h"
+#include "addin/CommandInterface.h"
 
 #include "model/TagLayout.h"
 #include "model/clsPresentation.h"
@@ -17,7 +17,7 @@ namespace grenlow {
 namespace {
 const QString Source = QStringLiteral("Application");
 void Trace(const QString& text) { DebugLog(DebugEvent, Source, text); }
-using MenuGroup = Application::MenuGroup;
+using MenuGroup = CommandInterface::MenuGroup;
 
 // One statement of a group's switch. In a control's name "*" stands for the group's item
 // ("cmb*" of the clock group is cmbClockProperties).
@@ -132,7 +132,7 @@ const SelectionOutcome WithConnections = {SelectionKind::ClocksAndTextFields, "C
 const SelectionOutcome WithoutConnections = {SelectionKind::ClocksAndTextFields, "No Connections", Clocks};
 } // namespace
 
-void Application::SwitchMenu(MenuGroup group, bool on)
+void CommandInterface::SwitchMenu(MenuGroup group, bool on)
 {
     const Group& g = Groups[static_cast<int>(group)];
     Trace((on ? QStringLiteral("Enable") : QStringLiteral("Disable")) + QLatin1String(g.name) + QStringLiteral("Menu"));
@@ -167,13 +167,13 @@ void Application::SwitchMenu(MenuGroup group, bool on)
     }
 }
 
-void Application::SwitchMenus(std::initializer_list<std::pair<MenuGroup, bool>> switches)
+void CommandInterface::SwitchMenus(std::initializer_list<std::pair<MenuGroup, bool>> switches)
 {
     for (const auto& [group, on] : switches)
         SwitchMenu(group, on);
 }
 
-void Application::SetControlsPresentation()
+void CommandInterface::SetControlsPresentation()
 {
     vb::Steps s;
     Trace(QStringLiteral("SetControlsPresentation"));
@@ -211,7 +211,7 @@ void Application::SetControlsPresentation()
     SetOn(QStringLiteral("cmbCreateOfflinePPT"), offline);
 }
 
-void Application::SetControlsTextField(const std::shared_ptr<host::Selection>& selection)
+void CommandInterface::SetControlsTextField(const std::shared_ptr<host::Selection>& selection)
 {
     vb::Steps s;
     Trace(QStringLiteral("SetControlsTextField"));
@@ -263,7 +263,7 @@ void Application::SetControlsTextField(const std::shared_ptr<host::Selection>& s
     }
 }
 
-void Application::gppApp_WindowSelectionChange(const std::shared_ptr<host::Selection>& selection)
+void CommandInterface::gppApp_WindowSelectionChange(const std::shared_ptr<host::Selection>& selection)
 {
     vb::Steps s;
     Trace(QStringLiteral("gppApp_WindowSelectionChange"));

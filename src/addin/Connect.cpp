@@ -1,7 +1,7 @@
 #include "addin/Connect.h"
 
 #include "addin/AddinState.h"
-#include "addin/Application.h"
+#include "addin/CommandInterface.h"
 #include "pages/InstallPages.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Steps.h"
@@ -35,12 +35,12 @@ void Connect::OnConnection(std::shared_ptr<host::Application> app, int connectMo
     s([] { DebugLog(DebugInformation, Source, AddinFolder()); });
     s([] { DebugLog(DebugInformation, Source, AddinVersion()); });
     s([&] {
-        if (!application_)
-            application_ = std::make_shared<Application>();
-        application_->InitHandler(app);
+        if (!commands_)
+            commands_ = std::make_shared<CommandInterface>();
+        commands_->InitHandler(app);
     });
     if (StartupFailure)
-        application_.reset();
+        commands_.reset();
     JustConnected = true;
 }
 
@@ -49,11 +49,11 @@ void Connect::OnDisconnection(int removeMode)
     vb::Steps s;
     s([] { DebugLog(DebugEvent, Source, QStringLiteral("OnDisconnection")); });
     s([&] {
-        if (!application_)
-            application_ = std::make_shared<Application>();
-        application_->UnInitHandler();
+        if (!commands_)
+            commands_ = std::make_shared<CommandInterface>();
+        commands_->UnInitHandler();
     });
-    application_.reset();
+    commands_.reset();
     s([] { DebugLog(DebugInformation, Source, QStringLiteral("Program shut down.")); });
 }
 
@@ -68,7 +68,7 @@ host::IExtensibility* CreateConnect(const BuildProfile& profile, const void* ent
     if (entryPoint && dladdr(entryPoint, &info) && info.dli_fname)
         SetAddinLibraryPath(QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath());
     // The real windows and the slide-show runtime of this library; registered once per load, so
-    // that tests driving Application directly keep the scripted ones they install.
+    // that tests driving CommandInterface directly keep the scripted ones they install.
     InstallSkipTrace();
     InstallRuntime();
     InstallPages();

@@ -1,5 +1,5 @@
 // The display-type choice: the toolbar combo box, the Display sub-menu and the published method.
-#include "addin/Application.h"
+#include "addin/CommandInterface.h"
 
 #include "model/clsPresentation.h"
 #include "platform/host/Application.h"
@@ -19,13 +19,13 @@ DisplayType ListedDisplayType(const host::CommandBarControl& combo)
 }
 
 // The display type the toolbar's list shows.
-DisplayType ListedDisplayType(const Application& app)
+DisplayType ListedDisplayType(const CommandInterface& app)
 {
     return ListedDisplayType(app.Control(QStringLiteral("cmbDisplayType")));
 }
 } // namespace
 
-void Application::ForEachDisplayButton(const std::function<void(host::CommandBarControl&)>& visit) const
+void CommandInterface::ForEachDisplayButton(const std::function<void(host::CommandBarControl&)>& visit) const
 {
     vb::Steps s;
     int count = 0;
@@ -38,7 +38,7 @@ void Application::ForEachDisplayButton(const std::function<void(host::CommandBar
     }
 }
 
-void Application::cmbDisplayType_Change(host::CommandBarControl& ctrl)
+void CommandInterface::cmbDisplayType_Change(host::CommandBarControl& ctrl)
 {
     vb::Steps s;
     ForEachDisplayButton([&](host::CommandBarControl& button) {
@@ -50,7 +50,7 @@ void Application::cmbDisplayType_Change(host::CommandBarControl& ctrl)
         s([&] { entry->FillValues(false); });
 }
 
-void Application::SelectDisplayType(host::CommandBarControl& ctrl)
+void CommandInterface::SelectDisplayType(host::CommandBarControl& ctrl)
 {
     vb::Steps s;
     ForEachDisplayButton([&](host::CommandBarControl& button) {
@@ -70,7 +70,7 @@ void Application::SelectDisplayType(host::CommandBarControl& ctrl)
         s([&] { entry->SetDisplayTypeValue(ListedDisplayType(*this)); });
 }
 
-void Application::DisplayTypeModified()
+void CommandInterface::DisplayTypeModified()
 {
     vb::Steps s;
     DebugLog(DebugEvent, Source, QStringLiteral("DisplayTypeModified"));
@@ -81,7 +81,7 @@ void Application::DisplayTypeModified()
     s([&] { entry->SetDisplayTypeValue(ListedDisplayType(*this)); });
 }
 
-void Application::SetActiveDisplayType()
+void CommandInterface::SetActiveDisplayType()
 {
     vb::Steps s;
     const auto entry = ActiveEntry();

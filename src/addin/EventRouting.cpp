@@ -1,6 +1,6 @@
 // The host's application events: tracking created, opened and closed presentations, preparing every
 // save, starting and ending the slide-show runtime, and keeping the command state in step.
-#include "addin/Application.h"
+#include "addin/CommandInterface.h"
 
 #include "addin/AddinState.h"
 #include "model/Neighbours.h"
@@ -30,7 +30,7 @@ void Trace(int level, const QString& text) { DebugLog(level, Source, text); }
 void LogHandlerError(const vb::VbError& e) { LogError(vb::LogText(e.Description(), e.Number(), e.Source())); }
 } // namespace
 
-void Application::gppApp_NewPresentation(const std::shared_ptr<host::Presentation>& pres)
+void CommandInterface::gppApp_NewPresentation(const std::shared_ptr<host::Presentation>& pres)
 {
     vb::Steps logged(LogHandlerError);
     logged([&] {
@@ -49,7 +49,7 @@ void Application::gppApp_NewPresentation(const std::shared_ptr<host::Presentatio
     });
 }
 
-void Application::gppApp_PresentationOpen(const std::shared_ptr<host::Presentation>& pres)
+void CommandInterface::gppApp_PresentationOpen(const std::shared_ptr<host::Presentation>& pres)
 {
     std::shared_ptr<clsPresentation> entry;
     try {
@@ -71,7 +71,7 @@ void Application::gppApp_PresentationOpen(const std::shared_ptr<host::Presentati
     }
 }
 
-void Application::gppApp_PresentationClose(const std::shared_ptr<host::Presentation>& pres)
+void CommandInterface::gppApp_PresentationClose(const std::shared_ptr<host::Presentation>& pres)
 {
     vb::Steps s;
     Trace(DebugEvent, QStringLiteral("gppApp_PresentationClose"));
@@ -90,7 +90,7 @@ void Application::gppApp_PresentationClose(const std::shared_ptr<host::Presentat
     SetControlsPresentation();
 }
 
-void Application::gppApp_PresentationSave(const std::shared_ptr<host::Presentation>& pres)
+void CommandInterface::gppApp_PresentationSave(const std::shared_ptr<host::Presentation>& pres)
 {
     Trace(DebugEvent, QStringLiteral("gppApp_PresentationSave"));
     // The handler's own save must not run the handler again.
@@ -116,7 +116,7 @@ void Application::gppApp_PresentationSave(const std::shared_ptr<host::Presentati
     }
 }
 
-void Application::gppApp_PresentationPrint(const std::shared_ptr<host::Presentation>& pres)
+void CommandInterface::gppApp_PresentationPrint(const std::shared_ptr<host::Presentation>& pres)
 {
     vb::Steps s;
     if (!s.If([&] { return PowerPointMajorVersion(Host()) >= 10; }))
@@ -125,7 +125,7 @@ void Application::gppApp_PresentationPrint(const std::shared_ptr<host::Presentat
     s([&] { Host().SetDisplayAlerts(host::ppAlertsAll); });
 }
 
-void Application::gppApp_SlideShowBegin(const std::shared_ptr<host::SlideShowWindow>& window)
+void CommandInterface::gppApp_SlideShowBegin(const std::shared_ptr<host::SlideShowWindow>& window)
 {
     vb::Steps logged(LogHandlerError);
     logged([&] {
@@ -176,7 +176,7 @@ void Application::gppApp_SlideShowBegin(const std::shared_ptr<host::SlideShowWin
     });
 }
 
-void Application::gppApp_SlideShowNextSlide(const std::shared_ptr<host::SlideShowWindow>& window)
+void CommandInterface::gppApp_SlideShowNextSlide(const std::shared_ptr<host::SlideShowWindow>& window)
 {
     vb::Steps logged(LogHandlerError);
     logged([&] {
@@ -186,7 +186,7 @@ void Application::gppApp_SlideShowNextSlide(const std::shared_ptr<host::SlideSho
     });
 }
 
-void Application::gppApp_SlideShowEnd(const std::shared_ptr<host::Presentation>& pres)
+void CommandInterface::gppApp_SlideShowEnd(const std::shared_ptr<host::Presentation>& pres)
 {
     vb::Steps s;
     Trace(DebugEvent, QStringLiteral("gppApp_SlideShowEnd"));
@@ -234,7 +234,7 @@ void Application::gppApp_SlideShowEnd(const std::shared_ptr<host::Presentation>&
         s([] { ShowErrorLog(); });
 }
 
-void Application::gppApp_WindowActivate(const std::shared_ptr<host::Presentation>& pres,
+void CommandInterface::gppApp_WindowActivate(const std::shared_ptr<host::Presentation>& pres,
                                         const std::shared_ptr<host::DocumentWindow>& window)
 {
     SetControlsPresentation();

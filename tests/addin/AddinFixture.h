@@ -2,7 +2,7 @@
 // A host over real .pptx files with the add-in connected through its entry object, a private settings
 // store and log folder, recorded message boxes and scripted neighbouring windows.
 #include "addin/AddinState.h"
-#include "addin/Application.h"
+#include "addin/CommandInterface.h"
 #include "addin/Connect.h"
 #include "addin/InstallationCheck.h"
 #include "connections/clsConnection.h"
@@ -158,7 +158,7 @@ protected:
         connect->OnConnection(app, host::ext_cm_Startup, CurrentBuild().progIdPrefix + QStringLiteral(".Connect"));
     }
 
-    std::shared_ptr<Application> Addin() const { return connect ? connect->ApplicationObject() : nullptr; }
+    std::shared_ptr<CommandInterface> Addin() const { return connect ? connect->CommandInterfaceObject() : nullptr; }
     host::CommandBarControl Ctl(const QString& name) const { return app->CommandBars().FindControl(name); }
 
     QStringList TraceLines() const

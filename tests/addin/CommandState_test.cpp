@@ -248,7 +248,7 @@ TEST_F(CommandState, HiddenUserInterfaceLeavesNothingToSwitch)
     auto pres = Open(MakeDeck(QStringLiteral("a.pptx")));
     Select(pres, {QStringLiteral("Field")});
     Addin()->SetControlsPresentation();
-    for (const QString& name : Application::ControlNames())
+    for (const QString& name : CommandInterface::ControlNames())
         EXPECT_TRUE(Ctl(name).IsNothing());
 }
 

@@ -228,7 +228,7 @@ TEST_F(Commands, PresentationCommandsDoNothingForAnUntrackedPresentation)
     StartHost();
     Open(MakeDeck(QStringLiteral("a.pptx")));
     ConnectAddin();
-    for (const QString& name : Application::ControlNames()) {
+    for (const QString& name : CommandInterface::ControlNames()) {
         host::CommandBarControl ctl = Ctl(name);
         if (ctl.Type() != host::msoControlButton || name == QStringLiteral("cbrAboutProduct") || name.startsWith(QStringLiteral("cbrDisplay"))
             || name == QStringLiteral("cbrGotoWeb") || name == QStringLiteral("cbrProductHelp"))

@@ -120,7 +120,7 @@ TEST_F(AddinTest, HiddenUserInterfaceBuildsNoBarsButFollowsTheHost)
     ConnectAddin();
     ASSERT_TRUE(Addin());
     EXPECT_FALSE(app->CommandBars().Contains(ProductTitle()));
-    for (const QString& name : Application::ControlNames())
+    for (const QString& name : CommandInterface::ControlNames())
         EXPECT_TRUE(Ctl(name).IsNothing()) << name.toStdString();
     EXPECT_EQ(CurrentDisplayType, DisplayType::Value);
 
@@ -129,7 +129,7 @@ TEST_F(AddinTest, HiddenUserInterfaceBuildsNoBarsButFollowsTheHost)
     EXPECT_EQ(Text(pres, 1, QStringLiteral("Field")), QStringLiteral("Apple"));
     // Shut-down finds nothing to delete and still ends cleanly.
     connect->OnDisconnection(host::ext_dm_HostShutdown);
-    EXPECT_FALSE(connect->ApplicationObject());
+    EXPECT_FALSE(connect->CommandInterfaceObject());
     EXPECT_FALSE(PowerPointApp);
 }
 
@@ -139,7 +139,7 @@ TEST_F(AddinTest, ShutDownRemovesEveryBarAndControlAndStopsFollowingTheHost)
     const int barsWithAddin = app->CommandBars().Count();
     connect->OnDisconnection(host::ext_dm_HostShutdown);
     EXPECT_EQ(app->CommandBars().Count(), barsWithAddin - 1);
-    for (const QString& name : Application::ControlNames())
+    for (const QString& name : CommandInterface::ControlNames())
         EXPECT_TRUE(Ctl(name).IsNothing()) << name.toStdString();
     EXPECT_FALSE(PowerPointApp);
 
@@ -156,7 +156,7 @@ TEST_F(AddinTest, ReconnectionBuildsTheBarsAnew)
     connect->OnConnection(app, host::ext_cm_AfterStartup, QStringLiteral("GL2003.Connect"));
     ASSERT_TRUE(Addin());
     EXPECT_TRUE(app->CommandBars().Contains(ProductTitle()));
-    for (const QString& name : Application::ControlNames())
+    for (const QString& name : CommandInterface::ControlNames())
         EXPECT_FALSE(Ctl(name).IsNothing()) << name.toStdString();
     EXPECT_EQ(PowerPointApp, std::static_pointer_cast<host::Application>(app));
     auto pres = Open(MakeDeck(QStringLiteral("a.pptx")));

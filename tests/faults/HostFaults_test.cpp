@@ -13,7 +13,7 @@
 // whoever started the operation); and the show or the deck goes on: the next save or ticks without a
 // fault do all of their work.
 #include "addin/AddinState.h"
-#include "addin/Application.h"
+#include "addin/CommandInterface.h"
 #include "addin/Connect.h"
 #include "connections/clsConnection.h"
 #include "model/Neighbours.h"
@@ -249,7 +249,7 @@ public:
     void Open() { pres = host->Presentations()->Open(deck); }
     std::shared_ptr<FrmRuntimeTimer> Form() const
     {
-        auto runtime = std::static_pointer_cast<clsRuntimeImpl>(connect->ApplicationObject()->SlideShowRuntime());
+        auto runtime = std::static_pointer_cast<clsRuntimeImpl>(connect->CommandInterfaceObject()->SlideShowRuntime());
         return runtime ? runtime->TimerForm() : nullptr;
     }
 
@@ -337,7 +337,7 @@ const Operation Operations[] = {
              return;
          }
          EXPECT_EQ(AllTags(*run.pres), Original().tags) << where.toStdString();
-         EXPECT_EQ(run.connect->ApplicationObject()->TrackedPresentations().size(), 1u) << where.toStdString();
+         EXPECT_EQ(run.connect->CommandInterfaceObject()->TrackedPresentations().size(), 1u) << where.toStdString();
      }},
     {"save", OpenDeck, [](FaultRun& run) { run.pres->Save(); },
      [](FaultRun& run, const QString& where) {

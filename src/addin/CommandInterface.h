@@ -4,6 +4,9 @@
 // routing of the host's application events to the tracked presentations and the slide-show runtime,
 // the enabled states of the commands, the display-type choice and every command handler.
 //
+// Its trace lines carry the source "Application", the name under which the host knows the add-in's
+// object (apart from host::Application, the host itself).
+//
 // Host events arrive through gppApp (a subscription held by a small forwarding sink, so the object
 // can end it even while it is being destroyed). The combo box's Change goes to cmbDisplayType_Change;
 // every button's Click goes through one command table (CommandHandlers.cpp) that says what the
@@ -32,14 +35,14 @@ namespace grenlow {
 class clsPresentation;
 class clsRuntime;
 
-class Application : public std::enable_shared_from_this<Application> {
+class CommandInterface : public std::enable_shared_from_this<CommandInterface> {
 public:
-    Application();
+    CommandInterface();
     // Teardown: ends the subscription, clears PowerPointApp and releases the controls (without
     // deleting them from the host's bars), the tracked presentations and the runtime.
-    ~Application();
-    Application(const Application&) = delete;
-    Application& operator=(const Application&) = delete;
+    ~CommandInterface();
+    CommandInterface(const CommandInterface&) = delete;
+    CommandInterface& operator=(const CommandInterface&) = delete;
 
     // Start-up: subscribes to the host, creates the empty collection, checks the installation and,
     // when it passes, builds the command bars (unless "HideUserInterface" is "1"), sets the display

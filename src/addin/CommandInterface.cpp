@@ -1,4 +1,4 @@
-#include "addin/Application.h"
+#include "addin/CommandInterface.h"
 
 #include "addin/AddinState.h"
 #include "addin/InstallationCheck.h"
@@ -18,15 +18,15 @@ namespace {
 const QString Source = QStringLiteral("Application");
 } // namespace
 
-// Forwards the host's application events to the Application object while it lives, and keeps it
+// Forwards the host's application events to the command interface while it lives, and keeps it
 // alive while one of its handlers runs.
-class Application::EventSink : public host::ApplicationEvents {
+class CommandInterface::EventSink : public host::ApplicationEvents {
 public:
-    explicit EventSink(std::weak_ptr<Application> owner) : owner_(std::move(owner)) {}
+    explicit EventSink(std::weak_ptr<CommandInterface> owner) : owner_(std::move(owner)) {}
 
     using Pres = std::shared_ptr<host::Presentation>;
     using Show = std::shared_ptr<host::SlideShowWindow>;
-    using A = Application;
+    using A = CommandInterface;
 
     void NewPresentation(const Pres& p) override { Forward(&A::gppApp_NewPresentation, p); }
     void PresentationOpen(const Pres& p) override { Forward(&A::gppApp_PresentationOpen, p); }
@@ -53,12 +53,12 @@ private:
             ((*a).*handler)(args...);
     }
 
-    std::weak_ptr<Application> owner_;
+    std::weak_ptr<CommandInterface> owner_;
 };
 
-Application::Application() = default;
+CommandInterface::CommandInterface() = default;
 
-Application::~Application()
+CommandInterface::~CommandInterface()
 {
     vb::Steps s;
     EndSubscription();
@@ -80,7 +80,7 @@ Application::~Application()
     runtime_.reset();
 }
 
-void Application::EndSubscription()
+void CommandInterface::EndSubscription()
 {
     vb::Steps s;
     s([&] {
@@ -92,14 +92,14 @@ void Application::EndSubscription()
     PowerPointApp.reset();
 }
 
-host::Application& Application::Host() const
+host::Application& CommandInterface::Host() const
 {
     if (!gppApp_)
         throw vb::ObjectVariableNotSetError(Source);
     return *gppApp_;
 }
 
-void Application::InitHandler(std::shared_ptr<host::Application> app)
+void CommandInterface::InitHandler(std::shared_ptr<host::Application> app)
 {
     vb::Steps s;
     DebugLog(DebugInformation, Source, QStringLiteral("InitHandler"));
@@ -134,7 +134,7 @@ void Application::InitHandler(std::shared_ptr<host::Application> app)
     s([&] { Host().DoEvents(); });
 }
 
-void Application::UnInitHandler()
+void CommandInterface::UnInitHandler()
 {
     vb::Steps s;
     DebugLog(DebugInformation, Source, QStringLiteral("UnInitHandler"));
@@ -157,13 +157,13 @@ void Application::UnInitHandler()
     });
 }
 
-host::CommandBarControl Application::Control(const QString& name) const
+host::CommandBarControl CommandInterface::Control(const QString& name) const
 {
     const auto it = controls_.find(name);
     return it == controls_.end() ? host::CommandBarControl() : it->second;
 }
 
-std::shared_ptr<clsPresentation> Application::ActiveEntry() const
+std::shared_ptr<clsPresentation> CommandInterface::ActiveEntry() const
 {
     vb::Steps s;
     const auto snapshot = tracked_;
@@ -174,9 +174,9 @@ std::shared_ptr<clsPresentation> Application::ActiveEntry() const
     return nullptr;
 }
 
-bool Application::Hidden() const { return HideUserInterfaceValue == QStringLiteral("1"); }
+bool CommandInterface::Hidden() const { return HideUserInterfaceValue == QStringLiteral("1"); }
 
-void Application::SetOn(const QString& name, bool enabled) const
+void CommandInterface::SetOn(const QString& name, bool enabled) const
 {
     vb::Steps s;
     s([&] {
@@ -185,7 +185,7 @@ void Application::SetOn(const QString& name, bool enabled) const
     });
 }
 
-void Application::CopyState(const QString& target, const QString& source) const
+void CommandInterface::CopyState(const QString& target, const QString& source) const
 {
     vb::Steps s;
     s([&] {
