@@ -9,8 +9,8 @@
 //
 // Host events arrive through gppApp (a subscription held by a small forwarding sink, so the object
 // can end it even while it is being destroyed). The combo box's Change goes to cmbDisplayType_Change;
-// every button's Click goes through one command table (CommandHandlers.cpp) that says what the
-// control's handler does. Each control carries its own name in its Tag.
+// every button's Click goes to what its row of the command table (CommandTable.h) says. Each
+// control carries its own name in its Tag.
 #include "platform/host/CommandBars.h"
 
 #include <QString>
@@ -34,6 +34,10 @@ namespace grenlow {
 
 class clsPresentation;
 class clsRuntime;
+namespace commands {
+struct Command;
+enum class Bar;
+} // namespace commands
 
 class CommandInterface : public std::enable_shared_from_this<CommandInterface> {
 public:
@@ -85,10 +89,9 @@ public:
 
     // --- Command handlers ----------------------------------------------------------------------
     using Ctrl = host::CommandBarControl;
-    // What the Click of the button named `control` does (its handler: the name followed by
-    // "_Click"); nothing for a name that is no button of the add-in.
-    void Click(const QString& control, Ctrl& ctrl, bool& cancelDefault);
-    static bool HasCommand(const QString& control);
+    // What the Click of a command's button on a bar does, as the command table says (the handler's
+    // name: the control's name followed by "_Click").
+    void Click(const commands::Command& command, commands::Bar bar, Ctrl& ctrl, bool& cancelDefault);
     // Two handlers by their own names, as outside callers reach them.
     void cbrClockProperties_Click(Ctrl& ctrl, bool& cancelDefault);
     void cbrDisplayColumn_Click(Ctrl& ctrl, bool& cancelDefault);
@@ -101,10 +104,8 @@ public:
     // A control or popup by its name ("cmbRefreshDataNow", "cbrMenuPopup"); an empty handle when the
     // add-in holds none of that name.
     host::CommandBarControl Control(const QString& name) const;
-    // Every control and popup name of the add-in, in the order of construction.
+    // Every control and popup name of the add-in, in the order in which shut-down deletes them.
     static QStringList ControlNames();
-
-    struct BarControl;
 
 private:
     class EventSink;
@@ -122,15 +123,17 @@ private:
     void ForEachDisplayButton(const std::function<void(host::CommandBarControl&)>& visit) const;
 
     void BuildCommandBars();
-    void BuildContextPopup(const QString& barName, const QString& popupName);
+    void BuildContextPopup(commands::Bar bar, const QString& barName, const QString& popupName);
     void BuildToolbarControls();
     void BuildMenuPopup();
-    // Adds a control of the toolbar or menu table to the parent's controls and sets its properties
-    // (the visible flag first when `show`); an empty handle when the host added none.
-    host::CommandBarControl AddControl(const std::function<host::CommandBarControls()>& parent, const BarControl& row,
-                                       bool show);
+    // Adds the command's control of the toolbar or the menu to the parent's controls and sets its
+    // properties (on the toolbar the visible flag first); an empty handle when the host added none.
+    host::CommandBarControl AddControl(const std::function<host::CommandBarControls()>& parent,
+                                       const commands::Command& command, commands::Bar bar, int type);
     void SetFaces();
-    void Bind(const QString& name, host::CommandBarControl control);
+    // Remembers the command's control on the bar under its name and binds its event.
+    void Bind(const commands::Command& command, commands::Bar bar, host::CommandBarControl control);
+    void BindDisplayButton(const QString& name, host::CommandBarControl button);
     void Remember(const QString& name, host::CommandBarControl control);
 
     // The common frame of the presentation commands: find the entry of the host's active

@@ -2,6 +2,7 @@
 // active presentation's connections and the kind of the selected shapes.
 #include "addin/CommandInterface.h"
 
+#include "addin/CommandTable.h"
 #include "model/TagLayout.h"
 #include "model/clsPresentation.h"
 #include "model/clsshape.h"
@@ -19,81 +20,130 @@ const QString Source = QStringLiteral("Application");
 void Trace(const QString& text) { DebugLog(DebugEvent, Source, text); }
 using MenuGroup = CommandInterface::MenuGroup;
 
-// One statement of a group's switch. In a control's name "*" stands for the group's item
-// ("cmb*" of the clock group is cmbClockProperties).
+using commands::Bar;
+using commands::Command;
+
+// One statement of a group's switch, over the controls of the group's commands (the command table
+// says which command goes with which group, and the slide command's context items with the
+// slide-show group).
+enum class At {
+    Buttons,      // the toolbar buttons and the menu items of the group's commands
+    ShapesPopup,  // a context sub-menu itself
+    PicturePopup,
+    OLEPopup,
+    ShapesItems,  // the items of the group's commands in a context sub-menu
+    PictureItems,
+    OLEItems,
+};
 struct Step {
     enum Op {
-        Set,         // the control on or off, as the operation switches
-        CopyState,   // the control takes the state of the source
-        OffUnlessOn, // (switching off only) the control off unless one of the sources is on
+        Set,         // on or off, as the operation switches
+        CopyState,   // each target takes the state of its counterpart among the sources
+        OffUnlessOn, // (switching off only) the sub-menu off unless one of the group's items or the
+                     // text shape item in it is on
     } op;
-    const char* control;
-    const char* sources[3] = {};
+    At target;
+    At source = At::Buttons;
 };
 using Steps = std::initializer_list<Step>;
 
-const Steps ConnectionOn = {
-    {Step::Set, "cmbSlideShowProperties"}, {Step::Set, "cbrSlideShowProperties"}, {Step::Set, "cbrShapesPopup"},
-    {Step::Set, "cbrShapesPopupSlideShowProperties"}, {Step::Set, "cbrShapesPopupSlideProperties"},
-    {Step::Set, "cbrPicturePopup"}, {Step::Set, "cbrPicturePopupSlideShowProperties"},
-    {Step::Set, "cbrPicturePopupSlideProperties"}, {Step::CopyState, "cbrOLEPopup", {"cbrPicturePopup"}},
-    {Step::CopyState, "cbrOLEPopupSlideShowProperties", {"cbrPicturePopupSlideShowProperties"}},
-    {Step::CopyState, "cbrOLEPopupSlideProperties", {"cbrPicturePopupSlideProperties"}},
+// Shapes and Pictures on, OLE Object following Pictures.
+const Steps ShapesAndPicturesOn = {
+    {Step::Set, At::Buttons},      {Step::Set, At::ShapesPopup},  {Step::Set, At::ShapesItems},
+    {Step::Set, At::PicturePopup}, {Step::Set, At::PictureItems}, {Step::CopyState, At::OLEPopup, At::PicturePopup},
+    {Step::CopyState, At::OLEItems, At::PictureItems},
 };
 // A context sub-menu stays on while one of its items is on.
 const Steps ConnectionOff = {
-    {Step::Set, "cmbSlideShowProperties"}, {Step::Set, "cbrSlideShowProperties"},
-    {Step::Set, "cbrShapesPopupSlideShowProperties"}, {Step::Set, "cbrShapesPopupSlideProperties"},
-    {Step::OffUnlessOn, "cbrShapesPopup",
-     {"cbrShapesPopupDataFieldProperties", "cbrShapesPopupSlideShowProperties", "cbrShapesPopupSlideProperties"}},
-    {Step::Set, "cbrPicturePopupSlideShowProperties"}, {Step::Set, "cbrPicturePopupSlideProperties"},
-    {Step::OffUnlessOn, "cbrPicturePopup",
-     {"cbrPicturePopupDataFieldProperties", "cbrPicturePopupSlideShowProperties", "cbrPicturePopupSlideProperties"}},
-    {Step::CopyState, "cbrOLEPopupSlideShowProperties", {"cbrPicturePopupSlideShowProperties"}},
-    {Step::CopyState, "cbrOLEPopupSlideProperties", {"cbrPicturePopupSlideProperties"}},
-    {Step::CopyState, "cbrOLEPopup", {"cbrPicturePopup"}},
+    {Step::Set, At::Buttons},
+    {Step::Set, At::ShapesItems},
+    {Step::OffUnlessOn, At::ShapesPopup, At::ShapesItems},
+    {Step::Set, At::PictureItems},
+    {Step::OffUnlessOn, At::PicturePopup, At::PictureItems},
+    {Step::CopyState, At::OLEItems, At::PictureItems},
+    {Step::CopyState, At::OLEPopup, At::PicturePopup},
 };
-const Steps ToolbarAndMenu = {{Step::Set, "cmb*"}, {Step::Set, "cbr*"}};
-const Steps Data = {
-    {Step::Set, "cbrRefreshDataNow"}, {Step::Set, "cmbRefreshDataNow"}, {Step::Set, "cbrDisplayPopup"}, {Step::Set, "cmbDisplayType"}};
+const Steps ButtonsOnly = {{Step::Set, At::Buttons}};
 // The shape kinds switched on: the sub-menus their kind needs.
-const Steps ShapesItemOn = {
-    {Step::Set, "cmb*"}, {Step::Set, "cbr*"}, {Step::Set, "cbrShapesPopup"}, {Step::Set, "cbrShapesPopup*"}};
-const Steps OLEItemOn = {{Step::Set, "cmb*"}, {Step::Set, "cbr*"}, {Step::Set, "cbrOLEPopup"}, {Step::Set, "cbrOLEPopup*"}};
-const Steps DataObjectOn = {
-    {Step::Set, "cmb*"}, {Step::Set, "cbr*"}, {Step::Set, "cbrShapesPopup"}, {Step::Set, "cbrShapesPopup*"},
-    {Step::Set, "cbrPicturePopup"}, {Step::Set, "cbrPicturePopup*"}, {Step::CopyState, "cbrOLEPopup", {"cbrPicturePopup"}},
-    {Step::CopyState, "cbrOLEPopup*", {"cbrPicturePopup*"}},
-};
+const Steps ShapesOn = {{Step::Set, At::Buttons}, {Step::Set, At::ShapesPopup}, {Step::Set, At::ShapesItems}};
+const Steps OLEOn = {{Step::Set, At::Buttons}, {Step::Set, At::OLEPopup}, {Step::Set, At::OLEItems}};
 // A shape kind switched off takes every context sub-menu with it.
 const Steps ShapeKindOff = {
-    {Step::Set, "cmb*"}, {Step::Set, "cbr*"}, {Step::Set, "cbrShapesPopup"}, {Step::Set, "cbrShapesPopup*"},
-    {Step::Set, "cbrPicturePopup"}, {Step::Set, "cbrPicturePopup*"}, {Step::CopyState, "cbrOLEPopup*", {"cbrPicturePopup*"}},
-    {Step::CopyState, "cbrOLEPopup", {"cbrPicturePopup"}},
+    {Step::Set, At::Buttons},      {Step::Set, At::ShapesPopup},  {Step::Set, At::ShapesItems},
+    {Step::Set, At::PicturePopup}, {Step::Set, At::PictureItems}, {Step::CopyState, At::OLEItems, At::PictureItems},
+    {Step::CopyState, At::OLEPopup, At::PicturePopup},
 };
 
 struct Group {
     const char* name; // the operations' trace texts: "Enable" and "Disable", the name, "Menu"
-    const char* item;
     Steps on;
     Steps off;
 };
 // By MenuGroup.
 const Group Groups[] = {
-    {"Connection", "", ConnectionOn, ConnectionOff},
-    {"Slide", "SlideProperties", ToolbarAndMenu, ToolbarAndMenu},
-    {"Data", "", Data, Data},
-    {"TextField", "DataFieldProperties", ShapesItemOn, ShapeKindOff},
-    {"Graph", "GraphProperties", OLEItemOn, ShapeKindOff},
-    {"DataObject", "DataObjectProperties", DataObjectOn, ShapeKindOff},
-    {"Clock", "ClockProperties", ShapesItemOn, ShapeKindOff},
+    {"Connection", ShapesAndPicturesOn, ConnectionOff},
+    {"Slide", ButtonsOnly, ButtonsOnly},
+    {"Data", ButtonsOnly, ButtonsOnly},
+    {"TextField", ShapesOn, ShapeKindOff},
+    {"Graph", OLEOn, ShapeKindOff},
+    {"DataObject", ShapesAndPicturesOn, ShapeKindOff},
+    {"Clock", ShapesOn, ShapeKindOff},
 };
 
-QString ControlName(const char* pattern, const char* item)
+bool InGroup(const Command& command, MenuGroup group, bool context)
 {
-    QString name = QLatin1String(pattern);
-    name.replace(u'*', QLatin1String(item));
-    return name;
+    return command.enabling.rule == commands::Enabling::ByGroup
+           && (context ? command.enabling.contextGroup : command.enabling.group) == group;
+}
+
+// The names of the controls a step's target (or source) stands for, in table order; sources and
+// targets of one kind pair up by command.
+QStringList Controls(At at, MenuGroup group)
+{
+    auto popup = [](Bar bar) {
+        for (const auto& p : commands::ContextPopups())
+            if (p.bar == bar)
+                return QStringList{QLatin1String(p.name)};
+        return QStringList{};
+    };
+    auto items = [group](Bar bar) {
+        QStringList names;
+        for (const Command& command : commands::All())
+            if (commands::StandsOn(command, bar) && InGroup(command, group, true))
+                names << commands::ControlName(command, bar);
+        return names;
+    };
+    switch (at) {
+    case At::Buttons: {
+        QStringList names;
+        for (const Command& command : commands::All())
+            if (InGroup(command, group, false))
+                for (const Bar bar : {Bar::Toolbar, Bar::Menu})
+                    if (commands::StandsOn(command, bar))
+                        names << commands::ControlName(command, bar);
+        return names;
+    }
+    case At::ShapesPopup:
+        return popup(Bar::ShapesPopup);
+    case At::PicturePopup:
+        return popup(Bar::PicturePopup);
+    case At::OLEPopup:
+        return popup(Bar::OLEPopup);
+    case At::ShapesItems:
+        return items(Bar::ShapesPopup);
+    case At::PictureItems:
+        return items(Bar::PicturePopup);
+    case At::OLEItems:
+        return items(Bar::OLEPopup);
+    }
+    return {};
+}
+
+// The text shape item of the context sub-menu a step's target names.
+QString TextItemOf(At popup)
+{
+    const Bar bar = popup == At::ShapesPopup ? Bar::ShapesPopup : popup == At::PicturePopup ? Bar::PicturePopup : Bar::OLEPopup;
+    return commands::ControlName(commands::Get(commands::Id::TextField), bar);
 }
 
 // The calls of one outcome of the selection, in order.
@@ -147,22 +197,29 @@ void CommandInterface::SwitchMenu(MenuGroup group, bool on)
         return;
     }
     for (const Step& step : on ? g.on : g.off) {
-        const QString control = ControlName(step.control, g.item);
+        const QStringList targets = Controls(step.target, group);
         switch (step.op) {
         case Step::Set:
-            SetOn(control, on);
+            for (const QString& control : targets)
+                SetOn(control, on);
             break;
-        case Step::CopyState:
-            CopyState(control, ControlName(step.sources[0], g.item));
+        case Step::CopyState: {
+            const QStringList sources = Controls(step.source, group);
+            for (qsizetype i = 0; i < targets.size() && i < sources.size(); ++i)
+                CopyState(targets[i], sources[i]);
             break;
-        case Step::OffUnlessOn:
-            s([&] {
-                for (const char* source : step.sources)
-                    if (Control(ControlName(source, g.item)).Enabled())
-                        return;
-                SetOn(control, false);
-            });
+        }
+        case Step::OffUnlessOn: {
+            const QStringList keptOnBy = QStringList{TextItemOf(step.target)} + Controls(step.source, group);
+            for (const QString& control : targets)
+                s([&] {
+                    for (const QString& source : keptOnBy)
+                        if (Control(source).Enabled())
+                            return;
+                    SetOn(control, false);
+                });
             break;
+        }
         }
     }
 }
@@ -207,8 +264,11 @@ void CommandInterface::SetControlsPresentation()
     if (Hidden())
         return;
     const bool offline = s.If([&] { return !tracked_.empty() && HasVersionTag(Host().ActivePresentation()); });
-    SetOn(QStringLiteral("cbrCreateOfflinePPT"), offline);
-    SetOn(QStringLiteral("cmbCreateOfflinePPT"), offline);
+    for (const Command& command : commands::All())
+        if (command.enabling.rule == commands::Enabling::OfflineCopy)
+            for (const Bar bar : {Bar::Menu, Bar::Toolbar})
+                if (commands::StandsOn(command, bar))
+                    SetOn(commands::ControlName(command, bar), offline);
 }
 
 void CommandInterface::SetControlsTextField(const std::shared_ptr<host::Selection>& selection)
