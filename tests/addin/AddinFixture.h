@@ -24,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <memory>
 
@@ -225,6 +226,33 @@ protected:
     }
 
     std::shared_ptr<host::Presentation> Open(const QString& path) { return app->Presentations()->Open(path); }
+
+    // Adds to slide 1 a clock ("Clock"), a picture linked to Name of row 1 ("LinkedPicture"), a linked
+    // picture without tags ("PlainLinkedPicture"), a graph ("Graph") and a chart without tags
+    // ("PlainChart").
+    void AddShapes(const std::shared_ptr<host::Presentation>& pres)
+    {
+        auto shapes = pres->Slides()->Item(1)->Shapes();
+        const QString png = dir.file(QStringLiteral("pic.png"));
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        image.save(png);
+        auto tagged = [](const std::shared_ptr<host::Shape>& shape, const QString& name,
+                         std::initializer_list<std::pair<QString, QString>> tags) {
+            shape->SetName(name);
+            for (const auto& [key, value] : tags)
+                shape->Tags()->Add(key, value);
+        };
+        tagged(shapes->AddTextbox(host::msoTextOrientationHorizontal, 10, 100, 100, 20), QStringLiteral("Clock"),
+               {{tagkey::ColumnType, QStringLiteral("1")}, {tagkey::ColumnDateFormat, QStringLiteral("Long Time")}});
+        tagged(shapes->AddPicture(png, true, false, 10, 130, 20, 20), QStringLiteral("LinkedPicture"),
+               {{tagkey::ColumnType, QStringLiteral("3")}, {tagkey::ColumnTag, QStringLiteral("001")},
+                {tagkey::ColumnName, QStringLiteral("Name")}, {tagkey::ColumnRow, QStringLiteral("1")}});
+        tagged(shapes->AddPicture(png, true, false, 40, 130, 20, 20), QStringLiteral("PlainLinkedPicture"), {});
+        tagged(shapes->AddOLEObject(10, 160, 100, 80, QStringLiteral("MSGraph.Chart.8")), QStringLiteral("Graph"),
+               {{tagkey::ColumnType, QStringLiteral("4")}, {tagkey::ColumnTag, QStringLiteral("001")}});
+        tagged(shapes->AddOLEObject(120, 160, 100, 80, QStringLiteral("MSGraph.Chart.8")), QStringLiteral("PlainChart"), {});
+    }
 
     static QString Text(const std::shared_ptr<host::Presentation>& pres, int slide, const QString& name)
     {

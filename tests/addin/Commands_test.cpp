@@ -2,7 +2,9 @@
 #include "AddinFixture.h"
 
 #include "platform/shell/Shell.h"
+#include "services/modHelp.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace addintest {
@@ -141,87 +143,244 @@ INSTANTIATE_TEST_SUITE_P(Controls, SlideCommandsWithoutCurrentSlide,
                                            "cbrPicturePopupSlideProperties"),
                          [](const auto& i) { return std::string(i.param); });
 
-// Every presentation command clicked through the bars, with two entries of the active presentation:
-// the trace names its handler (the Pictures items forward to the OLE Object ones), the search stops
-// after the first match or goes on to the second, and the command state follows or not (the
-// off-line button, switched off before, comes back on through the state).
-struct ClickCase {
-    const char* control;
-    const char* forwardedTo; // the OLE Object item a Pictures item runs
-    bool goesOn;
-    bool updatesState;
+// Every command as a person reaches it. In a state where its rule enables it, a click on each of its
+// controls (toolbar, menu, the context sub-menus that are on) does what the command does, with the
+// deck open twice (the slide and slide-show pages open for each, every other command acts once);
+// in a state where its rule disables it, none of its controls can be clicked and nothing happens.
+enum class Effect {
+    Page,       // opens `page`
+    Refresh,    // reads the data file again into the linked text
+    Display,    // the display type chosen is shown
+    Web,        // opens the web site
+    Help,       // opens the help file
 };
-class ClickThrough : public Commands, public ::testing::WithParamInterface<ClickCase> {};
+enum class Off {
+    Never,
+    BySelecting,   // selecting `offWith` switches it off
+    NoDeck,        // before any deck is open
+    NoConnections, // the active deck has no connection
+    NoVersionTag,  // the active deck is none of the system's
+    SlideSorter,   // the active window shows the slide sorter
+};
+struct CommandCase {
+    const char* name;
+    std::vector<const char*> controls; // every control of the command that is on once `onWith` is selected
+    const char* onWith;
+    Effect effect;
+    const char* page;
+    bool eachEntry; // acts on every entry of the deck, not only the first
+    Off off;
+    const char* offWith = nullptr;
+};
 
-TEST_P(ClickThrough, TracesItsHandlerVisitsTheMatchesAndUpdatesTheState)
-{
-    const ClickCase& c = GetParam();
-    Setting(QStringLiteral("Debug"), QStringLiteral("1"));
-    auto pres = OpenDeck();
-    Addin()->gppApp_PresentationOpen(pres);
-    host::CommandBarControl offline = Ctl(QStringLiteral("cmbCreateOfflinePPT"));
-    offline.SetEnabled(false);
-    const qsizetype before = TraceLines().size();
-
-    host::CommandBarControl handle = Ctl(QLatin1String(c.control));
-    handle.SetEnabled(true);
-    handle.Execute();
-
-    QStringList events;
-    for (const QString& line : TraceLines().mid(before))
-        if (line.startsWith(QStringLiteral("Event ")))
-            events << line.mid(6);
-    QString handler = QLatin1String(c.control) + QStringLiteral("_Click");
-    if (c.forwardedTo) {
-        ASSERT_FALSE(events.isEmpty());
-        EXPECT_EQ(events.takeFirst(), handler.replace(QStringLiteral("cbrPicture"), QStringLiteral("cbrpicture")));
-        handler = QLatin1String(c.forwardedTo) + QStringLiteral("_Click");
+// The progress meter of the off-line copy: records the presentation it was handed.
+struct ScriptedMeter : frmProgressMeter {
+    std::vector<QString>* calls;
+    explicit ScriptedMeter(std::vector<QString>* c) : calls(c) {}
+    void SetActivePresentation(std::shared_ptr<host::Presentation> p) override
+    {
+        calls->push_back(QStringLiteral("OfflineCopy ") + QFileInfo(p->FullName()).fileName());
     }
-    ASSERT_FALSE(events.isEmpty());
-    EXPECT_EQ(events.first(), handler);
-    EXPECT_EQ(events.filter(QRegularExpression(QStringLiteral("^") + handler + QStringLiteral(":.+a\\.pptx$"))).size(),
-              c.goesOn ? 2 : 1);
-    EXPECT_EQ(offline.Enabled(), c.updatesState);
+};
+
+class EachCommand : public Commands, public ::testing::WithParamInterface<CommandCase> {
+protected:
+    void SetUp() override
+    {
+        Commands::SetUp();
+        Neighbours::Instance().ProgressMeter = [this] { return std::make_shared<ScriptedMeter>(&calls); };
+        // The help page beside the add-in's library.
+        testsupport::WriteFile(dir.file(QFileInfo(HelpFileName).completeBaseName() + QStringLiteral(".html")), "<p>help</p>");
+    }
+
+    void Select(const std::shared_ptr<host::Presentation>& pres, const char* shape)
+    {
+        app->ActiveWindow()->SelectShapes({ShapeNamed(pres, 1, QLatin1String(shape))});
+        app->DoEvents();
+    }
+
+    // Uses the control as a person does: clicks a button, chooses the fourth entry of the list or
+    // clicks the fourth button of the sub-menu. False when the control could not be reached.
+    bool Use(const char* tag)
+    {
+        host::CommandBarControl ctl = Ctl(QLatin1String(tag));
+        if (ctl.Type() == host::msoControlComboBox)
+            return ctl.Choose(4);
+        if (ctl.Type() == host::msoControlPopup)
+            return ctl.Controls().Item(4).Click();
+        return ctl.Click();
+    }
+
+    // What the commands did since `calls` was last cleared: the pages and windows opened, the shell's
+    // openings, then the linked text and the display type, as one text.
+    QString Done(const shell::ScriptedShell& shell)
+    {
+        QStringList done(calls.begin(), calls.end());
+        done += shell.Opened();
+        done << Text(pres_, 1, QStringLiteral("Field")) << QString::number(static_cast<int>(CurrentDisplayType));
+        return done.join(u'|');
+    }
+
+    // None of the command's controls can be clicked, and none does anything; a command that is never
+    // switched off stays on.
+    void ExpectOff(const CommandCase& c)
+    {
+        for (const char* control : c.controls) {
+            SCOPED_TRACE(control);
+            if (c.off == Off::Never) {
+                EXPECT_TRUE(Ctl(QLatin1String(control)).Enabled());
+                continue;
+            }
+            shell::ScriptedShell shell;
+            calls.clear();
+            EXPECT_FALSE(Use(control));
+            EXPECT_TRUE(calls.empty());
+            EXPECT_TRUE(shell.Opened().isEmpty());
+        }
+    }
+
+    std::shared_ptr<host::Presentation> pres_;
+};
+
+TEST_P(EachCommand, DoesWhatItSaysWhereItsRuleEnablesItAndCannotBeClickedElsewhere)
+{
+    const CommandCase& c = GetParam();
+    ConnectAddin();
+    if (c.off == Off::NoDeck || c.off == Off::Never)
+        ExpectOff(c);
+    pres_ = Open(MakeDeck(QStringLiteral("a.pptx")));
+    AddShapes(pres_);
+    Addin()->gppApp_PresentationOpen(pres_); // a second entry of the same deck
+    Select(pres_, c.onWith);
+
+    for (const char* control : c.controls) {
+        SCOPED_TRACE(control);
+        shell::ScriptedShell shell;
+        calls.clear();
+        testsupport::WriteFile(DataFile(), "Name\tPrice\r\nQuince\t3\r\n");
+        ASSERT_TRUE(Use(control));
+        QStringList expected;
+        switch (c.effect) {
+        case Effect::Page:
+            expected << QLatin1String(c.page);
+            if (c.eachEntry)
+                expected << QLatin1String(c.page);
+            break;
+        case Effect::Web:
+            expected << WebSiteAddress();
+            break;
+        case Effect::Help:
+            expected << dir.file(QStringLiteral("Kelbrin_Grenlow_-_Corlent_Edition.html"));
+            break;
+        default:
+            break;
+        }
+        // From the toolbar the slide-show page is followed by a full reread.
+        const bool refilled = c.effect == Effect::Refresh || QLatin1String(control) == QLatin1String("cmbSlideShowProperties");
+        // The fourth display type shows the row number.
+        const bool display = c.effect == Effect::Display;
+        expected << (display ? QStringLiteral("1") : refilled ? QStringLiteral("Quince") : QStringLiteral("Apple"));
+        expected << QString::number(static_cast<int>(display ? DisplayType::Index : DisplayType::Value));
+        EXPECT_EQ(Done(shell), expected.join(u'|'));
+
+        // Back to values from the first data file, as a person would.
+        testsupport::WriteFile(DataFile(), "Name\tPrice\r\nApple\t1.25\r\n");
+        if (display)
+            ASSERT_TRUE(Ctl(QStringLiteral("cmbDisplayType")).Choose(1));
+        ASSERT_TRUE(Ctl(QStringLiteral("cmbRefreshDataNow")).Click());
+    }
+
+    switch (c.off) {
+    case Off::Never:
+    case Off::NoDeck:
+        return;
+    case Off::BySelecting:
+        Select(pres_, c.offWith);
+        break;
+    case Off::NoConnections:
+        pres_ = Open(MakeDeck(QStringLiteral("b.pptx"), true, false));
+        break;
+    case Off::NoVersionTag:
+        pres_ = Open(MakeDeck(QStringLiteral("c.pptx"), false, true));
+        break;
+    case Off::SlideSorter:
+        app->ActiveWindow()->SetViewType(host::ppViewSlideSorter);
+        Select(pres_, c.onWith);
+        break;
+    }
+    ExpectOff(c);
 }
 
-const ClickCase ClickCases[] = {
-    {"cbrSlideShowProperties", nullptr, true, true},
-    {"cbrSlideProperties", nullptr, true, true},
-    {"cbrClockProperties", nullptr, false, false},
-    {"cbrDataFieldProperties", nullptr, false, false},
-    {"cbrDataObjectProperties", nullptr, false, false},
-    {"cbrGraphProperties", nullptr, false, false},
-    {"cbrRefreshDataNow", nullptr, false, false},
-    {"cbrCreateOfflinePPT", nullptr, false, true},
-    {"cmbSlideShowProperties", nullptr, true, true},
-    {"cmbSlideProperties", nullptr, true, true},
-    {"cmbClockProperties", nullptr, false, true},
-    {"cmbDataFieldProperties", nullptr, false, true},
-    {"cmbDataObjectProperties", nullptr, false, true},
-    {"cmbGraphProperties", nullptr, false, true},
-    {"cmbCreateOfflinePPT", nullptr, false, true},
-    {"cmbRefreshDataNow", nullptr, false, false},
-    {"cbrShapesPopupSlideShowProperties", nullptr, true, true},
-    {"cbrShapesPopupSlideProperties", nullptr, true, true},
-    {"cbrShapesPopupClockProperties", nullptr, false, true},
-    {"cbrShapesPopupDataFieldProperties", nullptr, false, true},
-    {"cbrShapesPopupDataObjectProperties", nullptr, false, true},
-    {"cbrShapesPopupGraphProperties", nullptr, false, true},
-    {"cbrOLEPopupSlideShowProperties", nullptr, true, true},
-    {"cbrOLEPopupSlideProperties", nullptr, true, true},
-    {"cbrOLEPopupClockProperties", nullptr, false, true},
-    {"cbrOLEPopupDataFieldProperties", nullptr, false, true},
-    {"cbrOLEPopupDataObjectProperties", nullptr, false, true},
-    {"cbrOLEPopupGraphProperties", nullptr, false, true},
-    {"cbrPicturePopupSlideShowProperties", "cbrOLEPopupSlideShowProperties", true, true},
-    {"cbrPicturePopupSlideProperties", "cbrOLEPopupSlideProperties", true, true},
-    {"cbrPicturePopupClockProperties", "cbrOLEPopupClockProperties", false, true},
-    {"cbrPicturePopupDataFieldProperties", "cbrOLEPopupDataFieldProperties", false, true},
-    {"cbrPicturePopupDataObjectProperties", "cbrOLEPopupDataObjectProperties", false, true},
-    {"cbrPicturePopupGraphProperties", "cbrOLEPopupGraphProperties", false, true},
+const CommandCase CommandCases[] = {
+    {"SlideShowProperties",
+     {"cmbSlideShowProperties", "cbrSlideShowProperties", "cbrShapesPopupSlideShowProperties",
+      "cbrPicturePopupSlideShowProperties", "cbrOLEPopupSlideShowProperties"},
+     "LinkedPicture", Effect::Page, "SlideShowPage", true, Off::NoDeck},
+    {"SlideProperties",
+     {"cmbSlideProperties", "cbrSlideProperties", "cbrShapesPopupSlideProperties", "cbrPicturePopupSlideProperties",
+      "cbrOLEPopupSlideProperties"},
+     "LinkedPicture", Effect::Page, "SlidePage 1", true, Off::NoDeck},
+    // The slide sorter shows no current slide: the toolbar and menu commands go off.
+    {"SlidePropertiesInTheSlideSorter", {"cmbSlideProperties", "cbrSlideProperties"}, "LinkedPicture", Effect::Page,
+     "SlidePage 1", true, Off::SlideSorter},
+    {"ClockProperties", {"cmbClockProperties", "cbrClockProperties", "cbrShapesPopupClockProperties"}, "Clock",
+     Effect::Page, "ClockPage", false, Off::BySelecting, "Graph"},
+    {"TextShapeProperties", {"cmbDataFieldProperties", "cbrDataFieldProperties", "cbrShapesPopupDataFieldProperties"},
+     "Field", Effect::Page, "TextFieldPage", false, Off::BySelecting, "LinkedPicture"},
+    {"LinkedObjectProperties",
+     {"cmbDataObjectProperties", "cbrDataObjectProperties", "cbrShapesPopupDataObjectProperties",
+      "cbrPicturePopupDataObjectProperties", "cbrOLEPopupDataObjectProperties"},
+     "LinkedPicture", Effect::Page, "ObjectPage", false, Off::BySelecting, "Clock"},
+    {"LinkedGraphProperties", {"cmbGraphProperties", "cbrGraphProperties", "cbrOLEPopupGraphProperties"}, "Graph",
+     Effect::Page, "GraphPage", false, Off::BySelecting, "Field"},
+    {"Display", {"cmbDisplayType", "cbrDisplayPopup"}, "Field", Effect::Display, nullptr, false, Off::NoConnections},
+    {"RefreshDataNow", {"cmbRefreshDataNow", "cbrRefreshDataNow"}, "Field", Effect::Refresh, nullptr, false, Off::NoConnections},
+    {"CreateOfflinePresentation", {"cmbCreateOfflinePPT", "cbrCreateOfflinePPT"}, "Field", Effect::Page,
+     "OfflineCopy a.pptx", false, Off::NoVersionTag},
+    {"VisitWebsite", {"cbrGotoWeb"}, "Field", Effect::Web, nullptr, false, Off::Never},
+    {"Help", {"cbrProductHelp"}, "Field", Effect::Help, nullptr, false, Off::Never},
+    {"About", {"cbrAboutProduct"}, "Field", Effect::Page, "About", false, Off::Never},
 };
-INSTANTIATE_TEST_SUITE_P(Controls, ClickThrough, ::testing::ValuesIn(ClickCases),
-                         [](const auto& i) { return std::string(i.param.control); });
+INSTANTIATE_TEST_SUITE_P(Commands, EachCommand, ::testing::ValuesIn(CommandCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// After its page closed, a shape command from the toolbar or a context menu brings the command state
+// up to date (the off-line commands come on once the page wrote the version tag); from the main menu
+// it leaves the state as it was.
+class StateAfterThePage : public Commands, public ::testing::WithParamInterface<std::pair<const char*, bool>> {};
+
+TEST_P(StateAfterThePage, FollowsWhatThePageWrote)
+{
+    const auto& [control, updates] = GetParam();
+    ConnectAddin();
+    auto pres = Open(MakeDeck(QStringLiteral("a.pptx"), false, true));
+    AddShapes(pres);
+    app->ActiveWindow()->SelectShapes({ShapeNamed(pres, 1, QStringLiteral("Clock"))});
+    app->DoEvents();
+    ASSERT_FALSE(Ctl(QStringLiteral("cmbCreateOfflinePPT")).Enabled());
+    struct TaggingPage : ScriptedPage {
+        std::shared_ptr<host::Presentation> pres;
+        TaggingPage(std::vector<QString>* c, std::shared_ptr<host::Presentation> p)
+            : ScriptedPage(c, QStringLiteral("ClockPage")), pres(std::move(p))
+        {
+        }
+        void Show(int modal) override
+        {
+            ScriptedPage::Show(modal);
+            pres->Tags()->Add(tagkey::Version, QStringLiteral("1"));
+        }
+    };
+    Neighbours::Instance().ClockPropertyPage = [this, pres] { return std::make_shared<TaggingPage>(&calls, pres); };
+    ASSERT_TRUE(Ctl(QLatin1String(control)).Click());
+    EXPECT_EQ(calls, std::vector<QString>{QStringLiteral("ClockPage")});
+    EXPECT_EQ(Ctl(QStringLiteral("cmbCreateOfflinePPT")).Enabled(), updates);
+    EXPECT_EQ(Ctl(QStringLiteral("cbrCreateOfflinePPT")).Enabled(), updates);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, StateAfterThePage,
+                         ::testing::Values(std::pair{"cmbClockProperties", true}, std::pair{"cbrClockProperties", false},
+                                           std::pair{"cbrShapesPopupClockProperties", true}),
+                         [](const auto& i) { return std::string(i.param.first); });
 
 TEST_F(Commands, PresentationCommandsDoNothingForAnUntrackedPresentation)
 {
