@@ -24,7 +24,6 @@
 #include <condition_variable>
 #include <deque>
 #include <dlfcn.h>
-#include <libpq-fe.h>
 #include <mutex>
 #include <optional>
 #include <sql.h>
@@ -147,7 +146,7 @@ struct Connection::Worker : std::enable_shared_from_this<Connection::Worker> {
     std::mutex handleMutex;
     void* dbHandle = nullptr;
     void* statementHandle = nullptr;
-    PGcancel* pgCancel = nullptr; // of the PostgreSQL statement running now
+    void* pgCancel = nullptr; // libpq's cancel object of the PostgreSQL statement running now
 
     void Start()
     {
@@ -210,8 +209,7 @@ struct Connection::Worker : std::enable_shared_from_this<Connection::Worker> {
         if (target.qtDriver == u"QSQLITE" && dbHandle) {
             sqlite3_interrupt(static_cast<sqlite3*>(dbHandle));
         } else if (target.qtDriver == u"QPSQL" && pgCancel) {
-            char message[256];
-            PQcancel(pgCancel, message, sizeof message);
+            CancelPostgres(pgCancel);
         } else if (target.qtDriver == u"QODBC" && statementHandle) {
             if (auto cancel = Resolve<short (*)(void*)>("libodbc.so.2", "SQLCancel"))
                 cancel(statementHandle);
@@ -594,7 +592,7 @@ bool RunOnWorker(QSqlDatabase& db, Connection::Worker& w, const QString& sql, Re
         const bool ok = ReadPostgres(HandlePointer(db.driver()->handle()), sql, records, w.cancelRequested,
                                      [&w](void* cancel) {
                                          std::lock_guard l(w.handleMutex);
-                                         w.pgCancel = static_cast<PGcancel*>(cancel);
+                                         w.pgCancel = cancel;
                                      },
                                      text);
         if (!ok)

@@ -3,13 +3,84 @@
 #include "platform/ado/ReadValues.h"
 
 #include <charconv>
+#include <dlfcn.h>
 #include <libpq-fe.h>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace ado {
 
 namespace {
+
+// libpq's functions, found at run time in the library Qt's PostgreSQL driver loaded for the
+// connection: a program that never opens a PostgreSQL connection then never loads libpq and the
+// twenty libraries it brings with it (TLS, Kerberos, LDAP), which every start would otherwise pay for.
+struct LibPq {
+    bool loaded = false;
+    decltype(&::PQstatus) status = nullptr;
+    decltype(&::PQtransactionStatus) transactionStatus = nullptr;
+    decltype(&::PQerrorMessage) errorMessage = nullptr;
+    decltype(&::PQexec) exec = nullptr;
+    decltype(&::PQsendQueryParams) sendQueryParams = nullptr;
+    decltype(&::PQsetSingleRowMode) setSingleRowMode = nullptr;
+    decltype(&::PQgetResult) getResult = nullptr;
+    decltype(&::PQresultStatus) resultStatus = nullptr;
+    decltype(&::PQresultErrorMessage) resultErrorMessage = nullptr;
+    decltype(&::PQclear) clear = nullptr;
+    decltype(&::PQnfields) nfields = nullptr;
+    decltype(&::PQfname) fname = nullptr;
+    decltype(&::PQftype) ftype = nullptr;
+    decltype(&::PQntuples) ntuples = nullptr;
+    decltype(&::PQgetisnull) getisnull = nullptr;
+    decltype(&::PQgetvalue) getvalue = nullptr;
+    decltype(&::PQgetlength) getlength = nullptr;
+    decltype(&::PQunescapeBytea) unescapeBytea = nullptr;
+    decltype(&::PQfreemem) freemem = nullptr;
+    decltype(&::PQgetCancel) getCancel = nullptr;
+    decltype(&::PQfreeCancel) freeCancel = nullptr;
+    decltype(&::PQcancel) cancel = nullptr;
+};
+
+const LibPq& Pq()
+{
+    static const LibPq pq = [] {
+        LibPq p;
+        void* library = dlopen("libpq.so.5", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return p;
+        bool all = true;
+        const auto find = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+            all = all && function;
+        };
+        find(p.status, "PQstatus");
+        find(p.transactionStatus, "PQtransactionStatus");
+        find(p.errorMessage, "PQerrorMessage");
+        find(p.exec, "PQexec");
+        find(p.sendQueryParams, "PQsendQueryParams");
+        find(p.setSingleRowMode, "PQsetSingleRowMode");
+        find(p.getResult, "PQgetResult");
+        find(p.resultStatus, "PQresultStatus");
+        find(p.resultErrorMessage, "PQresultErrorMessage");
+        find(p.clear, "PQclear");
+        find(p.nfields, "PQnfields");
+        find(p.fname, "PQfname");
+        find(p.ftype, "PQftype");
+        find(p.ntuples, "PQntuples");
+        find(p.getisnull, "PQgetisnull");
+        find(p.getvalue, "PQgetvalue");
+        find(p.getlength, "PQgetlength");
+        find(p.unescapeBytea, "PQunescapeBytea");
+        find(p.freemem, "PQfreemem");
+        find(p.getCancel, "PQgetCancel");
+        find(p.freeCancel, "PQfreeCancel");
+        find(p.cancel, "PQcancel");
+        p.loaded = all;
+        return p;
+    }();
+    return pq;
+}
 
 // Type oids of PostgreSQL's built-in types (pg_type).
 constexpr Oid BoolOid = 16;
@@ -52,32 +123,32 @@ PgKind KindOf(Oid type)
 
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
-QString ErrorText(const PGresult* result, const PGconn* conn)
+QString ErrorText(const LibPq& pq, const PGresult* result, const PGconn* conn)
 {
-    const char* text = result ? PQresultErrorMessage(result) : nullptr;
+    const char* text = result ? pq.resultErrorMessage(result) : nullptr;
     if (!text || !*text)
-        text = PQerrorMessage(conn);
+        text = pq.errorMessage(conn);
     return QString::fromUtf8(text).trimmed();
 }
 
 // Runs one command of our own by the simple protocol; false with the error text when it fails.
-bool Command(PGconn* conn, const char* sql, QString& error)
+bool Command(const LibPq& pq, PGconn* conn, const char* sql, QString& error)
 {
-    const Result result(PQexec(conn, sql), PQclear);
-    if (PQresultStatus(result.get()) == PGRES_COMMAND_OK)
+    const Result result(pq.exec(conn, sql), pq.clear);
+    if (pq.resultStatus(result.get()) == PGRES_COMMAND_OK)
         return true;
-    error = ErrorText(result.get(), conn);
+    error = ErrorText(pq, result.get(), conn);
     return false;
 }
 
 // Reads and drops whatever results of a statement are still coming.
-void Drain(PGconn* conn)
+void Drain(const LibPq& pq, PGconn* conn)
 {
-    while (PGresult* r = PQgetResult(conn))
-        PQclear(r);
+    while (PGresult* r = pq.getResult(conn))
+        pq.clear(r);
 }
 
-void AppendValue(Recordset& records, PgKind kind, const char* v, int length)
+void AppendValue(const LibPq& pq, Recordset& records, PgKind kind, const char* v, int length)
 {
     switch (kind) {
     case PgKind::Whole: {
@@ -93,11 +164,11 @@ void AppendValue(Recordset& records, PgKind kind, const char* v, int length)
     case PgKind::Bool: records.AppendValue(QVariant(length > 0 && v[0] == 't')); return;
     case PgKind::Bytes: {
         size_t size = 0;
-        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &size);
+        unsigned char* bytes = pq.unescapeBytea(reinterpret_cast<const unsigned char*>(v), &size);
         if (!bytes)
             throw std::bad_alloc();
         records.AppendValue(QByteArray(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size)));
-        PQfreemem(bytes);
+        pq.freemem(bytes);
         return;
     }
     case PgKind::Date:
@@ -121,76 +192,91 @@ void AppendValue(Recordset& records, PgKind kind, const char* v, int length)
 
 } // namespace
 
+void CancelPostgres(void* cancel)
+{
+    const LibPq& pq = Pq();
+    if (!cancel || !pq.loaded)
+        return;
+    char message[256];
+    pq.cancel(static_cast<PGcancel*>(cancel), message, sizeof message);
+}
+
 bool ReadPostgres(void* connection, const QString& sql, Recordset& records, const std::atomic<bool>& cancelRequested,
                   const std::function<void(void*)>& publishCancel, QString& error)
 {
+    const LibPq& pq = Pq();
+    if (!pq.loaded) {
+        error = QStringLiteral("The PostgreSQL client library (libpq.so.5) could not be loaded.");
+        return false;
+    }
     auto* conn = static_cast<PGconn*>(connection);
-    if (!conn || PQstatus(conn) != CONNECTION_OK) {
-        error = conn ? ErrorText(nullptr, conn) : QStringLiteral("No connection.");
+    if (!conn || pq.status(conn) != CONNECTION_OK) {
+        error = conn ? ErrorText(pq, nullptr, conn) : QStringLiteral("No connection.");
         if (error.isEmpty())
             error = QStringLiteral("The connection to the server was lost.");
         return false;
     }
     // A transaction still open (a read cut short) ends first: the read's own must be the one it runs in.
-    if (PQtransactionStatus(conn) != PQTRANS_IDLE) {
-        Drain(conn);
-        if (PQtransactionStatus(conn) != PQTRANS_IDLE && !Command(conn, "ROLLBACK", error))
+    if (pq.transactionStatus(conn) != PQTRANS_IDLE) {
+        Drain(pq, conn);
+        if (pq.transactionStatus(conn) != PQTRANS_IDLE && !Command(pq, conn, "ROLLBACK", error))
             return false;
     }
-    if (!Command(conn, "BEGIN TRANSACTION READ ONLY", error))
+    if (!Command(pq, conn, "BEGIN TRANSACTION READ ONLY", error))
         return false;
 
-    std::unique_ptr<PGcancel, decltype(&PQfreeCancel)> cancel(PQgetCancel(conn), PQfreeCancel);
+    std::unique_ptr<PGcancel, decltype(&PQfreeCancel)> cancel(pq.getCancel(conn), pq.freeCancel);
     publishCancel(cancel.get());
     // Whatever way the read ends: no result is left pending, the transaction is rolled back and the
     // cancel object is withdrawn before it is freed.
     struct End {
+        const LibPq& pq;
         PGconn* conn;
         const std::function<void(void*)>& publish;
         ~End()
         {
             publish(nullptr);
-            Drain(conn);
+            Drain(pq, conn);
             QString ignored;
-            Command(conn, "ROLLBACK", ignored);
+            Command(pq, conn, "ROLLBACK", ignored);
         }
-    } end{conn, publishCancel};
+    } end{pq, conn, publishCancel};
 
     // The extended protocol (parse, bind, execute) with no parameters, rows in text form, one at a
     // time as they arrive so that a large result never sits in memory twice.
     const QByteArray text = sql.toUtf8();
-    if (!PQsendQueryParams(conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)) {
-        error = ErrorText(nullptr, conn);
+    if (!pq.sendQueryParams(conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)) {
+        error = ErrorText(pq, nullptr, conn);
         return false;
     }
-    PQsetSingleRowMode(conn);
+    pq.setSingleRowMode(conn);
 
     bool ok = true;
     bool described = false;
     std::vector<PgKind> kinds;
     std::vector<QVariant> none; // the record of a statement without fields
-    while (PGresult* r = PQgetResult(conn)) {
-        const Result result(r, PQclear);
-        const ExecStatusType status = PQresultStatus(r);
+    while (PGresult* r = pq.getResult(conn)) {
+        const Result result(r, pq.clear);
+        const ExecStatusType status = pq.resultStatus(r);
         if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
             if (status != PGRES_COMMAND_OK && ok) {
                 ok = false;
-                error = ErrorText(r, conn);
+                error = ErrorText(pq, r, conn);
             }
             continue;
         }
         if (!ok)
             continue;
-        const int width = PQnfields(r);
+        const int width = pq.nfields(r);
         if (!described) {
             for (int i = 0; i < width; ++i) {
-                const QString name = QString::fromUtf8(PQfname(r, i));
+                const QString name = QString::fromUtf8(pq.fname(r, i));
                 records.AppendField(name.isEmpty() ? QStringLiteral("Expr%1").arg(1000 + i) : name);
-                kinds.push_back(KindOf(PQftype(r, i)));
+                kinds.push_back(KindOf(pq.ftype(r, i)));
             }
             described = true;
         }
-        const int rows = PQntuples(r);
+        const int rows = pq.ntuples(r);
         for (int row = 0; row < rows; ++row) {
             if (cancelRequested) {
                 ok = false;
@@ -201,16 +287,16 @@ bool ReadPostgres(void* connection, const QString& sql, Recordset& records, cons
                 ok = false;
                 error = *limit;
                 char message[256];
-                PQcancel(cancel.get(), message, sizeof message); // the rest is not wanted
+                pq.cancel(cancel.get(), message, sizeof message); // the rest is not wanted
                 break;
             }
             if (width == 0)
                 records.TakeRecord(none);
             for (int i = 0; i < width; ++i) {
-                if (PQgetisnull(r, row, i))
+                if (pq.getisnull(r, row, i))
                     records.AppendNull();
                 else
-                    AppendValue(records, kinds[static_cast<size_t>(i)], PQgetvalue(r, row, i), PQgetlength(r, row, i));
+                    AppendValue(pq, records, kinds[static_cast<size_t>(i)], pq.getvalue(r, row, i), pq.getlength(r, row, i));
             }
         }
     }

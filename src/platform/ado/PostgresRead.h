@@ -22,4 +22,8 @@ namespace ado {
 bool ReadPostgres(void* connection, const QString& sql, Recordset& records, const std::atomic<bool>& cancelRequested,
                   const std::function<void(void*)>& publishCancel, QString& error);
 
+// Asks the server to stop the statement of a cancel object that ReadPostgres published (from another
+// thread, while the read runs); does nothing for null.
+void CancelPostgres(void* cancel);
+
 } // namespace ado
