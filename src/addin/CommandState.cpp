@@ -13,6 +13,8 @@
 #include "services/modDebug.h"
 #include "services/modGlobalFunctions.h"
 
+#include <optional>
+
 namespace grenlow {
 
 namespace {
@@ -279,7 +281,7 @@ void CommandInterface::SetControlsTextField(const std::shared_ptr<host::Selectio
         return;
 
     bool mixed = false;
-    std::int32_t kind = -1;
+    std::optional<LinkKind> kind; // none: no shape scanned
     const auto entry = ActiveEntry();
     if (!entry || !s.If([&] { return entry->Connections()->Count() > 0; })) {
         mixed = true;
@@ -290,8 +292,8 @@ void CommandInterface::SetControlsTextField(const std::shared_ptr<host::Selectio
         clsshape wrapper;
         for (const auto& shape : shapes) {
             s([&] { wrapper.SetShapeItem(shape); });
-            const std::int32_t shapeKind = wrapper.SourceType();
-            if (kind == -1) {
+            const LinkKind shapeKind = wrapper.SourceType();
+            if (!kind) {
                 kind = shapeKind;
             } else if (shapeKind != kind) {
                 mixed = true;
@@ -304,19 +306,20 @@ void CommandInterface::SetControlsTextField(const std::shared_ptr<host::Selectio
         SwitchMenus(Clocks);
         return;
     }
-    switch (kind) {
-    case LinkClock:
-    case LinkTextField:
+    if (!kind) {
+        SwitchMenus({{MenuGroup::Clock, On}, {MenuGroup::TextField, On}, {MenuGroup::DataObject, On}});
+        return;
+    }
+    switch (*kind) {
+    case LinkKind::Clock:
+    case LinkKind::TextField:
         SwitchMenus({{MenuGroup::Clock, On}, {MenuGroup::TextField, On}});
         break;
-    case LinkDataObject:
+    case LinkKind::DataObject:
         SwitchMenu(MenuGroup::DataObject, On);
         break;
-    case LinkGraph:
+    case LinkKind::Graph:
         SwitchMenu(MenuGroup::Graph, On);
-        break;
-    case -1: // no shape scanned
-        SwitchMenus({{MenuGroup::Clock, On}, {MenuGroup::TextField, On}, {MenuGroup::DataObject, On}});
         break;
     default:
         break;

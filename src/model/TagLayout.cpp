@@ -106,6 +106,38 @@ std::int32_t TagWholeNumber(const QString& text)
     return plain ? *plain : vb::CLng(QVariant(text));
 }
 
+LinkKind ReadLinkKind(const QString& text)
+{
+    return static_cast<LinkKind>(TagWholeNumber(text));
+}
+
+ConnectionNumber ConnectionNumber::Read(const QString& text)
+{
+    ConnectionNumber n;
+    try {
+        const std::int32_t value = TagWholeNumber(text);
+        // Only the show's build raises this one: it carries the runtime's name, as it always did.
+        if (value < 0 || value > MaxConnections)
+            throw vb::VbError(vb::err::SubscriptOutOfRange, QStringLiteral("clsRuntime"), QStringLiteral("Subscript out of range"));
+        n.value_ = value;
+    } catch (const vb::VbError& e) {
+        n.error_ = e;
+    }
+    return n;
+}
+
+ConnectionNumber ConnectionNumber::Of(int number)
+{
+    return Read(QString::number(number));
+}
+
+int ConnectionNumber::Value() const
+{
+    if (value_ < 0)
+        throw error_;
+    return value_;
+}
+
 double ReadTagNumber(const QString& text)
 {
     // A plain number with one decimal sign, point or comma, whatever locale wrote it: an optional

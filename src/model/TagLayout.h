@@ -1,6 +1,8 @@
 #pragma once
 // Keys and value layouts of the tags that hold every connection, slide setting and shape link inside
 // a presentation. Pure text functions; the walks over a host tag collection are in TagWalks.h.
+#include "platform/vb/VbError.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -35,11 +37,31 @@ inline const QString ColumnObjectFolder = QStringLiteral("KELBRIN COLUMN OBJECT 
 inline const QString ColumnObjectExtension = QStringLiteral("KELBRIN COLUMN OBJECT EXTESION");
 } // namespace tagkey
 
-// Link kinds of a shape ("KELBRIN COLUMN TYPE").
-enum LinkKind : int { LinkNone = 0, LinkClock = 1, LinkTextField = 2, LinkDataObject = 3, LinkGraph = 4 };
+// Link kinds of a shape ("KELBRIN COLUMN TYPE", stored as the kind's number). A stored number that
+// is none of these is kept as it stands and links nothing.
+enum class LinkKind : std::int32_t { None = 0, Clock = 1, TextField = 2, DataObject = 3, Graph = 4 };
 
 // Largest connection number; numbers run from "001" to "999".
 constexpr int MaxConnections = 999;
+
+// A connection number read once from the text a tag holds ("001", "1"): its value, 0 to 999, or the
+// error the text gives (13 when it is no number, 9 when it is outside 0..999). The error is kept, not
+// raised, so that a reader that never needs the number (editing) accepts any text, while the one that
+// does (a show) raises the same error where it takes the number.
+class ConnectionNumber {
+public:
+    ConnectionNumber() = default; // no text: Value() raises 13
+    static ConnectionNumber Read(const QString& text);
+    // The connection of that number (for tests and the writers' own numbers).
+    static ConnectionNumber Of(int number);
+    bool Valid() const { return value_ >= 0; }
+    // Throws the reading's error when the text named no connection.
+    int Value() const;
+
+private:
+    int value_ = -1;
+    vb::VbError error_{vb::err::TypeMismatch, QString(), QStringLiteral("Type mismatch")};
+};
 
 // A tag belongs to a key when its name begins with the key, compared case-sensitively.
 bool TagMatches(const QString& tagName, const QString& key);
@@ -77,6 +99,10 @@ std::optional<std::int32_t> PlainWholeNumber(QStringView text);
 // A whole number in a tag value: plain digits directly, any other text as vb::CLng reads it (and
 // with its errors).
 std::int32_t TagWholeNumber(const QString& text);
+// The link kind of a "KELBRIN COLUMN TYPE" value, read as TagWholeNumber reads it (and with its
+// errors), and its text as written ("2").
+LinkKind ReadLinkKind(const QString& text);
+inline QString LinkKindText(LinkKind kind) { return QString::number(static_cast<std::int32_t>(kind)); }
 
 // Boolean words of the scroll-step value.
 inline QString BoolWord(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }

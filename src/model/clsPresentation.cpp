@@ -166,8 +166,8 @@ QString DistributionTimeText(const QDateTime& time)
 // (a clock's stray number feeds nothing).
 bool UsesConnectionNumber(const clsshape& wrapper)
 {
-    const std::int32_t kind = wrapper.SourceType();
-    return (kind == LinkTextField || kind == LinkDataObject || kind == LinkGraph)
+    const LinkKind kind = wrapper.SourceType();
+    return (kind == LinkKind::TextField || kind == LinkKind::DataObject || kind == LinkKind::Graph)
         && !wrapper.ConnectionTagNumber().isEmpty();
 }
 
@@ -254,19 +254,19 @@ void FillGraph(vb::Steps& s, FillTarget& t)
 
 // How each kind of link is filled; a kind not listed is left as it is.
 struct LinkFiller {
-    std::int32_t kind;
+    LinkKind kind;
     bool needsConnection;
     void (*fill)(vb::Steps&, FillTarget&);
 };
 
 constexpr LinkFiller LinkFillers[] = {
-    {LinkClock, false, FillClock},
-    {LinkTextField, true, FillTextField},
-    {LinkDataObject, true, FillDataObject},
-    {LinkGraph, true, FillGraph},
+    {LinkKind::Clock, false, FillClock},
+    {LinkKind::TextField, true, FillTextField},
+    {LinkKind::DataObject, true, FillDataObject},
+    {LinkKind::Graph, true, FillGraph},
 };
 
-const LinkFiller* FillerOf(std::int32_t kind)
+const LinkFiller* FillerOf(LinkKind kind)
 {
     for (const LinkFiller& filler : LinkFillers)
         if (filler.kind == kind)
@@ -527,7 +527,7 @@ void clsPresentation::FillValues(bool requery)
             clsshape wrapper;
             if (!s([&] { wrapper.SetShapeItem(shape); }))
                 continue;
-            if (!s.If([&] { return wrapper.GrenlowEnabled() && wrapper.SourceType() >= LinkClock; }))
+            if (!s.If([&] { return wrapper.GrenlowEnabled() && wrapper.SourceType() >= LinkKind::Clock; }))
                 continue;
 
             current.clear();
@@ -745,7 +745,7 @@ void clsPresentation::PrepareSave()
 
     ForEachShape(s, presentation_, [&](const std::shared_ptr<host::Shape>& shape, clsshape& wrapper) {
         if (!s.If([&] {
-                return wrapper.GrenlowEnabled() && wrapper.SourceType() >= LinkClock && wrapper.SourceType() <= LinkGraph;
+                return wrapper.GrenlowEnabled() && wrapper.SourceType() >= LinkKind::Clock && wrapper.SourceType() <= LinkKind::Graph;
             }))
             return;
         if (s.If([&] { return shape->HasTextFrame() && !TextOf(shape)->Text().isEmpty(); }))

@@ -44,7 +44,7 @@ void clsshape::SetPending(QString& field, const QString& value)
         enabled_ = true;
 }
 
-void clsshape::SetSourceType(std::int32_t kind)
+void clsshape::SetSourceType(LinkKind kind)
 {
     newSourceType_ = kind;
     enabled_ = true;
@@ -60,10 +60,11 @@ void clsshape::SetNewRow(double value)
 void clsshape::SetShapeItem(std::shared_ptr<host::Shape> shape)
 {
     // The stored kind, folder and extension are not reset: every caller binds a new wrapper once.
-    connectionTagNumber_.clear();
-    columnName_.clear();
-    dateFormat_.clear();
-    row_ = 0;
+    link_.connectionTag.clear();
+    link_.connection = {};
+    link_.column.clear();
+    link_.dateFormat.clear();
+    link_.row = 0;
     newConnectionTagNumber_ = newColumnName_ = newDateFormat_ = newObjectFolder_ = newObjectExtension_ = NonePending;
     newRow_ = -1;
     enabled_ = false;
@@ -79,13 +80,16 @@ void clsshape::SetShapeItem(std::shared_ptr<host::Shape> shape)
                 continue;
             const QString value = tags->Value(i);
             switch (field) {
-            case Field::Type: sourceType_ = TagWholeNumber(value); break;
-            case Field::Tag: connectionTagNumber_ = value; break;
-            case Field::ColumnName: columnName_ = value; break;
-            case Field::Row: row_ = ReadTagNumber(value); break;
-            case Field::DateFormat: dateFormat_ = value; break;
-            case Field::ObjectFolder: objectFolder_ = value; break;
-            case Field::ObjectExtension: objectExtension_ = value; break;
+            case Field::Type: link_.kind = ReadLinkKind(value); break;
+            case Field::Tag:
+                link_.connectionTag = value;
+                link_.connection = ConnectionNumber::Read(value);
+                break;
+            case Field::ColumnName: link_.column = value; break;
+            case Field::Row: link_.row = ReadTagNumber(value); break;
+            case Field::DateFormat: link_.dateFormat = value; break;
+            case Field::ObjectFolder: link_.folder = value; break;
+            case Field::ObjectExtension: link_.extension = value; break;
             case Field::None: break;
             }
             enabled_ = true;
@@ -105,12 +109,12 @@ void clsshape::DeleteShapeTags()
         bool remove = false;
         switch (FieldOf(name)) {
         case Field::Type: remove = true; break;
-        case Field::Tag: remove = IsPending(newConnectionTagNumber_) || !connectionTagNumber_.isEmpty(); break;
-        case Field::ColumnName: remove = IsPending(newColumnName_) || !columnName_.isEmpty(); break;
-        case Field::Row: remove = newRow_ != -1 || row_ > 0; break;
-        case Field::DateFormat: remove = IsPending(newDateFormat_) || !dateFormat_.isEmpty(); break;
-        case Field::ObjectFolder: remove = IsPending(newObjectFolder_) || !objectFolder_.isEmpty(); break;
-        case Field::ObjectExtension: remove = IsPending(newObjectExtension_) || !objectExtension_.isEmpty(); break;
+        case Field::Tag: remove = IsPending(newConnectionTagNumber_) || !link_.connectionTag.isEmpty(); break;
+        case Field::ColumnName: remove = IsPending(newColumnName_) || !link_.column.isEmpty(); break;
+        case Field::Row: remove = newRow_ != -1 || link_.row > 0; break;
+        case Field::DateFormat: remove = IsPending(newDateFormat_) || !link_.dateFormat.isEmpty(); break;
+        case Field::ObjectFolder: remove = IsPending(newObjectFolder_) || !link_.folder.isEmpty(); break;
+        case Field::ObjectExtension: remove = IsPending(newObjectExtension_) || !link_.extension.isEmpty(); break;
         case Field::None: break;
         }
         if (remove)
@@ -124,20 +128,23 @@ void clsshape::SetShapeTags()
         if (!shape_)
             throw vb::VbError(vb::err::ObjectRequired, Source, QStringLiteral("Object required"));
         // Fields without a pending value read empty afterwards; their tags stay untouched.
-        if (!IsPending(newConnectionTagNumber_)) connectionTagNumber_.clear();
-        if (!IsPending(newColumnName_)) columnName_.clear();
-        if (!IsPending(newDateFormat_)) dateFormat_.clear();
-        if (!IsPending(newObjectFolder_)) objectFolder_.clear();
-        if (!IsPending(newObjectExtension_)) objectExtension_.clear();
-        if (newRow_ == -1) row_ = 0;
-        sourceType_ = 0;
+        if (!IsPending(newConnectionTagNumber_)) {
+            link_.connectionTag.clear();
+            link_.connection = {};
+        }
+        if (!IsPending(newColumnName_)) link_.column.clear();
+        if (!IsPending(newDateFormat_)) link_.dateFormat.clear();
+        if (!IsPending(newObjectFolder_)) link_.folder.clear();
+        if (!IsPending(newObjectExtension_)) link_.extension.clear();
+        if (newRow_ == -1) link_.row = 0;
+        link_.kind = LinkKind::None;
 
         DeleteShapeTags();
 
         const std::shared_ptr<host::Tags> tags = shape_->Tags();
-        tags->Add(tagkey::ColumnType, QString::number(newSourceType_));
-        sourceType_ = newSourceType_;
-        newSourceType_ = 0;
+        tags->Add(tagkey::ColumnType, LinkKindText(newSourceType_));
+        link_.kind = newSourceType_;
+        newSourceType_ = LinkKind::None;
 
         auto commitText = [&](const QString& key, QString& pending, QString& stored) {
             if (!IsPending(pending))
@@ -150,25 +157,31 @@ void clsshape::SetShapeTags()
             if (newRow_ == -1)
                 return;
             tags->Add(tagkey::ColumnRow, WriteTagNumber(newRow_));
-            row_ = newRow_;
+            link_.row = newRow_;
             newRow_ = -1;
         };
-        switch (sourceType_) {
-        case LinkClock:
-            commitText(tagkey::ColumnDateFormat, newDateFormat_, dateFormat_);
+        auto commitConnection = [&] {
+            const bool pending = IsPending(newConnectionTagNumber_);
+            commitText(tagkey::ColumnTag, newConnectionTagNumber_, link_.connectionTag);
+            if (pending)
+                link_.connection = ConnectionNumber::Read(link_.connectionTag);
+        };
+        switch (link_.kind) {
+        case LinkKind::Clock:
+            commitText(tagkey::ColumnDateFormat, newDateFormat_, link_.dateFormat);
             break;
-        case LinkTextField:
-        case LinkDataObject:
-            commitText(tagkey::ColumnTag, newConnectionTagNumber_, connectionTagNumber_);
-            commitText(tagkey::ColumnName, newColumnName_, columnName_);
+        case LinkKind::TextField:
+        case LinkKind::DataObject:
+            commitConnection();
+            commitText(tagkey::ColumnName, newColumnName_, link_.column);
             commitRow();
-            if (sourceType_ == LinkDataObject) {
-                commitText(tagkey::ColumnObjectFolder, newObjectFolder_, objectFolder_);
-                commitText(tagkey::ColumnObjectExtension, newObjectExtension_, objectExtension_);
+            if (link_.kind == LinkKind::DataObject) {
+                commitText(tagkey::ColumnObjectFolder, newObjectFolder_, link_.folder);
+                commitText(tagkey::ColumnObjectExtension, newObjectExtension_, link_.extension);
             }
             break;
-        case LinkGraph:
-            commitText(tagkey::ColumnTag, newConnectionTagNumber_, connectionTagNumber_);
+        case LinkKind::Graph:
+            commitConnection();
             break;
         default:
             break;

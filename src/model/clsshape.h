@@ -2,6 +2,8 @@
 // One shape together with the link its tags describe. Binding a shape (SetShapeItem) reads its
 // column tags; pages set pending New... values ("-1" = none pending, NewRow -1 = none) and commit
 // them with SetShapeTags. Errors go to the caller.
+#include "model/TagLayout.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -13,6 +15,22 @@ class Shape;
 namespace grenlow {
 
 class clsPresentation;
+
+// What a shape's column tags hold, read once when the shape is bound: the typed record that the
+// model's fill and pages and the show's build work from.
+struct ShapeLink {
+    LinkKind kind = LinkKind::None;
+    // "KELBRIN COLUMN TAG" as stored ("001"): the key of the connection among the presentation's
+    // connections, compared as text ("1" does not find "001").
+    QString connectionTag;
+    // The same tag's number, for the show, whose connections are kept by number ("1" finds 1).
+    ConnectionNumber connection;
+    QString column;
+    double row = 0;
+    QString dateFormat;
+    QString folder;
+    QString extension;
+};
 
 class clsshape {
 public:
@@ -29,18 +47,20 @@ public:
     // The shape carries a column tag, or a pending value that counts was set.
     bool GrenlowEnabled() const { return enabled_; }
 
-    // The pending link kind when one is pending (not 0), else the stored one.
-    std::int32_t SourceType() const { return newSourceType_ != 0 ? newSourceType_ : sourceType_; }
-    const QString& ConnectionTagNumber() const { return connectionTagNumber_; }
-    const QString& ColumnName() const { return columnName_; }
-    double Row() const { return row_; }
-    const QString& DateFormat() const { return dateFormat_; }
-    const QString& ObjectFolder() const { return objectFolder_; }
-    const QString& ObjectExtension() const { return objectExtension_; }
+    // The pending link kind when one is pending (not None), else the stored one.
+    LinkKind SourceType() const { return newSourceType_ != LinkKind::None ? newSourceType_ : link_.kind; }
+    // The stored values (never the pending ones).
+    const ShapeLink& Link() const { return link_; }
+    const QString& ConnectionTagNumber() const { return link_.connectionTag; }
+    const QString& ColumnName() const { return link_.column; }
+    double Row() const { return link_.row; }
+    const QString& DateFormat() const { return link_.dateFormat; }
+    const QString& ObjectFolder() const { return link_.folder; }
+    const QString& ObjectExtension() const { return link_.extension; }
 
     // Pending values. Setting the kind (even 0) marks the shape as linked; a text that is neither
     // empty nor "-1", or a row above 0, does too. "-1" (row -1) withdraws a pending value.
-    void SetSourceType(std::int32_t kind);
+    void SetSourceType(LinkKind kind);
     void SetNewConnectionTagNumber(const QString& value) { SetPending(newConnectionTagNumber_, value); }
     void SetNewColumnName(const QString& value) { SetPending(newColumnName_, value); }
     void SetNewDateFormat(const QString& value) { SetPending(newDateFormat_, value); }
@@ -68,15 +88,9 @@ private:
     std::shared_ptr<host::Shape> shape_;
     std::shared_ptr<clsPresentation> presentation_;
 
-    std::int32_t sourceType_ = 0;
-    QString connectionTagNumber_;
-    QString columnName_;
-    double row_ = 0;
-    QString dateFormat_;
-    QString objectFolder_;
-    QString objectExtension_;
+    ShapeLink link_;
 
-    std::int32_t newSourceType_ = 0;
+    LinkKind newSourceType_ = LinkKind::None;
     QString newConnectionTagNumber_ = QStringLiteral("-1");
     QString newColumnName_ = QStringLiteral("-1");
     QString newDateFormat_ = QStringLiteral("-1");

@@ -93,11 +93,11 @@ SelectionKind GetSelectionKind(const std::shared_ptr<host::Selection>& selection
             clsshape wrapper;
             wrapper.SetShapeItem(shape);
             switch (wrapper.SourceType()) {
-            case LinkClock: ++clocks; break;
-            case LinkTextField: ++texts; break;
-            case LinkDataObject: ++objects; break;
-            case LinkGraph: ++graphs; break;
-            case LinkNone: {
+            case LinkKind::Clock: ++clocks; break;
+            case LinkKind::TextField: ++texts; break;
+            case LinkKind::DataObject: ++objects; break;
+            case LinkKind::Graph: ++graphs; break;
+            case LinkKind::None: {
                 const int type = shape->Type();
                 if (shape->HasTextFrame())
                     ++frames;

@@ -201,7 +201,7 @@ void ShapePage::ClearLinks(const std::function<void(clsshape&)>& unsetValues)
 {
     for (const auto& w : shapeWrappers_) {
         unsetValues(*w);
-        w->SetSourceType(LinkNone);
+        w->SetSourceType(LinkKind::None);
     }
     MarkCleared();
     cmdClose_->setEnabled(true);

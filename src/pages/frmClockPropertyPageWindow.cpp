@@ -43,7 +43,7 @@ void frmClockPropertyPageWindow::SetActivePresentation(std::shared_ptr<clsPresen
     const int selected = SelectedRow(dateTime_.list);
     const QString initial = selected >= 0 ? dateTime_.formats.at(selected) : QStringLiteral("-1");
     TakeSelection(std::move(presentation), [&](clsshape& w) {
-        w.SetSourceType(LinkClock);
+        w.SetSourceType(LinkKind::Clock);
         w.SetNewDateFormat(initial);
     });
 
@@ -93,7 +93,7 @@ void frmClockPropertyPageWindow::lstDatetimeFormats_Click()
     vb::Steps s;
     const int selected = SelectedRow(dateTime_.list);
     if (selected >= 0) {
-        RestoreKindAfterClear(LinkClock);
+        RestoreKindAfterClear(LinkKind::Clock);
         for (const auto& w : shapeWrappers_)
             s([&] { w->SetNewDateFormat(dateTime_.formats.at(selected)); });
     }

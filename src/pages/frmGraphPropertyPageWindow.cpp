@@ -58,7 +58,7 @@ void frmGraphPropertyPageWindow::SetActivePresentation(std::shared_ptr<clsPresen
         lstConnectionList_->setCurrentRow(-1);
         lstConnectionList_->clearSelection();
     }
-    TakeSelection(std::move(presentation), [](clsshape& w) { w.SetSourceType(LinkGraph); });
+    TakeSelection(std::move(presentation), [](clsshape& w) { w.SetSourceType(LinkKind::Graph); });
 
     auto presentationConnections = ownerPresentation_ ? ownerPresentation_->Connections() : nullptr;
     if (presentationConnections && presentationConnections->Count() > 0 && !shapeWrappers_.empty()) {
@@ -93,7 +93,7 @@ void frmGraphPropertyPageWindow::lstConnectionList_Click()
     if (selected >= 0 && connections_)
         s([&] {
             const QString number = connections_->Item(selected + 1)->ConnectionTagNumber();
-            RestoreKindAfterClear(LinkGraph);
+            RestoreKindAfterClear(LinkKind::Graph);
             for (const auto& w : shapeWrappers_)
                 w->SetNewConnectionTagNumber(number);
         });

@@ -39,7 +39,7 @@ bool IsLinkedObjectType(int type)
 } // namespace
 
 frmObjectFieldPropertyPageWindow::frmObjectFieldPropertyPageWindow(QWidget* parent)
-    : DataFieldPage(LinkDataObject, parent), chooser_(&BrowseForFolder)
+    : DataFieldPage(LinkKind::DataObject, parent), chooser_(&BrowseForFolder)
 {
     setObjectName(QStringLiteral("frmObjectFieldPropertyPage"));
     CreateDataConnectionFrame(this);
@@ -134,7 +134,7 @@ void frmObjectFieldPropertyPageWindow::SetActivePresentation(std::shared_ptr<cls
 {
     vb::Steps s;
     s([&] { presentationPath_ = presentation->ActivePresentation()->FullName(); });
-    TakeSelection(std::move(presentation), [](clsshape& w) { w.SetSourceType(LinkDataObject); });
+    TakeSelection(std::move(presentation), [](clsshape& w) { w.SetSourceType(LinkKind::DataObject); });
     FillDataConnection();
 
     auto common = [this](const QString& (clsshape::*value)() const) {
@@ -210,7 +210,7 @@ void frmObjectFieldPropertyPageWindow::Option_Click()
 
 void frmObjectFieldPropertyPageWindow::ReferenceChosen()
 {
-    RestoreKindAfterClear(LinkDataObject);
+    RestoreKindAfterClear(LinkKind::DataObject);
     referenceChosen_ = true;
     ApplyReferenceOption();
 }

@@ -20,7 +20,7 @@ namespace grenlow {
 using namespace pages;
 
 frmTextFieldPropertyPageWindow::frmTextFieldPropertyPageWindow(QWidget* parent)
-    : DataFieldPage(LinkTextField, parent)
+    : DataFieldPage(LinkKind::TextField, parent)
 {
     setObjectName(QStringLiteral("frmTextFieldPropertyPage"));
     CreateDataConnectionFrame(this);
@@ -34,7 +34,7 @@ frmTextFieldPropertyPageWindow::frmTextFieldPropertyPageWindow(QWidget* parent)
 
 void frmTextFieldPropertyPageWindow::SetActivePresentation(std::shared_ptr<clsPresentation> presentation)
 {
-    TakeSelection(std::move(presentation), [](clsshape& w) { w.SetSourceType(LinkTextField); });
+    TakeSelection(std::move(presentation), [](clsshape& w) { w.SetSourceType(LinkKind::TextField); });
     FillDataConnection();
     vb::Steps s;
     s([&] { EnableOK(); });

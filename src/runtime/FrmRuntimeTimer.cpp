@@ -189,7 +189,7 @@ void FrmRuntimeTimer::SetActivePresentation(std::shared_ptr<host::SlideShowWindo
         for (const auto& r : records) {
             std::shared_ptr<host::Shape> shape;
             s([&] { shape = ShapeAtPosition(*slide, static_cast<int>(r->ShapeNumber)); });
-            if (r->SourceType == LinkDataObject) {
+            if (r->SourceType == LinkKind::DataObject) {
                 s([&] { shape->LinkFormat()->SetAutoUpdate(host::ppUpdateOptionAutomatic); });
             } else if (s.If([&] {
                            const int type = shape->Type();
@@ -403,14 +403,13 @@ void FrmRuntimeTimer::RequeryConnection(int number)
     const auto connections = connections_;
     if (!connections)
         return;
-    const QString key = ConnectionNumberText(number);
-    if (!connections->Exists(key))
+    if (!connections->Exists(number))
         return; // no connection tag: its records report themselves
     try {
         // Only a read that succeeded ends an outage: a call that found nothing due read nothing.
-        if (connections->Item(key)->Requery() && connectionDown_[number]) {
+        if (connections->Item(number)->Requery() && connectionDown_[number]) {
             connectionDown_[number] = false;
-            Trace(DebugInformation, QStringLiteral("Connection answers again: ") + key);
+            Trace(DebugInformation, QStringLiteral("Connection answers again: ") + ConnectionNumberText(number));
         }
     } catch (...) {
         const vb::VbError e = vb::CurrentError();
@@ -489,7 +488,7 @@ void FrmRuntimeTimer::RefreshSlideBody(int n, bool scroll)
     const ShapeInfoCollection records = *ShapesOf(n);
     for (const auto& r : records) {
         try {
-            const int c = ConnectionIndex(r->ConnectionTagNumber);
+            const int c = r->Connection;
             if (connectionDown_[c]) {
                 // The source is down: its last good values stay on screen.
                 skipped = true;
@@ -518,7 +517,7 @@ void FrmRuntimeTimer::RefreshSlideBody(int n, bool scroll)
     if (linkChanged) {
         vb::Steps s;
         for (const auto& r : records) {
-            if (r->SourceType != LinkDataObject)
+            if (r->SourceType != LinkKind::DataObject)
                 continue;
             s([&] { ShapeAtPosition(*slide, static_cast<int>(r->ShapeNumber))->SetVisible(r->ValidLinkedObject); });
         }
@@ -541,7 +540,7 @@ void FrmRuntimeTimer::RefreshRecord(int n, clsRTShapeInfo& r, const std::shared_
 {
     if (!connections_)
         throw vb::ObjectVariableNotSetError(Source);
-    const auto connection = connections_->Item(ConnectionKey(r.ConnectionTagNumber));
+    const auto& connection = connections_->Item(r.Connection);
     const double row = r.IsScrolling ? r.ScrollRow : r.Row;
     const auto shape = ShapeAtPosition(*slide, static_cast<int>(r.ShapeNumber));
     bool eof = true;
@@ -584,7 +583,7 @@ void FrmRuntimeTimer::RefreshRecord(int n, clsRTShapeInfo& r, const std::shared_
         found = !eof;
         return;
     }
-    if (r.SourceType == LinkGraph) {
+    if (r.SourceType == LinkKind::Graph) {
         if (r.IsScrolling)
             FillGraphDatasheetRow(shape, *connection, static_cast<std::int32_t>(vb::RoundHalfEven(r.ScrollRow)),
                                   InSlideShow, InSlideShow);
@@ -614,16 +613,14 @@ void FrmRuntimeTimer::CalcScrollIndexes()
     for (const auto& r : records) {
         if (!r->IsScrolling)
             continue;
-        // A malformed number: the record's refresh reports it.
-        vb::Steps s;
-        s([&] { groups[ConnectionIndex(r->ConnectionTagNumber)].push_back(r); });
+        groups[r->Connection].push_back(r);
     }
     for (auto& [c, group] : groups) {
         if (connectionDown_[c])
             continue;
         std::shared_ptr<clsConnection> connection;
         vb::Steps s;
-        s([&] { connection = connections_ ? connections_->Item(ConnectionNumberText(c)) : nullptr; });
+        s([&] { connection = connections_ ? connections_->Item(c) : nullptr; });
         if (!connection)
             continue; // dangling: the records' refresh reports it
         const double count = connection->RecordCount();

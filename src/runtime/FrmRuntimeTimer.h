@@ -41,8 +41,6 @@ class VbError;
 
 namespace grenlow {
 
-class ConnectionCollection;
-
 class FrmRuntimeTimer : public QObject, public std::enable_shared_from_this<FrmRuntimeTimer> {
 public:
     FrmRuntimeTimer();
@@ -56,7 +54,7 @@ public:
     void SetSlideInfoClocks(const ClockInfoList& value) { slideInfoClocks_ = value; }
     void SetSlideInfoUsedConnections(const SlideConnectionMatrix& value) { slideInfoUsedConnections_ = value; }
     void SetSlideInfoConnections(const ConnectionFlags& value);
-    void SetConnections(std::shared_ptr<ConnectionCollection> value) { connections_ = std::move(value); }
+    void SetConnections(std::shared_ptr<ConnectionsByNumber> value) { connections_ = std::move(value); }
     void SetLinkedOLEObjects(const QStringList& value) { linkedOLEObjects_ = value; }
     // Connections whose source could not be opened when the show began: down until they answer.
     void SetConnectionsDown(const ConnectionFlags& value) { connectionDown_ = value; }
@@ -141,7 +139,7 @@ private:
     ClockInfoList slideInfoClocks_;
     ConnectionFlags slideInfoConnections_{};
     SlideConnectionMatrix slideInfoUsedConnections_;
-    std::shared_ptr<ConnectionCollection> connections_;
+    std::shared_ptr<ConnectionsByNumber> connections_;
     QStringList linkedOLEObjects_;
     bool scrolling_ = false;
     double currentSlide_ = 0;

@@ -2,13 +2,20 @@
 // The runtime model of a slide show: one record per slide, per data shape and per clock shape, and
 // the per-connection and per-slide containers built from the presentation's tags when a show begins
 // (and when an off-line copy is prepared). Records are plain data shared by reference: the runtime,
-// its timer form and the off-line conversion see the same instances.
+// its timer form and the off-line conversion see the same instances. The tags are read once, into
+// typed fields (link kinds, connection numbers); numbers become text again only where text is
+// written (a message naming a record).
+#include "model/TagLayout.h"
+
 #include <QString>
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace grenlow {
+
+class clsConnection;
 
 // One per slide.
 struct clsRTSlideInfo {
@@ -22,11 +29,11 @@ struct clsRTSlideInfo {
     bool HiddenByAuthor = false;  // hidden when the show began: the show leaves it hidden
 };
 
-// One per data shape (text field 2, linked data object 3, graph 4).
+// One per data shape (text field, linked data object, graph).
 struct clsRTShapeInfo {
     double ShapeNumber = 0;       // z-order position on its slide when the model was built
-    int SourceType = 0;
-    QString ConnectionTagNumber;  // as stored in the shape's tag ("001")
+    LinkKind SourceType = LinkKind::None;
+    int Connection = 0;           // the connection number of the shape's tag, 0..999 ("001" and "1": 1)
     QString Column;
     double Row = 0;
     bool HasTextFrame = false;
@@ -45,7 +52,7 @@ struct clsRTShapeInfo {
 // One per clock shape.
 struct clsRTClockInfo {
     double ShapeNumber = 0;
-    int SourceType = 1;
+    LinkKind SourceType = LinkKind::Clock;
     QString DateFormat;
 };
 
@@ -60,11 +67,29 @@ using ConnectionFlags = std::array<bool, ConnectionSlots>;
 using SlideConnectionMatrix = std::vector<ConnectionFlags>;                      // slide 0..N
 using ConnectionNumbers = std::array<std::int32_t, ConnectionSlots>;
 
-// The numeric value of a stored connection number ("001" and "1" give 1). Throws vb::VbError 13
-// for text that is no number and 9 for a number outside 0..999.
-int ConnectionIndex(const QString& connectionTagNumber);
-// The key of a connection in a connection collection: three digits ("1" gives "001").
-QString ConnectionKey(const QString& connectionTagNumber);
+// The runtime's own connections, kept by connection number: one per number in use that has a
+// connection tag, in the order of the tags.
+class ConnectionsByNumber {
+public:
+    using Entry = std::pair<int, std::shared_ptr<clsConnection>>;
+
+    int Count() const { return static_cast<int>(order_.size()); }
+    bool Exists(int number) const;
+    // Throws vb::VbError 457 when the number is taken, 9 when it is outside 0..999.
+    void Add(int number, std::shared_ptr<clsConnection> connection);
+    // Throws vb::VbError 5 when no connection has the number (a record whose connection has no tag).
+    const std::shared_ptr<clsConnection>& Item(int number) const;
+    // The numbers in order.
+    std::vector<int> Numbers() const;
+
+    std::vector<Entry>::const_iterator begin() const { return order_.begin(); }
+    std::vector<Entry>::const_iterator end() const { return order_.end(); }
+
+private:
+    std::vector<Entry> order_;
+    std::array<std::shared_ptr<clsConnection>, ConnectionSlots> byNumber_{};
+};
+
 // The line that names a record that failed: "Connection 009, slide 2, shape 1: <description>".
 QString RecordFailureText(const clsRTShapeInfo& record, int slideIndex, const QString& description);
 

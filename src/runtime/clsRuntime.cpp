@@ -44,10 +44,9 @@ std::int32_t ScrollRowAt(const clsRTShapeInfo& r, const std::vector<std::pair<in
 {
     if (!r.IsScrolling)
         return static_cast<std::int32_t>(vb::RoundHalfEven(r.ScrollRow));
-    const int n = ConnectionIndex(r.ConnectionTagNumber);
     int count = 0;
     for (const auto& [connection, steps] : wraps)
-        if (connection == n)
+        if (connection == r.Connection)
             count = steps;
     const int s = count > 0 ? (step - 1) % count : 0;
     return static_cast<std::int32_t>(vb::RoundHalfEven(r.ScrollRow + std::max(1.0, r.ScrollStep) * s));
@@ -64,26 +63,6 @@ void RemoveOwnTags(host::Tags& tags)
     }
 }
 } // namespace
-
-int ConnectionIndex(const QString& connectionTagNumber)
-{
-    const std::int32_t n = TagWholeNumber(connectionTagNumber);
-    if (n < 0 || n >= ConnectionSlots)
-        throw vb::VbError(vb::err::SubscriptOutOfRange, Source, QStringLiteral("Subscript out of range"));
-    return n;
-}
-
-QString ConnectionKey(const QString& connectionTagNumber)
-{
-    return ConnectionNumberText(ConnectionIndex(connectionTagNumber));
-}
-
-QString RecordFailureText(const clsRTShapeInfo& record, int slideIndex, const QString& description)
-{
-    return QStringLiteral("Connection %1, slide %2, shape %3: %4")
-        .arg(record.ConnectionTagNumber, QString::number(slideIndex), QString::number(static_cast<int>(record.ShapeNumber)),
-             description);
-}
 
 clsRuntimeImpl::clsRuntimeImpl() = default;
 
@@ -269,70 +248,72 @@ void clsRuntimeImpl::VisitShape(int k, const std::shared_ptr<host::Shape>& shape
             quiet([&] { WatchLinkedSource(*shape); });
         return;
     }
-    switch (wrapper.SourceType()) {
-    case LinkClock: AddClock(k, *shape, wrapper); break;
-    case LinkTextField: AddTextField(k, *shape, wrapper); break;
-    case LinkDataObject: AddDataObject(k, *shape, wrapper); break;
-    case LinkGraph: AddGraph(k, *shape, wrapper); break;
+    const ShapeLink& link = wrapper.Link();
+    switch (link.kind) {
+    case LinkKind::Clock: AddClock(k, *shape, link); break;
+    case LinkKind::TextField: AddTextField(k, *shape, link); break;
+    case LinkKind::DataObject: AddDataObject(k, *shape, link); break;
+    case LinkKind::Graph: AddGraph(k, *shape, link); break;
     default: break;
     }
 }
 
-void clsRuntimeImpl::AddClock(int k, host::Shape& shape, const clsshape& wrapper)
+void clsRuntimeImpl::AddClock(int k, host::Shape& shape, const ShapeLink& link)
 {
-    if (wrapper.DateFormat().isEmpty())
+    if (link.dateFormat.isEmpty())
         return;
     auto clock = std::make_shared<clsRTClockInfo>();
     clock->ShapeNumber = shape.ZOrderPosition();
-    clock->SourceType = LinkClock;
-    clock->DateFormat = wrapper.DateFormat();
+    clock->SourceType = LinkKind::Clock;
+    clock->DateFormat = link.dateFormat;
     slidesInfo_[k]->HasClocks = true;
     anyClocks_ = true;
     clocksInfo_[k]->push_back(clock);
 }
 
-std::shared_ptr<clsRTShapeInfo> clsRuntimeImpl::NewRecord(host::Shape& shape, int kind, const QString& connection)
+std::shared_ptr<clsRTShapeInfo> clsRuntimeImpl::NewRecord(host::Shape& shape, LinkKind kind, const ShapeLink& link)
 {
     auto r = std::make_shared<clsRTShapeInfo>();
     r->ShapeNumber = shape.ZOrderPosition();
     r->SourceType = kind;
-    r->ConnectionTagNumber = connection;
+    // A tag that names no connection fails the shape here, with the error its text gives.
+    r->Connection = link.connection.Value();
     return r;
 }
 
-std::shared_ptr<clsRTShapeInfo> clsRuntimeImpl::NewValueRecord(host::Shape& shape, const clsshape& wrapper, int kind)
+std::shared_ptr<clsRTShapeInfo> clsRuntimeImpl::NewValueRecord(host::Shape& shape, const ShapeLink& link, LinkKind kind)
 {
-    if (wrapper.ConnectionTagNumber().isEmpty() || wrapper.ColumnName().isEmpty() || !(wrapper.Row() > 0))
+    if (link.connectionTag.isEmpty() || link.column.isEmpty() || !(link.row > 0))
         return nullptr;
-    auto r = NewRecord(shape, kind, wrapper.ConnectionTagNumber());
-    r->Column = wrapper.ColumnName();
-    r->Row = wrapper.Row();
+    auto r = NewRecord(shape, kind, link);
+    r->Column = link.column;
+    r->Row = link.row;
     r->HasTextFrame = shape.HasTextFrame();
     r->ScrollRow = r->Row;
     return r;
 }
 
-void clsRuntimeImpl::AddTextField(int k, host::Shape& shape, const clsshape& wrapper)
+void clsRuntimeImpl::AddTextField(int k, host::Shape& shape, const ShapeLink& link)
 {
-    if (const auto r = NewValueRecord(shape, wrapper, LinkTextField))
+    if (const auto r = NewValueRecord(shape, link, LinkKind::TextField))
         AddDataRecord(k, r);
 }
 
-void clsRuntimeImpl::AddDataObject(int k, host::Shape& shape, const clsshape& wrapper)
+void clsRuntimeImpl::AddDataObject(int k, host::Shape& shape, const ShapeLink& link)
 {
-    const auto r = NewValueRecord(shape, wrapper, LinkDataObject);
+    const auto r = NewValueRecord(shape, link, LinkKind::DataObject);
     if (!r)
         return;
-    r->Folder = wrapper.ObjectFolder();
-    r->Extension = wrapper.ObjectExtension();
+    r->Folder = link.folder;
+    r->Extension = link.extension;
     AddDataRecord(k, r);
 }
 
-void clsRuntimeImpl::AddGraph(int k, host::Shape& shape, const clsshape& wrapper)
+void clsRuntimeImpl::AddGraph(int k, host::Shape& shape, const ShapeLink& link)
 {
-    if (wrapper.ConnectionTagNumber().isEmpty())
+    if (link.connectionTag.isEmpty())
         return;
-    const auto r = NewRecord(shape, LinkGraph, wrapper.ConnectionTagNumber());
+    const auto r = NewRecord(shape, LinkKind::Graph, link);
     r->Row = 1;
     r->ScrollRow = 1;
     AddDataRecord(k, r);
@@ -357,7 +338,7 @@ void clsRuntimeImpl::WatchLinkedSource(host::Shape& shape)
 
 void clsRuntimeImpl::AddDataRecord(int k, const std::shared_ptr<clsRTShapeInfo>& record)
 {
-    const int n = ConnectionIndex(record->ConnectionTagNumber);
+    const int n = record->Connection;
     connectionUsed_[n] = true;
     shapesInfo_[k]->push_back(record);
     slideConnections_[k][n] = true;
@@ -366,7 +347,7 @@ void clsRuntimeImpl::AddDataRecord(int k, const std::shared_ptr<clsRTShapeInfo>&
 
 bool clsRuntimeImpl::OpenConnections(host::Tags& presTags)
 {
-    runtimeConnections_ = std::make_shared<ConnectionCollection>();
+    runtimeConnections_ = std::make_shared<ConnectionsByNumber>();
     connectionDown_.fill(false);
     bool fileConnectionOpened = false;
     for (int i = 1; i <= presTags.Count(); ++i) {
@@ -378,7 +359,7 @@ bool clsRuntimeImpl::OpenConnections(host::Tags& presTags)
         int n = 0;
         bool defined = false;
         try {
-            n = ConnectionIndex(number);
+            n = ConnectionNumber::Read(number).Value();
             if (!connectionUsed_[n])
                 continue;
             connection = std::make_shared<clsConnection>();
@@ -402,7 +383,7 @@ bool clsRuntimeImpl::OpenConnections(host::Tags& presTags)
             quiet([&] { connection->CloseConnection(); });
             connectionDown_[n] = true;
         }
-        runtimeConnections_->Add(ConnectionKey(number), connection);
+        runtimeConnections_->Add(n, connection);
         if (connection->ConnectionType() == clsConnection::TextFile
             || connection->ConnectionType() == clsConnection::ExcelRange)
             fileConnectionOpened = true;
@@ -419,7 +400,7 @@ bool clsRuntimeImpl::OpenConnections(host::Tags& presTags)
 void clsRuntimeImpl::ApplyScrollSettings(int k)
 {
     for (const auto& r : *shapesInfo_[k]) {
-        const int n = ConnectionIndex(r->ConnectionTagNumber);
+        const int n = r->Connection;
         const ScrollSetting scroll = ScrollOf(k, n);
         r->IsScrolling = scroll.enabled;
         r->ScrollStep = scroll.step;
@@ -447,7 +428,7 @@ void clsRuntimeImpl::ReadScrollSettings(int slideIndex,
     std::vector<int> numbers;
     for (const auto& [part, value] : scrollTags) {
         settings.AddScrollInfo(part, value);
-        numbers.push_back(ConnectionIndex(part));
+        numbers.push_back(ConnectionNumber::Read(part).Value());
     }
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
@@ -590,8 +571,8 @@ clsRuntimeImpl::SlideData clsRuntimeImpl::SlideShowsData(int k)
     SlideData result = SlideData::None;
     for (const auto& r : *shapesInfo_.at(static_cast<std::size_t>(k))) {
         try {
-            const auto connection = runtimeConnections_->Item(ConnectionKey(r->ConnectionTagNumber));
-            if (r->SourceType == LinkGraph) {
+            const auto& connection = runtimeConnections_->Item(r->Connection);
+            if (r->SourceType == LinkKind::Graph) {
                 if (connection->RecordCount() > 0)
                     return SlideData::Found;
                 continue;
@@ -635,7 +616,7 @@ int clsRuntimeImpl::ConnectionSteps(int k, int n, double records) const
     // slide.
     double highest = 0;
     for (const auto& r : *shapesInfo_.at(static_cast<std::size_t>(k)))
-        if (ConnectionIndex(r->ConnectionTagNumber) == n)
+        if (r->Connection == n)
             highest = std::max(highest, r->Row);
     return records > highest ? static_cast<int>(records - highest + 1) : 1;
 }
@@ -643,9 +624,7 @@ int clsRuntimeImpl::ConnectionSteps(int k, int n, double records) const
 std::vector<std::pair<int, int>> clsRuntimeImpl::ScrollWraps(int k)
 {
     std::vector<std::pair<int, int>> wraps;
-    for (const auto& entry : *runtimeConnections_) {
-        const auto& connection = entry.second;
-        const int n = ConnectionIndex(connection->ConnectionTagNumber());
+    for (const auto& [n, connection] : *runtimeConnections_) {
         if (slideConnections_.at(static_cast<std::size_t>(k))[n])
             wraps.emplace_back(n, ConnectionSteps(k, n, connection->RecordCount()));
         DoEvents();
@@ -831,12 +810,12 @@ void clsRuntimeImpl::RemoveSystemTags(host::Slides& slides, const std::unordered
 void clsRuntimeImpl::WriteValue(const clsRTShapeInfo& record, std::int32_t row,
                                 const std::shared_ptr<host::Shape>& shape, int slideIndex)
 {
-    const auto connection = runtimeConnections_->Item(ConnectionKey(record.ConnectionTagNumber));
+    const auto& connection = runtimeConnections_->Item(record.Connection);
     if (shape->HasTextFrame())
         WriteText(*connection, record, row, *shape);
     else if (IsLinkedShapeType(shape->Type()))
         WriteLinkedObject(*connection, record, row, *shape, slideIndex);
-    else if (record.SourceType == LinkGraph)
+    else if (record.SourceType == LinkKind::Graph)
         WriteGraph(*connection, record, row, shape);
 }
 

@@ -28,10 +28,9 @@ class Tags;
 
 namespace grenlow {
 
-class ConnectionCollection;
 class FrmRuntimeTimer;
 class clsConnection;
-class clsshape;
+struct ShapeLink;
 
 // What the off-line conversion uses of the off-line meter.
 class OfflineMeter {
@@ -81,7 +80,7 @@ public:
     const ConnectionFlags& ConnectionUsed() const { return connectionUsed_; }
     const SlideConnectionMatrix& SlideConnections() const { return slideConnections_; }
     const QStringList& LinkedSources() const { return linkedSources_; }
-    std::shared_ptr<ConnectionCollection> RuntimeConnections() const { return runtimeConnections_; }
+    std::shared_ptr<ConnectionsByNumber> RuntimeConnections() const { return runtimeConnections_; }
     const ConnectionNumbers& MaxScrollRow() const { return maxScrollRow_; }
     // Connections of a show whose source could not be set up or opened.
     const ConnectionFlags& ConnectionsDown() const { return connectionDown_; }
@@ -108,13 +107,13 @@ private:
     void ReportBuildFailure(const QString& where);
     void ReadSlide(int slideIndex, host::Slide& slide);
     void VisitShape(int slideIndex, const std::shared_ptr<host::Shape>& shape);
-    void AddClock(int slideIndex, host::Shape& shape, const clsshape& wrapper);
-    void AddTextField(int slideIndex, host::Shape& shape, const clsshape& wrapper);
-    void AddDataObject(int slideIndex, host::Shape& shape, const clsshape& wrapper);
-    void AddGraph(int slideIndex, host::Shape& shape, const clsshape& wrapper);
-    static std::shared_ptr<clsRTShapeInfo> NewRecord(host::Shape& shape, int kind, const QString& connection);
+    void AddClock(int slideIndex, host::Shape& shape, const ShapeLink& link);
+    void AddTextField(int slideIndex, host::Shape& shape, const ShapeLink& link);
+    void AddDataObject(int slideIndex, host::Shape& shape, const ShapeLink& link);
+    void AddGraph(int slideIndex, host::Shape& shape, const ShapeLink& link);
+    static std::shared_ptr<clsRTShapeInfo> NewRecord(host::Shape& shape, LinkKind kind, const ShapeLink& link);
     // The record of a text field or linked data object; none without connection, column or row.
-    std::shared_ptr<clsRTShapeInfo> NewValueRecord(host::Shape& shape, const clsshape& wrapper, int kind);
+    std::shared_ptr<clsRTShapeInfo> NewValueRecord(host::Shape& shape, const ShapeLink& link, LinkKind kind);
     // A linked picture or object of a slide that refreshes linked objects: its source is watched.
     void WatchLinkedSource(host::Shape& shape);
     void AddDataRecord(int slideIndex, const std::shared_ptr<clsRTShapeInfo>& record);
@@ -196,7 +195,7 @@ private:
     ConnectionFlags connectionUsed_{};
     SlideConnectionMatrix slideConnections_;
     QStringList linkedSources_;
-    std::shared_ptr<ConnectionCollection> runtimeConnections_;
+    std::shared_ptr<ConnectionsByNumber> runtimeConnections_;
     // Per slide (index 0 empty), the connections its scroll-step tags name, with their settings.
     std::vector<std::vector<std::pair<int, ScrollSetting>>> scrollSettings_;
     ConnectionNumbers maxScrollRow_{};

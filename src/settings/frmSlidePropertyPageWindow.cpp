@@ -276,18 +276,18 @@ void frmSlidePropertyPageWindow::Load()
             clsshape wrapper;
             if (!s([&] { wrapper.SetShapeItem(shape); }))
                 continue;
-            const std::int32_t kind = wrapper.SourceType();
-            if (kind == LinkTextField && wrapper.Row() > defaultScrollStep_)
+            const LinkKind kind = wrapper.SourceType();
+            if (kind == LinkKind::TextField && wrapper.Row() > defaultScrollStep_)
                 defaultScrollStep_ = wrapper.Row();
             if (!wrapper.GrenlowEnabled())
                 continue;
             const int n = NumberIndex(wrapper.ConnectionTagNumber());
             if (n < 0)
                 continue;
-            if ((kind == LinkTextField || kind == LinkDataObject) && !wrapper.ColumnName().isEmpty()
+            if ((kind == LinkKind::TextField || kind == LinkKind::DataObject) && !wrapper.ColumnName().isEmpty()
                 && wrapper.Row() > 0)
                 used[static_cast<std::size_t>(n)] = true;
-            else if (kind == LinkGraph)
+            else if (kind == LinkKind::Graph)
                 used[static_cast<std::size_t>(n)] = true;
         }
 
@@ -466,7 +466,7 @@ void frmSlidePropertyPageWindow::RefillGraphs()
         clsshape wrapper;
         if (!s([&] { wrapper.SetShapeItem(shape); }))
             continue;
-        if (wrapper.SourceType() != LinkGraph)
+        if (wrapper.SourceType() != LinkKind::Graph)
             continue;
         const QString number = wrapper.ConnectionTagNumber();
         if (!connections_ || !s.If([&] { return connections_->Exists(number); }))

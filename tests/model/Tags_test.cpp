@@ -114,6 +114,30 @@ TEST(TagLayout, PlainWholeNumbersAreDigitsOnly)
         EXPECT_EQ(PlainWholeNumber(QString::fromLatin1(text)), value) << text;
 }
 
+// A connection number is read once from its tag text; a text that names no connection keeps the
+// error it gives, raised only where the number is taken.
+TEST(TagLayout, ConnectionNumbersReadOnceKeepTheirError)
+{
+    struct Case { const char* text; int value; std::int32_t error; };
+    const Case cases[] = {
+        {"001", 1, 0},  {"1", 1, 0},   {"0", 0, 0},    {"999", 999, 0}, {"0999", 999, 0},
+        {"2.5", 2, 0}, // read as the whole-number conversion reads it, halves to the even number
+        {"1000", -1, vb::err::SubscriptOutOfRange}, {"-1", -1, vb::err::SubscriptOutOfRange},
+        {"x", -1, vb::err::TypeMismatch},           {"", -1, vb::err::TypeMismatch},
+    };
+    for (const Case& c : cases) {
+        const ConnectionNumber n = ConnectionNumber::Read(QString::fromLatin1(c.text));
+        EXPECT_EQ(n.Valid(), c.error == 0) << c.text;
+        try {
+            EXPECT_EQ(n.Value(), c.value) << c.text;
+            EXPECT_EQ(c.error, 0) << c.text << " accepted";
+        } catch (const vb::VbError& e) {
+            EXPECT_EQ(e.Number(), c.error) << c.text;
+        }
+    }
+    EXPECT_THROW(ConnectionNumber().Value(), vb::VbError);
+}
+
 TEST(TagWalks, FindInOrderAndFromTheEnd)
 {
     fake::Tags tags{{"KELBRIN CONNECTION001", "a"}, {"KELBRIN DISPLAYTYPE", "2"},

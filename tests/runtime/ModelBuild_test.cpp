@@ -45,9 +45,9 @@ TEST(RuntimeModel, RecordsAndFlagsFollowTheTags)
     EXPECT_EQ((*shapes[1])[0]->ScrollRow, 2);
     // Slide 2: the text (z 2) stands before the graph (z 1).
     ASSERT_EQ(shapes[2]->size(), 2u);
-    EXPECT_EQ((*shapes[2])[0]->SourceType, 2);
+    EXPECT_EQ((*shapes[2])[0]->SourceType, grenlow::LinkKind::TextField);
     const auto& graph = *(*shapes[2])[1];
-    EXPECT_EQ(graph.SourceType, 4);
+    EXPECT_EQ(graph.SourceType, grenlow::LinkKind::Graph);
     EXPECT_EQ(graph.Row, 1);
     EXPECT_TRUE(graph.Column.isEmpty());
     EXPECT_FALSE(graph.HasTextFrame);
@@ -61,7 +61,7 @@ TEST(RuntimeModel, RecordsAndFlagsFollowTheTags)
     EXPECT_TRUE(rt.SlideConnections()[2][2]);
     EXPECT_FALSE(rt.SlideConnections()[1][2]);
     // Only "001" is opened: "002" has no tag, "005" is unused.
-    EXPECT_EQ(rt.RuntimeConnections()->Keys(), QStringList{QStringLiteral("001")});
+    EXPECT_EQ(rt.RuntimeConnections()->Numbers(), std::vector<int>{1});
     EXPECT_EQ(rt.MaxScrollRow()[1], 3);
     EXPECT_EQ(rt.MinRefreshRate(), 1000);
     EXPECT_EQ(rt.MinScrollTime(), -1);
@@ -159,23 +159,23 @@ TEST(RuntimeModel, EachSlideScrollsItsConnectionsByItsOwnTags)
 
     struct Expected {
         int slide;
-        const char* connection;
+        int connection;
         bool scrolling;
         double step;
         double time;
     };
     const Expected expected[] = {
-        {1, "001", true, 3, 4000},
-        {1, "002", true, 1, 2500},
-        {1, "003", false, 1, 0}, // no tag on this slide
-        {2, "001", false, 1, 0}, // slide 1's tag is not slide 2's
+        {1, 1, true, 3, 4000},
+        {1, 2, true, 1, 2500},
+        {1, 3, false, 1, 0}, // no tag on this slide
+        {2, 1, false, 1, 0}, // slide 1's tag is not slide 2's
     };
     const auto shapes = rt.ShapesInfo();
     for (const Expected& e : expected) {
-        SCOPED_TRACE(std::to_string(e.slide) + " " + e.connection);
+        SCOPED_TRACE(std::to_string(e.slide) + " " + std::to_string(e.connection));
         const auto& records = *shapes[static_cast<std::size_t>(e.slide)];
         const auto it = std::find_if(records.begin(), records.end(),
-                                     [&](const auto& r) { return r->ConnectionTagNumber == QLatin1String(e.connection); });
+                                     [&](const auto& r) { return r->Connection == e.connection; });
         ASSERT_NE(it, records.end());
         EXPECT_EQ((*it)->IsScrolling, e.scrolling);
         EXPECT_EQ((*it)->ScrollStep, e.step);

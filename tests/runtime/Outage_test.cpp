@@ -292,7 +292,7 @@ TEST_P(Outage, ValuesStayNoSlideHidesOneLogLineAndTheNewValuesComeWithinOneRefre
     // The source returns right after a read failed (a file is tried at every tick while it fails):
     // the next read is one refresh period later, and it brings the new values.
     if (c.kind != Kind::TextFile) {
-        const auto connection = d.runtime->RuntimeConnections()->Item(QStringLiteral("001"));
+        const auto connection = d.runtime->RuntimeConnections()->Item(1);
         const float attempt = connection->LastRequery();
         for (int i = 0; i < period && connection->LastRequery() == attempt; ++i)
             tick();

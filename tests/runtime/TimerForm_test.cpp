@@ -11,6 +11,7 @@
 #include "support/LogSupport.h"
 
 #include <QDir>
+#include <QSet>
 
 using namespace rttest;
 
@@ -50,6 +51,33 @@ TEST(TimerForm, StartFillsEverySlideAndTheTickRefreshesShownAndNext)
     d.runtime->SlideShowNextSlide(d.window);
     EXPECT_EQ(d.Text(3, 1), QStringLiteral("n3"));
     EXPECT_EQ(d.Text(1, 1), QStringLiteral("n1"));
+}
+
+// The show keeps its connections by number: a shape's number and its connection tag's meet whether
+// or not they are written with leading zeros, for the values and for the scrolling alike.
+TEST(TimerForm, ConnectionNumbersMeetWithOrWithoutLeadingZeros)
+{
+    struct Case { const char* connectionTag; const char* shapeTag; };
+    for (const Case c : {Case{"001", "1"}, Case{"1", "001"}, Case{"07", "007"}}) {
+        SCOPED_TRACE(std::string(c.connectionTag) + " " + c.shapeTag);
+        const int number = QString::fromLatin1(c.shapeTag).toInt();
+        ShowDeck d(1);
+        LogFolder logs(d.dir.path());
+        d.Data("a.txt", Column(Rows(3)));
+        d.Connection(QLatin1String(c.connectionTag), "a.txt");
+        d.AddText(1, TextField(QLatin1String(c.shapeTag), "Name", 1));
+        d.Scroll(1, number, 1, 1000);
+        d.Start();
+        // The values are the connection's, and the rows move on.
+        QSet<QString> shown{d.Text(1, 1)};
+        for (int tick = 0; tick < 4; ++tick) {
+            d.Form().tmrData().Fire();
+            shown.insert(d.Text(1, 1));
+        }
+        EXPECT_GE(shown.size(), 2);
+        EXPECT_TRUE(shown.subtract({"r1", "r2", "r3"}).isEmpty()) << shown.values().join(u'|').toStdString();
+        EXPECT_TRUE(testsupport::ErrorLogLines().isEmpty()) << testsupport::ErrorLogLines().join(u'|').toStdString();
+    }
 }
 
 TEST(TimerForm, ScrollingStepsAndWraps)
@@ -218,7 +246,7 @@ TEST(TimerForm, AFailingRecordIsLoggedOnceAndTheRestOfTheShowKeepsRefreshing)
         d.Connection("001", "a.txt");
         d.AddText(1, TextField("001", "Name", 1));                            // z 1
         d.AddText(1, Clock("Long Time"));                                     // z 2
-        d.AddText(1, TextField(c.removeShape ? "001" : "002", "Name", 2));    // z 3: the failing record
+        d.AddText(1, TextField(c.removeShape ? "001" : "2", "Name", 2));      // z 3: the failing record
         grenlow::InSlideShow = true;
         d.Start();
         if (c.removeShape)
@@ -232,6 +260,7 @@ TEST(TimerForm, AFailingRecordIsLoggedOnceAndTheRestOfTheShowKeepsRefreshing)
         EXPECT_TRUE(d.Form().tmrClock().Enabled());
         const QStringList log = testsupport::ErrorLogLines();
         ASSERT_EQ(log.size(), 1) << log.join(u'|').toStdString();
+        // The line names the connection by its number, in three digits.
         EXPECT_TRUE(log[0].contains(QStringLiteral("Connection %1, slide 1, shape 3: ")
                                         .arg(c.removeShape ? QStringLiteral("001") : QStringLiteral("002"))))
             << log[0].toStdString();

@@ -23,7 +23,7 @@
 
 namespace grenlow::pages {
 
-TextDateTimePage::TextDateTimePage(const char* name, QWidget* parent) : DataFieldPage(LinkTextField, parent)
+TextDateTimePage::TextDateTimePage(const char* name, QWidget* parent) : DataFieldPage(LinkKind::TextField, parent)
 {
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(QStringLiteral("Text field property page"));
@@ -72,10 +72,10 @@ void TextDateTimePage::SetActivePresentation(std::shared_ptr<clsPresentation> pr
                     return blank;
             return candidate;
         };
-        const int kind = common([](const clsshape& w) { return w.SourceType(); }, std::int32_t{LinkNone});
-        if (kind == LinkClock)
+        const LinkKind kind = common([](const clsshape& w) { return w.SourceType(); }, LinkKind::None);
+        if (kind == LinkKind::Clock)
             s([&] { ChooseOption(optDateTime_); });
-        else if (kind == LinkNone || kind == LinkTextField)
+        else if (kind == LinkKind::None || kind == LinkKind::TextField)
             // Run also when already chosen, so every shape carries the data-field kind from the start
             // and receives the connection, column and row chosen below.
             s([&] { ChooseOption(optDataField_); });
@@ -116,12 +116,12 @@ QString TextDateTimePage::SelectedFormat() const
 
 void TextDateTimePage::optDataField_Click()
 {
-    ChooseKind(LinkTextField);
+    ChooseKind(LinkKind::TextField);
 }
 
 void TextDateTimePage::optDateTime_Click()
 {
-    ChooseKind(LinkClock);
+    ChooseKind(LinkKind::Clock);
 }
 
 void TextDateTimePage::ChooseKind(LinkKind kind)
@@ -130,7 +130,7 @@ void TextDateTimePage::ChooseKind(LinkKind kind)
         return;
     vb::Steps s;
     // A clock takes the chosen format along.
-    const QString format = kind == LinkClock ? SelectedFormat() : QString();
+    const QString format = kind == LinkKind::Clock ? SelectedFormat() : QString();
     for (const auto& w : shapeWrappers_) {
         s([&] { w->SetSourceType(kind); });
         if (!format.isEmpty())
@@ -229,11 +229,11 @@ bool TextDateTimePage::RefreshText(clsshape& wrapper)
         made = s([&] { setText(QString()); });
 
     switch (wrapper.SourceType()) {
-    case LinkClock:
+    case LinkKind::Clock:
         if (!wrapper.DateFormat().isEmpty())
             made = s([&] { setText(GetValueClock(wrapper.DateFormat(), CurrentDisplayType)); });
         return made;
-    case LinkTextField:
+    case LinkKind::TextField:
         if (wrapper.Row() > 0 && !wrapper.ConnectionTagNumber().isEmpty() && !wrapper.ColumnName().isEmpty())
             // The value exactly as read, an empty one too.
             made = s([&] {
@@ -254,7 +254,7 @@ void TextDateTimePage::cmdClose_Click()
     for (const auto& w : shapeWrappers_) {
         // A shape no option reached keeps its own link kind, so OK without a choice unlinks
         // nothing; its tags then still hold its values, and the refill shows them.
-        const bool kept = !kindChosen_ && w->SourceType() != LinkNone;
+        const bool kept = !kindChosen_ && w->SourceType() != LinkKind::None;
         if (kept)
             s([&] { w->SetSourceType(w->SourceType()); });
         s([&] { w->SetShapeTags(); });
