@@ -2,7 +2,7 @@
 // SQLite connection of 200 rows.
 #include "model/clsPresentation.h"
 #include "platform/pptx/Host.h"
-#include "services/Globals.h"
+#include "services/AddinSession.h"
 
 #include <QApplication>
 #include <QSqlDatabase>
@@ -77,7 +77,7 @@ void BM_OpenAndFill(benchmark::State& state)
     for (auto _ : state) {
         auto app = pptx::ApplicationImpl::Create();
         auto pres = app->Presentations()->Open(path, true, false, false);
-        auto p = std::make_shared<grenlow::clsPresentation>();
+        auto p = std::make_shared<grenlow::clsPresentation>(std::make_shared<grenlow::AddinSession>());
         p->ShowProgressMeter = true;
         p->SetActivePresentation(pres);
         benchmark::DoNotOptimize(p->Connections()->Count());
@@ -90,7 +90,7 @@ void BM_FillUnchanged(benchmark::State& state)
 {
     auto app = pptx::ApplicationImpl::Create();
     auto pres = app->Presentations()->Open(Deck().path, true, false, false);
-    auto p = std::make_shared<grenlow::clsPresentation>();
+    auto p = std::make_shared<grenlow::clsPresentation>(std::make_shared<grenlow::AddinSession>());
     p->SetActivePresentation(pres);
     for (auto _ : state)
         p->FillValues(false);
@@ -102,7 +102,7 @@ void BM_FillWithRequery(benchmark::State& state)
 {
     auto app = pptx::ApplicationImpl::Create();
     auto pres = app->Presentations()->Open(Deck().path, true, false, false);
-    auto p = std::make_shared<grenlow::clsPresentation>();
+    auto p = std::make_shared<grenlow::clsPresentation>(std::make_shared<grenlow::AddinSession>());
     p->SetActivePresentation(pres);
     for (auto _ : state)
         p->FillValues(true);
@@ -115,7 +115,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
-    grenlow::CurrentDisplayType = grenlow::DisplayType::Value;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

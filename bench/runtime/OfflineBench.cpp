@@ -7,7 +7,7 @@
 #include "platform/pptx/Host.h"
 #include "platform/vb/ProcessHeap.h"
 #include "runtime/clsRuntime.h"
-#include "services/Globals.h"
+#include "services/AddinSession.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,7 +61,7 @@ int Convert(const QString& deck, const QString& copy)
 {
     auto app = pptx::ApplicationImpl::Create();
     auto pres = app->Presentations()->Open(deck, false, false, false);
-    auto runtime = std::make_shared<grenlow::clsRuntimeImpl>();
+    auto runtime = std::make_shared<grenlow::clsRuntimeImpl>(std::make_shared<grenlow::AddinSession>());
     runtime->OfflineBuild = true;
     runtime->SetActivePresentation(pres);
     NullMeter meter;
@@ -120,7 +120,6 @@ int main(int argc, char** argv)
     pptx::PrepareDocumentPages();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
-    grenlow::CurrentDisplayType = grenlow::DisplayType::Value;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

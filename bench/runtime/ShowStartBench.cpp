@@ -4,6 +4,7 @@
 // reference: the show start is read as a ratio of the open.
 #include "platform/pptx/Host.h"
 #include "runtime/clsRuntime.h"
+#include "services/AddinSession.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -87,7 +88,7 @@ void BM_ShowStart(benchmark::State& state)
         auto pres = app->Presentations()->Open(deck, false, false, false);
         const auto window = pres->SlideShowSettings()->Run();
         state.ResumeTiming();
-        auto runtime = std::make_shared<grenlow::clsRuntimeImpl>();
+        auto runtime = std::make_shared<grenlow::clsRuntimeImpl>(std::make_shared<grenlow::AddinSession>());
         runtime->SetActivePresentation(pres);
         runtime->StartTimers();
         state.PauseTiming();

@@ -1,13 +1,9 @@
 #include "addin/AddinState.h"
 
-#include "platform/host/Application.h"
 #include "platform/shell/Settings.h"
 #include "services/Product.h"
 
 namespace grenlow {
-
-std::shared_ptr<host::Application> PowerPointApp;
-bool StartupFailure = false;
 
 QString WebSiteAddress() { return QStringLiteral("https://www.kelbrin.example/grenlow"); }
 

@@ -8,7 +8,7 @@
 #include "model/clsPresentation.h"
 #include "platform/host/Application.h"
 #include "platform/vb/Steps.h"
-#include "services/Globals.h"
+#include "services/AddinSession.h"
 #include "services/modDebug.h"
 #include "services/modGlobalFunctions.h"
 
@@ -56,7 +56,10 @@ private:
     std::weak_ptr<CommandInterface> owner_;
 };
 
-CommandInterface::CommandInterface() = default;
+CommandInterface::CommandInterface(std::shared_ptr<AddinSession> session)
+    : session_(session ? std::move(session) : std::make_shared<AddinSession>())
+{
+}
 
 CommandInterface::~CommandInterface()
 {
@@ -89,7 +92,6 @@ void CommandInterface::EndSubscription()
     });
     gppApp_.reset();
     sink_.reset();
-    PowerPointApp.reset();
 }
 
 host::Application& CommandInterface::Host() const
@@ -112,7 +114,6 @@ void CommandInterface::InitHandler(std::shared_ptr<host::Application> app)
         sink_ = std::make_shared<EventSink>(weak_from_this());
         gppApp_->Subscribe(sink_);
     });
-    PowerPointApp = app;
     tracked_.clear();
     // Database waits of the connections let host events run through the host's own pump.
     s([&] {
@@ -123,14 +124,21 @@ void CommandInterface::InitHandler(std::shared_ptr<host::Application> app)
         });
     });
 
-    if (!s.If([&] { return app && InstallationOK(*app); }))
+    if (!s.If([&] {
+            if (!app)
+                return false;
+            // Failed from the start of the check until it passes.
+            session_->StartupFailure = true;
+            session_->StartupFailure = !InstallationOK(*app);
+            return !session_->StartupFailure;
+        }))
         return;
 
     DebugLog(DebugInformation, Source, QStringLiteral("Opening menu"));
-    s([&] { HideUserInterfaceValue = InfoSetting(QStringLiteral("HideUserInterface")); });
-    if (HideUserInterfaceValue != QStringLiteral("1"))
+    s([&] { session_->HideUserInterfaceValue = InfoSetting(QStringLiteral("HideUserInterface")); });
+    if (session_->HideUserInterfaceValue != QStringLiteral("1"))
         BuildCommandBars();
-    CurrentDisplayType = DisplayType::Value;
+    session_->CurrentDisplayType = DisplayType::Value;
     s([&] { Host().DoEvents(); });
 }
 
@@ -174,7 +182,7 @@ std::shared_ptr<clsPresentation> CommandInterface::ActiveEntry() const
     return nullptr;
 }
 
-bool CommandInterface::Hidden() const { return HideUserInterfaceValue == QStringLiteral("1"); }
+bool CommandInterface::Hidden() const { return session_->HideUserInterfaceValue == QStringLiteral("1"); }
 
 void CommandInterface::SetOn(const QString& name, bool enabled) const
 {

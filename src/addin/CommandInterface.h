@@ -32,6 +32,7 @@ class DocumentWindow;
 
 namespace grenlow {
 
+class AddinSession;
 class clsPresentation;
 class clsRuntime;
 namespace commands {
@@ -41,9 +42,11 @@ enum class Bar;
 
 class CommandInterface : public std::enable_shared_from_this<CommandInterface> {
 public:
-    CommandInterface();
-    // Teardown: ends the subscription, clears PowerPointApp and releases the controls (without
-    // deleting them from the host's bars), the tracked presentations and the runtime.
+    // The session of the connection this object serves: every presentation it tracks and every
+    // runtime it starts is handed the same one.
+    explicit CommandInterface(std::shared_ptr<AddinSession> session);
+    // Teardown: ends the subscription and releases the controls (without deleting them from the
+    // host's bars), the tracked presentations and the runtime.
     ~CommandInterface();
     CommandInterface(const CommandInterface&) = delete;
     CommandInterface& operator=(const CommandInterface&) = delete;
@@ -97,6 +100,7 @@ public:
     void cbrDisplayColumn_Click(Ctrl& ctrl, bool& cancelDefault);
 
     // --- State, for the front end and tests ----------------------------------------------------
+    AddinSession& Session() const { return *session_; }
     const std::vector<std::shared_ptr<clsPresentation>>& TrackedPresentations() const { return tracked_; }
     std::shared_ptr<clsRuntime> SlideShowRuntime() const { return runtime_; }
     std::shared_ptr<host::Application> HostApplication() const { return gppApp_; }
@@ -141,6 +145,7 @@ private:
     void PresentationCommand(const QString& handler, const std::function<void(clsPresentation&)>& action,
                              bool goesOn, bool updateState);
 
+    std::shared_ptr<AddinSession> session_;
     std::shared_ptr<host::Application> gppApp_;
     std::shared_ptr<EventSink> sink_;
     std::vector<std::shared_ptr<clsPresentation>> tracked_;

@@ -9,7 +9,6 @@
 #include "model/modShapeFunctions.h"
 #include "platform/host/Application.h"
 #include "platform/vb/Steps.h"
-#include "services/Globals.h"
 #include "services/modDebug.h"
 #include "services/modGlobalFunctions.h"
 

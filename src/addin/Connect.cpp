@@ -6,7 +6,7 @@
 #include "platform/vb/Convert.h"
 #include "platform/vb/Steps.h"
 #include "runtime/InstallRuntime.h"
-#include "services/Globals.h"
+#include "services/AddinSession.h"
 #include "services/Product.h"
 #include "services/modDebug.h"
 #include "settings/InstallSettings.h"
@@ -34,14 +34,16 @@ void Connect::OnConnection(std::shared_ptr<host::Application> app, int connectMo
     s([] { DebugLog(DebugInformation, Source, QFileInfo(AddinLibraryPath()).completeBaseName()); });
     s([] { DebugLog(DebugInformation, Source, AddinFolder()); });
     s([] { DebugLog(DebugInformation, Source, AddinVersion()); });
+    // Each connection starts a session of its own, handed to the command interface made for it.
     s([&] {
         if (!commands_)
-            commands_ = std::make_shared<CommandInterface>();
+            commands_ = std::make_shared<CommandInterface>(std::make_shared<AddinSession>());
         commands_->InitHandler(app);
     });
-    if (StartupFailure)
+    if (commands_ && commands_->Session().StartupFailure)
         commands_.reset();
-    JustConnected = true;
+    if (commands_)
+        commands_->Session().JustConnected = true;
 }
 
 void Connect::OnDisconnection(int removeMode)
@@ -50,7 +52,7 @@ void Connect::OnDisconnection(int removeMode)
     s([] { DebugLog(DebugEvent, Source, QStringLiteral("OnDisconnection")); });
     s([&] {
         if (!commands_)
-            commands_ = std::make_shared<CommandInterface>();
+            commands_ = std::make_shared<CommandInterface>(std::make_shared<AddinSession>());
         commands_->UnInitHandler();
     });
     commands_.reset();

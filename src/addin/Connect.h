@@ -15,8 +15,9 @@ public:
     Connect();
     ~Connect() override;
 
-    // Reads "Debug", writes the start-up lines of the trace, creates the command interface (when
-    // none is held) and starts it; after a failed installation check the object is released.
+    // Reads "Debug", writes the start-up lines of the trace, creates the command interface with a
+    // fresh session (when none is held) and starts it; after a failed installation check the object
+    // is released.
     void OnConnection(std::shared_ptr<host::Application> app, int connectMode, const QString& progId) override;
     // Shuts the command interface down (a new, empty one after a failed start) and releases it.
     void OnDisconnection(int removeMode) override;

@@ -4,7 +4,7 @@
 #include "model/clsPresentation.h"
 #include "platform/host/Application.h"
 #include "platform/vb/Steps.h"
-#include "services/Globals.h"
+#include "services/AddinSession.h"
 #include "services/modDebug.h"
 
 namespace grenlow {
@@ -44,7 +44,7 @@ void CommandInterface::cmbDisplayType_Change(host::CommandBarControl& ctrl)
     ForEachDisplayButton([&](host::CommandBarControl& button) {
         s([&] { button.SetState(button.Index() == ctrl.ListIndex() ? host::msoButtonDown : host::msoButtonUp); });
     });
-    s([&] { CurrentDisplayType = ListedDisplayType(ctrl); });
+    s([&] { session_->CurrentDisplayType = ListedDisplayType(ctrl); });
     // The entry's own display type stays: the next save stores what it held before.
     if (const auto entry = ActiveEntry())
         s([&] { entry->FillValues(false); });

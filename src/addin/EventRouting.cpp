@@ -10,7 +10,7 @@
 #include "platform/shell/MessageBox.h"
 #include "platform/vb/ScopeGuard.h"
 #include "platform/vb/Steps.h"
-#include "services/Globals.h"
+#include "services/AddinSession.h"
 #include "services/ReleaseLate.h"
 #include "services/Product.h"
 #include "services/modDebug.h"
@@ -36,11 +36,11 @@ void CommandInterface::gppApp_NewPresentation(const std::shared_ptr<host::Presen
     logged([&] {
         Trace(DebugEvent, QStringLiteral("gppApp_NewPresentation"));
         Host().DoEvents();
-        if (CreatingOfflineCopy) {
+        if (session_->CreatingOfflineCopy) {
             Trace(DebugInformation, QStringLiteral("New presentation due to offline generation"));
             return;
         }
-        auto entry = std::make_shared<clsPresentation>();
+        auto entry = std::make_shared<clsPresentation>(session_);
         entry->SetActivePresentation(pres);
         if (Host().Presentations()->Count() == 1)
             tracked_.clear();
@@ -55,7 +55,7 @@ void CommandInterface::gppApp_PresentationOpen(const std::shared_ptr<host::Prese
     try {
         Trace(DebugEvent, QStringLiteral("gppApp_PresentationOpen:") + pres->FullName());
         Host().DoEvents();
-        entry = std::make_shared<clsPresentation>();
+        entry = std::make_shared<clsPresentation>(session_);
         entry->ShowProgressMeter = true;
         entry->SetActivePresentation(pres);
         tracked_.push_back(entry);
@@ -94,7 +94,7 @@ void CommandInterface::gppApp_PresentationSave(const std::shared_ptr<host::Prese
 {
     Trace(DebugEvent, QStringLiteral("gppApp_PresentationSave"));
     // The handler's own save must not run the handler again.
-    if (CreatingOfflineCopy || MarkingSaved || saving_)
+    if (session_->CreatingOfflineCopy || session_->MarkingSaved || saving_)
         return;
     const auto snapshot = tracked_;
     for (const auto& entry : snapshot) {
@@ -129,9 +129,9 @@ void CommandInterface::gppApp_SlideShowBegin(const std::shared_ptr<host::SlideSh
 {
     vb::Steps logged(LogHandlerError);
     logged([&] {
-        ErrorsOccurred = false;
+        session_->NoteShowBegin();
         Trace(DebugEvent, QStringLiteral("gppApp_SlideShowBegin"));
-        InSlideShow = true;
+        session_->InSlideShow = true;
         const auto pres = window->Presentation();
         if (!HasVersionTag(pres)) {
             Trace(DebugVariable, QStringLiteral("PresentationGrenlowEnabled:0"));
@@ -152,15 +152,15 @@ void CommandInterface::gppApp_SlideShowBegin(const std::shared_ptr<host::SlideSh
             });
         }
 
-        if (JustConnected) {
-            JustConnected = false;
+        if (session_->JustConnected) {
+            session_->JustConnected = false;
             Host().DoEvents();
         }
         if (pres->SlideShowSettings()->ShowType() == host::ppShowTypeKiosk)
             window->View()->SetPointerType(host::ppSlideShowPointerAlwaysHidden);
-        SavedAtShowBegin = pres->Saved();
+        session_->SavedAtShowBegin = pres->Saved();
         ReleaseLate(std::move(runtime_));
-        runtime_ = Neighbours::NewRuntime();
+        runtime_ = Neighbours::NewRuntime(session_);
         const auto runtime = runtime_;
         if (!runtime) {
             Trace(DebugInformation, QStringLiteral("The slide-show runtime is not available."));
@@ -190,7 +190,7 @@ void CommandInterface::gppApp_SlideShowEnd(const std::shared_ptr<host::Presentat
 {
     vb::Steps s;
     Trace(DebugEvent, QStringLiteral("gppApp_SlideShowEnd"));
-    InSlideShow = false;
+    session_->InSlideShow = false;
     if (s.If([&] { return HasVersionTag(pres); })) {
         s([&] { Trace(DebugEvent, QStringLiteral("DisplayTypeModified:") + pres->FullName()); });
         std::vector<int> keepHidden;
@@ -215,12 +215,12 @@ void CommandInterface::gppApp_SlideShowEnd(const std::shared_ptr<host::Presentat
             const auto runtime = runtime_;
             runtime->UnSetLinkedObjects();
         });
-        s([&] { pres->SetSaved(SavedAtShowBegin); });
+        s([&] { pres->SetSaved(session_->SavedAtShowBegin); });
     }
     // The show can end inside one of the runtime's own ticks (or its build): the runtime goes once
     // the current event has been handled, never under its own code.
     ReleaseLate(std::move(runtime_));
-    if (!ErrorsOccurred)
+    if (!session_->ErrorsLoggedDuringShow())
         return;
     if (InfoSetting(QStringLiteral("HideMsgBoxErrorsDuringPresentation")) == QStringLiteral("1"))
         return;

@@ -45,8 +45,6 @@ bool InstallationOK(host::Application& app)
     else if (Is2000())
         DebugLog(DebugInformation, Source, QStringLiteral("InstallationOK"));
 
-    StartupFailure = true;
-
     QString version;
     s([&] { version = app.Version(); });
     const qsizetype dot = version.indexOf(u'.');
@@ -72,7 +70,6 @@ bool InstallationOK(host::Application& app)
     if (!dataAccess([] { CreateDataAccessObject(); }))
         return false;
 
-    StartupFailure = false;
     result = true;
     if (Is2003()) {
         DebugLog(DebugInformation, Source, QStringLiteral("Installation check completed."));

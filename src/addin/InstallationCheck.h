@@ -12,7 +12,7 @@ namespace grenlow {
 // The message shown when the data access layer is missing.
 inline const QString DataAccessMissingText = QStringLiteral("Could not find Microsoft ActiveX Data Objects.");
 
-// Checks the host and the data access layer; sets StartupFailure (true until the check passes).
+// Checks the host and the data access layer; true when the add-in can start.
 // A wrong host version is only traced; missing data access is also shown in a message box.
 bool InstallationOK(host::Application& app);
 

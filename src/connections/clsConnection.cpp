@@ -14,7 +14,6 @@
 #include "platform/vb/ScopeGuard.h"
 #include "platform/vb/Steps.h"
 #include "platform/vb/VbError.h"
-#include "services/Globals.h"
 #include "services/modDebug.h"
 
 #include <QFile>
@@ -186,17 +185,11 @@ void clsConnection::SetTagString(const QString& value)
 
 // ---- opening ------------------------------------------------------------------------------------
 
-QString clsConnection::BasePresentationName() const
-{
-    // While an off-line copy is made, stored paths still resolve against the presentation being copied.
-    return CreatingOfflineCopy ? SourcePresentationName : activePresentationName_;
-}
-
 void clsConnection::OpenConnection()
 {
     const auto self = weak_from_this().lock(); // alive across the host events run while waiting
     isOpen_ = false;
-    const QString base = BasePresentationName();
+    const QString& base = activePresentationName_;
     try {
         switch (connectionType_) {
         case TextFile: OpenTextFileBody(base); break;
@@ -262,15 +255,15 @@ void clsConnection::OpenDatabaseBody(const QString& base)
     auto connection = std::make_shared<ado::Connection>();
     databaseConnection_ = connection;
     connectionStarted_ = vb::Now();
-    reading_ = true;
-    try {
-        connection->Open(LocalConnectionString(resolved), DoEventsPump());
-    } catch (...) {
-        reading_ = false;
-        connectionTimeout_ = connection->ConnectionTimeout();
-        throw;
+    {
+        vb::ScopedFlag busy(reading_);
+        try {
+            connection->Open(LocalConnectionString(resolved), DoEventsPump());
+        } catch (...) {
+            connectionTimeout_ = connection->ConnectionTimeout();
+            throw;
+        }
     }
-    reading_ = false;
     // The string may set its own time-outs; Open has read them.
     connectionTimeout_ = connection->ConnectionTimeout();
     commandTimeout_ = connection->CommandTimeout();
@@ -529,7 +522,7 @@ bool clsConnection::Requery(bool forced)
             // As OpenConnection, except that the records held stay answerable while the database is
             // reached again: lookups run by host events meanwhile see the last complete read.
             try {
-                OpenDatabaseBody(BasePresentationName());
+                OpenDatabaseBody(activePresentationName_);
             } catch (...) {
                 isOpen_ = false;
                 throw;

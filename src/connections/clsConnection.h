@@ -42,7 +42,9 @@ public:
     clsConnection(const clsConnection&) = delete;
     clsConnection& operator=(const clsConnection&) = delete;
 
-    // Full file name of the owning presentation: the base of relative stored paths.
+    // The full file name against whose folder relative stored paths resolve: the owning presentation's,
+    // or for the off-line copy's runtime the presentation being copied (the copy lives elsewhere).
+    // Whoever makes the connection sets it before opening; nothing else decides it.
     const QString& ActivePresentationName() const { return activePresentationName_; }
     void SetActivePresentationName(const QString& value) { activePresentationName_ = value; }
 
@@ -133,7 +135,6 @@ public:
     std::shared_ptr<const ado::Recordset> DataRecordset() const { return dataRecordset_; }
 
 private:
-    QString BasePresentationName() const;
     // Whether a wait begun at `started` (for a database that is not yet `ready`) has run past
     // `timeout` seconds; a file connection has timed out when it did not open.
     bool TimedOut(bool ready, const QDateTime& started, int timeout) const;

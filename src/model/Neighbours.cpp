@@ -8,6 +8,12 @@ std::shared_ptr<T> Call(const Neighbours::Creator<T>& creator)
 {
     return creator ? creator() : nullptr;
 }
+
+template <class T>
+std::shared_ptr<T> Call(const Neighbours::SessionCreator<T>& creator, const std::shared_ptr<AddinSession>& session)
+{
+    return creator ? creator(session) : nullptr;
+}
 } // namespace
 
 Neighbours& Neighbours::Instance()
@@ -42,7 +48,13 @@ std::shared_ptr<frmProgressMeterOpenPresentation> Neighbours::NewProgressMeterOp
 {
     return Call(Instance().ProgressMeterOpenPresentation);
 }
-std::shared_ptr<frmProgressMeter> Neighbours::NewProgressMeter() { return Call(Instance().ProgressMeter); }
-std::shared_ptr<clsRuntime> Neighbours::NewRuntime() { return Call(Instance().Runtime); }
+std::shared_ptr<frmProgressMeter> Neighbours::NewProgressMeter(const std::shared_ptr<AddinSession>& session)
+{
+    return Call(Instance().ProgressMeter, session);
+}
+std::shared_ptr<clsRuntime> Neighbours::NewRuntime(const std::shared_ptr<AddinSession>& session)
+{
+    return Call(Instance().Runtime, session);
+}
 
 } // namespace grenlow

@@ -21,6 +21,7 @@ class SlideShowWindow;
 
 namespace grenlow {
 
+class AddinSession;
 class clsPresentation;
 class ConnectionCollection;
 
@@ -148,6 +149,10 @@ class Neighbours {
 public:
     template <class T>
     using Creator = std::function<std::shared_ptr<T>()>;
+    // The runtime and the off-line meter work for one connection of the add-in: they are made with
+    // its session.
+    template <class T>
+    using SessionCreator = std::function<std::shared_ptr<T>(const std::shared_ptr<AddinSession>&)>;
 
     Creator<frmClockPropertyPage> ClockPropertyPage;
     Creator<frmTextFieldPropertyPage> TextFieldPropertyPage;
@@ -158,8 +163,8 @@ public:
     Creator<frmDistribution> Distribution;
     Creator<frmAbout> About;
     Creator<frmProgressMeterOpenPresentation> ProgressMeterOpenPresentation;
-    Creator<frmProgressMeter> ProgressMeter;
-    Creator<clsRuntime> Runtime;
+    SessionCreator<frmProgressMeter> ProgressMeter;
+    SessionCreator<clsRuntime> Runtime;
 
     // The process-wide factory.
     static Neighbours& Instance();
@@ -176,8 +181,8 @@ public:
     static std::shared_ptr<frmDistribution> NewDistribution();
     static std::shared_ptr<frmAbout> NewAbout();
     static std::shared_ptr<frmProgressMeterOpenPresentation> NewProgressMeterOpenPresentation();
-    static std::shared_ptr<frmProgressMeter> NewProgressMeter();
-    static std::shared_ptr<clsRuntime> NewRuntime();
+    static std::shared_ptr<frmProgressMeter> NewProgressMeter(const std::shared_ptr<AddinSession>& session);
+    static std::shared_ptr<clsRuntime> NewRuntime(const std::shared_ptr<AddinSession>& session);
 };
 
 // Resets the factory when it goes out of scope (tests).

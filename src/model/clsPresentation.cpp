@@ -18,7 +18,7 @@
 #include "platform/vb/Convert.h"
 #include "platform/vb/Steps.h"
 #include "platform/vb/VbError.h"
-#include "services/Globals.h"
+#include "services/AddinSession.h"
 #include "services/Product.h"
 #include "services/modDebug.h"
 #include "services/modGlobalFunctions.h"
@@ -79,22 +79,22 @@ private:
 
 // Reports a failure of a user command once: a message box outside a show (own errors with their
 // description, foreign ones with the filled template), a log line during one.
-int ReportCommandError(const vb::VbError& e, const Failure& failure, int style = 48)
+int ReportCommandError(const AddinSession& session, const vb::VbError& e, const Failure& failure, int style = 48)
 {
     vb::NoteLastError(e);
     const vb::VbError wrapped = vb::WrapError(e, failure.number, failure.messageTemplate);
-    return ReportError(wrapped.Description(), wrapped.Number(), wrapped.Source(), style);
+    return session.ReportError(wrapped.Description(), wrapped.Number(), wrapped.Source(), style);
 }
 
 // A failing step of binding: reported as it is outside a show, with the opening message during one.
-void ReportOpenError(const vb::VbError& e)
+void ReportOpenError(const AddinSession& session, const vb::VbError& e)
 {
     vb::NoteLastError(e);
-    if (NotInSlideShow()) {
-        ReportError(e.Description(), e.Number(), e.Source(), 48);
+    if (session.NotInSlideShow()) {
+        session.ReportError(e.Description(), e.Number(), e.Source(), 48);
     } else {
         const vb::VbError wrapped = vb::WrapError(e, OpenFailure.number, OpenFailure.messageTemplate);
-        ReportError(wrapped.Description(), wrapped.Number(), wrapped.Source(), 48);
+        session.ReportError(wrapped.Description(), wrapped.Number(), wrapped.Source(), 48);
     }
 }
 
@@ -118,11 +118,11 @@ std::shared_ptr<Window> NewWindow(vb::Steps& s, std::shared_ptr<Window> (*factor
 // Whether a linked shape whose link already names `file` can show it: a relative path is taken as
 // it is; an absolute one must be a file; a linked picture is loaded again from it when it changed
 // (outside a show: during one the runtime updates links itself).
-bool FollowLinkedFile(host::Shape& shape, const QString& file)
+bool FollowLinkedFile(host::Shape& shape, const QString& file, bool inSlideShow)
 {
     if (QDir::isAbsolutePath(file) && !QFileInfo(file).isFile())
         return false;
-    if (InSlideShow || shape.Type() != host::msoLinkedPicture)
+    if (inSlideShow || shape.Type() != host::msoLinkedPicture)
         return true;
     try {
         shape.LinkFormat()->Update();
@@ -176,6 +176,7 @@ bool UsesConnectionNumber(const clsshape& wrapper)
 // One linked shape being filled. `current` and `newValue` belong to the walk: its error handler
 // clears them, so a statement after a failing one sees them empty.
 struct FillTarget {
+    const AddinSession& session;
     const std::shared_ptr<host::Presentation>& presentation;
     std::shared_ptr<host::Slide> slide;
     int slideIndex;
@@ -198,7 +199,7 @@ void SetTextIfChanged(vb::Steps& s, FillTarget& t)
 void FillClock(vb::Steps& s, FillTarget& t)
 {
     s([&] { t.current = TextOf(t.shape)->Text(); });
-    s([&] { t.newValue = FrameTextForm(GetValueClock(t.wrapper.DateFormat(), CurrentDisplayType)); });
+    s([&] { t.newValue = FrameTextForm(GetValueClock(t.wrapper.DateFormat(), t.session.CurrentDisplayType)); });
     SetTextIfChanged(s, t);
 }
 
@@ -206,7 +207,7 @@ void FillTextField(vb::Steps& s, FillTarget& t)
 {
     s([&] { t.current = TextOf(t.shape)->Text(); });
     s([&] {
-        t.newValue = t.connection->GetValueDatabase(t.wrapper.Row(), t.wrapper.ColumnName(), CurrentDisplayType, false);
+        t.newValue = t.connection->GetValueDatabase(t.wrapper.Row(), t.wrapper.ColumnName(), t.session.CurrentDisplayType, false);
     });
     s([&] {
         if (t.newValue.isEmpty())
@@ -233,22 +234,23 @@ void FillDataObject(vb::Steps& s, FillTarget& t)
         if (s.If([&] { return !t.newValue.isEmpty(); }))
             s([&] {
                 SetLinkedObjectSource(t.presentation, t.presentation->FullName(), t.slideIndex,
-                                      t.shape->ZOrderPosition(), t.newValue, InSlideShow, InSlideShow);
+                                      t.shape->ZOrderPosition(), t.newValue, t.session.InSlideShow,
+                                      t.session.InSlideShow);
             });
     } else {
         // The same file: it is followed all the same. A missing one hides the shape; a picture whose
         // file changed is loaded again (the host leaves an unchanged one as it is); a file the host
         // will not take as a picture counts as missing.
-        s([&] { t.shape->SetVisible(FollowLinkedFile(*t.shape, resolved)); });
+        s([&] { t.shape->SetVisible(FollowLinkedFile(*t.shape, resolved, t.session.InSlideShow)); });
     }
 }
 
 void FillGraph(vb::Steps& s, FillTarget& t)
 {
     if (s.If([&] { return SlideScrollEnabled(t.slide, t.number); }))
-        s([&] { FillGraphDatasheetRow(t.shape, *t.connection, 1, InSlideShow, InSlideShow); });
+        s([&] { FillGraphDatasheetRow(t.shape, *t.connection, 1, t.session.InSlideShow, t.session.InSlideShow); });
     else
-        s([&] { FillGraphDatasheet(t.shape, *t.connection, InSlideShow, InSlideShow); });
+        s([&] { FillGraphDatasheet(t.shape, *t.connection, t.session.InSlideShow, t.session.InSlideShow); });
     s([&] { t.shape->SetVisible(true); });
 }
 
@@ -346,17 +348,21 @@ QStringList ConnectionCollection::Keys() const
 
 // ---- binding ----------------------------------------------------------------------------------
 
-clsPresentation::clsPresentation() : connections_(std::make_shared<ConnectionCollection>()) {}
+clsPresentation::clsPresentation(std::shared_ptr<AddinSession> session)
+    : session_(session ? std::move(session) : std::make_shared<AddinSession>()),
+      connections_(std::make_shared<ConnectionCollection>())
+{
+}
 
 clsPresentation::~clsPresentation() = default;
 
 void clsPresentation::SetActivePresentation(std::shared_ptr<host::Presentation> presentation)
 {
     // Every failing step is reported once and binding goes on with the next one.
-    vb::Steps s(ReportOpenError);
+    vb::Steps s([this](const vb::VbError& e) { ReportOpenError(*session_, e); });
 
     presentation_ = std::move(presentation);
-    if (CreatingOfflineCopy)
+    if (session_->CreatingOfflineCopy)
         return;
 
     if (s.If([&] { return ShowProgressMeter && HasVersionTag(presentation_); })) {
@@ -399,7 +405,7 @@ void clsPresentation::SetActivePresentation(std::shared_ptr<host::Presentation> 
 
 void clsPresentation::ReadPresentationTags()
 {
-    vb::Steps s(ReportOpenError);
+    vb::Steps s([this](const vb::VbError& e) { ReportOpenError(*session_, e); });
 
     std::shared_ptr<host::Tags> tags;
     int count = 0;
@@ -410,8 +416,8 @@ void clsPresentation::ReadPresentationTags()
     int ignored = 0; // connection tags whose numbers are above 999: no connections
     QString firstIgnored;
     for (int i = 1; i <= count; ++i) {
-        if (JustConnected) {
-            JustConnected = false;
+        if (session_->JustConnected) {
+            session_->JustConnected = false;
             s([&] { DoEvents(); });
         }
         // A pumped event may have changed the tags: an index past the end fails like any statement.
@@ -460,7 +466,7 @@ void clsPresentation::SetDisplayTypeValue(grenlow::DisplayType value)
 {
     vb::Steps s;
     s([&] { displayType_ = value; });
-    s([&] { CurrentDisplayType = value; });
+    s([&] { session_->CurrentDisplayType = value; });
     s([&] { FillValues(false); });
 }
 
@@ -485,7 +491,7 @@ void clsPresentation::FillValues(bool requery)
     vb::Steps s([&](const vb::VbError& e) {
         vb::NoteLastError(e);
         cursor.Restore();
-        if (NotInSlideShow()) {
+        if (session_->NotInSlideShow()) {
             if (!cancelled) {
                 const int answer = shell::MsgBox(vb::FillTemplate(FillFailure.messageTemplate, e.Description()),
                                                  shell::vbOKCancel | shell::vbExclamation, ProductTitle());
@@ -535,7 +541,7 @@ void clsPresentation::FillValues(bool requery)
             const LinkFiller* filler = FillerOf(wrapper.SourceType());
             if (!filler)
                 continue;
-            FillTarget target{presentation_, slide, slideIndex, shape, wrapper, QString(), nullptr, current, newValue};
+            FillTarget target{*session_, presentation_, slide, slideIndex, shape, wrapper, QString(), nullptr, current, newValue};
             if (filler->needsConnection) {
                 target.number = wrapper.ConnectionTagNumber();
                 if (!s.If([&] {
@@ -569,7 +575,7 @@ void clsPresentation::SetVersionTag()
 {
     // A presentation whose version tag is not written would lose its links on the next save
     // preparation without a word: the failure is reported like the other tag writes'.
-    vb::Steps s([](const vb::VbError& e) { ReportCommandError(e, VersionTagFailure); });
+    vb::Steps s([this](const vb::VbError& e) { ReportCommandError(*session_, e, VersionTagFailure); });
     s([&] { WriteTag(*presentation_->Tags(), tagkey::Version, QStringLiteral("1")); });
 }
 
@@ -592,7 +598,7 @@ void clsPresentation::SetDisplayType()
     vb::Steps s;
     if (!s.If([&] { return HasVersionTag(presentation_); }))
         return;
-    vb::Steps writing([](const vb::VbError& e) { ReportCommandError(e, DisplayTypeTagFailure); });
+    vb::Steps writing([this](const vb::VbError& e) { ReportCommandError(*session_, e, DisplayTypeTagFailure); });
     // The tag written fails as a whole: a failure keeps the one the deck had.
     writing([&] {
         WriteTag(*presentation_->Tags(), tagkey::DisplayType, QString::number(DisplayTypeNumber(displayType_)));
@@ -619,7 +625,7 @@ bool clsPresentation::SetConnectionTags(const ConnectionCollection& newList,
 
     // Every tag value is made before any tag is touched, and a write that fails puts the old tags
     // back: the deck keeps its connections and its links as they were, and the caller keeps its list.
-    vb::Steps writing([](const vb::VbError& e) { ReportCommandError(e, ConnectionTagsFailure); });
+    vb::Steps writing([this](const vb::VbError& e) { ReportCommandError(*session_, e, ConnectionTagsFailure); });
     const bool written = writing([&] {
         std::vector<TagEntry> fresh;
         for (const auto& [key, connection] : value) {
@@ -688,7 +694,7 @@ void clsPresentation::DeleteSlideTags(std::int16_t slideIndex)
 bool clsPresentation::SetSlideTags(const clsSlide& slideProp, std::int16_t slideIndex)
 {
     EnsureVersionTag();
-    vb::Steps writing([](const vb::VbError& e) { ReportCommandError(e, SlideTagsFailure); });
+    vb::Steps writing([this](const vb::VbError& e) { ReportCommandError(*session_, e, SlideTagsFailure); });
     return writing([&] {
         // Everything is built before anything is deleted, so a value that cannot be built leaves
         // the slide's settings as they were.
@@ -720,7 +726,7 @@ bool clsPresentation::SetDistributionListTags(const QDateTime& timeStart, const 
                                               const QStringList& value)
 {
     EnsureVersionTag();
-    vb::Steps writing([](const vb::VbError& e) { ReportCommandError(e, DistributionFailure); });
+    vb::Steps writing([this](const vb::VbError& e) { ReportCommandError(*session_, e, DistributionFailure); });
     return writing([&] {
         // One form that reads back the same under every regional setting (ISO 8601, local time);
         // the dialog also reads the regional form that older decks hold.
@@ -847,7 +853,7 @@ void clsPresentation::CreateOfflinePPT()
     std::shared_ptr<frmProgressMeter> meter;
     try {
         DoEvents();
-        meter = Neighbours::NewProgressMeter();
+        meter = Neighbours::NewProgressMeter(session_);
         if (!meter) {
             TraceMissingWindow("frmProgressMeter");
             return;
@@ -858,13 +864,13 @@ void clsPresentation::CreateOfflinePPT()
     } catch (...) {
         const vb::VbError e = vb::CurrentError();
         vb::NoteLastError(e);
-        CreatingOfflineCopy = false;
-        SourcePresentationName.clear();
+        session_->CreatingOfflineCopy = false;
+        session_->SourcePresentationName.clear();
         meter.reset();
         // Said as the copy's failure, whatever the error: its cause (a source that cannot be read, say)
         // was already shown once when the deck was opened.
         const vb::VbError wrapped = vb::WrapError(e, OfflineFailure.number, OfflineFailure.messageTemplate);
-        ReportError(vb::FillTemplate(OfflineFailure.messageTemplate, e.Description()), wrapped.Number(), wrapped.Source());
+        session_->ReportError(vb::FillTemplate(OfflineFailure.messageTemplate, e.Description()), wrapped.Number(), wrapped.Source());
     }
 }
 

@@ -22,6 +22,7 @@ class Presentation;
 
 namespace grenlow {
 
+class AddinSession;
 class clsConnection;
 class clsSlide;
 class frmProgressMeterOpenPresentation;
@@ -64,10 +65,14 @@ private:
 
 class clsPresentation : public std::enable_shared_from_this<clsPresentation> {
 public:
-    clsPresentation();
+    // The session of the add-in connection that tracks the presentation: the display type, whether a
+    // show runs or an off-line copy is made, and where failures are reported.
+    explicit clsPresentation(std::shared_ptr<AddinSession> session);
     ~clsPresentation();
     clsPresentation(const clsPresentation&) = delete;
     clsPresentation& operator=(const clsPresentation&) = delete;
+
+    AddinSession& Session() const { return *session_; }
 
     // Set true by the host's open event before binding: binding may then show the opening meter.
     bool ShowProgressMeter = false;
@@ -84,7 +89,7 @@ public:
 
     // The stored display type (None until chosen or read from the tag).
     grenlow::DisplayType DisplayType() const { return displayType_; }
-    // Stores the display type, makes it the add-in's current one and fills the presentation.
+    // Stores the display type, makes it the session's current one and fills the presentation.
     void SetDisplayTypeValue(grenlow::DisplayType value);
 
     // Reads every connection again when requery is set, then fills every linked shape. Never raises.
@@ -151,6 +156,7 @@ private:
     void ReadPresentationTags();
     bool SelectionHoldsShapes() const;
 
+    std::shared_ptr<AddinSession> session_;
     std::shared_ptr<host::Presentation> presentation_;
     std::shared_ptr<ConnectionCollection> connections_;
     grenlow::DisplayType displayType_ = grenlow::DisplayType::None;

@@ -6,7 +6,7 @@
 #include "pages/PageSupport.h"
 #include "platform/host/Application.h"
 #include "platform/vb/Steps.h"
-#include "services/Globals.h"
+#include "services/AddinSession.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -42,6 +42,9 @@ void ShapePage::TakeSelection(std::shared_ptr<clsPresentation> presentation,
 {
     vb::Steps s;
     ownerPresentation_ = std::move(presentation);
+    // "No preview" is a choice of the session the presentation belongs to.
+    if (chkNoPreview_ && chkNoPreview_->isChecked() != (ownerPresentation_ && ownerPresentation_->Session().NoPreview))
+        ApplyNoPreviewChoice();
     s([&] { hostSelection_ = ownerPresentation_->ActivePresentation()->Application()->ActiveWindow()->Selection(); });
     shapeWrappers_.clear();
     // A selected group stands for the shapes inside it: they are what gets linked.
@@ -154,19 +157,24 @@ void ShapePage::SizeFromDesign(int widthTwips, int heightTwips)
     resize(std::max(Twips(widthTwips), hint.width()), std::max(Twips(heightTwips), hint.height()));
 }
 
+DisplayType ShapePage::CurrentDisplayType() const
+{
+    return ownerPresentation_ ? ownerPresentation_->Session().CurrentDisplayType : DisplayType::Value;
+}
+
 void ShapePage::ApplyNoPreviewChoice()
 {
     {
         const QSignalBlocker block(chkNoPreview_);
-        chkNoPreview_->setChecked(NoPreview);
+        chkNoPreview_->setChecked(ownerPresentation_ && ownerPresentation_->Session().NoPreview);
     }
     chkNoPreview_Click();
 }
 
 void ShapePage::StoreNoPreviewChoice()
 {
-    if (chkNoPreview_)
-        NoPreview = chkNoPreview_->isChecked();
+    if (chkNoPreview_ && ownerPresentation_)
+        ownerPresentation_->Session().NoPreview = chkNoPreview_->isChecked();
 }
 
 bool ShapePage::PreviewOff() const

@@ -5,6 +5,7 @@
 // preview" box with the preview it switches, and the modal showing. OK and Cancel only hide the
 // page; the opener releases it.
 #include "model/TagLayout.h"
+#include "services/DisplayType.h"
 
 #include <QDialog>
 #include <functional>
@@ -48,9 +49,9 @@ protected:
     // Esc and the window's close button are Cancel.
     void reject() override { cmdCancel_Click(); }
 
-    // Keeps the presentation and the selection of its application's active window, then wraps each
-    // selected shape (a group: each shape inside it); `prepare` gives each new wrapper its pending
-    // link kind and first values. A failing step is skipped: a selection without shapes wraps none.
+    // Keeps the presentation (the "No preview" box follows its session's choice) and the selection of
+    // its application's active window, then wraps each selected shape (a group: each shape inside
+    // it); `prepare` gives each new wrapper its pending link kind and first values. A failing step is skipped: a selection without shapes wraps none.
     void TakeSelection(std::shared_ptr<clsPresentation> presentation, const std::function<void(clsshape&)>& prepare);
     // Number of selected shapes for which the test holds (a shape whose test fails counts too);
     // counting stops at two.
@@ -75,7 +76,11 @@ protected:
     // Sizes the page to its design size in twips, or larger where its layout needs it; the page
     // can be made larger, not smaller than its layout.
     void SizeFromDesign(int widthTwips, int heightTwips);
-    // Sets the box from the shared choice and applies it as a click would.
+    // What linked shapes show in the session of the presentation that opened the page (Value until
+    // one did).
+    DisplayType CurrentDisplayType() const;
+    // Sets the box from the choice shared by the pages of the presentation's session and applies it
+    // as a click would.
     void ApplyNoPreviewChoice();
     // Stores the box in the shared choice (OK only).
     void StoreNoPreviewChoice();

@@ -5,7 +5,6 @@
 #include "pages/PageSupport.h"
 #include "platform/host/Application.h"
 #include "platform/vb/Steps.h"
-#include "services/Globals.h"
 #include "services/modGlobalFunctions.h"
 
 #include <QCheckBox>
@@ -133,7 +132,7 @@ void frmClockPropertyPageWindow::cmdClose_Click()
             refill = true;
         } else {
             // A clock text that cannot be made leaves the shape's text as it was.
-            s([&] { shape->TextFrame()->TextRange()->SetText(GetValueClock(w->DateFormat(), CurrentDisplayType)); });
+            s([&] { shape->TextFrame()->TextRange()->SetText(GetValueClock(w->DateFormat(), CurrentDisplayType())); });
         }
     }
     if (refill)

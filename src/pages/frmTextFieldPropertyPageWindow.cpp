@@ -6,7 +6,6 @@
 #include "pages/PageSupport.h"
 #include "platform/host/Application.h"
 #include "platform/vb/Steps.h"
-#include "services/Globals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -96,7 +95,7 @@ void frmTextFieldPropertyPageWindow::cmdClose_Click()
             s([&] { shape->TextFrame()->TextRange()->SetText(QString()); });
         } else if (!number.isEmpty() && !column.isEmpty() && row > 0) {
             QString text = s.Value([&] {
-                return ownerPresentation_->Connections()->Item(number)->GetValueDatabase(row, column, CurrentDisplayType,
+                return ownerPresentation_->Connections()->Item(number)->GetValueDatabase(row, column, CurrentDisplayType(),
                                                                                         false);
             }, QString());
             if (text.isEmpty())

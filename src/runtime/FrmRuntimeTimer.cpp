@@ -12,7 +12,7 @@
 #include "platform/vb/ScopeGuard.h"
 #include "platform/vb/Steps.h"
 #include "platform/vb/VbError.h"
-#include "services/Globals.h"
+#include "services/AddinSession.h"
 #include "services/modDebug.h"
 #include "services/modGlobalFunctions.h"
 #include "services/modGraph.h"
@@ -91,7 +91,9 @@ public:
         if (!form_.loggedTickErrors_.insert(text).second)
             return;
         vb::Steps quiet;
-        quiet([&] { ReportError(text, own ? e.Number() : vb::OwnError(RequeryErrorNumber), e.Source(), 48); });
+        quiet([&] {
+            form_.Session().ReportError(text, own ? e.Number() : vb::OwnError(RequeryErrorNumber), e.Source(), 48);
+        });
     }
 
 private:
@@ -101,7 +103,8 @@ private:
     vb::Steps steps_; // its handler refers to this runner: not copied
 };
 
-FrmRuntimeTimer::FrmRuntimeTimer()
+FrmRuntimeTimer::FrmRuntimeTimer(std::shared_ptr<AddinSession> session)
+    : session_(session ? std::move(session) : std::make_shared<AddinSession>())
 {
     setObjectName(QStringLiteral("FrmRuntimeTimer"));
     tmrRefreshLinkedObjects_ = new RuntimeTimer(this, QStringLiteral("tmrRefreshLinkedObjects"), 2500, false);
@@ -263,7 +266,7 @@ public:
         const auto shown = std::move(shown_);
         vb::Steps s;
         if (s.If([&] { return !shown->Saved(); })) {
-            vb::ScopedFlag marking(MarkingSaved);
+            vb::ScopedFlag marking(form_.Session().MarkingSaved);
             s([&] { shown->SetSaved(true); });
         }
     }
@@ -420,18 +423,18 @@ void FrmRuntimeTimer::RequeryConnection(int number)
         const bool own = e.IsOwn();
         const QString text = own ? e.Description() : vb::FillTemplate(RequeryTemplate, e.Description());
         vb::Steps quiet;
-        quiet([&] { ReportError(text, own ? e.Number() : vb::OwnError(RequeryErrorNumber), e.Source(), 48); });
+        quiet([&] { session_->ReportError(text, own ? e.Number() : vb::OwnError(RequeryErrorNumber), e.Source(), 48); });
     }
 }
 
 void FrmRuntimeTimer::KeepPresentationSaved()
 {
     vb::Steps s;
-    if (!SavedAtShowBegin)
+    if (!session_->SavedAtShowBegin)
         return;
     if (vb::Now() > nextKeepSavedTime_) {
         {
-            vb::ScopedFlag marking(MarkingSaved);
+            vb::ScopedFlag marking(session_->MarkingSaved);
             s([&] { Shown()->SetSaved(true); });
         }
         nextKeepSavedTime_ = vb::Now().addSecs(60 * 60);
@@ -586,9 +589,9 @@ void FrmRuntimeTimer::RefreshRecord(int n, clsRTShapeInfo& r, const std::shared_
     if (r.SourceType == LinkKind::Graph) {
         if (r.IsScrolling)
             FillGraphDatasheetRow(shape, *connection, static_cast<std::int32_t>(vb::RoundHalfEven(r.ScrollRow)),
-                                  InSlideShow, InSlideShow);
+                                  session_->InSlideShow, session_->InSlideShow);
         else
-            FillGraphDatasheet(shape, *connection, InSlideShow, InSlideShow);
+            FillGraphDatasheet(shape, *connection, session_->InSlideShow, session_->InSlideShow);
         // A graph shows data whenever its connection holds records.
         found = connection->RecordCount() > 0;
     }
@@ -600,7 +603,7 @@ void FrmRuntimeTimer::ReportRecordFailure(int slideIndex, const clsRTShapeInfo& 
         return; // logged once; the record is tried again at every refresh
     const QString text = RecordFailureText(r, slideIndex, e.Description());
     vb::Steps quiet;
-    quiet([&] { ReportError(text, e.IsOwn() ? e.Number() : vb::OwnError(RefreshErrorNumber), Source, 48); });
+    quiet([&] { session_->ReportError(text, e.IsOwn() ? e.Number() : vb::OwnError(RefreshErrorNumber), Source, 48); });
 }
 
 void FrmRuntimeTimer::CalcScrollIndexes()

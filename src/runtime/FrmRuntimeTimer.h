@@ -41,9 +41,13 @@ class VbError;
 
 namespace grenlow {
 
+class AddinSession;
+
 class FrmRuntimeTimer : public QObject, public std::enable_shared_from_this<FrmRuntimeTimer> {
 public:
-    FrmRuntimeTimer();
+    // The session of the add-in connection whose show this form keeps current: its saved mark at
+    // show begin, the flag that tells the save handler a re-mark is no save, where failures go.
+    explicit FrmRuntimeTimer(std::shared_ptr<AddinSession> session);
     ~FrmRuntimeTimer() override;
 
     // The hand-over.
@@ -98,6 +102,8 @@ public:
     RuntimeTimer& tmrClock() { return *tmrClock_; }
     RuntimeTimer& tmrRefreshLinkedObjects() { return *tmrRefreshLinkedObjects_; }
 
+    AddinSession& Session() const { return *session_; }
+
     // State (tests).
     double CurrentSlide() const { return currentSlide_; }
     double ShowSlideCount() const { return showSlideCount_; }
@@ -133,6 +139,7 @@ private:
     std::shared_ptr<host::Slide> SlideAt(int index) const;
     const ShapeInfoCollection* ShapesOf(int slideIndex) const;
 
+    std::shared_ptr<AddinSession> session_;
     std::shared_ptr<host::SlideShowWindow> window_;
     SlideInfoList slideInfo_;
     ShapeInfoList slideInfoShapes_;

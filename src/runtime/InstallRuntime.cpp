@@ -16,11 +16,11 @@ bool HasWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instanc
 void InstallRuntime()
 {
     Neighbours& n = Neighbours::Instance();
-    n.Runtime = [] { return std::make_shared<clsRuntimeImpl>(); };
-    n.ProgressMeter = []() -> std::shared_ptr<frmProgressMeter> {
+    n.Runtime = [](const std::shared_ptr<AddinSession>& session) { return std::make_shared<clsRuntimeImpl>(session); };
+    n.ProgressMeter = [](const std::shared_ptr<AddinSession>& session) -> std::shared_ptr<frmProgressMeter> {
         if (!HasWidgets())
             return nullptr;
-        return std::make_shared<frmProgressMeterWindow>();
+        return std::make_shared<frmProgressMeterWindow>(session);
     };
     n.ProgressMeterOpenPresentation = []() -> std::shared_ptr<frmProgressMeterOpenPresentation> {
         if (!HasWidgets())

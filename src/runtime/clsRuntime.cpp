@@ -15,7 +15,7 @@
 #include "platform/vb/Steps.h"
 #include "platform/vb/VbError.h"
 #include "runtime/FrmRuntimeTimer.h"
-#include "services/Globals.h"
+#include "services/AddinSession.h"
 #include "services/modDebug.h"
 #include "services/modGraph.h"
 #include "services/ReleaseLate.h"
@@ -64,7 +64,17 @@ void RemoveOwnTags(host::Tags& tags)
 }
 } // namespace
 
-clsRuntimeImpl::clsRuntimeImpl() = default;
+clsRuntimeImpl::clsRuntimeImpl(std::shared_ptr<AddinSession> session)
+    : session_(session ? std::move(session) : std::make_shared<AddinSession>())
+{
+}
+
+QString clsRuntimeImpl::DataPathBase() const
+{
+    if (session_->CreatingOfflineCopy && !session_->SourcePresentationName.isEmpty())
+        return session_->SourcePresentationName;
+    return presentation_->FullName();
+}
 
 clsRuntimeImpl::~clsRuntimeImpl()
 {
@@ -181,7 +191,7 @@ void clsRuntimeImpl::ReportBuildFailure(const QString& where)
     vb::NoteLastError(e);
     vb::Steps quiet;
     quiet([&] {
-        ReportError(where + e.Description(), e.IsOwn() ? e.Number() : vb::OwnError(OpeningErrorNumber), Source, 48);
+        session_->ReportError(where + e.Description(), e.IsOwn() ? e.Number() : vb::OwnError(OpeningErrorNumber), Source, 48);
     });
 }
 
@@ -363,7 +373,7 @@ bool clsRuntimeImpl::OpenConnections(host::Tags& presTags)
             if (!connectionUsed_[n])
                 continue;
             connection = std::make_shared<clsConnection>();
-            connection->SetActivePresentationName(presentation_->FullName());
+            connection->SetActivePresentationName(DataPathBase());
             connection->SetConnectionTagNumber(number);
             connection->SetTagString(presTags.Value(i));
             defined = true;
@@ -458,7 +468,7 @@ void clsRuntimeImpl::StartTimers()
 {
     KeepAlive<clsRuntimeImpl> keep(this);
     try {
-        auto form = std::make_shared<FrmRuntimeTimer>();
+        auto form = std::make_shared<FrmRuntimeTimer>(session_);
         timerForm_ = form;
         form->SetConnections(runtimeConnections_);
         form->SetSlideInfo(slidesInfo_);
@@ -498,15 +508,16 @@ void clsRuntimeImpl::StartTimers()
         struct KeepMark {
             std::shared_ptr<host::Presentation> pres;
             bool saved;
+            AddinSession& session;
             ~KeepMark()
             {
                 vb::Steps quiet;
                 if (saved && !quiet.Value([&] { return pres->Saved(); }, true)) {
-                    vb::ScopedFlag marking(MarkingSaved);
+                    vb::ScopedFlag marking(session.MarkingSaved);
                     quiet([&] { pres->SetSaved(true); });
                 }
             }
-        } keepMark{presentation_, savedBefore};
+        } keepMark{presentation_, savedBefore, *session_};
         form->SetCurrentSlide(form->ShownSlideIndex());
         form->RefreshClocks(presentation_->Slides()->Item(1), 1, vb::Now());
         // A first refresh can end the show (hiding the only slide with data); the rest then stops.
@@ -833,7 +844,7 @@ void clsRuntimeImpl::WriteText(clsConnection& connection, const clsRTShapeInfo& 
 void clsRuntimeImpl::WriteLinkedObject(clsConnection& connection, const clsRTShapeInfo& record, std::int32_t row,
                                        host::Shape& shape, int slideIndex)
 {
-    const QString base = SourcePresentationName.isEmpty() ? presentation_->FullName() : SourcePresentationName;
+    const QString base = DataPathBase();
     const QString current = shape.Visible() ? shape.LinkFormat()->SourceFullName() : QString();
     const QString value =
         row > 0 ? connection.GetValueObject(row, record.Column, record.Folder, record.Extension, DisplayType::Value, false) : QString();

@@ -28,6 +28,7 @@ class Tags;
 
 namespace grenlow {
 
+class AddinSession;
 class FrmRuntimeTimer;
 class clsConnection;
 struct ShapeLink;
@@ -44,7 +45,9 @@ public:
 
 class clsRuntimeImpl : public clsRuntime, public std::enable_shared_from_this<clsRuntimeImpl> {
 public:
-    clsRuntimeImpl();
+    // The session of the add-in connection the runtime serves (the show's flags, where failures go,
+    // the presentation an off-line copy is made of).
+    explicit clsRuntimeImpl(std::shared_ptr<AddinSession> session);
     ~clsRuntimeImpl() override;
     clsRuntimeImpl(const clsRuntimeImpl&) = delete;
     clsRuntimeImpl& operator=(const clsRuntimeImpl&) = delete;
@@ -179,6 +182,11 @@ private:
                     const std::shared_ptr<host::Shape>& shape);
     void EmbedLinkedPicture(const std::shared_ptr<host::Slide>& slide, const std::shared_ptr<host::Shape>& shape);
 
+    // The full name relative data paths resolve against: the presentation's own, or while the
+    // off-line copy is converted, the presentation being copied (the copy lives in the temporary folder).
+    QString DataPathBase() const;
+
+    std::shared_ptr<AddinSession> session_;
     std::shared_ptr<host::Presentation> presentation_;
     double minRefreshRate_ = 999999999;
     double minScrollTime_ = 0;

@@ -7,7 +7,7 @@
 #include "platform/vb/Secrets.h"
 #include "platform/vb/Steps.h"
 #include "platform/vb/VbError.h"
-#include "services/Globals.h"
+#include "services/AddinSession.h"
 #include "services/Product.h"
 #include "services/modDebug.h"
 #include "services/modGlobalFunctions.h"
@@ -28,10 +28,10 @@ std::function<void(frmProgressMeterWindow&)>& ModalRunner()
     return runner;
 }
 
-void ClearOfflineState()
+void ClearOfflineState(AddinSession& session)
 {
-    CreatingOfflineCopy = false;
-    SourcePresentationName.clear();
+    session.CreatingOfflineCopy = false;
+    session.SourcePresentationName.clear();
 }
 
 // The meter whose job is set up and has not ended yet; a second job is refused meanwhile.
@@ -50,8 +50,9 @@ void PublishOutcome(const QString& outcome)
 }
 } // namespace
 
-frmProgressMeterWindow::frmProgressMeterWindow()
-    : MeterWindow(QStringLiteral("frmProgressMeter"), 195, 1485, false)
+frmProgressMeterWindow::frmProgressMeterWindow(std::shared_ptr<AddinSession> session)
+    : MeterWindow(QStringLiteral("frmProgressMeter"), 195, 1485, false),
+      session_(session ? std::move(session) : std::make_shared<AddinSession>())
 {
     tmrAction_ = new RuntimeTimer(this, QStringLiteral("tmrAction"), 50, false);
     tmrAction_->OnTick([this] { RunJob(); });
@@ -82,10 +83,10 @@ void frmProgressMeterWindow::Unload()
 void frmProgressMeterWindow::SetActivePresentation(std::shared_ptr<host::Presentation> presentation)
 {
     if (PendingJob() && PendingJob() != this) {
-        // One job at a time: the running one owns the process-wide off-line state.
+        // One job at a time: the running one owns the off-line state of its session.
         vb::Steps quiet;
-        quiet([] {
-            ReportError(QStringLiteral("An off-line presentation is being created. Try again when it is ready."),
+        quiet([&] {
+            session_->ReportError(QStringLiteral("An off-line presentation is being created. Try again when it is ready."),
                         vb::OwnError(OfflineErrorNumber), QStringLiteral("frmProgressMeter"), shell::vbExclamation);
         });
         return;
@@ -93,12 +94,12 @@ void frmProgressMeterWindow::SetActivePresentation(std::shared_ptr<host::Present
     std::int32_t steps = 0;
     try {
         source_ = presentation;
-        runtime_ = std::make_shared<clsRuntimeImpl>();
+        runtime_ = std::make_shared<clsRuntimeImpl>(session_);
         runtime_->OfflineBuild = true;
         runtime_->SetActivePresentation(presentation);
         DoEvents();
-        CreatingOfflineCopy = true;
-        SourcePresentationName = presentation->FullName();
+        session_->CreatingOfflineCopy = true;
+        session_->SourcePresentationName = presentation->FullName();
         const std::int32_t slides = runtime_->SlideCount(true);
         runtime_.reset();
         SetTitle(QStringLiteral("Creating off-line presentation..."));
@@ -113,7 +114,7 @@ void frmProgressMeterWindow::SetActivePresentation(std::shared_ptr<host::Present
         vb::NoteLastError(e);
         runtime_.reset();
         Unload();
-        ClearOfflineState();
+        ClearOfflineState(*session_);
         PublishOutcome(QStringLiteral("failed\t") + e.Description());
         throw e;
     }
@@ -185,7 +186,7 @@ void frmProgressMeterWindow::RunJob()
         copy_ = source_->Application()->Presentations()->Open(copyFileName_, false, false, true);
         DoEvents();
         SetNewStepValue(StepValue() + 1);
-        runtime_ = std::make_shared<clsRuntimeImpl>();
+        runtime_ = std::make_shared<clsRuntimeImpl>(session_);
         runtime_->OfflineBuild = true;
         runtime_->SetActivePresentation(copy_);
         DoEvents();
@@ -195,7 +196,7 @@ void frmProgressMeterWindow::RunJob()
         const QStringList notEmbedded = runtime_->PicturesNotEmbedded();
         const QStringList skipped = runtime_->SkippedRecords();
         DoEvents();
-        ClearOfflineState();
+        ClearOfflineState(*session_);
         SetNewStepValue(Steps());
         copy_->SetSaved(false);
         hide();
@@ -229,7 +230,7 @@ void frmProgressMeterWindow::RunJob()
         vb::Steps s;
         s([&] { tmrAction_->SetEnabled(false); });
         s([&] { SetRemainingTimerEnabled(false); });
-        ClearOfflineState();
+        ClearOfflineState(*session_);
         runtime_.reset();
         // A half-converted copy still holds the system's tags (connection strings too): it is closed
         // unsaved and its file removed, with the placeholder.
@@ -247,7 +248,7 @@ void frmProgressMeterWindow::RunJob()
         PublishOutcome(QStringLiteral("failed\t") + e.Description());
         // During a show the failure goes to the error log instead of a box over the show.
         s([&] {
-            ReportError(vb::FillTemplate(QStringLiteral("Error while creating off-line presentation. \r\n%1"),
+            session_->ReportError(vb::FillTemplate(QStringLiteral("Error while creating off-line presentation. \r\n%1"),
                                          e.Description()),
                         e.Number(), e.Source(), shell::vbCritical);
         });

@@ -1,7 +1,7 @@
 #pragma once
 // The off-line meter: the shared meter window that also drives the off-line copy job. Setting the
-// presentation prepares the job (it counts the copy's slides on a throw-away runtime, sets the
-// process-wide CreatingOfflineCopy and starts the action timer); the first tick of tmrAction saves a
+// presentation prepares the job (it counts the copy's slides on a throw-away runtime, marks its
+// session as creating an off-line copy of that presentation and starts the action timer); the first tick of tmrAction saves a
 // copy under a temporary name, opens it, builds a runtime on it, converts it and tells the user that
 // the copy is ready. With more than four steps the meter is shown modally and the assignment returns
 // when the job has ended. The converted copy (a .pptx in the temporary folder) stays open, unsaved,
@@ -31,7 +31,9 @@ class frmProgressMeterWindow : public MeterWindow,
                                public OfflineMeter,
                                public std::enable_shared_from_this<frmProgressMeterWindow> {
 public:
-    frmProgressMeterWindow();
+    // The session of the add-in connection that asked for the copy: it says meanwhile that a copy is
+    // being made and of which presentation.
+    explicit frmProgressMeterWindow(std::shared_ptr<AddinSession> session);
     ~frmProgressMeterWindow() override;
 
     // Prepares and starts the job. A failure of the preparation unloads the meter and is raised
@@ -62,6 +64,7 @@ private:
     void ShowModal();
     void ReleaseSelf();
 
+    std::shared_ptr<AddinSession> session_;
     RuntimeTimer* tmrAction_;
     std::shared_ptr<host::Presentation> source_;
     std::shared_ptr<host::Presentation> copy_;

@@ -15,9 +15,7 @@
 
 namespace grenlow {
 
-bool ErrorsOccurred = false;
 bool DebugLogEnabled = false;
-bool InSlideShow = false;
 bool ErrorLogCleared = false;
 bool DebugTraceCleared = false;
 
@@ -30,6 +28,7 @@ struct LogState {
     std::function<bool(const QString&)> writable;
     QSet<QString> deleted;  // files already deleted since loading
     QString lastErrorLog;   // the error log last written
+    std::uint64_t errorLines = 0; // lines written to the error log
 };
 
 LogState& State()
@@ -163,10 +162,12 @@ void LogError(const QString& text)
         const QString written = WriteLine(kErrorLogName, text, ErrorLogCleared);
         if (!written.isEmpty()) {
             State().lastErrorLog = written;
-            ErrorsOccurred = true;
+            ++State().errorLines;
         }
     });
 }
+
+std::uint64_t ErrorLogLineCount() { return State().errorLines; }
 
 void DebugLog(int level, const QString& source, const QString& message)
 {

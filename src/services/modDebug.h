@@ -1,7 +1,8 @@
 #pragma once
 // The error log "errors.txt" and the debug trace ("<add-in file name>.dbg") in the add-in's folder,
-// and the rule by which errors are reported: a message box outside a slide show, a log line during
-// one. Each file is deleted the first time it is written after the add-in was loaded.
+// written by every layer. Each file is deleted the first time it is written after the add-in was
+// loaded. (The rule by which an error is reported to a person, a message box outside a slide show and
+// a log line during one, belongs to the add-in's session: AddinSession::ReportError.)
 //
 // Line format of both files: general date and time, ".", three millisecond digits, a blank, the text,
 // CR LF. Passwords of connection strings are masked in every line.
@@ -14,18 +15,17 @@
 
 namespace grenlow {
 
-// Set when a line was written to the error log; cleared at show begin, read at show end.
-extern bool ErrorsOccurred;
 // From the setting "Debug" at connection; the trace is written only while it is true.
 extern bool DebugLogEnabled;
-// True from slide-show begin to slide-show end.
-extern bool InSlideShow;
 // Set once the error log / the debug trace has been deleted after loading; never reset.
 extern bool ErrorLogCleared;
 extern bool DebugTraceCleared;
 
 // Appends the text as a line to the error log. Never fails toward the caller.
 void LogError(const QString& text);
+// The lines written to the error log since the process began (a show compares it at its end with
+// the count at its start).
+std::uint64_t ErrorLogLineCount();
 
 // Debug-trace levels.
 constexpr int DebugEvent = 0;
@@ -53,13 +53,6 @@ bool AppendLogLine(const QString& path, const QString& text);
 
 // Opens the error log with the program associated with text files; the result is not examined.
 void ShowErrorLog();
-
-// True exactly when no slide show runs.
-bool NotInSlideShow();
-
-// Reports an error once: outside a slide show a message box titled ProductTitle() (returns the
-// answer), during one a line "<text> (<number>-<source>)" in the error log (returns vbOK).
-int ReportError(const QString& text, std::int32_t number, const QString& source, int style = 48);
 
 // Where the files go: the add-in's folder while it can be written, otherwise the fallback folder.
 QString LogFolder();

@@ -14,6 +14,7 @@
 #include "platform/shell/MessageBox.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Steps.h"
+#include "services/AddinSession.h"
 #include "services/modDebug.h"
 #include "services/modGraph.h"
 #include "settings/SettingsSupport.h"
@@ -442,9 +443,10 @@ bool frmSlidePropertyPageWindow::RefuseBox(QLineEdit* box)
 
 bool frmSlidePropertyPageWindow::SaveSlideTags()
 {
-    vb::Steps s([](const vb::VbError& e) {
+    vb::Steps s([this](const vb::VbError& e) {
         vb::NoteLastError(e);
-        ReportError(e.Description(), e.Number(), e.Source());
+        if (presentation_)
+            presentation_->Session().ReportError(e.Description(), e.Number(), e.Source());
     });
     // SetSlideTags reports its own failures.
     return s.Value([&] {

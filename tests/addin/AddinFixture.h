@@ -14,7 +14,7 @@
 #include "platform/shell/MessageBox.h"
 #include "platform/shell/Settings.h"
 #include "platform/vb/VbError.h"
-#include "services/Globals.h"
+#include "services/AddinSession.h"
 #include "services/Product.h"
 #include "services/modDebug.h"
 #include "support/GlobalState.h"
@@ -107,16 +107,7 @@ protected:
         ResetLogFiles();
         SetDataAccessDriver(QString());
         DebugLogEnabled = false;
-        CurrentDisplayType = DisplayType::Value;
-        HideUserInterfaceValue.clear();
-        JustConnected = false;
-        CreatingOfflineCopy = false;
-        MarkingSaved = false;
-        InSlideShow = false;
-        ErrorsOccurred = false;
-        StartupFailure = false;
-        PowerPointApp.reset();
-        Neighbours::Instance().Runtime = [this] {
+        Neighbours::Instance().Runtime = [this](const std::shared_ptr<AddinSession>&) {
             auto runtime = std::make_shared<ScriptedRuntime>(&calls);
             runtime->failStart = runtimeFailsStart;
             runtime->failNext = runtimeFailsNext;
@@ -160,6 +151,8 @@ protected:
     }
 
     std::shared_ptr<CommandInterface> Addin() const { return connect ? connect->CommandInterfaceObject() : nullptr; }
+    // The session of the add-in's connection (while it is connected).
+    AddinSession& Session() const { return Addin()->Session(); }
     host::CommandBarControl Ctl(const QString& name) const { return app->CommandBars().FindControl(name); }
 
     QStringList TraceLines() const

@@ -37,7 +37,7 @@ TEST_F(Commands, ComboBoxChangesWhatIsShownButNotWhatIsSaved)
     auto pres = OpenDeck();
     ASSERT_TRUE(Ctl(QStringLiteral("cmbDisplayType")).Choose(3));
     EXPECT_EQ(PressedDisplayButton(), 3);
-    EXPECT_EQ(CurrentDisplayType, DisplayType::Column);
+    EXPECT_EQ(Session().CurrentDisplayType, DisplayType::Column);
     EXPECT_EQ(Text(pres, 1, QStringLiteral("Field")), QStringLiteral("Name"));
     EXPECT_EQ(Addin()->TrackedPresentations()[0]->DisplayType(), DisplayType::None);
 }
@@ -48,7 +48,7 @@ TEST_F(Commands, DisplayMenuButtonChoosesForThePresentation)
     ASSERT_TRUE(Ctl(QStringLiteral("cbrDisplayIndex")).Click());
     EXPECT_EQ(PressedDisplayButton(), 4);
     EXPECT_EQ(Ctl(QStringLiteral("cmbDisplayType")).ListIndex(), 4);
-    EXPECT_EQ(CurrentDisplayType, DisplayType::Index);
+    EXPECT_EQ(Session().CurrentDisplayType, DisplayType::Index);
     EXPECT_EQ(Text(pres, 1, QStringLiteral("Field")), QStringLiteral("1"));
     EXPECT_EQ(Addin()->TrackedPresentations()[0]->DisplayType(), DisplayType::Index);
 }
@@ -63,7 +63,7 @@ TEST_F(Commands, DisplayChoiceWithoutATrackedPresentationOnlyMovesTheControls)
     Addin()->cbrDisplayColumn_Click(button, cancel);
     EXPECT_EQ(PressedDisplayButton(), 3);
     EXPECT_EQ(Ctl(QStringLiteral("cmbDisplayType")).ListIndex(), 3);
-    EXPECT_EQ(CurrentDisplayType, DisplayType::Value);
+    EXPECT_EQ(Session().CurrentDisplayType, DisplayType::Value);
     EXPECT_EQ(Text(pres, 1, QStringLiteral("Field")), QStringLiteral("old"));
 }
 
@@ -217,7 +217,7 @@ protected:
     {
         QStringList done(calls.begin(), calls.end());
         done += shell.Opened();
-        done << Text(pres_, 1, QStringLiteral("Field")) << QString::number(static_cast<int>(CurrentDisplayType));
+        done << Text(pres_, 1, QStringLiteral("Field")) << QString::number(static_cast<int>(Session().CurrentDisplayType));
         return done.join(u'|');
     }
 

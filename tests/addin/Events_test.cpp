@@ -48,9 +48,9 @@ TEST_F(AddinTest, NewPresentationAsTheOnlyOneDropsEveryOldEntry)
 TEST_F(AddinTest, PresentationsOfAnOfflineCopyAreNotTrackedWhenNew)
 {
     ConnectAddin();
-    CreatingOfflineCopy = true;
+    Session().CreatingOfflineCopy = true;
     app->Presentations()->Add();
-    CreatingOfflineCopy = false;
+    Session().CreatingOfflineCopy = false;
     EXPECT_TRUE(Addin()->TrackedPresentations().empty());
 }
 
@@ -128,12 +128,12 @@ TEST_P(SaveRules, WhatTheFileHolds)
     auto pres = Open(path);
     ASSERT_TRUE(Ctl(QStringLiteral("cbrDisplayColumn")).Click());
     ASSERT_TRUE(Ctl(QStringLiteral("cbrDisplayValue")).Click());
-    CreatingOfflineCopy = c.offlineCopy;
-    MarkingSaved = c.markingSaved;
+    Session().CreatingOfflineCopy = c.offlineCopy;
+    Session().MarkingSaved = c.markingSaved;
     pres->SetSaved(false);
     pres->Save();
-    CreatingOfflineCopy = false;
-    MarkingSaved = false;
+    Session().CreatingOfflineCopy = false;
+    Session().MarkingSaved = false;
 
     auto saved = pptx::ApplicationImpl::Create()->Presentations()->Open(path);
     EXPECT_EQ(Text(saved, 1, QStringLiteral("Field")), QString::fromUtf8(c.fileText));
@@ -318,7 +318,7 @@ TEST_F(Show, RuntimeRunsTheShowAndTheDeckIsRestoredAfterIt)
         calls.clear();
         pres->SetSaved(savedBefore);
         auto window = pres->SlideShowSettings()->Run();
-        EXPECT_TRUE(InSlideShow);
+        EXPECT_TRUE(Session().InSlideShow);
         ASSERT_TRUE(Addin()->SlideShowRuntime());
         ASSERT_GE(calls.size(), 2u);
         EXPECT_EQ(calls[0], QStringLiteral("ActivePresentation+meter"));
@@ -330,7 +330,7 @@ TEST_F(Show, RuntimeRunsTheShowAndTheDeckIsRestoredAfterIt)
         pres->SetSaved(false);
         window->View()->Exit();
 
-        EXPECT_FALSE(InSlideShow);
+        EXPECT_FALSE(Session().InSlideShow);
         EXPECT_FALSE(Addin()->SlideShowRuntime());
         // Released late, once the event that ended the show has been handled.
         EXPECT_NE(calls.back(), QStringLiteral("released"));
@@ -347,9 +347,32 @@ TEST_F(Show, RuntimeRunsTheShowAndTheDeckIsRestoredAfterIt)
 // A slide its author hid, set to hide when it has no data, whose data arrives during the show (with
 // the add-in's own runtime): the show never brings it up, and it ends the show hidden, in the deck
 // and in the saved file.
+// The add-in disconnected during a show and connected again: the new connection's session knows of
+// no show (its errors are shown to the author, not only logged) until the next one begins.
+TEST_F(Show, AConnectionMadeDuringAShowStartsOutsideIt)
+{
+    auto pres = OpenShowDeck();
+    auto window = pres->SlideShowSettings()->Run();
+    ASSERT_TRUE(Session().InSlideShow);
+    connect->OnDisconnection(host::ext_dm_UserClosed);
+    connect->OnConnection(app, host::ext_cm_AfterStartup, QStringLiteral("GL2003.Connect"));
+    ASSERT_TRUE(Addin());
+    EXPECT_FALSE(Session().InSlideShow);
+    EXPECT_FALSE(Addin()->SlideShowRuntime());
+    window->View()->Exit();
+    EXPECT_FALSE(Session().InSlideShow);
+
+    window = pres->SlideShowSettings()->Run();
+    EXPECT_TRUE(Session().InSlideShow);
+    EXPECT_TRUE(Addin()->SlideShowRuntime());
+    window->View()->Exit();
+}
+
 TEST_F(Show, AnAuthorsHiddenSlideStaysHiddenWhenItsDataArrives)
 {
-    Neighbours::Instance().Runtime = [] { return std::make_shared<clsRuntimeImpl>(); };
+    Neighbours::Instance().Runtime = [](const std::shared_ptr<AddinSession>& session) {
+        return std::make_shared<clsRuntimeImpl>(session);
+    };
     const QString path = MakeDeck(QStringLiteral("hidden.pptx"), true, true, 3, true);
     {
         auto builder = pptx::ApplicationImpl::Create();
@@ -405,12 +428,12 @@ TEST_F(Show, PresentationOutsideTheSystemGetsNoRuntimeAndIsLeftAlone)
     Setting(QStringLiteral("Debug"), QStringLiteral("1"));
     auto pres = OpenShowDeck(false);
     auto window = pres->SlideShowSettings()->Run();
-    EXPECT_TRUE(InSlideShow);
+    EXPECT_TRUE(Session().InSlideShow);
     EXPECT_FALSE(Addin()->SlideShowRuntime());
     EXPECT_TRUE(calls.empty());
     pres->Slides()->Item(3)->SlideShowTransition()->SetHidden(true);
     window->View()->Exit();
-    EXPECT_FALSE(InSlideShow);
+    EXPECT_FALSE(Session().InSlideShow);
     EXPECT_TRUE(HiddenSlide(pres, 3));
     EXPECT_TRUE(TraceLines().contains(QStringLiteral("Variable PresentationGrenlowEnabled:0")));
 }
@@ -446,7 +469,7 @@ TEST_F(Show, NoQuestionWhenTheSettingHidesIt)
     auto pres = OpenShowDeck();
     auto window = pres->SlideShowSettings()->Run();
     window->View()->Exit();
-    EXPECT_TRUE(ErrorsOccurred);
+    EXPECT_TRUE(Session().ErrorsLoggedDuringShow());
     EXPECT_EQ(boxes.Count(), 0);
 }
 

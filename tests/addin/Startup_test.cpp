@@ -28,10 +28,12 @@ TEST_P(InstallationCheck, ResultTraceAndMessageFollowTheBuild)
     ConnectAddin();
 
     EXPECT_EQ(Addin() != nullptr, c.passes);
-    EXPECT_EQ(StartupFailure, !c.passes);
+    if (Addin())
+        EXPECT_FALSE(Session().StartupFailure);
     EXPECT_EQ(app->CommandBars().Contains(ProductTitle()), c.passes);
     EXPECT_EQ(!Ctl(QStringLiteral("cbrMenuPopup")).IsNothing(), c.passes);
-    EXPECT_TRUE(JustConnected);
+    if (Addin())
+        EXPECT_TRUE(Session().JustConnected);
 
     if (c.driverMissing && c.passes == false && QString::fromLatin1(c.hostVersion).startsWith(c.build().hostMajor + u'.')) {
         ASSERT_EQ(boxes.Count(), 1);
@@ -116,13 +118,12 @@ TEST_F(AddinTest, HiddenUserInterfaceBuildsNoBarsButFollowsTheHost)
 {
     Setting(QStringLiteral("HideUserInterface"), QStringLiteral("1"));
     const QString deck = MakeDeck(QStringLiteral("a.pptx"));
-    CurrentDisplayType = DisplayType::Index;
     ConnectAddin();
     ASSERT_TRUE(Addin());
     EXPECT_FALSE(app->CommandBars().Contains(ProductTitle()));
     for (const QString& name : CommandInterface::ControlNames())
         EXPECT_TRUE(Ctl(name).IsNothing()) << name.toStdString();
-    EXPECT_EQ(CurrentDisplayType, DisplayType::Value);
+    EXPECT_EQ(Session().CurrentDisplayType, DisplayType::Value);
 
     auto pres = Open(deck);
     EXPECT_EQ(Addin()->TrackedPresentations().size(), 1u);
@@ -130,7 +131,6 @@ TEST_F(AddinTest, HiddenUserInterfaceBuildsNoBarsButFollowsTheHost)
     // Shut-down finds nothing to delete and still ends cleanly.
     connect->OnDisconnection(host::ext_dm_HostShutdown);
     EXPECT_FALSE(connect->CommandInterfaceObject());
-    EXPECT_FALSE(PowerPointApp);
 }
 
 TEST_F(AddinTest, ShutDownRemovesEveryBarAndControlAndStopsFollowingTheHost)
@@ -141,7 +141,7 @@ TEST_F(AddinTest, ShutDownRemovesEveryBarAndControlAndStopsFollowingTheHost)
     EXPECT_EQ(app->CommandBars().Count(), barsWithAddin - 1);
     for (const QString& name : CommandInterface::ControlNames())
         EXPECT_TRUE(Ctl(name).IsNothing()) << name.toStdString();
-    EXPECT_FALSE(PowerPointApp);
+    EXPECT_FALSE(connect->CommandInterfaceObject());
 
     // Events after the shut-down reach nobody.
     auto pres = Open(MakeDeck(QStringLiteral("a.pptx")));
@@ -158,7 +158,7 @@ TEST_F(AddinTest, ReconnectionBuildsTheBarsAnew)
     EXPECT_TRUE(app->CommandBars().Contains(ProductTitle()));
     for (const QString& name : CommandInterface::ControlNames())
         EXPECT_FALSE(Ctl(name).IsNothing()) << name.toStdString();
-    EXPECT_EQ(PowerPointApp, std::static_pointer_cast<host::Application>(app));
+    EXPECT_EQ(Addin()->HostApplication(), std::static_pointer_cast<host::Application>(app));
     auto pres = Open(MakeDeck(QStringLiteral("a.pptx")));
     EXPECT_EQ(Text(pres, 1, QStringLiteral("Field")), QStringLiteral("Apple"));
 }
@@ -168,10 +168,8 @@ TEST_F(AddinTest, FailedStartThenDisconnectionClearsTheHostReference)
     SetDataAccessDriver(QStringLiteral("QNOSUCHDRIVER"));
     ConnectAddin();
     EXPECT_FALSE(Addin());
-    EXPECT_FALSE(PowerPointApp);
     connect->OnDisconnection(host::ext_dm_HostShutdown);
     EXPECT_FALSE(Addin());
-    EXPECT_FALSE(PowerPointApp);
     connect.reset();
 }
 

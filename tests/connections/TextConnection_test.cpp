@@ -1,6 +1,5 @@
 #include "ConnectionTestSupport.h"
 #include "connections/TextTable.h"
-#include "services/Globals.h"
 
 #include <QDir>
 #include <sys/stat.h>
@@ -131,17 +130,25 @@ TEST_F(TextConnection, RequeryOfADeletedFileFailsAndTheNextCallTriesAgain)
     EXPECT_FALSE(c->Requery()); // read once: nothing is due any more
 }
 
-TEST_F(TextConnection, AnOfflineCopyResolvesAgainstThePresentationBeingCopied)
+TEST_F(TextConnection, RelativePathsResolveAgainstTheNameTheConnectionIsGivenOnly)
 {
-    // The copy lives in another folder that has no data file.
+    // An off-line copy lives in another folder that has no data file: its runtime gives its
+    // connections the name of the presentation being copied. Open and requery both go by that name.
     TempDir copyDir;
-    auto c = Make("0\tPrices\tprices.txt\t-1\t", copyDir.file("TMP1.pptx"));
-    CreatingOfflineCopy = true;
-    SourcePresentationName = presentation;
-    EXPECT_NO_THROW(OpenAndRead(*c));
-    CreatingOfflineCopy = false;
-    SourcePresentationName.clear();
-    EXPECT_EQ(c->GetValueDatabase(2, "Item", DisplayType::Value), "B2");
+    {
+        auto c = Make("0\tPrices\tprices.txt\t-1\t", presentation);
+        OpenAndRead(*c);
+        EXPECT_EQ(c->GetValueDatabase(2, "Item", DisplayType::Value), "B2");
+        WriteFile(dir.file("prices.txt"), "Item\tPrice\r\nC3\t2\r\n");
+        Touch(dir.file("prices.txt"), T2);
+        EXPECT_TRUE(c->Requery());
+        EXPECT_EQ(c->GetValueDatabase(1, "Item", DisplayType::Value), "C3");
+    }
+    {
+        auto c = Make("0\tPrices\tprices.txt\t-1\t", copyDir.file("TMP1.pptx"));
+        ExpectOwnError([&] { c->OpenConnection(); }, 3, {"File not found"});
+        ExpectOwnError([&] { c->Requery(); }, 7, {"File not found"});
+    }
 }
 
 TEST_F(TextConnection, LinesEndingsAndEncodingsOfRealFiles)

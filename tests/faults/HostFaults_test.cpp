@@ -227,7 +227,7 @@ public:
         InstallRuntime();
         // No meter windows: they take no part in what is tested and would only show.
         Neighbours::Instance().ProgressMeterOpenPresentation = [] { return nullptr; };
-        Neighbours::Instance().ProgressMeter = [] { return nullptr; };
+        Neighbours::Instance().ProgressMeter = [](const std::shared_ptr<AddinSession>&) { return nullptr; };
         host = pptx::ApplicationImpl::Create();
         decorated = faulty::Wrap(faults, host);
         connect = std::make_unique<Connect>();

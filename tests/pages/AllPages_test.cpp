@@ -211,7 +211,7 @@ TEST_F(AllPages, CancelLeavesAPlainDeckByteForByte)
         for (int i = 1; i <= slideShapes->Count(); ++i)
             shapes.push_back(slideShapes->Item(i));
         app->ActiveWindow()->SelectShapes(shapes);
-        auto presentation = std::make_shared<clsPresentation>();
+        auto presentation = std::make_shared<clsPresentation>(std::make_shared<AddinSession>());
         presentation->SetActivePresentation(pres);
 
         bool shown = false;

@@ -119,10 +119,9 @@ TEST_F(ClockPage, DisplayTypeDecidesTheText)
         auto shape = deck.AddText("x", Clock("Long Date"));
         deck.Select({shape});
         Open(deck);
-        CurrentDisplayType = c.displayType;
+        deck.session->CurrentDisplayType = c.displayType;
         ok->click();
         EXPECT_EQ(TextOf(shape), c.text) << DisplayTypeNumber(c.displayType);
-        CurrentDisplayType = DisplayType::Value;
     }
 }
 
@@ -174,14 +173,13 @@ TEST_F(ClockPage, TheLauncherMarksThePresentationOnlyAfterOk)
         });
         bound->ShowClockProperties();
         EXPECT_EQ(deck.pres->Tags()->Item("KELBRIN VERSION"), c.marked ? "1" : "") << c.button;
-        EXPECT_EQ(NoPreview, c.marked) << c.button;
+        EXPECT_EQ(deck.session->NoPreview, c.marked) << c.button;
         if (c.marked) {
             EXPECT_EQ(TagMap(*shape).at("KELBRIN COLUMN DATE FORMAT"), "Short Date");
         } else {
             EXPECT_TRUE(TagMap(*shape).empty());
             EXPECT_EQ(TextOf(shape), "x");
         }
-        NoPreview = false;
     }
 }
 

@@ -74,7 +74,7 @@ TEST_F(GraphPage, OkLinksAndFillsEachChartWhateverTheDisplayType)
     auto text = deck.AddText("t");
     deck.Select({chart, text});
     Open(deck);
-    CurrentDisplayType = DisplayType::Column;
+    deck.session->CurrentDisplayType = DisplayType::Column;
     list->setCurrentRow(1);
     EXPECT_TRUE(ok->isEnabled());
     ok->click();

@@ -11,7 +11,6 @@
 #include "platform/shell/MessageBox.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/Regional.h"
-#include "services/Globals.h"
 #include "services/Product.h"
 #include "services/modDebug.h"
 
@@ -93,14 +92,12 @@ inline void LeaveFocus(QWidget* widget)
     QApplication::sendEvent(widget, &out);
 }
 
-// Process-wide state the pages read, reset around every test.
+// The pages' own windows, the log in a private folder, scripted message boxes. (Each deck binds its
+// presentations with a fresh session of its own: the display type and the "No preview" choice.)
 class PageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        grenlow::CurrentDisplayType = grenlow::DisplayType::Value;
-        grenlow::NoPreview = false;
-        grenlow::InSlideShow = false;
         grenlow::SetAddinLibraryPath(logDir.file("GL2003.so"));
         grenlow::ResetLogFiles();
         grenlow::InstallPages();

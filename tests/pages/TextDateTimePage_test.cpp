@@ -190,10 +190,9 @@ TEST_F(TextDateTimePage, DisplayTypeDecidesTheTextOkWrites)
         auto shape = deck.AddText("x", c.tags);
         deck.Select({shape});
         Open(deck);
-        CurrentDisplayType = c.displayType;
+        deck.session->CurrentDisplayType = c.displayType;
         ok->click();
         EXPECT_EQ(TextOf(shape), c.text) << DisplayTypeNumber(c.displayType) << " " << c.tags.front().second.toStdString();
-        CurrentDisplayType = DisplayType::Value;
     }
 }
 
@@ -309,7 +308,7 @@ TEST_F(TextDateTimePage, CancelChangesNothing)
     EXPECT_TRUE(w.isHidden());
     EXPECT_EQ(TagMap(*shape), before);
     EXPECT_EQ(TextOf(shape), "kept");
-    EXPECT_FALSE(NoPreview);
+    EXPECT_FALSE(deck.session->NoPreview);
 }
 
 TEST_F(TextDateTimePage, EmptySelectionOkOnlyStoresNoPreview)
@@ -322,7 +321,7 @@ TEST_F(TextDateTimePage, EmptySelectionOkOnlyStoresNoPreview)
     Control<QCheckBox>(w, "chkNoPreview")->setChecked(true);
     Click("cmdClear");
     ok->click();
-    EXPECT_TRUE(NoPreview);
+    EXPECT_TRUE(deck.session->NoPreview);
     EXPECT_TRUE(w.isHidden());
     EXPECT_EQ(TextOf(shape), "x");
     EXPECT_EQ(TagMap(*shape).at("KELBRIN COLUMN TYPE"), "2");

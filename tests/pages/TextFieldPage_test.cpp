@@ -276,7 +276,7 @@ TEST_F(TextFieldPage, CancelChangesNothing)
                                                            {"KELBRIN COLUMN TAG", "001"},
                                                            {"KELBRIN COLUMN COLUMNNAME", "Item"},
                                                            {"KELBRIN COLUMN ROW", "1"}}));
-    EXPECT_FALSE(NoPreview);
+    EXPECT_FALSE(deck.session->NoPreview);
 }
 
 TEST_F(TextFieldPage, NoPreviewChoiceCarriesOverOnlyThroughOk)
@@ -290,7 +290,7 @@ TEST_F(TextFieldPage, NoPreviewChoiceCarriesOverOnlyThroughOk)
     EXPECT_EQ(preview->toPlainText(), "");
     EXPECT_FALSE(Control<QGroupBox>(first, "frmPreview")->isEnabled());
     ok->click();
-    EXPECT_TRUE(NoPreview);
+    EXPECT_TRUE(deck.session->NoPreview);
 
     QWidget& second = Open(deck);
     EXPECT_TRUE(Control<QCheckBox>(second, "chkNoPreview")->isChecked());
@@ -329,10 +329,9 @@ TEST_F(TextFieldPage, DisplayTypeDecidesTheTextOkWrites)
         auto shape = deck.AddText("x");
         deck.Select({shape});
         Open(deck);
-        CurrentDisplayType = c.displayType;
+        deck.session->CurrentDisplayType = c.displayType;
         ok->click();
         EXPECT_EQ(TextOf(shape), c.text) << DisplayTypeNumber(c.displayType);
-        CurrentDisplayType = DisplayType::Value;
     }
 }
 

@@ -60,7 +60,7 @@ TEST(GroupedLinks, TheShowKeepsLinkedShapesInsideGroupsCurrent)
 TEST(GroupedLinks, TheOfflineCopyFillsFreezesAndUntagsShapesInsideGroups)
 {
     GroupedShow d;
-    grenlow::clsRuntimeImpl rt;
+    grenlow::clsRuntimeImpl rt(d.session);
     rt.SetActivePresentation(d.pres);
     struct Meter : grenlow::OfflineMeter {
         void SetStatusText(const QString&) override {}

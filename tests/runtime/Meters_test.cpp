@@ -2,6 +2,7 @@
 #include "platform/vb/Clock.h"
 #include "runtime/frmProgressMeter.h"
 #include "runtime/frmProgressMeterOpenPresentation.h"
+#include "services/AddinSession.h"
 #include "services/modGlobalFunctions.h"
 
 #include "support/TestSupport.h"
@@ -13,7 +14,7 @@ namespace {
 std::vector<std::unique_ptr<grenlow::MeterWindow>> BothMeters()
 {
     std::vector<std::unique_ptr<grenlow::MeterWindow>> out;
-    out.push_back(std::make_unique<grenlow::frmProgressMeterWindow>());
+    out.push_back(std::make_unique<grenlow::frmProgressMeterWindow>(std::make_shared<grenlow::AddinSession>()));
     out.push_back(std::make_unique<grenlow::frmProgressMeterOpenPresentationWindow>());
     return out;
 }

@@ -28,7 +28,7 @@ TEST(RuntimeModel, RecordsAndFlagsFollowTheTags)
     d.AddText(2, TextField("001", "Name", 3));
     const auto pic = d.AddLinkedPicture(1, "p.png");
 
-    grenlow::clsRuntimeImpl rt;
+    grenlow::clsRuntimeImpl rt(d.session);
     rt.SetActivePresentation(d.pres);
     ASSERT_TRUE(rt.RuntimeReady());
 
@@ -76,7 +76,7 @@ TEST(RuntimeModel, WithoutTheVersionTagNothingIsBuilt)
     ShowDeck d(1);
     d.pres->Tags()->Delete(QStringLiteral("KELBRIN VERSION"));
     d.AddText(1, TextField("001", "Name", 1));
-    grenlow::clsRuntimeImpl rt;
+    grenlow::clsRuntimeImpl rt(d.session);
     rt.SetActivePresentation(d.pres);
     EXPECT_FALSE(rt.RuntimeReady());
     EXPECT_TRUE(rt.SlidesInfo().empty());
@@ -91,7 +91,7 @@ TEST(RuntimeModel, ScrollSettingsGiveTheSmallestScrollTime)
     d.AddText(2, TextField("001", "Name", 1));
     d.Scroll(1, 1, 1, 3000);
     d.Scroll(2, 1, 5, 2000);
-    grenlow::clsRuntimeImpl rt;
+    grenlow::clsRuntimeImpl rt(d.session);
     rt.SetActivePresentation(d.pres);
     EXPECT_EQ(rt.MinScrollTime(), 2000);
     const auto shapes = rt.ShapesInfo();
@@ -153,7 +153,7 @@ TEST(RuntimeModel, EachSlideScrollsItsConnectionsByItsOwnTags)
     d.SlideTag(1, QStringLiteral("KELBRIN SCROLLSTEP2"), QStringLiteral("True\t2\t1500"));
     // A later tag of the same connection holds; a step of 0 would never move and counts as 1.
     d.SlideTag(1, QStringLiteral("KELBRIN SCROLLSTEP002"), QStringLiteral("True\t0\t2500"));
-    grenlow::clsRuntimeImpl rt;
+    grenlow::clsRuntimeImpl rt(d.session);
     rt.SetActivePresentation(d.pres);
     ASSERT_TRUE(rt.RuntimeReady());
 
@@ -209,7 +209,7 @@ TEST(RuntimeModel, BuildFailuresEndAnOfflineBuildAndStopOnlyTheirPartOfAShow)
         d.AddText(1, TextField(QLatin1String(c.shapeNumber), "Name", 1));
         d.AddText(1, Clock("Long Time"));
         {
-            grenlow::clsRuntimeImpl rt;
+            grenlow::clsRuntimeImpl rt(d.session);
             rt.OfflineBuild = true;
             try {
                 rt.SetActivePresentation(d.pres);
@@ -223,10 +223,10 @@ TEST(RuntimeModel, BuildFailuresEndAnOfflineBuildAndStopOnlyTheirPartOfAShow)
             EXPECT_FALSE(rt.RuntimeReady());
         }
         // A show goes on: the failure is logged once, the rest of the model is built.
-        grenlow::InSlideShow = true;
-        grenlow::clsRuntimeImpl rt;
+        d.session->InSlideShow = true;
+        grenlow::clsRuntimeImpl rt(d.session);
         EXPECT_NO_THROW(rt.SetActivePresentation(d.pres));
-        grenlow::InSlideShow = false;
+        d.session->InSlideShow = false;
         EXPECT_TRUE(rt.RuntimeReady());
         EXPECT_TRUE(rt.AnyClocks());
         const QString log = testsupport::ErrorLogLines().join(u'\n');

@@ -69,7 +69,7 @@ TEST(OfflineCopy, ConvertsScrollStepsHiddenSlidesLinksAndTags)
     d.pres->Save();
 
     {
-        grenlow::clsRuntimeImpl counter;
+        grenlow::clsRuntimeImpl counter(d.session);
         counter.SetActivePresentation(d.pres);
         EXPECT_EQ(counter.SlideCount(true), 9);
         EXPECT_EQ(counter.SlideCount(false), 2);
@@ -78,12 +78,12 @@ TEST(OfflineCopy, ConvertsScrollStepsHiddenSlidesLinksAndTags)
     const int before = d.app->Presentations()->Count();
     auto opened = std::make_shared<OpenedFiles>();
     d.app->Subscribe(opened);
-    auto meter = std::make_shared<grenlow::frmProgressMeterWindow>();
+    auto meter = std::make_shared<grenlow::frmProgressMeterWindow>(d.session);
     meter->SetActivePresentation(d.pres);
     d.app->Unsubscribe(opened);
     EXPECT_EQ(modal.shown, 1); // 11 steps: shown modally
     EXPECT_TRUE(meter->JobDone());
-    EXPECT_FALSE(grenlow::CreatingOfflineCopy);
+    EXPECT_FALSE(d.session->CreatingOfflineCopy);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, QStringLiteral("Off-line presentation is ready."));
     EXPECT_EQ(boxes.Last().style, shell::vbInformation);
@@ -136,7 +136,7 @@ TEST(OfflineCopy, PagingStepCountsAndManualAdvance)
     d.Scroll(1, 1, 5, 3000);
     d.pres->SlideShowSettings()->SetAdvanceMode(host::ppSlideShowManualAdvance);
 
-    grenlow::clsRuntimeImpl rt;
+    grenlow::clsRuntimeImpl rt(d.session);
     rt.SetActivePresentation(d.pres);
     ASSERT_EQ(rt.SlideCount(true), 3);
 
@@ -168,14 +168,14 @@ TEST(OfflineCopy, AFailedSetUpIsRaisedAndClearsTheOfflineState)
     ShowDeck d(1);
     d.Connection("001", "missing.txt");
     d.AddText(1, TextField("001", "Name", 1));
-    auto meter = std::make_shared<grenlow::frmProgressMeterWindow>();
+    auto meter = std::make_shared<grenlow::frmProgressMeterWindow>(d.session);
     try {
         meter->SetActivePresentation(d.pres);
         ADD_FAILURE() << "no error";
     } catch (const vb::VbError& e) {
         EXPECT_EQ(e.Number(), vb::OwnError(3));
     }
-    EXPECT_FALSE(grenlow::CreatingOfflineCopy);
+    EXPECT_FALSE(d.session->CreatingOfflineCopy);
     EXPECT_FALSE(meter->tmrAction().Enabled());
     EXPECT_EQ(d.app->Presentations()->Count(), 1);
 }
@@ -192,17 +192,17 @@ TEST(OfflineCopy, SmallDeckRunsHiddenOnTheFirstTickOnce)
     d.Data("a.txt", Column(Rows(1)));
     d.Connection("001", "a.txt");
     d.AddText(1, TextField("001", "Name", 1));
-    auto meter = std::make_shared<grenlow::frmProgressMeterWindow>();
+    auto meter = std::make_shared<grenlow::frmProgressMeterWindow>(d.session);
     meter->SetActivePresentation(d.pres);
     EXPECT_EQ(modal.shown, 0); // 3 steps: not shown
     EXPECT_EQ(meter->Steps(), 3);
-    EXPECT_TRUE(grenlow::CreatingOfflineCopy);
+    EXPECT_TRUE(d.session->CreatingOfflineCopy);
     EXPECT_TRUE(meter->tmrAction().Enabled());
     EXPECT_EQ(meter->tmrAction().Interval(), 100);
     meter->tmrAction().Fire();
     meter->tmrAction().Fire();
     EXPECT_EQ(d.app->Presentations()->Count(), 2); // one copy only
-    EXPECT_FALSE(grenlow::CreatingOfflineCopy);
+    EXPECT_FALSE(d.session->CreatingOfflineCopy);
     EXPECT_FALSE(meter->tmrAction().Enabled());
     EXPECT_EQ(boxes.Count(), 0);
     EXPECT_EQ(d.app->Presentations()->Item(2)->Slides()->Item(1)->Shapes()->Item(1)->TextFrame()->TextRange()->Text(),
@@ -276,7 +276,7 @@ TEST(OfflineCopy, StepCountsRowsAndAdvanceTimesFollowEachScrollingConnection)
         if (c.rowOnSlide2)
             d.AddText(2, TextField("001", "Name", c.rowOnSlide2));
 
-        grenlow::clsRuntimeImpl rt;
+        grenlow::clsRuntimeImpl rt(d.session);
         rt.OfflineBuild = true;
         rt.SetActivePresentation(d.pres);
         EXPECT_EQ(rt.SlideCount(true), c.slides + 1);
@@ -321,7 +321,7 @@ TEST(OfflineCopy, KeepsAndFillsSlidesAsTheShowWould)
     // 5: fresh values.
     d.AddText(5, TextField("001", "Name", 2), QStringLiteral("old 5"));
 
-    grenlow::clsRuntimeImpl rt;
+    grenlow::clsRuntimeImpl rt(d.session);
     rt.OfflineBuild = true;
     rt.SetActivePresentation(d.pres);
     EXPECT_EQ(rt.SlideCount(true), 4);
@@ -348,21 +348,21 @@ TEST(OfflineCopy, SetUpLeavesTheSourceLinkModesAndASecondJobIsRefused)
     const auto picture = d.AddLinkedPicture(1, "p.png");
     picture->LinkFormat()->SetAutoUpdate(host::ppUpdateOptionManual);
 
-    auto first = std::make_shared<grenlow::frmProgressMeterWindow>();
+    auto first = std::make_shared<grenlow::frmProgressMeterWindow>(d.session);
     first->SetActivePresentation(d.pres); // 3 steps: waits for its timer
     EXPECT_EQ(picture->LinkFormat()->AutoUpdate(), host::ppUpdateOptionManual);
-    ASSERT_TRUE(grenlow::CreatingOfflineCopy);
+    ASSERT_TRUE(d.session->CreatingOfflineCopy);
 
-    auto second = std::make_shared<grenlow::frmProgressMeterWindow>();
+    auto second = std::make_shared<grenlow::frmProgressMeterWindow>(d.session);
     EXPECT_NO_THROW(second->SetActivePresentation(d.pres));
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, QStringLiteral("An off-line presentation is being created. Try again when it is ready."));
-    EXPECT_TRUE(grenlow::CreatingOfflineCopy) << "the waiting job keeps its state";
+    EXPECT_TRUE(d.session->CreatingOfflineCopy) << "the waiting job keeps its state";
     EXPECT_FALSE(second->tmrAction().Enabled());
 
     first->tmrAction().Fire();
     EXPECT_TRUE(first->JobDone());
-    EXPECT_FALSE(grenlow::CreatingOfflineCopy);
+    EXPECT_FALSE(d.session->CreatingOfflineCopy);
     EXPECT_TRUE(first->CopyFileName().endsWith(QStringLiteral(".pptx")));
     EXPECT_TRUE(QFileInfo::exists(first->CopyFileName()));
     EXPECT_FALSE(QFileInfo::exists(first->CopyFileName().chopped(5) + QStringLiteral(".tmp"))) << "placeholder removed";
@@ -383,17 +383,17 @@ TEST(OfflineCopy, AFailedJobLeavesNoCopyBehind)
         d.Data("a.txt", Column(Rows(1)));
         d.Connection("001", "a.txt");
         d.AddText(1, TextField("001", "Name", 1));
-        auto meter = std::make_shared<grenlow::frmProgressMeterWindow>();
+        auto meter = std::make_shared<grenlow::frmProgressMeterWindow>(d.session);
         meter->SetActivePresentation(d.pres);
         // The source goes before the job reads it for the copy.
         ASSERT_TRUE(QFile::remove(d.dir.file("a.txt")));
-        grenlow::InSlideShow = inShow;
+        d.session->InSlideShow = inShow;
         meter->tmrAction().Fire();
-        grenlow::InSlideShow = false;
+        d.session->InSlideShow = false;
         EXPECT_TRUE(meter->JobDone());
         EXPECT_EQ(d.app->Presentations()->Count(), 1);
         EXPECT_FALSE(QFileInfo::exists(meter->CopyFileName()));
-        EXPECT_FALSE(grenlow::CreatingOfflineCopy);
+        EXPECT_FALSE(d.session->CreatingOfflineCopy);
         const QString log = testsupport::ErrorLogLines().join(u'\n');
         if (inShow) {
             EXPECT_EQ(boxes.Count(), 0);
@@ -432,7 +432,7 @@ TEST(OfflineCopy, EveryLinkedPictureIsEmbeddedWithItsNameOrListed)
     d.Connection("001", "a.txt");
     d.NewLinkedPicture(1, "value.png", {{"KELBRIN COLUMN TYPE", "3"}, {"KELBRIN COLUMN TAG", "001"},
                                         {"KELBRIN COLUMN COLUMNNAME", "Name"}, {"KELBRIN COLUMN ROW", "1"}});
-    grenlow::clsRuntimeImpl rt;
+    grenlow::clsRuntimeImpl rt(d.session);
     rt.OfflineBuild = true;
     rt.SetActivePresentation(d.pres);
     CountingMeter meter;
@@ -483,7 +483,7 @@ TEST(OfflineCopy, ADanglingRecordIsSkippedAndNamedInTheMessage)
     d.SlideTag(2, "KELBRIN SLIDE PROPERTIES", "1\t0\t"); // hidden when it has no data
     d.AddText(2, TextField("009", "Name", 1));            // shape 1: connection 009 is not defined
     d.AddText(2, TextField("001", "Name", 5));            // shape 2: there is no row 5
-    auto meter = std::make_shared<grenlow::frmProgressMeterWindow>();
+    auto meter = std::make_shared<grenlow::frmProgressMeterWindow>(d.session);
     meter->SetActivePresentation(d.pres);
     meter->tmrAction().Fire();
 
@@ -520,7 +520,7 @@ TEST(OfflineCopy, ATickerOfPicturesEmbedsEachStepsOwnPicture)
     d.NewLinkedPicture(1, "p1.png", {{"KELBRIN COLUMN TYPE", "3"}, {"KELBRIN COLUMN TAG", "001"},
                                      {"KELBRIN COLUMN COLUMNNAME", "Name"}, {"KELBRIN COLUMN ROW", "1"}});
     d.Scroll(1, 1, 1, 1000);
-    grenlow::clsRuntimeImpl rt;
+    grenlow::clsRuntimeImpl rt(d.session);
     rt.OfflineBuild = true;
     rt.SetActivePresentation(d.pres);
     CountingMeter meter;

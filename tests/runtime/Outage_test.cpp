@@ -245,7 +245,7 @@ TEST_P(Outage, ValuesStayNoSlideHidesOneLogLineAndTheNewValuesComeWithinOneRefre
     d.SlideTag(2, "KELBRIN SLIDE PROPERTIES", "1\t0\t"); // hidden when it has no data
     d.AddText(2, TextField("001", source.Column(), 2));
     d.AddText(3, TextField("002", "Name", 1));
-    grenlow::InSlideShow = true;
+    d.session->InSlideShow = true;
     grenlow::DebugLogEnabled = true;
     d.Start();
     ASSERT_EQ(d.Form().tmrData().Interval(), Tick);

@@ -6,7 +6,7 @@
 #include "platform/pptx/Host.h"
 #include "runtime/FrmRuntimeTimer.h"
 #include "runtime/clsRuntime.h"
-#include "services/Globals.h"
+#include "services/AddinSession.h"
 #include "services/modDebug.h"
 #include "services/Product.h"
 #include "services/modGlobalFunctions.h"
@@ -59,7 +59,8 @@ inline QStringList Rows(int n)
 }
 
 // A deck of the add-in (it carries the version tag) that a test runs as a slide show with a runtime.
-// The guard comes first among the bases, so the show flags are put back after the deck is gone.
+// The guard comes first among the bases, so the process-wide state is put back after the deck is
+// gone; the show's flags are in the deck's own session.
 class ShowDeck : private testsupport::GlobalStateGuard, public testsupport::DeckBase {
 public:
     explicit ShowDeck(int slides) : DeckBase(slides)
@@ -103,7 +104,7 @@ public:
     std::shared_ptr<grenlow::clsRuntimeImpl> Start()
     {
         window = pres->SlideShowSettings()->Run();
-        runtime = std::make_shared<grenlow::clsRuntimeImpl>();
+        runtime = std::make_shared<grenlow::clsRuntimeImpl>(session);
         runtime->SetActivePresentation(pres);
         runtime->StartTimers();
         return runtime;

@@ -35,7 +35,7 @@ struct DropRuntimeAtShowEnd : host::ApplicationEvents {
     void SlideShowEnd(const std::shared_ptr<host::Presentation>&) override
     {
         ++ends;
-        grenlow::InSlideShow = false;
+        deck.session->InSlideShow = false;
         deck.runtime.reset();
     }
     ShowDeck& deck;
@@ -67,7 +67,7 @@ TEST_P(ShowEndsInsideATick, TheTickEndsQuietlyAndTheFormGoesAfterIt)
     d.SlideTag(2, "KELBRIN SLIDE PROPERTIES", "1\t0\t");
     d.AddText(2, TextField("001", "Name", 2));
     d.Start();
-    grenlow::InSlideShow = true;
+    d.session->InSlideShow = true;
     d.window->View()->GotoSlide(2);
     std::weak_ptr<grenlow::FrmRuntimeTimer> form = d.runtime->TimerForm();
     std::weak_ptr<grenlow::clsRuntimeImpl> runtime = d.runtime;
@@ -114,7 +114,7 @@ TEST(ShowSafety, ShowEndingDuringTheModelBuildLeavesTheRuntimeUntilTheBuildRetur
     d.AddText(1, TextField("001", "Name", 1));
     d.AddText(1, TextField("002", "Name", 1));
     d.window = d.pres->SlideShowSettings()->Run();
-    d.runtime = std::make_shared<grenlow::clsRuntimeImpl>();
+    d.runtime = std::make_shared<grenlow::clsRuntimeImpl>(d.session);
     d.runtime->ShowProgressMeter = true; // the meter lets pending events run during the build
     std::weak_ptr<grenlow::clsRuntimeImpl> runtime = d.runtime;
     auto window = d.window;

@@ -223,7 +223,7 @@ TEST(TimerForm, RequeryFailureIsLoggedAndTheTickGoesOn)
     d.Connection("001", "a.txt");
     d.AddText(1, TextField("001", "Name", 1));
     d.Start();
-    grenlow::InSlideShow = true;
+    d.session->InSlideShow = true;
     ASSERT_TRUE(QFile::remove(d.dir.file("a.txt")));
     d.Form().tmrData().Fire();
     const QString log = ReadText(d.dir.file("errors.txt"));
@@ -247,7 +247,7 @@ TEST(TimerForm, AFailingRecordIsLoggedOnceAndTheRestOfTheShowKeepsRefreshing)
         d.AddText(1, TextField("001", "Name", 1));                            // z 1
         d.AddText(1, Clock("Long Time"));                                     // z 2
         d.AddText(1, TextField(c.removeShape ? "001" : "2", "Name", 2));      // z 3: the failing record
-        grenlow::InSlideShow = true;
+        d.session->InSlideShow = true;
         d.Start();
         if (c.removeShape)
             d.Slide(1)->Shapes()->Item(3)->Delete();
@@ -325,7 +325,7 @@ TEST(TimerForm, DataOutageKeepsTheLastValuesAndEndsWhenTheSourceAnswers)
         d.AddText(2, TextField("001", "Name", 2));
         if (scrolling)
             d.Scroll(1, 1, 1, 60000);
-        grenlow::InSlideShow = true;
+        d.session->InSlideShow = true;
         d.Start();
         auto tick = [&] {
             d.Form().tmrData().Fire();
@@ -348,7 +348,7 @@ TEST(TimerForm, DataOutageKeepsTheLastValuesAndEndsWhenTheSourceAnswers)
         EXPECT_FALSE(d.Form().ConnectionsDown()[1]);
         EXPECT_EQ(d.Text(1, 1), QStringLiteral("n1"));
         EXPECT_EQ(d.Text(2, 1), QStringLiteral("n2"));
-        grenlow::InSlideShow = false;
+        d.session->InSlideShow = false;
     }
 }
 
@@ -416,7 +416,7 @@ TEST(TimerForm, TicksKeepTheSavedMarkAsTheyFoundIt)
     d.AddText(1, TextField("001", "Name", 1));
     d.pres->Save();
     ASSERT_TRUE(d.pres->Saved());
-    grenlow::SavedAtShowBegin = true;
+    d.session->SavedAtShowBegin = true;
     d.Start();
     EXPECT_TRUE(d.pres->Saved()) << "the first refresh wrote r1";
 

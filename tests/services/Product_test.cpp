@@ -1,4 +1,4 @@
-#include "services/Globals.h"
+#include "services/AddinSession.h"
 #include "services/Product.h"
 #include "services/modDebug.h"
 
@@ -16,7 +16,7 @@ TEST(Product, EachBuildTitlesItsMessagesAndNamesItsTrace)
 {
     testsupport::GlobalStateGuard globals;
     shell::ScriptedMessageBoxes boxes;
-    InSlideShow = false;
+    const AddinSession session; // no show runs: errors are boxed
     SetAddinLibraryPath("/opt/grenlow/lib/");
 
     struct Case {
@@ -35,7 +35,7 @@ TEST(Product, EachBuildTitlesItsMessagesAndNamesItsTrace)
         SCOPED_TRACE(c.name);
         if (c.build)
             SetCurrentBuild(c.build());
-        ReportError(QStringLiteral("Error while requerying data."), 5, QStringLiteral("clsPresentation"));
+        session.ReportError(QStringLiteral("Error while requerying data."), 5, QStringLiteral("clsPresentation"));
         ASSERT_GT(boxes.Count(), 0);
         EXPECT_EQ(boxes.Last().title, QString::fromUtf8(c.title));
         EXPECT_EQ(DebugTraceName(), QString::fromUtf8(c.trace));

@@ -6,6 +6,7 @@
 #include "platform/vb/Regional.h"
 #include "platform/vb/Steps.h"
 #include "platform/vb/VbError.h"
+#include "services/AddinSession.h"
 #include "services/Product.h"
 
 #include "support/GlobalState.h"
@@ -34,9 +35,8 @@ protected:
         SetAddinLibraryPath(addinDir + "/libGL2003.so");
         SetFallbackLogFolder(fallbackDir);
         ResetLogFiles();
-        ErrorsOccurred = false;
         DebugLogEnabled = false;
-        InSlideShow = false;
+        linesAtStart = ErrorLogLineCount();
     }
 
     void TearDown() override
@@ -46,10 +46,14 @@ protected:
     }
 
     QString ErrorLog() const { return addinDir + "/errors.txt"; }
+    // Whether a line reached the error log since the test began (or since the last NoteLines).
+    bool ErrorsLogged() const { return ErrorLogLineCount() != linesAtStart; }
+    void NoteLines() { linesAtStart = ErrorLogLineCount(); }
     QString Trace() const { return addinDir + "/libGL2003.dbg"; }
 
     testsupport::TempDir dir;
     QString addinDir, fallbackDir;
+    std::uint64_t linesAtStart = 0;
     vb::ScopedLocale locale{"en_US"};
     vb::ScopedClock clock{kStart};
 };
@@ -61,7 +65,7 @@ TEST_F(LogFiles, FirstLineReplacesOldLogLaterLinesAppend)
     WriteFile(ErrorLog(), "line of an earlier run\r\n");
     LogError("First");
     EXPECT_EQ(ReadFile(ErrorLog()), "1/3/2004 2:05:09 PM.005 First\r\n");
-    EXPECT_TRUE(ErrorsOccurred);
+    EXPECT_TRUE(ErrorsLogged());
     EXPECT_TRUE(ErrorLogCleared);
 
     clock.Advance(45);
@@ -118,7 +122,7 @@ TEST_F(LogFiles, TraceLinesCarryLevelLabels)
                                  "1/3/2004 2:05:09 PM.005 Error        Failed\r\n"
                                  "1/3/2004 2:05:09 PM.005  Odd level\r\n");
     // The trace does not count as a logged error.
-    EXPECT_FALSE(ErrorsOccurred);
+    EXPECT_FALSE(ErrorsLogged());
     EXPECT_FALSE(QFile::exists(ErrorLog()));
 }
 
@@ -160,7 +164,7 @@ TEST_F(LogFiles, MissingAddinFolderWritesToUserFolder)
     EXPECT_EQ(ReadFile(fallbackDir + "/errors.txt"), "1/3/2004 2:05:09 PM.005 Lost otherwise\r\n");
     EXPECT_TRUE(QFile::exists(fallbackDir + "/libGL2003.dbg"));
     EXPECT_FALSE(QFile::exists(dir.file("not-there")));
-    EXPECT_TRUE(ErrorsOccurred);
+    EXPECT_TRUE(ErrorsLogged());
 
     shell::ScriptedShell shell;
     ShowErrorLog();
@@ -184,15 +188,15 @@ TEST_F(LogFiles, UnwritableLogFileFallsBackAndNothingWrittenIsNoError)
     QDir().mkpath(ErrorLog());
     LogError("Somewhere else");
     EXPECT_EQ(ReadFile(fallbackDir + "/errors.txt"), "1/3/2004 2:05:09 PM.005 Somewhere else\r\n");
-    EXPECT_TRUE(ErrorsOccurred);
+    EXPECT_TRUE(ErrorsLogged());
 
     // Neither place can take the line: nothing is reported as logged.
-    ErrorsOccurred = false;
+    NoteLines();
     ResetLogFiles();
     WriteFile(dir.file("plain-file"), "x");
     SetFallbackLogFolder(dir.file("plain-file") + "/sub");
     LogError("Nowhere");
-    EXPECT_FALSE(ErrorsOccurred);
+    EXPECT_FALSE(ErrorsLogged());
 }
 
 TEST_F(LogFiles, ShowErrorLogOpensTheAddinFolderLog)
@@ -208,27 +212,28 @@ TEST_F(LogFiles, ReportErrorBoxOutsideShowLogLineDuringShow)
 {
     shell::ScriptedMessageBoxes boxes;
     boxes.Answer(shell::vbCancel);
-    EXPECT_TRUE(NotInSlideShow());
-    EXPECT_EQ(ReportError("Error while requerying data.", vb::OwnError(15), "clsPresentation", 49),
+    AddinSession session;
+    EXPECT_TRUE(session.NotInSlideShow());
+    EXPECT_EQ(session.ReportError("Error while requerying data.", vb::OwnError(15), "clsPresentation", 49),
               shell::vbCancel);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, "Error while requerying data.");
     EXPECT_EQ(boxes.Last().style, 49);
     EXPECT_EQ(boxes.Last().title, "Kelbrin Grenlow 2003");
     EXPECT_FALSE(QFile::exists(ErrorLog()));
-    EXPECT_FALSE(ErrorsOccurred);
+    EXPECT_FALSE(ErrorsLogged());
 
-    InSlideShow = true;
-    EXPECT_FALSE(NotInSlideShow());
-    EXPECT_EQ(ReportError("Error while opening presentation.", vb::OwnError(14), "clsRuntime"), shell::vbOK);
+    session.InSlideShow = true;
+    EXPECT_FALSE(session.NotInSlideShow());
+    EXPECT_EQ(session.ReportError("Error while opening presentation.", vb::OwnError(14), "clsRuntime"), shell::vbOK);
     EXPECT_EQ(boxes.Count(), 1);
     EXPECT_EQ(ReadFile(ErrorLog()),
               "1/3/2004 2:05:09 PM.005 Error while opening presentation. (-2147221490-clsRuntime)\r\n");
-    EXPECT_TRUE(ErrorsOccurred);
+    EXPECT_TRUE(ErrorsLogged());
 
-    InSlideShow = false;
+    session.InSlideShow = false;
     SetCurrentBuild(Build2002());
-    ReportError("Password=abc;x", 5, "ADO");
+    session.ReportError("Password=abc;x", 5, "ADO");
     SetCurrentBuild(Build2003());
     EXPECT_EQ(boxes.Last().title, "Kelbrin Grenlow 2002");
     EXPECT_EQ(boxes.Last().text, "Password=***;x");

@@ -223,7 +223,7 @@ TEST_F(ByHand, SlideShowPageStaysOpenWithTheAuthorsConnectionsWhenTheyCannotBeSa
     auto deck = std::make_shared<fake::Presentation>();
     deck->tags = std::make_shared<RefusingTags>();
     deck->tags->Add("KELBRIN CONNECTION001", PricesConnectionTag("A"));
-    auto pres = std::make_shared<clsPresentation>();
+    auto pres = std::make_shared<clsPresentation>(std::make_shared<AddinSession>());
     pres->SetActivePresentation(deck);
     boxes.Answer(shell::vbOK); // whatever binding reported
     const int before = boxes.Count();

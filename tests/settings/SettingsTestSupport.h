@@ -7,7 +7,7 @@
 #include "platform/host/Constants.h"
 #include "platform/pptx/Host.h"
 #include "platform/shell/MessageBox.h"
-#include "services/Globals.h"
+#include "services/AddinSession.h"
 #include "services/Product.h"
 #include "services/modDebug.h"
 #include "settings/SettingsSupport.h"
@@ -121,16 +121,13 @@ private:
     grenlow::ScopedModalRunner runner_;
 };
 
-// Fixes the process-wide state the windows read, scripts message boxes, sends the error log to a
-// private folder and restores the factory afterwards.
+// Fixes the running build, scripts message boxes, sends the error log to a private folder and
+// restores the factory afterwards. (Each deck binds its presentations with a fresh session.)
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         grenlow::SetCurrentBuild(grenlow::Build2003());
-        grenlow::CurrentDisplayType = grenlow::DisplayType::Value;
-        grenlow::InSlideShow = false;
-        grenlow::JustConnected = false;
         grenlow::SetAddinLibraryPath(logDir.file("GL2003.so"));
         grenlow::ResetLogFiles();
     }

@@ -4,6 +4,7 @@
 #include "model/clsPresentation.h"
 #include "platform/host/Constants.h"
 #include "platform/pptx/Host.h"
+#include "services/AddinSession.h"
 
 #include "support/TestSupport.h"
 #include <QDir>
@@ -106,16 +107,18 @@ public:
         ASSERT_TRUE(image.save(dir.file(file), "PNG"));
     }
 
-    // Binds a new presentation object to the deck.
+    // Binds a new presentation object of the deck's session to the deck.
     std::shared_ptr<grenlow::clsPresentation> Bind(bool showProgressMeter = false)
     {
-        auto p = std::make_shared<grenlow::clsPresentation>();
+        auto p = std::make_shared<grenlow::clsPresentation>(session);
         p->ShowProgressMeter = showProgressMeter;
         p->SetActivePresentation(pres);
         return p;
     }
 
     TempDir dir;
+    // The add-in session the presentations bound here belong to: a fresh one for every deck.
+    std::shared_ptr<grenlow::AddinSession> session = std::make_shared<grenlow::AddinSession>();
     std::shared_ptr<pptx::ApplicationImpl> app = pptx::ApplicationImpl::Create();
     std::shared_ptr<host::Presentation> pres;
 };

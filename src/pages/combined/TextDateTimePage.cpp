@@ -7,7 +7,6 @@
 #include "pages/frmClockPropertyPageWindow.h"
 #include "platform/host/Application.h"
 #include "platform/vb/Steps.h"
-#include "services/Globals.h"
 #include "services/modGlobalFunctions.h"
 
 #include <QCheckBox>
@@ -231,14 +230,14 @@ bool TextDateTimePage::RefreshText(clsshape& wrapper)
     switch (wrapper.SourceType()) {
     case LinkKind::Clock:
         if (!wrapper.DateFormat().isEmpty())
-            made = s([&] { setText(GetValueClock(wrapper.DateFormat(), CurrentDisplayType)); });
+            made = s([&] { setText(GetValueClock(wrapper.DateFormat(), CurrentDisplayType())); });
         return made;
     case LinkKind::TextField:
         if (wrapper.Row() > 0 && !wrapper.ConnectionTagNumber().isEmpty() && !wrapper.ColumnName().isEmpty())
             // The value exactly as read, an empty one too.
             made = s([&] {
                 setText(ownerPresentation_->Connections()->Item(wrapper.ConnectionTagNumber())
-                            ->GetValueDatabase(wrapper.Row(), wrapper.ColumnName(), CurrentDisplayType, false));
+                            ->GetValueDatabase(wrapper.Row(), wrapper.ColumnName(), CurrentDisplayType(), false));
             });
         return made;
     default:

@@ -146,7 +146,7 @@ TEST_F(Binding, WhileAnOfflineCopyIsMadeThePresentationIsOnlyKept)
     LinkedShapesDeck deck;
     deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag());
     auto shape = deck.AddText(1, "old", TextField("001", "Price", "1"));
-    CreatingOfflineCopy = true;
+    deck.session->CreatingOfflineCopy = true;
     auto p = deck.Bind(true);
     EXPECT_EQ(p->ActivePresentation(), deck.pres);
     EXPECT_EQ(p->Connections()->Count(), 0);
@@ -161,7 +161,7 @@ TEST_F(Binding, DisplayTypeTagIsStoredButNotApplied)
     auto shape = deck.AddText(1, "", TextField("001", "Price", "1"));
     auto p = deck.Bind();
     EXPECT_EQ(p->DisplayType(), DisplayType::Column);
-    EXPECT_EQ(CurrentDisplayType, DisplayType::Value);
+    EXPECT_EQ(deck.session->CurrentDisplayType, DisplayType::Value);
     EXPECT_EQ(TextOf(shape), "1,50");
 
     // The next save writes the stored type back, as the only display-type tag (on a deck of the add-in).
@@ -185,7 +185,7 @@ TEST_F(Binding, DisplayTypeNumbersOutsideTheListGoBackUnchanged)
         if (c.stored)
             deck.Tag("KELBRIN DISPLAYTYPE", c.stored);
         auto p = deck.Bind();
-        EXPECT_EQ(CurrentDisplayType, DisplayType::Value) << what;
+        EXPECT_EQ(deck.session->CurrentDisplayType, DisplayType::Value) << what;
         p->SetDisplayType();
         EXPECT_EQ(TagMap(*deck.pres->Tags())["KELBRIN DISPLAYTYPE"], c.saved) << what;
     }
@@ -216,8 +216,8 @@ TEST_F(Binding, FailuresAreBoxedOutsideAShowAndLoggedDuringOne)
     for (bool inShow : {false, true}) {
         ResetLogFiles();
         QFile::remove(ErrorLogPath());
-        InSlideShow = inShow;
         LinkedShapesDeck deck;
+        deck.session->InSlideShow = inShow;
         deck.Tag("KELBRIN DISPLAYTYPE", "abc");
         deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag());
         const size_t boxesBefore = boxes.Boxes().size();

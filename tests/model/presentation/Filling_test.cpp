@@ -37,8 +37,8 @@ TEST_F(Filling, TextFieldsShowTheirValueOrOneBlankByDisplayType)
         {DisplayTypeFromNumber(7), "Price", "1", " "},
     };
     for (const Case& c : cases) {
-        CurrentDisplayType = c.displayType;
         LinkedShapesDeck deck;
+        deck.session->CurrentDisplayType = c.displayType;
         deck.Tag("KELBRIN CONNECTION001", PricesConnectionTag());
         auto shape = deck.AddText(1, "old", TextField("001", c.column, c.row));
         deck.Bind();
@@ -55,8 +55,8 @@ TEST_F(Filling, ClocksShowTheirTimeOrFormatName)
         bool expectEmpty;
     };
     for (const Case& c : {Case{DisplayType::Value, false, false}, Case{DisplayType::Column, true, false}, Case{DisplayType::None, false, true}}) {
-        CurrentDisplayType = c.displayType;
         LinkedShapesDeck deck;
+        deck.session->CurrentDisplayType = c.displayType;
         auto clock = deck.AddText(1, "old", Clock("Long Date"));
         deck.Bind();
         if (c.expectFormatName)
@@ -260,7 +260,7 @@ TEST_F(Filling, SettingTheDisplayTypeRefillsWithIt)
     auto p = deck.Bind();
     p->SetDisplayTypeValue(DisplayType::Column);
     EXPECT_EQ(p->DisplayType(), DisplayType::Column);
-    EXPECT_EQ(CurrentDisplayType, DisplayType::Column);
+    EXPECT_EQ(deck.session->CurrentDisplayType, DisplayType::Column);
     EXPECT_EQ(TextOf(shape), "Price");
 }
 
@@ -297,7 +297,7 @@ TEST_F(Filling, DuringAShowEveryFailureIsLogged)
     deck.AddText(1, "old", TextField("001", "Nope", "2"));
     auto p = deck.Bind();
     const size_t before = boxes.Boxes().size();
-    InSlideShow = true;
+    deck.session->InSlideShow = true;
     p->FillValues();
     EXPECT_EQ(boxes.Boxes().size(), before);
     int logged = 0;

@@ -190,15 +190,15 @@ TEST_F(Launchers, OfflineCopyOnlyOfOurPresentationsAndItsFailureIsReported)
 {
     int started = 0;
     vb::VbError failure;
-    Neighbours::Instance().ProgressMeter = [&] {
-        return std::make_shared<ScriptedOfflineMeter>([&] {
+    Neighbours::Instance().ProgressMeter = [&](const std::shared_ptr<AddinSession>& session) {
+        return std::make_shared<ScriptedOfflineMeter>([&, session] {
             ++started;
-            CreatingOfflineCopy = true;
-            SourcePresentationName = "source.pptx";
+            session->CreatingOfflineCopy = true;
+            session->SourcePresentationName = "source.pptx";
             if (failure.Number() != 0)
                 throw failure;
-            CreatingOfflineCopy = false;
-            SourcePresentationName.clear();
+            session->CreatingOfflineCopy = false;
+            session->SourcePresentationName.clear();
         });
     };
     LinkedShapesDeck deck;
@@ -224,15 +224,15 @@ TEST_F(Launchers, OfflineCopyOnlyOfOurPresentationsAndItsFailureIsReported)
     for (const Case& c : cases) {
         failure = c.error;
         p->CreateOfflinePPT();
-        EXPECT_FALSE(CreatingOfflineCopy);
-        EXPECT_TRUE(SourcePresentationName.isEmpty());
+        EXPECT_FALSE(p->Session().CreatingOfflineCopy);
+        EXPECT_TRUE(p->Session().SourcePresentationName.isEmpty());
         ASSERT_FALSE(boxes.Boxes().empty());
         EXPECT_EQ(boxes.Boxes().back().text, c.text);
         EXPECT_EQ(boxes.Boxes().back().style, 48);
     }
 
     // During a show the failure goes to the error log with the own code.
-    InSlideShow = true;
+    p->Session().InSlideShow = true;
     failure = vb::VbError(53, "job", "File not found");
     const size_t before = boxes.Boxes().size();
     p->CreateOfflinePPT();

@@ -8,7 +8,6 @@
 #include "platform/pptx/Host.h"
 #include "platform/shell/MessageBox.h"
 #include "platform/vb/VbError.h"
-#include "services/Globals.h"
 #include "services/Product.h"
 #include "services/modDebug.h"
 
@@ -87,17 +86,12 @@ public:
     }
 };
 
-// Resets the process-wide state the presentation object reads, scripts the message boxes and sends
-// the error log to a private folder.
+// Scripts the message boxes and sends the error log to a private folder. (Each deck binds its
+// presentations with a fresh session of its own.)
 class PresentationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        grenlow::CurrentDisplayType = grenlow::DisplayType::Value;
-        grenlow::CreatingOfflineCopy = false;
-        grenlow::SourcePresentationName.clear();
-        grenlow::InSlideShow = false;
-        grenlow::JustConnected = false;
         grenlow::SetAddinLibraryPath(logDir.file("GL2003.so"));
         grenlow::ResetLogFiles();
     }

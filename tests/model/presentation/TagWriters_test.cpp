@@ -98,7 +98,7 @@ TEST_F(TagWriters, AConnectionTagThatCannotBeWrittenIsReportedAndTheOldOnesStay)
     auto pres = std::make_shared<fake::Presentation>();
     auto tags = std::make_shared<RefusingTags>();
     pres->tags = tags;
-    auto p = std::make_shared<clsPresentation>();
+    auto p = std::make_shared<clsPresentation>(std::make_shared<AddinSession>());
     p->SetActivePresentation(pres);
     tags->Add("KELBRIN CONNECTION001", "0\tOld\told.txt\t-1\t");
     tags->refused = "KELBRIN CONNECTION002";
@@ -142,7 +142,6 @@ TEST_F(TagWriters, AFailedSlideWriteIsReportedAndKeepsTheOldSettings)
 {
     // Outside a show the author sees the failure; during one it goes to the error log.
     for (const bool inShow : {false, true}) {
-        InSlideShow = inShow;
         ResetLogFiles();
         const int boxesBefore = static_cast<int>(boxes.Boxes().size());
         auto pres = std::make_shared<fake::Presentation>();
@@ -152,7 +151,8 @@ TEST_F(TagWriters, AFailedSlideWriteIsReportedAndKeepsTheOldSettings)
         tags->Add("KELBRIN SCROLLSTEP2", "True\t1\t500");
         tags->refused = "KELBRIN SCROLLSTEP1";
         slide->tags = tags;
-        auto p = std::make_shared<clsPresentation>();
+        auto p = std::make_shared<clsPresentation>(std::make_shared<AddinSession>());
+        p->Session().InSlideShow = inShow;
         p->SetActivePresentation(pres);
 
         clsSlide settings;
@@ -180,7 +180,6 @@ TEST_F(TagWriters, AFailedSlideWriteIsReportedAndKeepsTheOldSettings)
         EXPECT_FALSE(p->SetSlideTags(settings, 7));
         EXPECT_TRUE(p->SetSlideTags(clsSlide(), 1));
     }
-    InSlideShow = false;
 }
 
 TEST_F(TagWriters, AFailedDistributionWriteIsReportedAndKeepsTheOldList)
@@ -192,7 +191,7 @@ TEST_F(TagWriters, AFailedDistributionWriteIsReportedAndKeepsTheOldList)
     tags->Add("KELBRIN DISTRIBUTION COMPUTER", "hall\t");
     tags->refused = "KELBRIN DISTRIBUTION STOP";
     pres->tags = tags;
-    auto p = std::make_shared<clsPresentation>();
+    auto p = std::make_shared<clsPresentation>(std::make_shared<AddinSession>());
     p->SetActivePresentation(pres);
     const auto before = tags->Map();
 
@@ -241,7 +240,7 @@ TEST_F(TagWriters, VersionAndDisplayTypeTagsThatCannotBeWrittenAreReported)
     auto tags = std::make_shared<RefusingTags>();
     tags->refused = "KELBRIN VERSION";
     pres->tags = tags;
-    auto p = std::make_shared<clsPresentation>();
+    auto p = std::make_shared<clsPresentation>(std::make_shared<AddinSession>());
     p->SetActivePresentation(pres);
     p->SetVersionTag();
     tags->refused = "KELBRIN DISPLAYTYPE";
