@@ -188,7 +188,9 @@ protected:
     void SetUp() override
     {
         Commands::SetUp();
-        Neighbours::Instance().ProgressMeter = [this] { return std::make_shared<ScriptedMeter>(&calls); };
+        Neighbours::Instance().ProgressMeter = [this](const std::shared_ptr<AddinSession>&) {
+            return std::make_shared<ScriptedMeter>(&calls);
+        };
         // The help page beside the add-in's library.
         testsupport::WriteFile(dir.file(QFileInfo(HelpFileName).completeBaseName() + QStringLiteral(".html")), "<p>help</p>");
     }
