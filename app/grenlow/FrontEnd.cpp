@@ -306,6 +306,35 @@ private:
     bool active_ = false;
 };
 
+// A command that shows no window of its own (every one but edit and show) runs on the offscreen
+// platform, where no one sees a window. The windows the add-in shows meanwhile (the progress meters,
+// a message) are shown, modal and closed as before, but their widgets are not painted: painting the
+// open's progress meter alone loaded the font configuration and took about a tenth of the open and
+// save of a small deck. These commands draw their pictures (charts, slides) into images of their
+// own, never through a widget.
+class UnpaintedWindows : public QObject {
+public:
+    UnpaintedWindows()
+    {
+        active_ = QGuiApplication::platformName() == QStringLiteral("offscreen");
+        if (active_)
+            qApp->installEventFilter(this);
+    }
+    ~UnpaintedWindows() override
+    {
+        if (active_)
+            qApp->removeEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return event->type() == QEvent::Paint && watched->isWidgetType();
+    }
+
+private:
+    bool active_ = false;
+};
+
 // Starts the registered add-ins; false (and a message) when none stays loaded, for then a deck
 // would show only the blanks its file holds.
 bool StartAddins(pptx::ApplicationImpl& app, QTextStream& err)
@@ -863,16 +892,17 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
             return 0;
         }
     }
+    if (command == QStringLiteral("show"))
+        return Show(rest, out, err);
+    if (command == QStringLiteral("edit"))
+        return Edit(rest, out, err);
+    const UnpaintedWindows unpainted;
     if (command == QStringLiteral("register"))
         return Register(rest, out, err);
     if (command == QStringLiteral("unregister"))
         return Unregister(rest, out, err);
     if (command == QStringLiteral("open"))
         return Open(rest, out, err);
-    if (command == QStringLiteral("show"))
-        return Show(rest, out, err);
-    if (command == QStringLiteral("edit"))
-        return Edit(rest, out, err);
     if (command == QStringLiteral("render"))
         return Render(rest, out, err);
     return Offline(rest, out, err);
