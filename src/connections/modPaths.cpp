@@ -8,7 +8,6 @@
 #include "services/modDebug.h"
 
 #include <QList>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -141,6 +140,22 @@ QChar SeparatorOf(const QString& text)
     return QChar();
 }
 
+// The folders and file name of a path, split at every "\\" and "/" (empty parts kept). A regular
+// expression did the same at the cost of compiling it in every process that reads a table.
+QStringList SplitAtSeparators(const QString& path)
+{
+    QStringList parts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        if (path[i] == u'\\' || path[i] == u'/') {
+            parts << path.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    parts << path.mid(start);
+    return parts;
+}
+
 std::function<std::shared_ptr<ExcelApplication>()>& Factory()
 {
     static std::function<std::shared_ptr<ExcelApplication>()> factory;
@@ -198,9 +213,8 @@ QString ResolveRelativePath(const QString& relativePath, const QString& presenta
 {
     vb::Steps s;
     return s.Value([&]() -> QString {
-        static const QRegularExpression seps(QStringLiteral(R"([\\/])"));
-        const QStringList parts = relativePath.split(seps);
-        QStringList base = presentationName.split(seps);
+        const QStringList parts = SplitAtSeparators(relativePath);
+        QStringList base = SplitAtSeparators(presentationName);
         base.removeLast(); // the presentation's own file name
         QChar sep = SeparatorOf(presentationName);
         if (sep.isNull())
