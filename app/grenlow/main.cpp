@@ -7,6 +7,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KG_MAIN_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KG_MAIN_SANITIZED 1
+#endif
+#endif
 
 namespace {
 // Qt's own notes about the headless platform are noise for a command-line user; set
@@ -57,5 +66,17 @@ int main(int argc, char** argv)
     const int status = frontend::Run(app.arguments().mid(1), out, err);
     out.flush();
     err.flush();
+#ifndef KG_MAIN_SANITIZED
+    // Every command has closed its files and written its logs by now (each write opens, writes and
+    // closes). One without a window ends here, its memory going back to the system whole: Qt's
+    // teardown would free it piece by piece and, freeing the offscreen platform's fonts, read the
+    // whole font configuration first (a tenth of the page faults of a small deck's open and save).
+    // The window's own settings are written as it closes, so `edit` ends as before. The sanitized
+    // build tears down as before too, so that its teardown is still checked.
+    if (!window) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+#endif
     return status;
 }
