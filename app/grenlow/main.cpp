@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     // Every command has closed its files and written its logs by now (each write opens, writes and
     // closes). One without a window ends here, its memory going back to the system whole: Qt's
     // teardown would free it piece by piece and, freeing the offscreen platform's fonts, read the
-    // whole font configuration first (a tenth of the page faults of a small deck's open and save).
+    // whole font configuration first (about 60 of the 1,300 page faults of a small deck's open and save).
     // The window's own settings are written as it closes, so `edit` ends as before. The sanitized
     // build tears down as before too, so that its teardown is still checked.
     if (!window) {
