@@ -27,8 +27,14 @@ void Connect::OnConnection(std::shared_ptr<host::Application> app, int connectMo
 {
     vb::Steps s;
     // "1", "True" or any other number switch the trace on, "0" and "False" off; anything else
-    // (an absent setting reads as "") leaves it as it was.
-    s([] { DebugLogEnabled = vb::CBool(QVariant(InfoSetting(QStringLiteral("Debug")))); });
+    // (an absent setting reads as "") leaves it as it was. The usual absent setting is not handed
+    // to CBool while the trace is off: its refusal would be skipped without a trace line anyway, and
+    // it was the one exception a start threw (the first one a process throws costs a millisecond).
+    s([] {
+        const QString debug = InfoSetting(QStringLiteral("Debug"));
+        if (!debug.isEmpty() || DebugLogEnabled)
+            DebugLogEnabled = vb::CBool(QVariant(debug));
+    });
     s([] { DebugLog(DebugEvent, Source, QStringLiteral("OnConnection")); });
     s([] { DebugLog(DebugInformation, Source, ProductEditionTitle()); });
     s([] { DebugLog(DebugInformation, Source, QFileInfo(AddinLibraryPath()).completeBaseName()); });

@@ -114,6 +114,42 @@ TEST_F(AddinTest, NoTraceWithoutTheDebugSetting)
     EXPECT_TRUE(TraceLines().isEmpty());
 }
 
+// The Debug setting switches the trace on or off at each connection; one that is absent or reads as
+// no truth value leaves the trace as it was.
+struct DebugSettingCase {
+    const char* name;
+    const char* setting; // nullptr: no setting
+    bool before;
+    bool after;
+};
+
+class DebugSetting : public AddinTest, public ::testing::WithParamInterface<DebugSettingCase> {};
+
+TEST_P(DebugSetting, SwitchesTheTraceOrLeavesIt)
+{
+    const DebugSettingCase& c = GetParam();
+    if (c.setting)
+        Setting(QStringLiteral("Debug"), QString::fromLatin1(c.setting));
+    DebugLogEnabled = c.before;
+    ConnectAddin();
+    EXPECT_EQ(DebugLogEnabled, c.after);
+}
+
+const DebugSettingCase DebugSettingCases[] = {
+    {"AbsentWhileOff", nullptr, false, false},
+    {"AbsentWhileOn", nullptr, true, true},
+    {"OneSwitchesOn", "1", false, true},
+    {"OtherNumberSwitchesOn", "-2", false, true},
+    {"TrueWordSwitchesOn", "True", false, true},
+    {"ZeroSwitchesOff", "0", true, false},
+    {"FalseWordSwitchesOff", "false", true, false},
+    {"OtherWordLeavesItOn", "yes", true, true},
+    {"OtherWordLeavesItOff", "yes", false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, DebugSetting, ::testing::ValuesIn(DebugSettingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AddinTest, HiddenUserInterfaceBuildsNoBarsButFollowsTheHost)
 {
     Setting(QStringLiteral("HideUserInterface"), QStringLiteral("1"));
