@@ -121,7 +121,7 @@ ConnectionNumber ConnectionNumber::Read(const QString& text)
             throw vb::VbError(vb::err::SubscriptOutOfRange, QStringLiteral("clsRuntime"), QStringLiteral("Subscript out of range"));
         n.value_ = value;
     } catch (const vb::VbError& e) {
-        n.error_ = e;
+        n.error_ = std::make_shared<const vb::VbError>(e);
     }
     return n;
 }
@@ -133,8 +133,11 @@ ConnectionNumber ConnectionNumber::Of(int number)
 
 int ConnectionNumber::Value() const
 {
-    if (value_ < 0)
-        throw error_;
+    if (value_ < 0) {
+        if (error_)
+            throw *error_;
+        throw vb::VbError(vb::err::TypeMismatch, QString(), QStringLiteral("Type mismatch"));
+    }
     return value_;
 }
 

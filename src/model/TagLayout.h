@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace grenlow {
@@ -60,7 +61,9 @@ public:
 
 private:
     int value_ = -1;
-    vb::VbError error_{vb::err::TypeMismatch, QString(), QStringLiteral("Type mismatch")};
+    // The reading's error when the text named no connection; none for a number and for no text
+    // (whose error, 13, is made when raised: every shape's link holds a number, most a good one).
+    std::shared_ptr<const vb::VbError> error_;
 };
 
 // A tag belongs to a key when its name begins with the key, compared case-sensitively.
