@@ -12,7 +12,7 @@ void CollectMembers(Shape& group, int depth, std::vector<std::shared_ptr<Shape>>
     for (int i = 1; i <= count; ++i) {
         auto member = items->Item(i);
         out.push_back(member);
-        if (member->Type() == msoGroup && depth < kMaxGroupDepth)
+        if (member->IsGroup() && depth < kMaxGroupDepth)
             CollectMembers(*member, depth + 1, out);
     }
 }
@@ -21,7 +21,7 @@ void CollectMembers(Shape& group, int depth, std::vector<std::shared_ptr<Shape>>
 std::vector<std::shared_ptr<Shape>> GroupMembers(Shape& shape)
 {
     std::vector<std::shared_ptr<Shape>> members;
-    if (shape.Type() == msoGroup)
+    if (shape.IsGroup())
         CollectMembers(shape, 1, members);
     return members;
 }

@@ -2,6 +2,8 @@
 // Shapes of a slide and what hangs off a shape: text, link, OLE object and the chart datasheet.
 // All objects are held by std::shared_ptr; indexes are 1-based; failures throw vb::VbError.
 // A handle whose shape (or slide) was deleted fails with an error on every member.
+#include "platform/host/Constants.h"
+
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -110,6 +112,9 @@ public:
     virtual QString Name() const = 0;
     virtual void SetName(const QString& name) = 0;
     virtual int Type() const = 0; // msoAutoShape, msoTextBox, msoPlaceholder, msoPicture, ...
+    // Whether Type() is msoGroup; asked of every shape a walk into groups passes, so a host may
+    // answer it without telling every other kind apart.
+    virtual bool IsGroup() const { return Type() == msoGroup; }
     virtual bool Visible() const = 0;
     virtual void SetVisible(bool visible) = 0;
     // Position in the slide's z-order, 1 = backmost; every shape counts, a group's members right

@@ -104,6 +104,7 @@ public:
     QString Name() const override;
     void SetName(const QString& name) override;
     int Type() const override;
+    bool IsGroup() const override;
     bool Visible() const override;
     void SetVisible(bool visible) override;
     int ZOrderPosition() const override;

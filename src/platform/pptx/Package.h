@@ -106,7 +106,8 @@ public:
     // Moves on with every change that can alter what a part or a relationship resolves to (a part
     // written, removed or touched, an index set or dropped, a relationship added, removed or
     // retargeted): what a caller derived from the package stays good while it has not moved. A change
-    // announced inside an element (ChangingWithin, TouchWithin) does not move it.
+    // announced inside an element (ChangingWithin, TouchWithin) does not move it, nor a Touch with
+    // keepIndex of a part that has an index.
     std::uint64_t Generation() const { return generation_; }
     // Adds or replaces a part with bytes (content type given for new parts).
     void Write(const QString& part, const QByteArray& bytes, const QString& contentType = QString());

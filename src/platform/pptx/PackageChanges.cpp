@@ -19,8 +19,12 @@ bool IsXmlName(const QString& name) { return name.endsWith(QLatin1String(".xml")
 
 void Package::Touch(const QString& part, bool keepIndex)
 {
-    ++generation_;
-    if (Entry* e = Find(part)) {
+    Entry* e = Find(part);
+    // A part whose index its owner kept current (a tags part after a tag was written) resolves as
+    // before: what was derived from it goes through that index.
+    if (!keepIndex || !e || !e->index)
+        ++generation_;
+    if (e) {
         e->dirty = e->doc != nullptr;
         e->confined = false;
         e->regions.reset();

@@ -562,6 +562,8 @@ int ShapeImpl::Type() const
     return host::msoAutoShape;
 }
 
+bool ShapeImpl::IsGroup() const { return Is(Content(), "grpSp"); }
+
 bool ShapeImpl::Visible() const { return !IsTrue(Child(NonVisual(Content()), "cNvPr").attribute("hidden").value()); }
 
 void ShapeImpl::SetVisible(bool visible)
