@@ -222,6 +222,10 @@ private:
     // Parses an entry's XML into its document; returns the problem when it is not well-formed.
     QString ParseEntry(Entry& e) const;
     void ReadDirectory();
+    // Checks what loading checks once the entries are known: every part inflates to what its entry
+    // says, the content types and relationships parse, the presentation part and every followed
+    // relationship's target are there. Throws naming the file.
+    void CheckParts(const std::function<bool(const QString&)>& keep);
     struct Inflater;
     std::unique_ptr<Inflater> inflater_; // one inflate state for every part read
     pugi::xml_node RelsRoot(const QString& source, bool create);

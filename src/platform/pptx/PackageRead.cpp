@@ -65,6 +65,92 @@ quint16 Le16(const char* p)
     const auto* u = reinterpret_cast<const unsigned char*>(p);
     return quint16(u[0] | u[1] << 8);
 }
+// One entry of a zip directory read without libzip.
+struct PlainRecord {
+    const char* name = nullptr;
+    quint16 nameLength = 0;
+    quint16 method = 0, dosTime = 0, dosDate = 0;
+    quint32 crc = 0, compressedSize = 0, size = 0;
+    qint64 dataOffset = 0;
+};
+
+// The extra fields of a directory record are well-formed and none of them changes what libzip would
+// make of the entry (a zip64 size or offset, a Unicode name).
+bool PlainExtra(const char* extra, quint16 length)
+{
+    for (quint16 at = 0; at < length;) {
+        if (length - at < 4)
+            return false;
+        const quint16 id = Le16(extra + at), size = Le16(extra + at + 2);
+        if (id == 0x0001 || id == 0x7075 || size > length - at - 4)
+            return false;
+        at = quint16(at + 4 + size);
+    }
+    return true;
+}
+
+// The directory of a plain archive, read straight from its bytes: one end record right at the end of
+// the file (after it only its own comment), the directory right before it, and entries that are
+// stored or deflated, not encrypted, named in ASCII, with no zip64 or Unicode-name fields, whose local
+// headers are where the directory says and whose data lies before the directory. Such an archive
+// reads the same through libzip, which then need not be loaded; anything else (false) is left to it,
+// so that an unusual or damaged archive is read, and refused, as libzip reads it.
+bool PlainDirectory(const QByteArray& bytes, std::vector<PlainRecord>& out)
+{
+    const char* data = bytes.constData();
+    const qint64 size = bytes.size();
+    qint64 eocd = -1;
+    for (qint64 i = size - 22; i >= 0 && i >= size - 22 - 65535; --i)
+        if (Le32(data + i) == 0x06054b50) {
+            eocd = i;
+            break;
+        }
+    if (eocd < 0 || eocd + 22 + Le16(data + eocd + 20) != size)
+        return false;
+    const quint16 disk = Le16(data + eocd + 4), directoryDisk = Le16(data + eocd + 6);
+    const quint16 onDisk = Le16(data + eocd + 8), count = Le16(data + eocd + 10);
+    const qint64 directorySize = Le32(data + eocd + 12), directory = Le32(data + eocd + 16);
+    if (disk != 0 || directoryDisk != 0 || onDisk != count || count == 0xFFFF || directory + directorySize != eocd)
+        return false;
+    out.clear();
+    out.reserve(count);
+    qint64 at = directory;
+    for (int n = 0; n < count; ++n) {
+        if (at + 46 > eocd || Le32(data + at) != 0x02014b50)
+            return false;
+        PlainRecord r;
+        const quint16 flags = Le16(data + at + 8);
+        r.method = Le16(data + at + 10);
+        r.dosTime = Le16(data + at + 12);
+        r.dosDate = Le16(data + at + 14);
+        r.crc = Le32(data + at + 16);
+        r.compressedSize = Le32(data + at + 20);
+        r.size = Le32(data + at + 24);
+        r.nameLength = Le16(data + at + 28);
+        const quint16 extraLength = Le16(data + at + 30), commentLength = Le16(data + at + 32);
+        const quint16 startDisk = Le16(data + at + 34);
+        const quint32 local = Le32(data + at + 42);
+        r.name = data + at + 46;
+        const qint64 next = at + 46 + r.nameLength + extraLength + commentLength;
+        if (next > eocd || r.nameLength == 0 || startDisk != 0 || (flags & 0x2041) != 0 || (r.method != 0 && r.method != 8)
+            || r.compressedSize == 0xFFFFFFFF || r.size == 0xFFFFFFFF || (r.method == 0 && r.compressedSize != r.size))
+            return false;
+        for (quint16 i = 0; i < r.nameLength; ++i)
+            if (r.name[i] == 0 || static_cast<unsigned char>(r.name[i]) >= 0x80)
+                return false;
+        if (!PlainExtra(r.name + r.nameLength, extraLength))
+            return false;
+        if (qint64(local) + 30 > directory || Le32(data + local) != 0x04034b50)
+            return false;
+        r.dataOffset = qint64(local) + 30 + Le16(data + local + 26) + Le16(data + local + 28);
+        if (r.dataOffset + qint64(r.compressedSize) > directory)
+            return false;
+        out.push_back(r);
+        at = next;
+    }
+    return at == eocd;
+}
+
 } // namespace
 
 // Notes where each plain entry's bytes lie, from the zip's central directory, so that parts are
@@ -172,6 +258,33 @@ std::unique_ptr<Package> Package::Load(const QByteArray& zipBytes, const QString
     std::unique_ptr<Package> pkg(new Package());
     pkg->source_ = zipBytes;
     pkg->fileName_ = fileName;
+    if (std::vector<PlainRecord> plain; PlainDirectory(pkg->source_, plain)) {
+        // The same checks as for what libzip reads, in the same order.
+        checkedzip::EntryChecks checks(zipBytes.size());
+        for (size_t n = 0; n < plain.size(); ++n) {
+            const PlainRecord& r = plain[n];
+            auto e = std::make_unique<Entry>();
+            e->name = QString::fromLatin1(r.name, r.nameLength);
+            e->zipIndex = qint64(n);
+            e->dataOffset = r.dataOffset;
+            e->method = r.method;
+            e->crc = r.crc;
+            e->compressedSize = r.compressedSize;
+            e->size = r.size;
+            e->dosTime = r.dosTime;
+            e->dosDate = r.dosDate;
+            try {
+                checks.Check({e->name, e->zipIndex, e->size, e->compressedSize});
+            } catch (const checkedzip::Problem& problem) {
+                Fail(fileName, problem.Text());
+            }
+            pkg->byName_.insert(e->name, e.get());
+            pkg->entries_.push_back(std::move(e));
+        }
+        pkg->inflater_ = std::make_unique<Inflater>();
+        pkg->CheckParts(keep);
+        return pkg;
+    }
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* src = zip_source_buffer_create(pkg->source_.constData(), zip_uint64_t(pkg->source_.size()), 0, &error);
@@ -203,65 +316,7 @@ std::unique_ptr<Package> Package::Load(const QByteArray& zipBytes, const QString
 
     pkg->inflater_ = std::make_unique<Inflater>();
     pkg->ReadDirectory();
-    if (!pkg->Has(QLatin1String(kContentTypes)))
-        Fail(fileName, QStringLiteral("the package has no content types part"));
-    // Every part must inflate to what its entry says. Only the parts opening needs are parsed here
-    // (the content types and the relationships); other XML parts are parsed when first used.
-    // The content types and the relationships parts are read into their indexes and not kept as
-    // documents: most are never changed, and those that are get parsed again when the change comes.
-    QByteArray scratch;
-    for (auto& e : pkg->entries_) {
-        QString problem;
-        try {
-            if (e->name == QLatin1String(kContentTypes))
-                problem = pkg->IndexTypesEntry(*e);
-            else if (IsRelsName(e->name))
-                problem = pkg->IndexRelsEntry(*e);
-            else if (pkg->Verify(*e, scratch) && keep && keep(e->name))
-                // Taken over as it is unless it is much larger than the part (left by a larger one).
-                e->kept = scratch.capacity() > 2 * scratch.size() + 4096 ? QByteArray(scratch.constData(), scratch.size())
-                                                                         : std::exchange(scratch, QByteArray());
-        } catch (const vb::VbError& error) {
-            Fail(fileName, error.Description());
-        }
-        if (!problem.isEmpty())
-            Fail(fileName, QStringLiteral("part %1 is not well-formed XML (%2)").arg(e->name, problem));
-    }
-    // The presentation part.
-    QString main;
-    if (pkg->Has(QStringLiteral("_rels/.rels"))) {
-        const RelIndex& root = pkg->Relationships(QString());
-        for (size_t i = 0; i < root.list.size(); ++i)
-            if (root.list[i].type == QLatin1String(reltype::OfficeDocument) && !root.list[i].external)
-                main = root.parts[i];
-    }
-    if (main.isEmpty() || !pkg->Has(main))
-        Fail(fileName, QStringLiteral("the package has no presentation part"));
-    pkg->strict_ = pkg->Relationships(QString()).strict;
-    // Every relationship the host follows must point to a part that is there; an id names one
-    // relationship.
-    for (auto& e : pkg->entries_) {
-        if (!IsRelsName(e->name))
-            continue;
-        const QString source = RelsSource(e->name);
-        const RelIndex& rels = pkg->Relationships(source);
-        for (size_t i = 0; i < rels.list.size(); ++i) {
-            const Rel& r = rels.list[i];
-            if (rels.byId.value(r.id) != int(i))
-                Fail(fileName, QStringLiteral("relationship %1 of part %2 is there twice")
-                                   .arg(r.id, source.isEmpty() ? QStringLiteral("/") : source));
-            if (r.external || !Followed(source, main, r.type))
-                continue;
-            const QString& target = rels.parts[i];
-            if (!pkg->Has(target))
-                Fail(fileName, QStringLiteral("relationship %1 of part %2 points to the missing part %3")
-                                   .arg(r.id, source.isEmpty() ? QStringLiteral("/") : source, target));
-        }
-    }
-    const QSet<QString> reach = pkg->Reachable();
-    for (auto& e : pkg->entries_)
-        if (!reach.contains(e->name))
-            pkg->unreachableAtLoad_.insert(e->name);
+    pkg->CheckParts(keep);
     // libzip's own table of the entries (a few hundred bytes an entry) is not needed while every part
     // is read straight from the package bytes; it is made again should a part ever need libzip.
     if (std::all_of(pkg->entries_.begin(), pkg->entries_.end(), [](const auto& e) { return e->dataOffset >= 0; })) {
@@ -269,6 +324,69 @@ std::unique_ptr<Package> Package::Load(const QByteArray& zipBytes, const QString
         pkg->archive_ = nullptr;
     }
     return pkg;
+}
+
+void Package::CheckParts(const std::function<bool(const QString&)>& keep)
+{
+    if (!Has(QLatin1String(kContentTypes)))
+        Fail(fileName_, QStringLiteral("the package has no content types part"));
+    // Every part must inflate to what its entry says. Only the parts opening needs are parsed here
+    // (the content types and the relationships); other XML parts are parsed when first used.
+    // The content types and the relationships parts are read into their indexes and not kept as
+    // documents: most are never changed, and those that are get parsed again when the change comes.
+    QByteArray scratch;
+    for (auto& e : entries_) {
+        QString problem;
+        try {
+            if (e->name == QLatin1String(kContentTypes))
+                problem = IndexTypesEntry(*e);
+            else if (IsRelsName(e->name))
+                problem = IndexRelsEntry(*e);
+            else if (Verify(*e, scratch) && keep && keep(e->name))
+                // Taken over as it is unless it is much larger than the part (left by a larger one).
+                e->kept = scratch.capacity() > 2 * scratch.size() + 4096 ? QByteArray(scratch.constData(), scratch.size())
+                                                                         : std::exchange(scratch, QByteArray());
+        } catch (const vb::VbError& error) {
+            Fail(fileName_, error.Description());
+        }
+        if (!problem.isEmpty())
+            Fail(fileName_, QStringLiteral("part %1 is not well-formed XML (%2)").arg(e->name, problem));
+    }
+    // The presentation part.
+    QString main;
+    if (Has(QStringLiteral("_rels/.rels"))) {
+        const RelIndex& root = Relationships(QString());
+        for (size_t i = 0; i < root.list.size(); ++i)
+            if (root.list[i].type == QLatin1String(reltype::OfficeDocument) && !root.list[i].external)
+                main = root.parts[i];
+    }
+    if (main.isEmpty() || !Has(main))
+        Fail(fileName_, QStringLiteral("the package has no presentation part"));
+    strict_ = Relationships(QString()).strict;
+    // Every relationship the host follows must point to a part that is there; an id names one
+    // relationship.
+    for (auto& e : entries_) {
+        if (!IsRelsName(e->name))
+            continue;
+        const QString source = RelsSource(e->name);
+        const RelIndex& rels = Relationships(source);
+        for (size_t i = 0; i < rels.list.size(); ++i) {
+            const Rel& r = rels.list[i];
+            if (rels.byId.value(r.id) != int(i))
+                Fail(fileName_, QStringLiteral("relationship %1 of part %2 is there twice")
+                                   .arg(r.id, source.isEmpty() ? QStringLiteral("/") : source));
+            if (r.external || !Followed(source, main, r.type))
+                continue;
+            const QString& target = rels.parts[i];
+            if (!Has(target))
+                Fail(fileName_, QStringLiteral("relationship %1 of part %2 points to the missing part %3")
+                                   .arg(r.id, source.isEmpty() ? QStringLiteral("/") : source, target));
+        }
+    }
+    const QSet<QString> reach = Reachable();
+    for (auto& e : entries_)
+        if (!reach.contains(e->name))
+            unreachableAtLoad_.insert(e->name);
 }
 
 zip* Package::Archive() const

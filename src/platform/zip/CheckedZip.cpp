@@ -18,12 +18,27 @@ QString Str(const char* s) { return QString::fromLocal8Bit(s ? s : ""); }
 
 } // namespace
 
+EntryChecks::EntryChecks(qint64 archiveBytes)
+    : totalLimit_(std::min(MaxTotalSize, std::max(SmallTotal, MaxTotalRatio * std::max<qint64>(archiveBytes, 0))))
+{
+}
+
+void EntryChecks::Check(const Entry& e)
+{
+    if (e.size > quint64(MaxEntrySize) || (e.size > quint64(SmallEntry) && e.size / quint64(MaxInflateRatio) > e.compressedSize))
+        throw Problem(QStringLiteral("part %1 would inflate to %2 bytes, more than a part may hold").arg(e.name).arg(e.size));
+    total_ += qint64(e.size);
+    if (total_ > totalLimit_)
+        throw Problem(QStringLiteral("the parts would inflate to more than %1 bytes (at part %2)").arg(totalLimit_).arg(e.name));
+    if (names_.contains(e.name))
+        throw Problem(QStringLiteral("part %1 is in the zip archive twice").arg(e.name));
+    names_.insert(e.name);
+}
+
 std::vector<Entry> CheckedEntries(zip_t* archive, qint64 archiveBytes)
 {
-    const qint64 totalLimit = std::min(MaxTotalSize, std::max(SmallTotal, MaxTotalRatio * std::max<qint64>(archiveBytes, 0)));
-    qint64 total = 0;
+    EntryChecks checks(archiveBytes);
     std::vector<Entry> entries;
-    QSet<QString> names;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
@@ -37,17 +52,9 @@ std::vector<Entry> CheckedEntries(zip_t* archive, qint64 archiveBytes)
         if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
             || !(st.valid & ZIP_STAT_COMP_SIZE))
             throw Problem(QStringLiteral("the zip entry of part %1 is damaged").arg(e.name));
-        if (st.size > zip_uint64_t(MaxEntrySize)
-            || (st.size > zip_uint64_t(SmallEntry) && st.size / zip_uint64_t(MaxInflateRatio) > st.comp_size))
-            throw Problem(QStringLiteral("part %1 would inflate to %2 bytes, more than a part may hold").arg(e.name).arg(st.size));
-        total += qint64(st.size);
-        if (total > totalLimit)
-            throw Problem(QStringLiteral("the parts would inflate to more than %1 bytes (at part %2)").arg(totalLimit).arg(e.name));
-        if (names.contains(e.name))
-            throw Problem(QStringLiteral("part %1 is in the zip archive twice").arg(e.name));
-        names.insert(e.name);
         e.size = st.size;
         e.compressedSize = st.comp_size;
+        checks.Check(e);
         entries.push_back(std::move(e));
     }
     return entries;

@@ -4,6 +4,7 @@
 // against fixed limits before anything is inflated or allocated, and inflating keeps no more than
 // an entry states. Every zip the system reads goes through here.
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QtGlobal>
 #include <vector>
@@ -47,6 +48,19 @@ struct Entry {
 // the directory states, checked against the limits above; a name that stands twice is refused too.
 // Throws Problem.
 std::vector<Entry> CheckedEntries(zip* archive, qint64 archiveBytes);
+
+// The checks CheckedEntries makes, for a reader that takes the entries from the directory itself:
+// Check each entry in the directory's order. Throws Problem.
+class EntryChecks {
+public:
+    explicit EntryChecks(qint64 archiveBytes);
+    void Check(const Entry& entry);
+
+private:
+    qint64 totalLimit_ = 0;
+    qint64 total_ = 0;
+    QSet<QString> names_;
+};
 
 // The bytes of an entry (index and name as CheckedEntries gives them), inflated and checked: no more
 // is ever kept than the entry states, an entry holding more or less than that, or failing its CRC, is

@@ -580,3 +580,117 @@ TEST(PptxPackage, MissingFileFailsWithFileNotFound)
 }
 
 } // namespace
+
+namespace {
+quint32 Crc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void Put16(QByteArray& out, quint32 v) { out.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); }
+void Put32(QByteArray& out, quint32 v)
+{
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+// A zip of stored entries; `extra` gives the extra field of each entry's directory record.
+QByteArray StoredZip(const std::vector<std::pair<QString, QByteArray>>& files,
+                     const std::function<QByteArray(const QByteArray& name)>& extra, const QByteArray& comment)
+{
+    QByteArray out, directory;
+    for (const auto& [name, bytes] : files) {
+        const QByteArray n = name.toUtf8();
+        const quint32 local = quint32(out.size()), crc = Crc32(bytes);
+        Put32(out, 0x04034b50);
+        Put16(out, 20), Put16(out, 0), Put16(out, 0), Put16(out, 0), Put16(out, 0x21);
+        Put32(out, crc), Put32(out, quint32(bytes.size())), Put32(out, quint32(bytes.size()));
+        Put16(out, quint32(n.size())), Put16(out, 0);
+        out += n + bytes;
+        const QByteArray x = extra(n);
+        Put32(directory, 0x02014b50);
+        Put16(directory, 20), Put16(directory, 20), Put16(directory, 0), Put16(directory, 0), Put16(directory, 0);
+        Put16(directory, 0x21);
+        Put32(directory, crc), Put32(directory, quint32(bytes.size())), Put32(directory, quint32(bytes.size()));
+        Put16(directory, quint32(n.size())), Put16(directory, quint32(x.size())), Put16(directory, 0);
+        Put16(directory, 0), Put16(directory, 0), Put32(directory, 0), Put32(directory, local);
+        directory += n + x;
+    }
+    const quint32 at = quint32(out.size());
+    out += directory;
+    Put32(out, 0x06054b50);
+    Put16(out, 0), Put16(out, 0), Put16(out, quint32(files.size())), Put16(out, quint32(files.size()));
+    Put32(out, quint32(directory.size())), Put32(out, at), Put16(out, quint32(comment.size()));
+    return out + comment;
+}
+} // namespace
+
+// The zip directory of a plain archive is read straight from its bytes, anything unusual through
+// libzip: either way a package holds the same parts, and the same checks refuse the same archives.
+TEST(PptxPackage, ZipDirectoriesReadEitherWayGiveTheSamePartsAndChecks)
+{
+    const QByteArray fixture = FileBytes(Impress());
+    auto reference = pptx::Package::Load(fixture, Impress());
+    std::vector<std::pair<QString, QByteArray>> files;
+    for (const QString& part : reference->PartNames())
+        files.emplace_back(part, reference->Read(part));
+    auto none = [](const QByteArray&) { return QByteArray(); };
+    auto field = [](quint32 id, const QByteArray& data) {
+        QByteArray f;
+        Put16(f, id), Put16(f, quint32(data.size()));
+        return f + data;
+    };
+    auto twice = files;
+    twice.push_back(files.back());
+    struct Case {
+        const char* name;
+        QByteArray zip;
+        const char* problem; // nullptr: opens with the parts of the fixture
+    };
+    const Case cases[] = {
+        {"plain", StoredZip(files, none, {}), nullptr},
+        {"an archive comment", StoredZip(files, none, "written by a test"), nullptr},
+        {"a time stamp field in every record",
+         StoredZip(files, [&](const QByteArray&) { return field(0x5455, QByteArray("\x01\x10\x32\x54\x76", 5)); }, {}), nullptr},
+        {"a Unicode name field in every record (read through libzip)",
+         StoredZip(files,
+                   [&](const QByteArray& n) {
+                       QByteArray data(1, '\x01');
+                       Put32(data, Crc32(n));
+                       return field(0x7075, data + n);
+                   },
+                   {}),
+         nullptr},
+        {"a part twice", StoredZip(twice, none, {}), "is in the zip archive twice"},
+        {"a record's extra field longer than the record", StoredZip(files, [&](const QByteArray&) {
+             QByteArray f;
+             Put16(f, 0x5455), Put16(f, 40);
+             return f;
+         }, {}), "no zip archive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.problem) {
+            try {
+                pptx::Package::Load(c.zip, QStringLiteral("case.pptx"));
+                ADD_FAILURE() << "opened";
+            } catch (const vb::VbError& e) {
+                EXPECT_TRUE(e.Description().contains(QLatin1String(c.problem))) << e.Description().toStdString();
+            }
+            continue;
+        }
+        auto pkg = pptx::Package::Load(c.zip, QStringLiteral("case.pptx"));
+        ASSERT_EQ(pkg->PartNames(), reference->PartNames());
+        for (const auto& [part, bytes] : files)
+            EXPECT_EQ(pkg->Read(part), bytes) << part.toStdString();
+        const QByteArray saved = pkg->Save();
+        auto again = pptx::Package::Load(saved, QStringLiteral("saved.pptx"));
+        EXPECT_EQ(again->PartNames(), reference->PartNames());
+    }
+}
