@@ -58,6 +58,12 @@ QString RelTargetOfType(pptx::Package& pkg, const QString& part, const char* typ
 pugi::xml_node NonVisual(pugi::xml_node shape);
 QString NameOf(pugi::xml_node shape);
 pugi::xml_node PlaceholderOf(pugi::xml_node shape);
+// An attribute that is on ("1" or "true").
+bool IsFlag(pugi::xml_node n, const char* attr);
+void Log(Context& ctx, const QString& name, const QRectF& frame, const QString& text, const char* kind);
+QFont FontFor(const Context& ctx, double points, bool bold, bool italic, bool underline, const QString& family);
+
+// ------------------------------------------------------------------ placeholders (DrawingPlaceholders.cpp)
 // The placeholders of the layout and the master a slide's placeholder takes what it does not state
 // from (empty nodes for a shape that is no placeholder), and the placeholder's type ("body" when
 // the markup names none).
@@ -67,10 +73,14 @@ struct Inherited {
     bool placeholder = false;
 };
 Inherited InheritedOf(const Context& ctx, pugi::xml_node shape);
-void Log(Context& ctx, const QString& name, const QRectF& frame, const QString& text, const char* kind);
+
+// ------------------------------------------------------------------ pictures (DrawingPictures.cpp)
 // A picture a blip names (embedded or linked), decoded once; `source` receives the part or file.
 QImage PictureOf(Context& ctx, pugi::xml_node blip, QString* source);
-QFont FontFor(const Context& ctx, double points, bool bold, bool italic, bool underline, const QString& family);
+
+// ------------------------------------------------------------------ tables (DrawingTables.cpp)
+// A table: its grid, the fills and borders of its cells and their text; `texts` receives each cell's text.
+void DrawTable(Context& ctx, QPainter& painter, pugi::xml_node tbl, const QRectF& frame, QStringList* texts);
 
 // ------------------------------------------------------------------ colours and fills (DrawingFills.cpp)
 std::shared_ptr<const Theme> ThemeOf(pptx::Package& pkg, const QString& masterPart);

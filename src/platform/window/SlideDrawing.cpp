@@ -5,21 +5,17 @@
 #include "platform/vb/VbError.h"
 #include "platform/window/DrawingContext.h"
 
-#include <QCache>
-#include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QImage>
 #include <QPainterPath>
-#include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 // The walk over a slide: its background, the shapes of its master and layout behind its own, groups,
 // shapes with their geometry, fill, line and text, pictures, tables, charts and embedded objects.
-// Colours and fills, text and charts are drawn by the other parts (DrawingContext.h).
+// Placeholders' inheritance, pictures, tables, colours and fills, text and charts are the other parts'
+// (DrawingContext.h).
 namespace hostwindow::drawing {
 
 using pptx::AttrStr;
@@ -49,6 +45,12 @@ QString NameOf(pugi::xml_node shape) { return AttrStr(Child(NonVisual(shape), "c
 
 pugi::xml_node PlaceholderOf(pugi::xml_node shape) { return Child(Child(NonVisual(shape), "nvPr"), "ph"); }
 
+bool IsFlag(pugi::xml_node n, const char* attr)
+{
+    const QString v = AttrStr(n, attr);
+    return v == QLatin1String("1") || v == QLatin1String("true");
+}
+
 void Log(Context& ctx, const QString& name, const QRectF& frame, const QString& text, const char* kind)
 {
     if (ctx.drawn)
@@ -67,176 +69,6 @@ QFont FontFor(const Context& ctx, double points, bool bold, bool italic, bool un
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
-
-namespace {
-
-QString TypeOf(pugi::xml_node ph)
-{
-    const QString type = AttrStr(ph, "type");
-    return type.isEmpty() ? QStringLiteral("body") : type;
-}
-
-// The placeholder of a layout or master that one of type `type` and index `idx` takes after: the same
-// index first, then the same type (a centred title after a title, a subtitle or an object after the
-// body).
-pugi::xml_node MatchingPlaceholder(pptx::Package& pkg, const QString& part, const QString& type, const QString& idx)
-{
-    if (part.isEmpty() || !pkg.Has(part))
-        return {};
-    pugi::xml_node tree = Descendant(pptx::Root(pkg.Xml(part)), "spTree");
-    pugi::xml_node byType, byAlias;
-    for (pugi::xml_node sp : Children(tree, "sp")) {
-        pugi::xml_node other = PlaceholderOf(sp);
-        if (!other)
-            continue;
-        if (!idx.isEmpty() && AttrStr(other, "idx") == idx && TypeOf(other) != QLatin1String("title"))
-            return sp;
-        const QString otherType = TypeOf(other);
-        if (otherType == type && !byType)
-            byType = sp;
-        const bool alias = (type == QLatin1String("ctrTitle") && otherType == QLatin1String("title")) ||
-                           ((type == QLatin1String("subTitle") || type == QLatin1String("obj") || type == QLatin1String("tbl") ||
-                             type == QLatin1String("chart") || type == QLatin1String("pic") || type == QLatin1String("dgm") ||
-                             type == QLatin1String("media") || type == QLatin1String("clipArt")) &&
-                            otherType == QLatin1String("body"));
-        if (alias && !byAlias)
-            byAlias = sp;
-    }
-    return byType ? byType : byAlias;
-}
-
-} // namespace
-
-Inherited InheritedOf(const Context& ctx, pugi::xml_node shape)
-{
-    Inherited out;
-    pugi::xml_node ph = PlaceholderOf(shape);
-    if (!ph)
-        return out;
-    out.placeholder = true;
-    out.type = TypeOf(ph);
-    pptx::Package& pkg = ctx.pres->Pkg();
-    const QString idx = AttrStr(ph, "idx");
-    const QString own = ctx.slidePart;
-    if (own == ctx.masterPart)
-        return out;
-    if (own != ctx.layoutPart)
-        out.layout = MatchingPlaceholder(pkg, ctx.layoutPart, out.type, idx);
-    // The master is matched by type alone: its placeholders carry no index a slide's refers to.
-    QString masterType = out.type;
-    if (out.layout)
-        masterType = TypeOf(PlaceholderOf(out.layout));
-    out.master = MatchingPlaceholder(pkg, ctx.masterPart, masterType, QString());
-    return out;
-}
-
-namespace {
-
-// Decoded pictures, so that redrawing a slide does not decode them again.
-QCache<QString, QImage>& PictureCache()
-{
-    static QCache<QString, QImage> cache(64 * 1024); // cost in KiB
-    return cache;
-}
-
-// The picture a part of a presentation held when the presentation last changed: "serial|part|change
-// count" -> the content key of its bytes in PictureCache. Keyed by the presentation's serial, which
-// no later presentation has; what a presentation kept goes when it closes.
-QHash<QString, QString>& ContentKeys()
-{
-    static QHash<QString, QString> keys;
-    static const bool observed = [] {
-        pptx::PresentationImpl::OnClosed([](std::uint64_t serial) {
-            const QString prefix = QString::number(serial) + QLatin1Char('|');
-            for (auto it = keys.begin(); it != keys.end();) {
-                if (it.key().startsWith(prefix)) {
-                    PictureCache().remove(it.value());
-                    it = keys.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-        });
-        return true;
-    }();
-    (void)observed;
-    return keys;
-}
-
-QImage CachedImage(const QString& key, const std::function<QByteArray()>& read)
-{
-    if (QImage* hit = PictureCache().object(key))
-        return *hit;
-    QImage image = QImage::fromData(read());
-    if (!image.isNull())
-        PictureCache().insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
-    return image;
-}
-
-QString LinkedPath(Context& ctx, const QString& target)
-{
-    QString path;
-    if (target.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
-        path = QUrl(target).toLocalFile();
-        if (path.isEmpty())
-            path = QUrl::fromPercentEncoding(target.mid(5).toUtf8());
-    } else {
-        path = QUrl::fromPercentEncoding(target.toUtf8());
-    }
-    if (QFileInfo(path).isRelative() && !ctx.pres->Path().isEmpty())
-        path = QDir(ctx.pres->Path()).filePath(path);
-    return path;
-}
-
-} // namespace
-
-QImage PictureOf(Context& ctx, pugi::xml_node blip, QString* source)
-{
-    pptx::Package& pkg = ctx.pres->Pkg();
-    if (pugi::xml_attribute link = pptx::RelAttr(blip, "link")) {
-        if (const pptx::Rel* rel = pkg.FindRel(ctx.slidePart, Str(link.value())); rel && rel->external) {
-            const QString path = LinkedPath(ctx, rel->target);
-            *source = path;
-            const QFileInfo info(path);
-            if (info.isFile()) {
-                const QString key = QStringLiteral("file|%1|%2|%3").arg(info.absoluteFilePath()).arg(info.size())
-                                        .arg(info.lastModified().toMSecsSinceEpoch());
-                QImage image = CachedImage(key, [&] {
-                    QFile f(path);
-                    // No more than the file holds is set aside (it may be rewritten meanwhile).
-                    return f.open(QIODevice::ReadOnly) ? f.read(std::min<qint64>(f.size() + 1, 64 * 1024 * 1024)) : QByteArray();
-                });
-                if (!image.isNull())
-                    return image;
-            }
-        }
-    }
-    if (pugi::xml_attribute embed = pptx::RelAttr(blip, "embed")) {
-        if (const pptx::Rel* rel = pkg.FindRel(ctx.slidePart, Str(embed.value())); rel && !rel->external) {
-            const QString part = pptx::Package::ResolveTarget(ctx.slidePart, rel->target);
-            if (source->isEmpty())
-                *source = part;
-            if (pkg.Has(part)) {
-                // The part is read again only after the presentation changed; the picture is
-                // decoded again only when its bytes differ.
-                QHash<QString, QString>& contentKeys = ContentKeys();
-                const QString partKey = QStringLiteral("%1|%2|%3").arg(ctx.pres->Serial()).arg(part).arg(ctx.pres->ChangeCount());
-                QString key = contentKeys.value(partKey);
-                QByteArray bytes;
-                if (key.isEmpty() || !PictureCache().contains(key)) {
-                    bytes = pkg.Read(part);
-                    key = QStringLiteral("part|%1|%2").arg(bytes.size()).arg(qHash(bytes));
-                    if (contentKeys.size() > 4096)
-                        contentKeys.clear();
-                    contentKeys.insert(partKey, key);
-                }
-                return CachedImage(key, [&] { return bytes.isEmpty() ? pkg.Read(part) : bytes; });
-            }
-        }
-    }
-    return QImage();
-}
-
 
 namespace {
 
@@ -289,12 +121,6 @@ bool Hidden(pugi::xml_node shape)
 {
     const QString h = AttrStr(Child(NonVisual(shape), "cNvPr"), "hidden");
     return h == QLatin1String("1") || h == QLatin1String("true");
-}
-
-bool IsFlag(pugi::xml_node n, const char* attr)
-{
-    const QString v = AttrStr(n, attr);
-    return v == QLatin1String("1") || v == QLatin1String("true");
 }
 
 // The size of a shape's own space (EMU), for its geometry's guides.
@@ -404,200 +230,6 @@ void DrawPic(Context& ctx, QPainter& painter, pugi::xml_node shape, const QRectF
         painter.restore();
     }
     Log(ctx, NameOf(shape), frame, QString(), "picture");
-}
-
-// The parts of a table style that apply to a cell, from the least to the most particular: the whole
-// table, the banded columns and rows, then the first and last column and row as the table turns them on.
-std::vector<pugi::xml_node> StyleParts(pugi::xml_node style, pugi::xml_node tblPr, size_t row, size_t rows, size_t col, size_t cols)
-{
-    std::vector<pugi::xml_node> parts;
-    if (!style)
-        return parts;
-    const bool firstRow = IsFlag(tblPr, "firstRow"), lastRow = IsFlag(tblPr, "lastRow");
-    const bool firstCol = IsFlag(tblPr, "firstCol"), lastCol = IsFlag(tblPr, "lastCol");
-    auto add = [&](const char* name) {
-        if (pugi::xml_node n = Child(style, name))
-            parts.push_back(n);
-    };
-    add("wholeTbl");
-    if (IsFlag(tblPr, "bandCol")) {
-        const size_t c = col - (firstCol ? 1 : 0);
-        if (!(firstCol && col == 0))
-            add(c % 2 == 0 ? "band1V" : "band2V");
-    }
-    if (IsFlag(tblPr, "bandRow")) {
-        const size_t r = row - (firstRow ? 1 : 0);
-        if (!(firstRow && row == 0))
-            add(r % 2 == 0 ? "band1H" : "band2H");
-    }
-    if (firstCol && col == 0)
-        add("firstCol");
-    if (lastCol && col + 1 == cols)
-        add("lastCol");
-    if (lastRow && row + 1 == rows)
-        add("lastRow");
-    if (firstRow && row == 0)
-        add("firstRow");
-    return parts;
-}
-
-// The table style a table names, from the presentation's table styles.
-pugi::xml_node TableStyle(Context& ctx, pugi::xml_node tblPr)
-{
-    const QString id = Str(Child(tblPr, "tableStyleId").text().get()).trimmed();
-    pptx::Package& pkg = ctx.pres->Pkg();
-    const QString part = RelTargetOfType(pkg, QStringLiteral("ppt/presentation.xml"),
-                                         "http://schemas.openxmlformats.org/officeDocument/2006/relationships/tableStyles");
-    if (part.isEmpty() || !pkg.Has(part))
-        return {};
-    pugi::xml_node list = pptx::Root(pkg.Xml(part));
-    const QString wanted = id.isEmpty() ? AttrStr(list, "def") : id;
-    for (pugi::xml_node style : Children(list, "tblStyle"))
-        if (AttrStr(style, "styleId") == wanted)
-            return style;
-    return {};
-}
-
-struct CellLook {
-    Fill fill;
-    pugi::xml_node edges[4]; // a:ln of the left, right, top and bottom edge
-    TextDefaults text;
-};
-
-CellLook CellLookOf(Context& ctx, pugi::xml_node style, pugi::xml_node tblPr, size_t row, size_t rows, size_t col, size_t cols)
-{
-    CellLook look;
-    for (pugi::xml_node part : StyleParts(style, tblPr, row, rows, col, cols)) {
-        pugi::xml_node tcStyle = Child(part, "tcStyle");
-        if (pugi::xml_node f = Child(tcStyle, "fill")) {
-            look.fill = FillIn(f);
-        } else if (pugi::xml_node ref = Child(tcStyle, "fillRef")) {
-            look.fill.kind = Fill::Solid;
-            look.fill.node = ref;
-        }
-        // Outer edges where the cell meets the table's border, inner ones elsewhere.
-        pugi::xml_node border = Child(tcStyle, "tcBdr");
-        const char* names[4] = {col == 0 ? "left" : "insideV", col + 1 == cols ? "right" : "insideV",
-                                row == 0 ? "top" : "insideH", row + 1 == rows ? "bottom" : "insideH"};
-        for (int e = 0; e < 4; ++e)
-            if (pugi::xml_node ln = Child(Child(border, names[e]), "ln"))
-                look.edges[e] = ln;
-        if (pugi::xml_node tx = Child(part, "tcTxStyle")) {
-            const QString b = AttrStr(tx, "b"), i = AttrStr(tx, "i");
-            if (!b.isEmpty())
-                look.text.styleBold = b == QLatin1String("on") ? 1 : 0;
-            if (!i.isEmpty())
-                look.text.styleItalic = i == QLatin1String("on") ? 1 : 0;
-            bool found = false;
-            const QColor c = ColourIn(tx, ctx, &found);
-            if (found)
-                look.text.styleColour = c;
-            else if (QColor f = ColourIn(Child(tx, "fontRef"), ctx, &found); found)
-                look.text.styleColour = f;
-        }
-    }
-    return look;
-}
-
-// A table: its grid, the fills and borders of its cells (its style's, then the cell's own), and the
-// text of each cell.
-void DrawTable(Context& ctx, QPainter& painter, pugi::xml_node tbl, const QRectF& frame, QStringList* texts)
-{
-    std::vector<double> widths;
-    for (pugi::xml_node col : Children(Child(tbl, "tblGrid"), "gridCol"))
-        widths.push_back(col.attribute("w").as_double() / kEmuPerPoint * ctx.pxPerPoint);
-    pugi::xml_node tblPr = Child(tbl, "tblPr");
-    const pugi::xml_node style = TableStyle(ctx, tblPr);
-    const std::vector<pugi::xml_node> rowNodes = Children(tbl, "tr");
-    struct Cell {
-        pugi::xml_node tc;
-        QRectF rect;
-        CellLook look;
-    };
-    // A row is as high as it says, or as its cells' text needs, whichever is more.
-    std::vector<double> heights;
-    for (size_t r = 0; r < rowNodes.size(); ++r) {
-        pugi::xml_node tr = rowNodes[r];
-        double h = tr.attribute("h").as_double() / kEmuPerPoint * ctx.pxPerPoint;
-        size_t column = 0;
-        for (pugi::xml_node tc : Children(tr, "tc")) {
-            double w = column < widths.size() ? widths[column] : 0;
-            const int span = std::max(1, tc.attribute("gridSpan").as_int());
-            for (int s = 1; s < span && column + size_t(s) < widths.size(); ++s)
-                w += widths[column + size_t(s)];
-            if (!IsFlag(tc, "hMerge") && !IsFlag(tc, "vMerge") && tc.attribute("rowSpan").as_int() <= 1) {
-                double needed = 0;
-                const QRectF cell(0, 0, w, h);
-                DrawText(ctx, painter, tc, cell, cell, CellLookOf(ctx, style, tblPr, r, rowNodes.size(), column, widths.size()).text, &needed,
-                         false);
-                h = std::max(h, needed);
-            }
-            column += size_t(span);
-        }
-        heights.push_back(h);
-    }
-    std::vector<Cell> cells;
-    double y = frame.top();
-    for (size_t r = 0; r < rowNodes.size(); ++r) {
-        const double h = heights[r];
-        double x = frame.left();
-        size_t column = 0;
-        for (pugi::xml_node tc : Children(rowNodes[r], "tc")) {
-            double w = column < widths.size() ? widths[column] : 0;
-            const int span = std::max(1, tc.attribute("gridSpan").as_int());
-            for (int s = 1; s < span && column + size_t(s) < widths.size(); ++s)
-                w += widths[column + size_t(s)];
-            if (!IsFlag(tc, "hMerge") && !IsFlag(tc, "vMerge")) {
-                double height = h;
-                for (int s = 1; s < tc.attribute("rowSpan").as_int() && r + size_t(s) < rowNodes.size(); ++s)
-                    height += heights[r + size_t(s)];
-                cells.push_back({tc, QRectF(x, y, w, height), CellLookOf(ctx, style, tblPr, r, rowNodes.size(), column, widths.size())});
-            }
-            x += w;
-            column += size_t(span);
-        }
-        y += h;
-    }
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (const Cell& cell : cells) {
-        pugi::xml_node tcPr = Child(cell.tc, "tcPr");
-        Fill fill = FillIn(tcPr);
-        if (fill.kind == Fill::Unset)
-            fill = cell.look.fill;
-        if (fill.Paints()) {
-            QPainterPath path;
-            path.addRect(cell.rect);
-            PaintFill(ctx, painter, path, fill, cell.rect);
-        }
-    }
-    for (const Cell& cell : cells) {
-        pugi::xml_node tcPr = Child(cell.tc, "tcPr");
-        const QRectF& c = cell.rect;
-        const struct {
-            const char* name;
-            QLineF edge;
-        } edges[] = {{"lnL", QLineF(c.topLeft(), c.bottomLeft())},
-                     {"lnR", QLineF(c.topRight(), c.bottomRight())},
-                     {"lnT", QLineF(c.topLeft(), c.topRight())},
-                     {"lnB", QLineF(c.bottomLeft(), c.bottomRight())}};
-        for (int e = 0; e < 4; ++e) {
-            pugi::xml_node own = Child(tcPr, edges[e].name);
-            Line line = LineFrom(ctx, cell.look.edges[e], QColor(Qt::black), false);
-            if (own)
-                line = LineFrom(ctx, own, line.colour, line.on);
-            if (line.on) {
-                painter.setPen(PenOf(line));
-                painter.drawLine(edges[e].edge);
-            }
-        }
-    }
-    painter.restore();
-    for (const Cell& cell : cells) {
-        const QString text = DrawText(ctx, painter, cell.tc, cell.rect, cell.rect, cell.look.text);
-        if (!text.trimmed().isEmpty())
-            *texts << text;
-    }
 }
 
 void DrawGraphicFrame(Context& ctx, QPainter& painter, pugi::xml_node shape, const QRectF& frame)
