@@ -67,7 +67,7 @@ struct Region {
     }
 };
 
-// The pages of large documents, on huge pages: they are used whole.
+// The first pages of large documents, on huge pages: they are used whole.
 Region& LargeRegion()
 {
     static Region region;
@@ -84,15 +84,28 @@ Region& SmallRegion()
     return region;
 }
 
-// Large and small documents being built on this thread (LargeDocument, SmallDocument).
+// Large and small documents being built on this thread (LargeDocument, SmallDocument), and the
+// pages taken since the outermost large one began.
 thread_local int large = 0;
 thread_local int small = 0;
+thread_local int largePages = 0;
+
+// A large document's first page is filled whole by its parse; the pages after it only as far as the
+// document reaches, and a page is filled from its front: they come from the ordinary pages, where
+// their untouched ends cost nothing (a slide of 39 KB takes 7 KB of its second page).
+Region* RegionFor()
+{
+    if (large > 0)
+        return largePages++ == 0 ? &LargeRegion() : &SmallRegion();
+    return small > 0 ? &SmallRegion() : nullptr;
+}
 
 void* Allocate(std::size_t size)
 {
-    if (size == kPage && (large > 0 || small > 0))
-        if (void* page = (large > 0 ? LargeRegion() : SmallRegion()).Take())
-            return page;
+    if (size == kPage)
+        if (Region* r = RegionFor())
+            if (void* page = r->Take())
+                return page;
     return std::malloc(size);
 }
 
@@ -127,7 +140,8 @@ bool SetAside(Region& r, int advice)
 LargeDocument::LargeDocument()
 {
 #if defined(KG_DOCUMENT_PAGES)
-    ++large;
+    if (large++ == 0)
+        largePages = 0;
 #endif
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 // Where parsed documents live. pugixml builds a document in pages of one fixed size (32 KiB) and
 // other blocks; the pages of every open slide are most of what a large deck holds in memory. Once
-// prepared, the pages taken while a large document is parsed (LargeDocument) come from a region of
-// their own backed by huge pages (one trap into the hypervisor for 2 MiB instead of 512), handed out
-// one after the other and a freed page taken again first, so the region stays as dense as the
-// documents it holds and grows as they do. The pages of a small document kept (SmallDocument) come
-// from a second region on ordinary pages, handed out alike: a tags part uses a few hundred bytes of
-// its page, which on ordinary pages costs what it touches and on a huge page (the heap's first ones
-// are huge) would cost the whole page. Every other block, and the pages of documents parsed for a
+// prepared, the first page taken while a large document is parsed (LargeDocument), which the parse
+// fills whole, comes from a region of its own backed by huge pages (one trap into the hypervisor for
+// 2 MiB instead of 512), handed out one after the other and a freed page taken again first, so the
+// region stays as dense as the documents it holds and grows as they do. Its later pages, filled only
+// as far as the document reaches, and the pages of a small document kept (SmallDocument) come from a
+// second region on ordinary pages, handed out alike: a tags part uses a few hundred bytes of its
+// page, which on ordinary pages costs what it touches and on a huge page (the heap's first ones are
+// huge) would cost the whole page. Every other block, and the pages of documents parsed for a
 // moment, come from the C heap, which takes what they free for any other block.
 // Call it first thing in main() (after vb::PrepareProcessHeap), before any thread starts; documents
 // made before keep their blocks and give them back as usual. Does nothing in a sanitized build or

@@ -42,6 +42,13 @@ void DropRelationship(Package& pkg, const QString& source, const QString& id);
 // the slide's duplicate); a null node when the copy has no element there.
 pugi::xml_node Twin(const pugi::xml_node& node, const pugi::xml_document& copy);
 
+// The text node of a text body that holds one paragraph as writing a one-line text makes it (its
+// properties, one run of its character properties and its text, its end mark, in that order and
+// nothing else), or a null node. A one-line text is written into that node: the markup is the same
+// as with a new paragraph, and the slide's tree takes no new elements (the memory of removed
+// elements is not used again while anything else lives on its page).
+pugi::xml_node PlainRunText(const pugi::xml_node& body);
+
 // Reads a tags part into the index its tags are read from; returns the problem, naming the part,
 // when it is not a tag list of named tags.
 QString ReadTagsPart(Package& pkg, const QString& part);
@@ -415,6 +422,9 @@ public:
     // temporary changes are recorded, returns where the change moves the paragraphs it replaces, to
     // be moved back at the end; a null node otherwise (the paragraphs are simply removed).
     pugi::xml_node SetAsideBeforeTextChange(const std::shared_ptr<ShapeImpl>& shape, pugi::xml_node body);
+    // Called before a text is written into the text node of a plain paragraph (PlainRunText): while
+    // temporary changes are recorded, the text it held is kept to be put back at the end.
+    void KeepTextBeforeChange(const std::shared_ptr<ShapeImpl>& shape, pugi::xml_node text);
     // Called when a slide is duplicated: while temporary changes are recorded, the copy's twins of
     // the original's changed shapes are taken back at the end as the original's are, so that the
     // copy, too, holds the texts and marks of before the changes.

@@ -236,6 +236,14 @@ public:
         // The same text again changes nothing: the runs keep their formatting and the deck stays unchanged.
         if (body && BodyText(body) == normalized)
             return;
+        if (pugi::xml_node run = PlainRunText(body);
+            run && !normalized.isEmpty() && !normalized.contains(u'\r') && !normalized.contains(QChar(0x0B))) {
+            shape_->Pres()->KeepTextBeforeChange(shape_, run);
+            shape_->ChangingWithin(body);
+            run.set_value(normalized.toUtf8().constData());
+            shape_->ChangedWithin();
+            return;
+        }
         pugi::xml_node aside = shape_->Pres()->SetAsideBeforeTextChange(shape_, body);
         shape_->ChangingWithin(body ? body : sp);
         if (!body) {
@@ -485,6 +493,48 @@ private:
 };
 
 } // namespace
+
+pugi::xml_node PlainRunText(const pugi::xml_node& body)
+{
+    // Exactly the elements a new paragraph of one run is made of: the paragraph's properties (copied),
+    // the run ("a:r", its character properties copied, "a:t"), the end mark (copied, or made from the
+    // run's properties: then it is not there yet and a new paragraph would differ).
+    auto bare = [](const pugi::xml_node& n, const char* name) {
+        return n.type() == pugi::node_element && std::strcmp(n.name(), name) == 0 && !n.first_attribute();
+    };
+    pugi::xml_node p;
+    for (pugi::xml_node c = body.first_child(); c; c = c.next_sibling())
+        if (Is(c, "p")) {
+            if (p)
+                return {};
+            p = c;
+        }
+    // New paragraphs go before the body's extensions, or at its end.
+    if (!bare(p, "a:p") || p.next_sibling() != Child(body, "extLst"))
+        return {};
+    pugi::xml_node c = p.first_child();
+    if (Is(c, "pPr"))
+        c = c.next_sibling();
+    pugi::xml_node r = c;
+    if (!bare(r, "a:r"))
+        return {};
+    c = c.next_sibling();
+    if (Is(c, "endParaRPr"))
+        c = c.next_sibling();
+    else if (Child(r, "rPr"))
+        return {};
+    if (c)
+        return {};
+    pugi::xml_node t = r.first_child();
+    if (Is(t, "rPr"))
+        t = t.next_sibling();
+    if (!bare(t, "a:t") || t.next_sibling())
+        return {};
+    pugi::xml_node text = t.first_child();
+    if (text.type() != pugi::node_pcdata || text.next_sibling())
+        return {};
+    return text;
+}
 
 // ---------------------------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QUrl>
+#include <sstream>
 #include <gtest/gtest.h>
 
 using namespace pptxtest;
@@ -69,6 +70,83 @@ TEST(PptxObjectModel, SettingTextKeepsTheFirstRunsFormattingAndSplitsParagraphs)
     o.pres->SaveCopyAs(copy);
     Opened again(copy);
     EXPECT_EQ(QStringLiteral(" "), again.Shape(1, 1)->TextFrame()->TextRange()->Text());
+}
+
+// A text written into a text body gives the markup of new paragraphs made from the first paragraph's
+// properties, the first run's character properties and the end mark, whatever the body held; a body
+// of one plain paragraph takes a one-line text into its run. Temporary changes give the body back.
+TEST(PptxObjectModel, WrittenTextHasTheMarkupOfNewParagraphs)
+{
+    const struct {
+        const char* name;
+        const char* body; // the paragraphs (and extensions) after <a:bodyPr/><a:lstStyle/>
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"plain run and end mark", "<a:p><a:r><a:t> </a:t></a:r><a:endParaRPr lang=\"en-US\"/></a:p>", "12.5",
+         "<a:p><a:r><a:t>12.5</a:t></a:r><a:endParaRPr lang=\"en-US\"/></a:p>"},
+        {"paragraph and run properties",
+         "<a:p><a:pPr algn=\"r\"/><a:r><a:rPr b=\"1\"/><a:t>old</a:t></a:r><a:endParaRPr sz=\"900\"/></a:p>", "new",
+         "<a:p><a:pPr algn=\"r\"/><a:r><a:rPr b=\"1\"/><a:t>new</a:t></a:r><a:endParaRPr sz=\"900\"/></a:p>"},
+        {"run properties and no end mark", "<a:p><a:r><a:rPr b=\"1\"/><a:t>old</a:t></a:r></a:p>", "new",
+         "<a:p><a:r><a:rPr b=\"1\"/><a:t>new</a:t></a:r><a:endParaRPr b=\"1\"/></a:p>"},
+        {"no run properties and no end mark, extensions after", "<a:p><a:r><a:t>old</a:t></a:r></a:p><a:extLst/>", "new",
+         "<a:p><a:r><a:t>new</a:t></a:r></a:p><a:extLst/>"},
+        {"two runs", "<a:p><a:r><a:rPr b=\"1\"/><a:t>a</a:t></a:r><a:r><a:t>b</a:t></a:r><a:endParaRPr/></a:p>", "new",
+         "<a:p><a:r><a:rPr b=\"1\"/><a:t>new</a:t></a:r><a:endParaRPr/></a:p>"},
+        {"two paragraphs", "<a:p><a:r><a:t>a</a:t></a:r></a:p><a:p><a:r><a:t>b</a:t></a:r></a:p>", "new",
+         "<a:p><a:r><a:t>new</a:t></a:r></a:p>"},
+        {"run with an attribute", "<a:p><a:r xml:space=\"preserve\"><a:t>old</a:t></a:r></a:p>", "new",
+         "<a:p><a:r><a:t>new</a:t></a:r></a:p>"},
+        {"paragraph of another prefix", "<x:p><a:r><a:t>old</a:t></a:r></x:p>", "new", "<a:p><a:r><a:t>new</a:t></a:r></a:p>"},
+        {"empty text element", "<a:p><a:r><a:t/></a:r></a:p>", "new", "<a:p><a:r><a:t>new</a:t></a:r></a:p>"},
+        {"field", "<a:p><a:fld id=\"1\" type=\"slidenum\"><a:rPr b=\"1\"/><a:t>3</a:t></a:fld></a:p>", "new",
+         "<a:p><a:r><a:rPr b=\"1\"/><a:t>new</a:t></a:r><a:endParaRPr b=\"1\"/></a:p>"},
+        {"two lines and a line break", "<a:p><a:r><a:rPr b=\"1\"/><a:t>old</a:t></a:r><a:endParaRPr/></a:p>", "a\rb\x0B" "c",
+         "<a:p><a:r><a:rPr b=\"1\"/><a:t>a</a:t></a:r><a:endParaRPr/></a:p><a:p><a:r><a:rPr b=\"1\"/><a:t>b</a:t></a:r>"
+         "<a:br><a:rPr b=\"1\"/></a:br><a:r><a:rPr b=\"1\"/><a:t>c</a:t></a:r><a:endParaRPr/></a:p>"},
+        {"empty text", "<a:p><a:pPr algn=\"r\"/><a:r><a:t>old</a:t></a:r><a:endParaRPr/></a:p>", "",
+         "<a:p><a:pPr algn=\"r\"/><a:endParaRPr/></a:p>"},
+    };
+    auto app = pptx::ApplicationImpl::Create();
+    auto pres = app->Presentations()->Add(false);
+    auto shapes = pres->Slides()->Add(1, host::ppLayoutBlank)->Shapes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto shape = shapes->AddTextbox(host::msoTextOrientationHorizontal, 10, 10, 200, 40);
+        pugi::xml_node body = pptx::Child(std::dynamic_pointer_cast<pptx::ShapeImpl>(shape)->Content(), "txBody");
+        while (body.first_child())
+            body.remove_child(body.first_child());
+        pugi::xml_document markup;
+        const QByteArray xml = QByteArray("<b xmlns:a=\"a\" xmlns:x=\"a\"><a:bodyPr/><a:lstStyle/>") + c.body + "</b>";
+        ASSERT_TRUE(markup.load_buffer(xml.constData(), size_t(xml.size())));
+        for (pugi::xml_node n = markup.document_element().first_child(); n; n = n.next_sibling())
+            body.append_copy(n);
+        auto paragraphs = [&] {
+            QString out;
+            for (pugi::xml_node n = body.first_child(); n; n = n.next_sibling())
+                if (!pptx::Is(n, "bodyPr") && !pptx::Is(n, "lstStyle")) {
+                    std::ostringstream s;
+                    n.print(s, "", pugi::format_raw);
+                    out += QString::fromStdString(s.str());
+                }
+            return out;
+        };
+        const QString before = paragraphs();
+        const QString text = QString::fromUtf8(c.text);
+        shape->TextFrame()->TextRange()->SetText(text);
+        EXPECT_EQ(paragraphs(), QString::fromUtf8(c.written));
+        EXPECT_EQ(shape->TextFrame()->TextRange()->Text(), text);
+        // Written again for one save: the body holds its markup again afterwards.
+        const QString written = paragraphs();
+        {
+            host::TemporaryChanges temporary(*pres);
+            shape->TextFrame()->TextRange()->SetText(QStringLiteral(" "));
+            shape->TextFrame()->TextRange()->SetText(QStringLiteral("other"));
+        }
+        EXPECT_EQ(paragraphs(), written);
+        EXPECT_NE(before, written);
+    }
 }
 
 TEST(PptxObjectModel, TagsRoundTripThroughTagsParts)
