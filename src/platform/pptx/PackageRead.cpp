@@ -65,12 +65,59 @@ quint16 Le16(const char* p)
     const auto* u = reinterpret_cast<const unsigned char*>(p);
     return quint16(u[0] | u[1] << 8);
 }
-// One entry of a zip directory read without libzip.
-struct PlainRecord {
-    const char* name = nullptr;
-    quint16 nameLength = 0;
-    quint16 method = 0, dosTime = 0, dosDate = 0;
+// The end record of a zip held in memory (searched back from the end, over at most the longest
+// comment), or -1.
+qint64 EndRecord(const char* data, qint64 size)
+{
+    for (qint64 i = size - 22; i >= 0 && i >= size - 22 - 65535; --i)
+        if (Le32(data + i) == 0x06054b50)
+            return i;
+    return -1;
+}
+
+// One record of a zip's central directory, as it stands at its offset.
+struct DirectoryRecord {
+    quint16 flags = 0, method = 0, dosTime = 0, dosDate = 0;
     quint32 crc = 0, compressedSize = 0, size = 0;
+    quint16 nameLength = 0, extraLength = 0, commentLength = 0, startDisk = 0;
+    quint32 local = 0; // where its local header begins
+    const char* name = nullptr;
+
+    // The offset of the record after this one at `at`.
+    qint64 Next(qint64 at) const { return at + 46 + nameLength + extraLength + commentLength; }
+};
+
+// The record at `at`; the caller has checked that its 46 fixed bytes lie within the directory.
+DirectoryRecord ReadRecord(const char* data, qint64 at)
+{
+    DirectoryRecord r;
+    r.flags = Le16(data + at + 8);
+    r.method = Le16(data + at + 10);
+    r.dosTime = Le16(data + at + 12);
+    r.dosDate = Le16(data + at + 14);
+    r.crc = Le32(data + at + 16);
+    r.compressedSize = Le32(data + at + 20);
+    r.size = Le32(data + at + 24);
+    r.nameLength = Le16(data + at + 28);
+    r.extraLength = Le16(data + at + 30);
+    r.commentLength = Le16(data + at + 32);
+    r.startDisk = Le16(data + at + 34);
+    r.local = Le32(data + at + 42);
+    r.name = data + at + 46;
+    return r;
+}
+
+// Where the data of the entry whose local header begins at `local` starts, or -1 when the header does
+// not end before `limit` or is not a local header.
+qint64 DataStart(const char* data, quint32 local, qint64 limit)
+{
+    if (qint64(local) + 30 > limit || Le32(data + local) != 0x04034b50)
+        return -1;
+    return qint64(local) + 30 + Le16(data + local + 26) + Le16(data + local + 28);
+}
+
+// One entry of a zip directory read without libzip: its record and where its data begins.
+struct PlainRecord : DirectoryRecord {
     qint64 dataOffset = 0;
 };
 
@@ -99,12 +146,7 @@ bool PlainDirectory(const QByteArray& bytes, std::vector<PlainRecord>& out)
 {
     const char* data = bytes.constData();
     const qint64 size = bytes.size();
-    qint64 eocd = -1;
-    for (qint64 i = size - 22; i >= 0 && i >= size - 22 - 65535; --i)
-        if (Le32(data + i) == 0x06054b50) {
-            eocd = i;
-            break;
-        }
+    const qint64 eocd = EndRecord(data, size);
     if (eocd < 0 || eocd + 22 + Le16(data + eocd + 20) != size)
         return false;
     const quint16 disk = Le16(data + eocd + 4), directoryDisk = Le16(data + eocd + 6);
@@ -118,32 +160,19 @@ bool PlainDirectory(const QByteArray& bytes, std::vector<PlainRecord>& out)
     for (int n = 0; n < count; ++n) {
         if (at + 46 > eocd || Le32(data + at) != 0x02014b50)
             return false;
-        PlainRecord r;
-        const quint16 flags = Le16(data + at + 8);
-        r.method = Le16(data + at + 10);
-        r.dosTime = Le16(data + at + 12);
-        r.dosDate = Le16(data + at + 14);
-        r.crc = Le32(data + at + 16);
-        r.compressedSize = Le32(data + at + 20);
-        r.size = Le32(data + at + 24);
-        r.nameLength = Le16(data + at + 28);
-        const quint16 extraLength = Le16(data + at + 30), commentLength = Le16(data + at + 32);
-        const quint16 startDisk = Le16(data + at + 34);
-        const quint32 local = Le32(data + at + 42);
-        r.name = data + at + 46;
-        const qint64 next = at + 46 + r.nameLength + extraLength + commentLength;
-        if (next > eocd || r.nameLength == 0 || startDisk != 0 || (flags & 0x2041) != 0 || (r.method != 0 && r.method != 8)
-            || r.compressedSize == 0xFFFFFFFF || r.size == 0xFFFFFFFF || (r.method == 0 && r.compressedSize != r.size))
+        const DirectoryRecord d = ReadRecord(data, at);
+        const qint64 next = d.Next(at);
+        if (next > eocd || d.nameLength == 0 || d.startDisk != 0 || (d.flags & 0x2041) != 0 || (d.method != 0 && d.method != 8)
+            || d.compressedSize == 0xFFFFFFFF || d.size == 0xFFFFFFFF || (d.method == 0 && d.compressedSize != d.size))
             return false;
-        for (quint16 i = 0; i < r.nameLength; ++i)
-            if (r.name[i] == 0 || static_cast<unsigned char>(r.name[i]) >= 0x80)
+        for (quint16 i = 0; i < d.nameLength; ++i)
+            if (d.name[i] == 0 || static_cast<unsigned char>(d.name[i]) >= 0x80)
                 return false;
-        if (!PlainExtra(r.name + r.nameLength, extraLength))
+        if (!PlainExtra(d.name + d.nameLength, d.extraLength))
             return false;
-        if (qint64(local) + 30 > directory || Le32(data + local) != 0x04034b50)
-            return false;
-        r.dataOffset = qint64(local) + 30 + Le16(data + local + 26) + Le16(data + local + 28);
-        if (r.dataOffset + qint64(r.compressedSize) > directory)
+        PlainRecord r{d};
+        r.dataOffset = DataStart(data, d.local, directory);
+        if (r.dataOffset < 0 || r.dataOffset + qint64(r.compressedSize) > directory)
             return false;
         out.push_back(r);
         at = next;
@@ -160,12 +189,7 @@ void Package::ReadDirectory()
 {
     const char* data = source_.constData();
     const qint64 size = source_.size();
-    qint64 eocd = -1;
-    for (qint64 i = size - 22; i >= 0 && i >= size - 22 - 65535; --i)
-        if (Le32(data + i) == 0x06054b50) {
-            eocd = i;
-            break;
-        }
+    const qint64 eocd = EndRecord(data, size);
     if (eocd < 0)
         return;
     const quint16 count = Le16(data + eocd + 10);
@@ -194,29 +218,23 @@ void Package::ReadDirectory()
     for (int n = 0; n < count; ++n) {
         if (at + 46 > dirEnd || Le32(data + at) != 0x02014b50)
             return;
-        const quint16 flags = Le16(data + at + 8), method = Le16(data + at + 10);
-        const quint16 dosTime = Le16(data + at + 12), dosDate = Le16(data + at + 14);
-        const quint32 crc = Le32(data + at + 16), csize = Le32(data + at + 20), usize = Le32(data + at + 24);
-        const quint16 nameLen = Le16(data + at + 28), extraLen = Le16(data + at + 30), commentLen = Le16(data + at + 32);
-        const quint32 local = Le32(data + at + 42);
-        if (at + 46 + nameLen > dirEnd)
+        const DirectoryRecord d = ReadRecord(data, at);
+        if (at + 46 + d.nameLength > dirEnd)
             return;
-        Entry* e = entryNamed(n, data + at + 46, nameLen);
-        at += 46 + nameLen + extraLen + commentLen;
-        if (!e || (flags & 1) || (method != 0 && method != 8) || csize == 0xFFFFFFFF || usize == 0xFFFFFFFF)
+        Entry* e = entryNamed(n, d.name, d.nameLength);
+        at = d.Next(at);
+        if (!e || (d.flags & 1) || (d.method != 0 && d.method != 8) || d.compressedSize == 0xFFFFFFFF || d.size == 0xFFFFFFFF)
             continue;
-        if (qint64(local) + 30 > size || Le32(data + local) != 0x04034b50)
-            continue;
-        const qint64 start = qint64(local) + 30 + Le16(data + local + 26) + Le16(data + local + 28);
-        if (start + qint64(csize) > size)
+        const qint64 start = DataStart(data, d.local, size);
+        if (start < 0 || start + qint64(d.compressedSize) > size)
             continue;
         e->dataOffset = start;
-        e->method = method;
-        e->crc = crc;
-        e->compressedSize = csize;
-        e->size = usize;
-        e->dosTime = dosTime;
-        e->dosDate = dosDate;
+        e->method = d.method;
+        e->crc = d.crc;
+        e->compressedSize = d.compressedSize;
+        e->size = d.size;
+        e->dosTime = d.dosTime;
+        e->dosDate = d.dosDate;
     }
 }
 
