@@ -168,7 +168,7 @@ TEST_F(ClockPage, TheLauncherMarksThePresentationOnlyAfterOk)
             auto* page = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(page, nullptr);
             page->findChild<QListWidget*>("lstDatetimeFormats")->setCurrentRow(2);
-            page->findChild<QCheckBox*>("chkNoPreview")->setChecked(true);
+            testsupport::ClickControl(page->findChild<QCheckBox*>("chkNoPreview"));
             page->findChild<QPushButton*>(c.button)->click();
         });
         bound->ShowClockProperties();

@@ -297,7 +297,7 @@ TEST_F(TextDateTimePage, CancelChangesNothing)
     QWidget& w = Open(deck);
     shape->TextFrame()->TextRange()->SetText("kept");
     const auto before = TagMap(*shape);
-    Control<QCheckBox>(w, "chkNoPreview")->setChecked(true);
+    testsupport::ClickControl(Control<QCheckBox>(w, "chkNoPreview"));
     EXPECT_EQ(preview->toPlainText(), "");
     EXPECT_FALSE(Control<QGroupBox>(w, "frmPreview")->isEnabled());
     dateTime->click();
@@ -318,7 +318,7 @@ TEST_F(TextDateTimePage, EmptySelectionOkOnlyStoresNoPreview)
     deck.Select({});
     QWidget& w = Open(deck);
     shape->TextFrame()->TextRange()->SetText("x");
-    Control<QCheckBox>(w, "chkNoPreview")->setChecked(true);
+    testsupport::ClickControl(Control<QCheckBox>(w, "chkNoPreview"));
     Click("cmdClear");
     ok->click();
     EXPECT_TRUE(deck.session->NoPreview);

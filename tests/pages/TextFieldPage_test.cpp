@@ -264,7 +264,7 @@ TEST_F(TextFieldPage, CancelChangesNothing)
     deck.Select({shape});
     QWidget& w = Open(deck);
     shape->TextFrame()->TextRange()->SetText("kept");
-    Control<QCheckBox>(w, "chkNoPreview")->setChecked(true);
+    testsupport::ClickControl(Control<QCheckBox>(w, "chkNoPreview"));
     connection->setCurrentIndex(1);
     row->setText("2");
     Click("cmdClear");
