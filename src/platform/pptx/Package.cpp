@@ -99,7 +99,6 @@ void Package::Save(const ByteSink& out)
 {
     CollectGarbage();
     ZipWriter zip(out);
-    zip.Reserve(entries_.size());
     qsizetype parts = 0, serialised = 0;
     for (auto& e : entries_) {
         if (e->removed)

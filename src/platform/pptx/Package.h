@@ -232,12 +232,17 @@ private:
     // The relationships of one source part, kept in step with its relationships part by the
     // changes made through the package; the part itself is parsed only for a change.
     struct RelIndex {
+        static constexpr size_t HashFrom = 32; // shorter lists are searched in order
         std::vector<Rel> list;
         std::vector<QString> parts; // resolved internal targets, beside `list`
-        QHash<QString, int> byId;   // first relationship of each id
+        QHash<QString, int> byId;   // first relationship of each id, in a list of HashFrom or more
         bool strict = false;        // some type is in the Strict form
         void Append(const QString& source, Rel rel);
+        // The position of the first relationship of an id, or -1.
+        int IdAt(const QString& id) const;
     };
+    // The resolved targets of an index that name parts of the package share the parts' names.
+    void ShareNames(RelIndex& index) const;
     static RelIndex ReadRels(const QString& source, const pugi::xml_node& root);
     // Checks a relationships part at load and indexes it without keeping its document; returns
     // the problem when it is not well-formed.

@@ -390,7 +390,7 @@ void Package::CheckParts(const std::function<bool(const QString&)>& keep)
         const RelIndex& rels = Relationships(source);
         for (size_t i = 0; i < rels.list.size(); ++i) {
             const Rel& r = rels.list[i];
-            if (rels.byId.value(r.id) != int(i))
+            if (rels.IdAt(r.id) != int(i))
                 Fail(fileName_, QStringLiteral("relationship %1 of part %2 is there twice")
                                    .arg(r.id, source.isEmpty() ? QStringLiteral("/") : source));
             if (r.external || !Followed(source, main, r.type))

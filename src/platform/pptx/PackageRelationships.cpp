@@ -112,7 +112,8 @@ Package::RelIndex Package::ReadRels(const QString& source, const pugi::xml_node&
         count += Is(r, "Relationship");
     index.list.reserve(count);
     index.parts.reserve(count);
-    index.byId.reserve(qsizetype(count));
+    if (count >= RelIndex::HashFrom)
+        index.byId.reserve(qsizetype(count));
     for (pugi::xml_node r = root.first_child(); r; r = r.next_sibling())
         if (Is(r, "Relationship")) {
             index.strict = index.strict || IsStrictType(Str(r.attribute("Type").value()));
@@ -124,9 +125,29 @@ Package::RelIndex Package::ReadRels(const QString& source, const pugi::xml_node&
 void Package::RelIndex::Append(const QString& source, Rel rel)
 {
     parts.push_back(rel.external ? QString() : ResolveTarget(source, rel.target));
-    if (!byId.contains(rel.id))
-        byId.insert(rel.id, int(list.size()));
     list.push_back(std::move(rel));
+    if (list.size() == HashFrom)
+        for (size_t i = list.size(); i-- > 0;)
+            byId.insert(list[i].id, int(i)); // backwards: the first of an id stays
+    else if (list.size() > HashFrom && !byId.contains(list.back().id))
+        byId.insert(list.back().id, int(list.size() - 1));
+}
+
+int Package::RelIndex::IdAt(const QString& id) const
+{
+    if (list.size() >= HashFrom)
+        return byId.value(id, -1);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].id == id)
+            return int(i);
+    return -1;
+}
+
+void Package::ShareNames(RelIndex& index) const
+{
+    for (QString& part : index.parts)
+        if (const Entry* e = byName_.value(part, nullptr))
+            part = e->name;
 }
 
 QString Package::IndexRelsEntry(Entry& e)
@@ -137,7 +158,7 @@ QString Package::IndexRelsEntry(Entry& e)
         return problem;
     const QString source = RelsSource(e.name);
     if (RelsPartName(source) == e.name)
-        rels_.emplace(source, ReadRels(source, Root(doc)));
+        ShareNames(rels_.emplace(source, ReadRels(source, Root(doc))).value());
     return {};
 }
 
@@ -150,14 +171,19 @@ Package::RelIndex& Package::Relationships(const QString& source)
     Entry* e = Find(name);
     if (!e)
         return rels_.emplace(source).value();
-    if (e->doc)
-        return rels_.emplace(source, ReadRels(source, Root(*e->doc))).value();
+    if (e->doc) {
+        RelIndex& index = rels_.emplace(source, ReadRels(source, Root(*e->doc))).value();
+        ShareNames(index);
+        return index;
+    }
     // Read from a document dropped right after; a change parses the part again (RelsRoot).
     pugi::xml_document doc;
     const QString problem = Parse(doc, RawRead(*e));
     if (!problem.isEmpty())
         NotWellFormed(name, problem);
-    return rels_.emplace(source, ReadRels(source, Root(doc))).value();
+    RelIndex& index = rels_.emplace(source, ReadRels(source, Root(doc))).value();
+    ShareNames(index);
+    return index;
 }
 
 void Package::Changed(const QString& part)
@@ -175,18 +201,18 @@ const Rel* Package::FindRel(const QString& source, const QString& id)
 {
     thread_local Rel found;
     const RelIndex& index = Relationships(source);
-    const auto it = index.byId.constFind(id);
-    if (it == index.byId.constEnd())
+    const int at = index.IdAt(id);
+    if (at < 0)
         return nullptr;
-    found = index.list[size_t(it.value())];
+    found = index.list[size_t(at)];
     return &found;
 }
 
 QString Package::RelPart(const QString& source, const QString& id)
 {
     const RelIndex& index = Relationships(source);
-    const auto it = index.byId.constFind(id);
-    return it == index.byId.constEnd() ? QString() : index.parts[size_t(it.value())];
+    const int at = index.IdAt(id);
+    return at < 0 ? QString() : index.parts[size_t(at)];
 }
 
 QStringList Package::RelatedParts(const QString& source, const QString& type)
@@ -287,10 +313,10 @@ QString Package::AddRel(const QString& source, const QString& type, const QStrin
     pugi::xml_node root = RelsRoot(source, true);
     RelIndex& index = Relationships(source);
     QString id = wantedId;
-    if (id.isEmpty() || index.byId.contains(id)) {
+    if (id.isEmpty() || index.IdAt(id) >= 0) {
         for (int n = int(index.list.size()) + 1;; ++n) {
             id = QStringLiteral("rId%1").arg(n);
-            if (!index.byId.contains(id))
+            if (index.IdAt(id) < 0)
                 break;
         }
     }
@@ -330,7 +356,7 @@ void Package::SetRelTarget(const QString& source, const QString& id, const QStri
                 r.remove_attribute(mode);
             // The first element of an id is the one the index holds for it.
             RelIndex& index = Relationships(source);
-            const int at = index.byId.value(id, -1);
+            const int at = index.IdAt(id);
             if (at >= 0) {
                 Rel& rel = index.list[size_t(at)];
                 rel.target = AttrStr(r, "Target");

@@ -2,6 +2,8 @@
 #include "platform/pptx/Xml.h"
 #include "platform/vb/VbError.h"
 
+#include <QExplicitlySharedDataPointer>
+#include <QSharedData>
 #include <cstring>
 
 namespace pptx {
@@ -30,23 +32,38 @@ QString FoldedKey(const QString& name)
     return key;
 }
 
+// A tag's name as read and folded for comparing without case: one for all the tags of that name.
+struct TagName : QSharedData {
+    QString text, key;
+};
+using NameRef = QExplicitlySharedDataPointer<TagName>;
+NameRef MakeName(const QString& text, const QString& key)
+{
+    NameRef name(new TagName);
+    name->text = text;
+    name->key = key;
+    return name;
+}
+
 // Names and short values repeat over the thousands of tags parts of a deck: equal texts read share
-// one string, and a name its folded key. They are looked up by their UTF-8 bytes, so that a text seen
-// before costs neither a conversion nor a fold. The pool is bounded; a full pool starts again.
+// one string, and the tags of a name one name. They are looked up by their UTF-8 bytes, so that a
+// text seen before costs neither a conversion nor a fold. The pool is bounded; a full pool starts
+// again.
 struct Pooled {
-    QString text, key; // key: the text folded, for names
+    QString text;
+    NameRef name; // for names
 };
 Pooled Pool(const char* utf8, bool name)
 {
     thread_local QHash<QByteArray, Pooled> pool;
     const auto it = pool.constFind(QByteArray::fromRawData(utf8, qsizetype(std::strlen(utf8))));
-    if (it != pool.constEnd() && (!name || !it->key.isNull()))
+    if (it != pool.constEnd() && (!name || it->name))
         return *it;
     if (pool.size() >= 4096)
         pool.clear();
     Pooled pooled{Str(utf8), {}};
     if (name)
-        pooled.key = FoldedKey(StoredName(pooled.text));
+        pooled.name = MakeName(pooled.text, FoldedKey(StoredName(pooled.text)));
     pool.insert(QByteArray(utf8), pooled);
     return pooled;
 }
@@ -58,8 +75,12 @@ Pooled Pool(const char* utf8, bool name)
 // the tags are found when a change needs them; Add and Delete keep the index current.
 struct TagIndex : PartIndex {
     static constexpr size_t HashFrom = 16; // shorter lists are searched in order
+    // A deck holds tens of thousands of tags (four to a linked shape): each is its name, shared with
+    // the other tags of that name, and its value.
     struct Tag {
-        QString name, value, key;
+        NameRef name;
+        QString value;
+        const QString& Key() const { return name->key; }
     };
     // A name as a tags part stores it: upper case, without the characters XML cannot hold.
     static QString Stored(const QString& name) { return StoredName(name); }
@@ -82,16 +103,16 @@ struct TagIndex : PartIndex {
                 return;
             }
             const char* value = t.attribute("val").value();
-            const Pooled pooled = Pool(name, true);
-            Append(pooled.text, std::strlen(value) <= 16 ? Pool(value, false).text : Str(value), pooled.key);
+            Append(Pool(name, true).name, std::strlen(value) <= 16 ? Pool(value, false).text : Str(value));
         }
     }
-    void Append(const QString& name, const QString& value, const QString& key)
+    void Append(NameRef name, const QString& value)
     {
-        tags.push_back({name, value, key});
+        tags.push_back({std::move(name), value});
+        const QString& key = tags.back().Key();
         if (tags.size() == HashFrom)
             for (size_t i = tags.size(); i-- > 0;)
-                byName.insert(tags[i].key, int(i)); // backwards: the first of a name stays
+                byName.insert(tags[i].Key(), int(i)); // backwards: the first of a name stays
         else if (tags.size() > HashFrom && !byName.contains(key))
             byName.insert(key, int(tags.size() - 1));
     }
@@ -101,7 +122,7 @@ struct TagIndex : PartIndex {
         if (tags.size() >= HashFrom)
             return byName.value(key, -1);
         for (size_t i = 0; i < tags.size(); ++i)
-            if (tags[i].key == key)
+            if (tags[i].Key() == key)
                 return int(i);
         return -1;
     }
@@ -241,7 +262,7 @@ QString TagsImpl::At(int index, bool value) const
     if (const auto* tags = static_cast<const TagIndex*>(Found(pres->Pkg()))) {
         if (index >= 1 && size_t(index) <= tags->tags.size()) {
             const TagIndex::Tag& tag = tags->tags[size_t(index - 1)];
-            return value ? tag.value : tag.name;
+            return value ? tag.value : tag.name->text;
         }
     }
     HostError(QStringLiteral("Tags"), QStringLiteral("Index %1 is out of range.").arg(index), vb::err::SubscriptOutOfRange);
@@ -290,13 +311,13 @@ void TagsImpl::Add(const QString& name, const QString& value)
         tag = list.append_child("p:tag");
         tag.append_attribute("name") = Utf8(upper).c_str();
         tag.append_attribute("val");
-        tags.Append(AttrStr(tag, "name"), QString(), key);
+        tags.Append(MakeName(AttrStr(tag, "name"), key), QString());
         nodes.push_back(tag);
         at = int(tags.tags.size()) - 1;
     } else {
         tag = nodes[size_t(at)];
         tag.attribute("name").set_value(Utf8(upper).c_str());
-        tags.tags[size_t(at)].name = AttrStr(tag, "name");
+        tags.tags[size_t(at)].name = MakeName(AttrStr(tag, "name"), key);
     }
     pugi::xml_attribute val = tag.attribute("val");
     if (!val)

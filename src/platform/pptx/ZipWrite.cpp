@@ -76,7 +76,7 @@ void ZipWriter::WriteEntry(const QByteArray& name, const Stored& stored, const c
         Le(header, stored.size, 8);
         Le(header, stored.compressedSize, 8);
     }
-    entries_.push_back({name, stored, written_});
+    Record(name, stored, written_);
     Put(header.constData(), header.size());
     Put(data, qsizetype(stored.compressedSize));
 }
@@ -137,51 +137,58 @@ void ZipWriter::AddDeflated(const QByteArray& name, const QByteArray& bytes)
         deflated_ = QByteArray(); // a large part's buffer is not kept for the small ones after it
 }
 
+void ZipWriter::Record(const QByteArray& name, const Stored& stored, quint64 offset)
+{
+    QByteArray extra;
+    if (stored.size >= k32)
+        Le(extra, stored.size, 8);
+    if (stored.compressedSize >= k32)
+        Le(extra, stored.compressedSize, 8);
+    if (offset >= k32)
+        Le(extra, offset, 8);
+    if (!extra.isEmpty()) {
+        QByteArray field;
+        Le(field, 0x0001, 2);
+        Le(field, quint64(extra.size()), 2);
+        extra.prepend(field);
+    }
+    // A first small block for the archives of a few entries, then larger ones.
+    const qsizetype length = 46 + name.size() + extra.size();
+    if (directory_.empty() || directory_.back().capacity() - directory_.back().size() < length) {
+        directory_.emplace_back();
+        directory_.back().reserve(std::max(length, directory_.size() == 1 ? qsizetype(16) << 10 : qsizetype(256) << 10));
+    }
+    QByteArray& dir = directory_.back();
+    const quint16 version = extra.isEmpty() ? 20 : 45;
+    Le(dir, 0x02014b50, 4);
+    Le(dir, version, 2); // made by: MS-DOS attributes
+    Le(dir, version, 2);
+    Le(dir, NonAscii(name) ? kUtf8Name : 0, 2);
+    Le(dir, stored.method, 2);
+    Le(dir, stored.dosTime, 2);
+    Le(dir, stored.dosDate, 2);
+    Le(dir, stored.crc, 4);
+    Le(dir, std::min(stored.compressedSize, k32), 4);
+    Le(dir, std::min(stored.size, k32), 4);
+    Le(dir, quint64(name.size()), 2);
+    Le(dir, quint64(extra.size()), 2);
+    Le(dir, 0, 2); // comment
+    Le(dir, 0, 2); // disk
+    Le(dir, 0, 2); // internal attributes
+    Le(dir, 0, 4); // external attributes
+    Le(dir, std::min(offset, k32), 4);
+    dir.append(name);
+    dir.append(extra);
+    ++count_;
+}
+
 void ZipWriter::Finish()
 {
     const quint64 start = written_;
-    QByteArray dir;
-    for (const Central& e : entries_) {
-        QByteArray extra;
-        if (e.stored.size >= k32)
-            Le(extra, e.stored.size, 8);
-        if (e.stored.compressedSize >= k32)
-            Le(extra, e.stored.compressedSize, 8);
-        if (e.offset >= k32)
-            Le(extra, e.offset, 8);
-        if (!extra.isEmpty()) {
-            QByteArray field;
-            Le(field, 0x0001, 2);
-            Le(field, quint64(extra.size()), 2);
-            extra.prepend(field);
-        }
-        const quint16 version = extra.isEmpty() ? 20 : 45;
-        Le(dir, 0x02014b50, 4);
-        Le(dir, version, 2); // made by: MS-DOS attributes
-        Le(dir, version, 2);
-        Le(dir, NonAscii(e.name) ? kUtf8Name : 0, 2);
-        Le(dir, e.stored.method, 2);
-        Le(dir, e.stored.dosTime, 2);
-        Le(dir, e.stored.dosDate, 2);
-        Le(dir, e.stored.crc, 4);
-        Le(dir, std::min(e.stored.compressedSize, k32), 4);
-        Le(dir, std::min(e.stored.size, k32), 4);
-        Le(dir, quint64(e.name.size()), 2);
-        Le(dir, quint64(extra.size()), 2);
-        Le(dir, 0, 2); // comment
-        Le(dir, 0, 2); // disk
-        Le(dir, 0, 2); // internal attributes
-        Le(dir, 0, 4); // external attributes
-        Le(dir, std::min(e.offset, k32), 4);
-        dir.append(e.name);
-        dir.append(extra);
-        if (dir.size() >= (qsizetype(1) << 20)) {
-            Put(dir.constData(), dir.size());
-            dir.resize(0);
-        }
-    }
-    Put(dir.constData(), dir.size());
-    const quint64 size = written_ - start, count = entries_.size();
+    for (const QByteArray& block : directory_)
+        Put(block.constData(), block.size());
+    directory_.clear();
+    const quint64 size = written_ - start, count = count_;
     QByteArray end;
     if (count >= 0xFFFF || start >= k32 || size >= k32) {
         const quint64 at = written_;
@@ -209,7 +216,7 @@ void ZipWriter::Finish()
     Le(end, std::min(start, k32), 4);
     Le(end, 0, 2);
     Put(end.constData(), end.size());
-    entries_.clear();
+    count_ = 0;
 }
 
 } // namespace pptx

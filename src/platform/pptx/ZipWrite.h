@@ -1,6 +1,6 @@
 #pragma once
 // A zip archive written front to back into a sink, entry by entry: nothing but the central directory
-// is held until the end.
+// is held until the end, as the records it writes (a deck of 2,000 slides has 44,000 entries).
 #include "platform/pptx/FileWrite.h"
 
 #include <QByteArray>
@@ -30,23 +30,20 @@ public:
     void AddCompressed(const QByteArray& name, const Stored& stored, const char* data);
     // Adds an entry deflated at zlib's default level; stamped with the time the writer was made.
     void AddDeflated(const QByteArray& name, const QByteArray& bytes);
-    // Makes room for the directory records of that many entries at once.
-    void Reserve(std::size_t entries) { entries_.reserve(entries); }
     // Writes the central directory (zip64 records when the entries or offsets need them).
     void Finish();
 
 private:
-    struct Central {
-        QByteArray name;
-        Stored stored;
-        quint64 offset = 0;
-    };
     void Put(const char* data, qsizetype size);
     void WriteEntry(const QByteArray& name, const Stored& stored, const char* data);
+    // Adds an entry's record to the central directory.
+    void Record(const QByteArray& name, const Stored& stored, quint64 offset);
 
     ByteSink out_;
     quint64 written_ = 0;
-    std::vector<Central> entries_;
+    // The central directory's records so far, in blocks that are filled before the next is taken.
+    std::vector<QByteArray> directory_;
+    quint64 count_ = 0;
     quint16 nowTime_ = 0, nowDate_ = 0;
     z_stream z_{};
     bool deflating_ = false;
