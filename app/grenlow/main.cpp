@@ -1,21 +1,13 @@
 // grenlow: the command-line face of the presentation host (see FrontEnd.h and `grenlow --help`).
 #include "FrontEnd.h"
 #include "platform/pptx/DocumentPages.h"
+#include "platform/vb/ProcessEnd.h"
 #include "platform/vb/ProcessHeap.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
-#include <cstdlib>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KG_MAIN_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KG_MAIN_SANITIZED 1
-#endif
-#endif
 
 namespace {
 // Qt's own notes about the headless platform are noise for a command-line user; set
@@ -66,17 +58,13 @@ int main(int argc, char** argv)
     const int status = frontend::Run(app.arguments().mid(1), out, err);
     out.flush();
     err.flush();
-#ifndef KG_MAIN_SANITIZED
     // Every command has closed its files and written its logs by now (each write opens, writes and
     // closes). One without a window ends here, its memory going back to the system whole: Qt's
     // teardown would free it piece by piece and, freeing the offscreen platform's fonts, read the
     // whole font configuration first (about 60 of the 1,300 page faults of a small deck's open and save).
     // The window's own settings are written as it closes, so `edit` ends as before. The sanitized
     // build tears down as before too, so that its teardown is still checked.
-    if (!window) {
-        std::fflush(nullptr);
-        std::_Exit(status);
-    }
-#endif
+    if (!window)
+        return vb::EndProcess(status);
     return status;
 }

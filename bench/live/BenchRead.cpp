@@ -5,7 +5,10 @@
 //   grenlow-bench-read pg CONNECTION       reads the table t of a PostgreSQL database (an OLE DB style
 //                                          connection string: Provider=PostgreSQL;Host=...)
 //   grenlow-bench-read start               starts and ends without reading: the process's own cost
+// It starts and ends as grenlow's commands without a window do: the heap prepared first thing, and
+// the process ended as soon as its output is written, with what it read still held.
 #include "connections/clsConnection.h"
+#include "platform/vb/ProcessEnd.h"
 #include "platform/vb/ProcessHeap.h"
 
 #include <QCoreApplication>
@@ -31,10 +34,10 @@ int Read(const QString& kind, const QString& dir)
     c.CloseConnection();
     if (c.RecordCount() != TableRows) {
         std::fprintf(stderr, "read %.0f records, not %d\n", c.RecordCount(), TableRows);
-        return 1;
+        return vb::EndProcess(1);
     }
     std::fprintf(stderr, "read %.6f s\n", timer.nsecsElapsed() / 1e9);
-    return 0;
+    return vb::EndProcess(0);
 }
 
 } // namespace
@@ -45,7 +48,7 @@ int main(int argc, char** argv)
     const QCoreApplication app(argc, argv);
     const QStringList a = app.arguments().mid(1);
     if (a == QStringList{QStringLiteral("start")})
-        return 0;
+        return vb::EndProcess(0);
     if (a.size() == 2 && (a[0] == QStringLiteral("text") || a[0] == QStringLiteral("sqlite") || a[0] == QStringLiteral("pg")))
         return Read(a[0], a[1]);
     std::fprintf(stderr, "usage: grenlow-bench-read text|sqlite DIR | pg CONNECTION | start\n");
