@@ -151,25 +151,50 @@ std::optional<double> ParseNumber(const QString& text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
-    // Built again only when the decimal sign changes (callers test many cells in a row).
-    thread_local QString cachedSeparator;
-    thread_local QRegularExpression re;
+    // [+-] digits [decimal sign digits] [E|e [+-] digits], the whole text and nothing else. Read from
+    // left to right without a regular expression (whose first use compiled it, a millisecond of a
+    // program's start): a decimal sign is never a digit, a sign or an exponent letter, so no part
+    // can take what belongs to the next one.
     const QString separator = Regional::DecimalSeparator();
-    if (separator != cachedSeparator || !re.isValid() || re.pattern().isEmpty()) {
-        re = QRegularExpression(QStringLiteral("^([+-]?)([0-9]*)(?:%1([0-9]*))?(?:[eE]([+-]?[0-9]+))?$")
-                                    .arg(QRegularExpression::escape(separator)));
-        cachedSeparator = separator;
+    const QStringView v(t);
+    const qsizetype n = v.size();
+    qsizetype i = 0;
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < n && v[i] >= u'0' && v[i] <= u'9')
+            ++i;
+        return v.sliced(from, i - from);
+    };
+    const bool negative = v[0] == u'-';
+    if (v[0] == u'+' || v[0] == u'-')
+        ++i;
+    const QStringView whole = digits();
+    QStringView fraction;
+    if (v.sliced(i).startsWith(separator)) {
+        i += separator.size();
+        fraction = digits();
     }
-    const auto m = re.match(t);
-    if (!m.hasMatch())
+    QStringView exponent; // with its sign
+    if (i < n && (v[i] == u'e' || v[i] == u'E')) {
+        const qsizetype from = ++i;
+        if (i < n && (v[i] == u'+' || v[i] == u'-'))
+            ++i;
+        if (digits().isEmpty())
+            return std::nullopt;
+        exponent = v.sliced(from, i - from);
+    }
+    if (i != n || (whole.isEmpty() && fraction.isEmpty()))
         return std::nullopt;
-    const QString whole = m.captured(2), fraction = m.captured(3), exponent = m.captured(4);
-    if (whole.isEmpty() && fraction.isEmpty())
-        return std::nullopt;
-    const QByteArray plain = ((m.captured(1) == u'-' ? QStringLiteral("-") : QString()) + (whole.isEmpty() ? QStringLiteral("0") : whole) + u'.' +
-                              (fraction.isEmpty() ? QStringLiteral("0") : fraction) +
-                              (exponent.isEmpty() ? QString() : u'e' + exponent))
-                                 .toLatin1();
+    // The same number as the C library reads it: sign, whole part, point, fraction, exponent.
+    QByteArray plain;
+    plain.reserve(n + 4);
+    if (negative)
+        plain += '-';
+    plain += whole.isEmpty() ? QByteArray("0") : whole.toLatin1();
+    plain += '.';
+    plain += fraction.isEmpty() ? QByteArray("0") : fraction.toLatin1();
+    if (!exponent.isEmpty())
+        plain += 'e' + exponent.toLatin1();
     double value = 0;
     const auto res = std::from_chars(plain.constData(), plain.constData() + plain.size(), value);
     if (res.ec == std::errc::result_out_of_range) {

@@ -102,6 +102,22 @@ TEST(CDbl, TextUnderTwoLocales)
         {"en_US", ".", false, 0},
         {"en_US", "1e", false, 0},
         {"en_US", "Jan", false, 0},
+        // Each part in its place and nothing else: the exponent whole, one sign, ASCII digits only.
+        {"en_US", "1e5", true, 1e5},
+        {"en_US", "5.e2", true, 500},
+        {"en_US", "-.5", true, -0.5},
+        {"en_US", "-0", true, 0},
+        {"de_DE", "-1,25e+2", true, -125},
+        {"en_US", "1.5e", false, 0},
+        {"en_US", "1.5E+", false, 0},
+        {"en_US", "e5", false, 0},
+        {"en_US", ".e5", false, 0},
+        {"en_US", "1E5x", false, 0},
+        {"en_US", "+-1", false, 0},
+        {"en_US", "1.2.3", false, 0},
+        {"en_US", "1 5", false, 0},
+        {"en_US", "1e2.5", false, 0},
+        {"en_US", "\u0661", false, 0},
     };
     for (const auto& c : cases) {
         ScopedLocale l(c.locale);
