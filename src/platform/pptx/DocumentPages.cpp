@@ -1,4 +1,5 @@
 #include "platform/pptx/DocumentPages.h"
+#include "platform/vb/ProcessHeap.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -173,6 +174,8 @@ void PrepareDocumentPages()
         return;
     if (!SetAside(LargeRegion(), MADV_HUGEPAGE) || !SetAside(SmallRegion(), MADV_NOHUGEPAGE))
         return;
+    // Handed out from its start upward, like the heap: its huge pages are taken one ahead of use.
+    vb::PopulateAhead(LargeRegion().begin, LargeRegion().end);
     pugi::set_memory_management_functions(Allocate, Deallocate);
 #endif
 }

@@ -4,7 +4,8 @@
 // prepared, the first page taken while a large document is parsed (LargeDocument), which the parse
 // fills whole, comes from a region of its own backed by huge pages (one trap into the hypervisor for
 // 2 MiB instead of 512), handed out one after the other and a freed page taken again first, so the
-// region stays as dense as the documents it holds and grows as they do. Its later pages, filled only
+// region stays as dense as the documents it holds and grows as they do (its huge pages taken from
+// the system one ahead of use, vb::PopulateAhead). Its later pages, filled only
 // as far as the document reaches, and the pages of a small document kept (SmallDocument) come from a
 // second region on ordinary pages, handed out alike: a tags part uses a few hundred bytes of its
 // page, which on ordinary pages costs what it touches and on a huge page (the heap's first ones are

@@ -1,11 +1,16 @@
 #include "platform/vb/ProcessHeap.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 
 #if defined(__linux__) && defined(__GLIBC__)
 #include <malloc.h>
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -17,7 +22,123 @@
 #endif
 #endif
 
+#if defined(__linux__) && defined(__GLIBC__) && !defined(KG_HEAP_SANITIZED)
+#define KG_HEAP_POPULATE 1
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+#endif
+
 namespace vb {
+
+#if defined(KG_HEAP_POPULATE)
+namespace {
+
+constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
+constexpr std::uintptr_t kSmallPage = 4096;
+// How much of a huge page is looked at to tell whether the program has written into it: the heap
+// writes a block's marks every few hundred bytes, a document page its header at its start.
+constexpr std::size_t kLookedAt = 1024;
+
+// A range taken ahead of use: `next` is the first huge page not yet taken by the thread. Plain
+// values (constant-initialised, nothing to destroy): the thread may still run while the process
+// ends.
+struct Range {
+    char* begin = nullptr;
+    char* end = nullptr;
+    char* next = nullptr;
+};
+constexpr int kRanges = 4;
+Range ranges[kRanges];
+int rangeCount = 0;
+std::mutex rangesLock;
+bool threadStarted = false;
+
+bool Resident(const char* page)
+{
+    unsigned char in = 0;
+    return mincore(const_cast<char*>(page), kSmallPage, &in) == 0 && (in & 1);
+}
+
+// Whether the program has written into the huge page, which is taken (read while the program may
+// be writing there: each word is read whole, and one still seen as zero is read again next round).
+bool Written(const char* page)
+{
+    const auto* word = reinterpret_cast<const std::uint64_t*>(page);
+    for (std::size_t i = 0; i < kLookedAt / sizeof(std::uint64_t); ++i)
+        if (__atomic_load_n(word + i, __ATOMIC_RELAXED) != 0)
+            return true;
+    return false;
+}
+
+[[noreturn]] void TakeAhead()
+{
+    // Every 2 ms while pages are being taken; after a while without, less and less often (up to
+    // every 64 ms), so that a program that waits (a slide show) is not woken for nothing.
+    for (int idle = 0;;) {
+        if (heapdetail::PopulateStep()) {
+            idle = 0;
+            continue;
+        }
+        const long ms = 2L << std::min(5, idle++ / 16);
+        timespec pause{0, ms * 1000000L};
+        nanosleep(&pause, nullptr);
+    }
+}
+
+} // namespace
+#endif
+
+void PopulateAhead(void* begin, void* end)
+{
+#if defined(KG_HEAP_POPULATE)
+    const auto from = (reinterpret_cast<std::uintptr_t>(begin) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto to = reinterpret_cast<std::uintptr_t>(end) & ~(kHugePage - 1);
+    if (to <= from + kHugePage)
+        return;
+    const std::lock_guard<std::mutex> hold(rangesLock);
+    if (rangeCount == kRanges)
+        return;
+    // The first page is the program's own: it is taken when first written, by whatever writes it.
+    ranges[rangeCount++] = {reinterpret_cast<char*>(from), reinterpret_cast<char*>(to),
+                            reinterpret_cast<char*>(from + kHugePage)};
+    if (!threadStarted) {
+        threadStarted = true;
+        std::thread(TakeAhead).detach();
+    }
+#else
+    (void)begin;
+    (void)end;
+#endif
+}
+
+bool heapdetail::PopulateStep()
+{
+#if defined(KG_HEAP_POPULATE)
+    const std::lock_guard<std::mutex> hold(rangesLock);
+    bool took = false;
+    for (int i = 0; i < rangeCount; ++i) {
+        Range& r = ranges[i];
+        if (r.next >= r.end)
+            continue;
+        // The page before `next` was taken here, but the first one only when the program writes
+        // into it (reading an untouched page would only map the zero page).
+        const char* const last = r.next - kHugePage;
+        if ((last == r.begin && !Resident(last)) || !Written(last))
+            continue;
+        // Taken whether or not the program got there first (then it costs a walk of its tables).
+        if (madvise(r.next, kHugePage, MADV_POPULATE_WRITE) != 0) {
+            r.next = r.end; // not supported here, or the range is gone: leave it to the program
+            continue;
+        }
+        r.next += kHugePage;
+        took = true;
+    }
+    return took;
+#else
+    return false;
+#endif
+}
 
 void PrepareProcessHeap()
 {
@@ -69,8 +190,10 @@ void PrepareProcessHeap()
         return;
     const auto from = (reinterpret_cast<std::uintptr_t>(start) + HugePage - 1) & ~(HugePage - 1);
     const auto to = reinterpret_cast<std::uintptr_t>(end) & ~(HugePage - 1);
-    if (to > from)
+    if (to > from) {
         madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE); // advice only: failure is harmless
+        PopulateAhead(reinterpret_cast<void*>(from), reinterpret_cast<void*>(to));
+    }
 #endif
 }
 

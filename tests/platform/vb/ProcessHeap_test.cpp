@@ -1,14 +1,17 @@
 // The prepared heap: what was allocated before it stays intact, and memory taken after it comes in
-// huge pages from its first byte on (a fresh small page costs a trap into the hypervisor here).
+// huge pages from its first byte on (a fresh small page costs a trap into the hypervisor here). A
+// range taken ahead of use is taken one huge page beyond the highest one written into, no further.
 #include "platform/vb/ProcessHeap.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,10 +99,67 @@ unsigned char Pattern(size_t block, size_t at) { return static_cast<unsigned cha
     std::_Exit(ok ? 0 : 1);
 }
 
-TEST(ProcessHeap, KeepsWhatWasAllocatedAndHandsOutHugePagesFromItsFirstByte)
+constexpr size_t HugePage = size_t(2) << 20;
+
+bool Resident(const char* at)
 {
-    if (Sanitized)
-        GTEST_SKIP() << "the sanitizers keep their own heap";
+    unsigned char in = 0;
+    return mincore(const_cast<char*>(at), 4096, &in) == 0 && (in & 1);
+}
+
+// Runs in a child of its own (the ranges and the thread taking them are the process's): a range of
+// eight huge pages, with two more after it that are not part of it, written into page by page as
+// a heap grows, each write followed by a round of the taking (the thread takes its rounds as well:
+// what is checked holds whichever round took a page). Ends with 0, or 1 with what went wrong on
+// stderr.
+[[noreturn]] void WriteAndTakeAhead()
+{
+    constexpr size_t Pages = 10, InRange = 8;
+    void* const mapped = mmap(nullptr, (Pages + 1) * HugePage, PROT_READ | PROT_WRITE,
+                              MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (mapped == MAP_FAILED) {
+        std::fprintf(stderr, "no memory to map\n");
+        std::_Exit(1);
+    }
+    auto* const base = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(mapped) + HugePage - 1) & ~(HugePage - 1));
+    madvise(base, Pages * HugePage, MADV_HUGEPAGE);
+    auto page = [&](size_t i) { return base + i * HugePage; };
+    // Which of the pages are taken, as a string of 0 and 1.
+    auto taken = [&] {
+        std::string out;
+        for (size_t i = 0; i < Pages; ++i)
+            out += Resident(page(i)) ? '1' : '0';
+        return out;
+    };
+    bool ok = true;
+    auto expect = [&](const char* after, const std::string& want) {
+        vb::heapdetail::PopulateStep();
+        vb::heapdetail::PopulateStep(); // a second round takes nothing more
+        if (const std::string got = taken(); got != want) {
+            std::fprintf(stderr, "after %s: pages taken %s, expected %s\n", after, got.c_str(), want.c_str());
+            ok = false;
+        }
+    };
+    vb::PopulateAhead(base, base + InRange * HugePage);
+    expect("nothing written", "0000000000");
+    page(0)[0] = 1;
+    expect("the first page written", "1100000000");
+    page(1)[700] = 1;
+    expect("the second page written", "1110000000");
+    page(2)[8] = 1;
+    expect("the third page written", "1111000000");
+    for (size_t i = 3; i < InRange; ++i)
+        page(i)[0] = 1;
+    for (int round = 0; round < 8; ++round)
+        vb::heapdetail::PopulateStep();
+    expect("every page of the range written", "1111111100");
+    std::fflush(stderr);
+    std::_Exit(ok ? 0 : 1);
+}
+
+// Runs `body` in a child process and expects it to end with 0; its stderr is the failure message.
+void InChild(void (*body)())
+{
     int err[2];
     ASSERT_EQ(pipe(err), 0);
     const pid_t child = fork();
@@ -107,7 +167,7 @@ TEST(ProcessHeap, KeepsWhatWasAllocatedAndHandsOutHugePagesFromItsFirstByte)
     if (child == 0) {
         dup2(err[1], STDERR_FILENO);
         close(err[0]);
-        PrepareAndUse(HugePagesOnAdvice());
+        body();
     }
     close(err[1]);
     std::string message;
@@ -118,6 +178,29 @@ TEST(ProcessHeap, KeepsWhatWasAllocatedAndHandsOutHugePagesFromItsFirstByte)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << message;
+}
+
+TEST(ProcessHeap, KeepsWhatWasAllocatedAndHandsOutHugePagesFromItsFirstByte)
+{
+    if (Sanitized)
+        GTEST_SKIP() << "the sanitizers keep their own heap";
+    InChild([] { PrepareAndUse(HugePagesOnAdvice()); });
+}
+
+TEST(ProcessHeap, TakesARangeOneHugePageAheadOfTheHighestPageWrittenIntoAndNoFurther)
+{
+    if (Sanitized)
+        GTEST_SKIP() << "nothing is taken ahead in a sanitized build";
+    {
+        // Taking pages on request needs Linux 5.14.
+        void* probe = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(probe, MAP_FAILED);
+        const bool supported = madvise(probe, 4096, 23 /* MADV_POPULATE_WRITE */) == 0;
+        munmap(probe, 4096);
+        if (!supported)
+            GTEST_SKIP() << "the system cannot take pages on request";
+    }
+    InChild(WriteAndTakeAhead);
 }
 
 } // namespace
