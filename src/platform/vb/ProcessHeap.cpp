@@ -73,14 +73,16 @@ bool Written(const char* page)
 
 [[noreturn]] void TakeAhead()
 {
-    // Every 2 ms while pages are being taken; after a while without, less and less often (up to
-    // every 64 ms), so that a program that waits (a slide show) is not woken for nothing.
+    // Every 2 ms while pages are being taken (a busy program fills a huge page in 10 to 20 ms);
+    // without, twice as long after every four rounds (up to every 64 ms, a quarter of a second
+    // after the last page taken), so that a program that waits (a slide show) is not woken for
+    // nothing.
     for (int idle = 0;;) {
         if (heapdetail::PopulateStep()) {
             idle = 0;
             continue;
         }
-        const long ms = 2L << std::min(5, idle++ / 16);
+        const long ms = 2L << std::min(5, idle++ / 4);
         timespec pause{0, ms * 1000000L};
         nanosleep(&pause, nullptr);
     }
