@@ -31,6 +31,7 @@
 #include <cmath>
 #include <iterator>
 #include <optional>
+#include <vector>
 
 namespace frontend {
 
@@ -363,6 +364,16 @@ QString OpenProblem(const QString& deck, const vb::VbError& e)
     return e.Description();
 }
 
+// A closed presentation kept to the end of the process: a windowless command ends it without tearing
+// anything down (main), so the parts, trees and indexes of a large deck, tens of thousands of blocks,
+// go back with it whole instead of being freed one by one. A sanitized build still frees them as the
+// process ends, so that their teardown stays checked.
+void KeepUntilExit(std::shared_ptr<host::Presentation> pres)
+{
+    static std::vector<std::shared_ptr<host::Presentation>> kept;
+    kept.push_back(std::move(pres));
+}
+
 int Open(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const Options o = Parse(arguments,
@@ -456,6 +467,7 @@ int Open(const QStringList& arguments, QTextStream& out, QTextStream& err)
         status = 1;
     }
     app->Quit();
+    KeepUntilExit(std::move(pres));
     return status;
 }
 
