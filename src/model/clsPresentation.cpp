@@ -31,6 +31,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace grenlow {
@@ -754,16 +755,28 @@ void clsPresentation::PrepareSave()
                 return wrapper.GrenlowEnabled() && wrapper.SourceType() >= LinkKind::Clock && wrapper.SourceType() <= LinkKind::Graph;
             }))
             return;
-        if (s.If([&] { return shape->HasTextFrame() && !TextOf(shape)->Text().isEmpty(); }))
-            s([&] { TextOf(shape)->SetText(QStringLiteral(" ")); });
+        // The shape's text and kind are read once for the tests below (hiding a shape changes neither).
+        std::shared_ptr<host::TextRange> text;
         if (s.If([&] {
-                const int type = shape->Type();
-                return (type == host::msoLinkedPicture || type == host::msoLinkedOLEObject)
+                if (!shape->HasTextFrame())
+                    return false;
+                text = TextOf(shape);
+                return !text->Text().isEmpty();
+            }))
+            s([&] { text->SetText(QStringLiteral(" ")); });
+        std::optional<int> type;
+        auto kind = [&] {
+            if (!type)
+                type = shape->Type();
+            return *type;
+        };
+        if (s.If([&] {
+                return (kind() == host::msoLinkedPicture || kind() == host::msoLinkedOLEObject)
                     && !shape->LinkFormat()->SourceFullName().isEmpty();
             }))
             s([&] { shape->SetVisible(false); });
         if (s.If([&] {
-                return shape->Type() == host::msoEmbeddedOLEObject
+                return kind() == host::msoEmbeddedOLEObject
                     && shape->OLEFormat()->ProgID().startsWith(QStringLiteral("MSGraph.Chart"));
             }))
             s([&] { shape->SetVisible(false); });

@@ -233,15 +233,20 @@ public:
         const QString normalized = ReadBack(text);
         pugi::xml_node sp = shape_->Content();
         pugi::xml_node body = Child(sp, "txBody");
-        // The same text again changes nothing: the runs keep their formatting and the deck stays unchanged.
-        if (body && BodyText(body) == normalized)
-            return;
-        if (pugi::xml_node run = PlainRunText(body);
-            run && !normalized.isEmpty() && !normalized.contains(u'\r') && !normalized.contains(QChar(0x0B))) {
-            shape_->Pres()->KeepTextBeforeChange(shape_, run);
-            shape_->ChangingWithin(body);
-            run.set_value(normalized.toUtf8().constData());
-            shape_->ChangedWithin();
+        // The same text again changes nothing: the runs keep their formatting and the deck stays
+        // unchanged. A body of one plain run holds its whole text in the run's text node, read without
+        // walking the body again; a one-line text goes into that node.
+        if (pugi::xml_node run = PlainRunText(body)) {
+            if (Str(run.value()) == normalized)
+                return;
+            if (!normalized.isEmpty() && !normalized.contains(u'\r') && !normalized.contains(QChar(0x0B))) {
+                shape_->Pres()->KeepTextBeforeChange(shape_, run);
+                shape_->ChangingWithin(body);
+                run.set_value(normalized.toUtf8().constData());
+                shape_->ChangedWithin();
+                return;
+            }
+        } else if (body && BodyText(body) == normalized) {
             return;
         }
         pugi::xml_node aside = shape_->Pres()->SetAsideBeforeTextChange(shape_, body);
