@@ -106,7 +106,10 @@ private:
 // ---------------------------------------------------------------------------------------------
 class ShapeImpl : public host::Shape, public std::enable_shared_from_this<ShapeImpl> {
 public:
-    ShapeImpl(std::weak_ptr<SlideImpl> slide, pugi::xml_node node) : slide_(std::move(slide)), node_(node) {}
+    ShapeImpl(std::weak_ptr<SlideImpl> slide, pugi::xml_node node)
+        : slide_(std::move(slide)), node_(node), slideAt_(slide_.lock().get())
+    {
+    }
 
     QString Name() const override;
     void SetName(const QString& name) override;
@@ -166,6 +169,10 @@ private:
 
     std::weak_ptr<SlideImpl> slide_;
     pugi::xml_node node_;
+    // The slide while slide_ has not expired: the host runs on one thread, so a slide that has not
+    // expired is there, and a shape asked for its element (every read and change of the shape asks)
+    // checks that without taking hold of the slide.
+    SlideImpl* slideAt_ = nullptr;
     bool deleted_ = false;
 };
 

@@ -545,10 +545,9 @@ pugi::xml_node PlainRunText(const pugi::xml_node& body)
 
 pugi::xml_node ShapeImpl::Node() const
 {
-    auto slide = slide_.lock();
-    if (deleted_ || !slide)
+    if (deleted_ || slide_.expired())
         HostError(QStringLiteral("Shape"), QStringLiteral("The shape has been deleted."));
-    slide->CheckLive();
+    slideAt_->CheckLive();
     return node_;
 }
 
@@ -560,17 +559,25 @@ std::shared_ptr<SlideImpl> ShapeImpl::Slide() const
     return slide_.lock();
 }
 
-std::shared_ptr<PresentationImpl> ShapeImpl::Pres() const { return Slide()->Pres(); }
+std::shared_ptr<PresentationImpl> ShapeImpl::Pres() const
+{
+    Node();
+    return slideAt_->Pres();
+}
 
 void ShapeImpl::Changed() const { Slide()->Changed(false); }
 
 void ShapeImpl::ChangingWithin(const pugi::xml_node& element) const
 {
-    const auto slide = Slide();
-    slide->Pres()->Pkg().ChangingWithin(slide->Part(), element);
+    Node();
+    slideAt_->Pres()->Pkg().ChangingWithin(slideAt_->Part(), element);
 }
 
-void ShapeImpl::ChangedWithin() const { Slide()->Changed(false, true); }
+void ShapeImpl::ChangedWithin() const
+{
+    Node();
+    slideAt_->Changed(false, true);
+}
 
 QString ShapeImpl::Name() const { return AttrStr(Child(NonVisual(Content()), "cNvPr"), "name"); }
 
