@@ -379,6 +379,81 @@ TEST(PptxObjectModel, ZOrderAndDeleteKeepHandlesSafe)
     EXPECT_EQ(QStringLiteral("Value box"), first->Name());
 }
 
+// The text a body already holds, written again, changes neither the body nor the presentation,
+// whether the body is one plain run or more.
+TEST(PptxObjectModel, TheTextABodyHoldsWrittenAgainChangesNothing)
+{
+    const struct {
+        const char* name;
+        const char* body; // the paragraphs after <a:bodyPr/><a:lstStyle/>
+        const char* text;
+    } cases[] = {
+        {"plain run", "<a:p><a:r><a:t>12.5</a:t></a:r><a:endParaRPr lang=\"en-US\"/></a:p>", "12.5"},
+        {"plain run of properties", "<a:p><a:pPr algn=\"r\"/><a:r><a:rPr b=\"1\"/><a:t>old</a:t></a:r></a:p>", "old"},
+        {"two runs", "<a:p><a:r><a:t>a</a:t></a:r><a:r><a:t>b</a:t></a:r></a:p>", "ab"},
+        {"two paragraphs", "<a:p><a:r><a:t>a</a:t></a:r></a:p><a:p><a:r><a:t>b</a:t></a:r></a:p>", "a\rb"},
+        {"a line break", "<a:p><a:r><a:t>a</a:t></a:r><a:br/><a:r><a:t>b</a:t></a:r></a:p>", "a\x0B" "b"},
+        {"not UTF-16 alike", "<a:p><a:r><a:t>\xC3\xA9t\xC3\xA9 \xF0\x9F\x93\x88</a:t></a:r></a:p>",
+         "\xC3\xA9t\xC3\xA9 \xF0\x9F\x93\x88"},
+    };
+    auto app = pptx::ApplicationImpl::Create();
+    auto pres = app->Presentations()->Add(false);
+    auto shapes = pres->Slides()->Add(1, host::ppLayoutBlank)->Shapes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto shape = shapes->AddTextbox(host::msoTextOrientationHorizontal, 10, 10, 200, 40);
+        pugi::xml_node body = pptx::Child(std::dynamic_pointer_cast<pptx::ShapeImpl>(shape)->Content(), "txBody");
+        while (body.first_child())
+            body.remove_child(body.first_child());
+        pugi::xml_document markup;
+        const QByteArray xml = QByteArray("<b xmlns:a=\"a\"><a:bodyPr/><a:lstStyle/>") + c.body + "</b>";
+        ASSERT_TRUE(markup.load_buffer(xml.constData(), size_t(xml.size())));
+        for (pugi::xml_node n = markup.document_element().first_child(); n; n = n.next_sibling())
+            body.append_copy(n);
+        auto printed = [&] {
+            std::ostringstream s;
+            body.print(s, "", pugi::format_raw);
+            return s.str();
+        };
+        const std::string before = printed();
+        pres->SetSaved(true);
+        shape->TextFrame()->TextRange()->SetText(QString::fromUtf8(c.text));
+        EXPECT_EQ(before, printed());
+        EXPECT_TRUE(pres->Saved());
+    }
+}
+
+// A shape and its text range kept after what holds the shape went: every read and change says so,
+// none reaches into the slide or presentation that went.
+TEST(PptxObjectModel, HandlesOfAShapeWhoseSlideOrPresentationWentSaySo)
+{
+    struct Case {
+        const char* name;
+        void (*end)(Opened&);
+    };
+    const Case cases[] = {
+        {"its slide deleted", [](Opened& o) { o.pres->Slides()->Item(1)->Delete(); }},
+        {"the presentation closed", [](Opened& o) { o.pres->Close(); }},
+        {"the presentation closed and dropped", [](Opened& o) {
+             o.pres->Close();
+             o.pres.reset();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Opened o(Impress());
+        auto shape = o.Shape(1, 1);
+        auto text = shape->TextFrame()->TextRange();
+        c.end(o);
+        EXPECT_THROW(shape->Name(), vb::VbError);
+        EXPECT_THROW(shape->Visible(), vb::VbError);
+        EXPECT_THROW(shape->SetVisible(false), vb::VbError);
+        EXPECT_THROW(text->Text(), vb::VbError);
+        EXPECT_THROW(text->SetText(QStringLiteral("new")), vb::VbError);
+        EXPECT_THROW(shape->Tags()->Count(), vb::VbError);
+    }
+}
+
 TEST(PptxObjectModel, DuplicatedSlideHasItsOwnTagsAndDeletedSlideLeavesThePackage)
 {
     TempDir dir;
