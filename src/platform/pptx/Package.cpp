@@ -109,7 +109,7 @@ void Package::Save(const ByteSink& out)
         serialised += !untouched && e->dirty && e->doc;
         if (untouched && e->dataOffset >= 0) {
             zip.AddCompressed(name, {quint16(e->method), e->crc, e->compressedSize, e->size, e->dosTime, e->dosDate},
-                              source_.constData() + e->dataOffset);
+                              StoredBytes(*e, qint64(1) << 20));
             continue;
         }
         if (strict_ && e->dirty && e->doc)
@@ -117,6 +117,7 @@ void Package::Save(const ByteSink& out)
         // Serialised (or read) when its turn comes and dropped right after.
         zip.AddDeflated(name, untouched ? RawRead(*e) : e->dirty && e->doc ? Serialize(*e->doc) : e->data);
     }
+    ReleaseWindow();
     zip.Finish();
     vb::BenchNote(QStringLiteral("saved %1 parts, %2 serialised").arg(parts).arg(serialised));
 }

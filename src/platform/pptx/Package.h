@@ -3,6 +3,7 @@
 // (their compressed data is copied); XML parts are parsed with pugixml on first use and written
 // again only when marked changed. Part names are zip entry names ("ppt/slides/slide1.xml").
 #include "platform/pptx/FileWrite.h"
+#include "platform/pptx/PackageFile.h"
 #include "platform/zip/CheckedZip.h"
 
 #include <QByteArray>
@@ -75,6 +76,15 @@ public:
     static std::unique_ptr<Package> Load(const QByteArray& zipBytes, const QString& fileName,
                                          const std::function<bool(const QString&)>& keep = {});
     void DropKept();
+    // Drops the package's bytes, read from `file` under its lease, and reads what it needs of them
+    // again from the file (a part first read later, the unchanged parts a save copies): a deck does
+    // not hold its file's bytes for as long as it is open. Each part's bytes are fingerprinted
+    // first, so that a save that finds other bytes there all the same fails naming the file instead
+    // of copying them. Keeps the bytes (and lets the file go) when a part is not read straight from
+    // them.
+    void LeaveBytesInFile(std::unique_ptr<PackageFile> file);
+    // Whether the package reads its parts' bytes from its file (for tests).
+    bool BytesInFile() const { return file_ != nullptr; }
     ~Package();
     Package(const Package&) = delete;
     Package& operator=(const Package&) = delete;
@@ -190,6 +200,7 @@ private:
         quint32 method = 0, crc = 0;
         quint64 compressedSize = 0, size = 0;
         quint16 dosTime = 0, dosDate = 0;
+        quint64 fingerprint = 0; // of the stored bytes, when they are read again from the file
         bool removed = false;
         bool replaced = false; // data holds the bytes
         bool dirty = false;    // doc must be serialised
@@ -255,6 +266,13 @@ private:
     QSet<QString> Reachable();
 
     QByteArray source_;
+    // The file the package's bytes are read from again once source_ is dropped (LeaveBytesInFile).
+    std::unique_ptr<PackageFile> file_;
+    // The stored bytes of an entry whose place is known; from the file, read `ahead` bytes at a time
+    // and checked against the entry's fingerprint (throws naming the file when they differ).
+    const char* StoredBytes(const Entry& e, qint64 ahead) const;
+    // Forgets what was read from the file for the last part.
+    void ReleaseWindow() const;
     // libzip's view of source_, for what is not read straight from the bytes; dropped after loading
     // when nothing needs it (Archive makes it again).
     mutable zip* archive_ = nullptr;
@@ -265,7 +283,7 @@ private:
     QSet<QString> unreachableAtLoad_;
     // Content types by lower-case part name ("/" prefixed) and by extension, kept in step with the
     // content types part.
-    QHash<QString, QString> overrides_;
+    QHash<QString, QString> overrides_; // by the part's name in lower case (OverrideKey)
     QHash<QString, QString> defaults_;
     bool typesRead_ = false;
     void ReadTypes();

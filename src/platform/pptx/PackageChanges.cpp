@@ -7,7 +7,9 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace pptx {
 
@@ -70,12 +72,32 @@ void Package::ChangingWithin(const QString& part, const pugi::xml_node& element)
     // An element inside one announced before is covered by it (and may be one a change made, which a
     // later change may remove again).
     for (pugi::xml_node n = element; n; n = n.parent())
-        for (const Entry::Regions::Region& region : r.list)
-            if (region.element == n.internal_object())
+        for (const Entry::Regions::Region* region = r.first; region; region = region->next)
+            if (region->element == n.internal_object())
                 return;
-    const size_t offset = r.markup.size();
-    PrintElement(element, &r.markup);
-    r.list.push_back({element.internal_object(), offset, r.markup.size() - offset});
+    thread_local std::string markup;
+    markup.clear();
+    PrintElement(element, &markup);
+    r.Add(element.internal_object(), markup);
+}
+
+void Package::Entry::Regions::Add(pugi::xml_node_struct* element, const std::string& markup)
+{
+    void* block = std::malloc(sizeof(Region) + markup.size());
+    if (!block)
+        throw std::bad_alloc();
+    Region* region = new (block) Region{first, element, markup.size()};
+    std::memcpy(region->Markup(), markup.data(), markup.size());
+    first = region;
+}
+
+Package::Entry::Regions::~Regions()
+{
+    while (first) {
+        Region* next = first->next;
+        std::free(first);
+        first = next;
+    }
 }
 
 void Package::TouchWithin(const QString& part)
@@ -95,10 +117,10 @@ bool Package::AsLoaded(const Entry& e) const
     if (!e.confined || !e.regions)
         return false;
     std::string now;
-    for (const Entry::Regions::Region& region : e.regions->list) {
+    for (const Entry::Regions::Region* region = e.regions->first; region; region = region->next) {
         now.clear();
-        PrintElement(pugi::xml_node(region.element), &now);
-        if (now.size() != region.size || std::memcmp(now.data(), e.regions->markup.data() + region.offset, region.size) != 0)
+        PrintElement(pugi::xml_node(region->element), &now);
+        if (now.size() != region->size || std::memcmp(now.data(), region->Markup(), region->size) != 0)
             return false;
     }
     return true;
@@ -185,7 +207,7 @@ void Package::Remove(const QString& part)
     Changed(part);
     deletions_ = true;
     ReadTypes();
-    if (overrides_.remove((QLatin1Char('/') + part).toLower())) {
+    if (overrides_.remove(OverrideKey(part))) {
         pugi::xml_node types = Root(Xml(QLatin1String(kContentTypes)));
         for (pugi::xml_node o : Children(types, "Override"))
             if (AttrStr(o, "PartName").compare(QLatin1Char('/') + part, Qt::CaseInsensitive) == 0) {

@@ -19,9 +19,17 @@ void Package::ReadTypes()
 void Package::ReadTypes(const pugi::xml_node& types)
 {
     for (pugi::xml_node c = types.first_child(); c; c = c.next_sibling()) {
-        if (Is(c, "Override"))
-            overrides_.insert(AttrStr(c, "PartName").toLower(), Shared(c.attribute("ContentType").value()));
-        else if (Is(c, "Default"))
+        if (Is(c, "Override")) {
+            // A part name begins with a slash; an override of another name applies to no part.
+            const char* partName = c.attribute("PartName").value();
+            if (*partName != '/')
+                continue;
+            QString key = OverrideKey(Str(partName + 1));
+            // A deck has an override for nearly every part: the key shares the part's name.
+            if (const Entry* e = byName_.value(key, nullptr))
+                key = e->name;
+            overrides_.insert(key, Shared(c.attribute("ContentType").value()));
+        } else if (Is(c, "Default"))
             defaults_.insert(AttrStr(c, "Extension").toLower(), Shared(c.attribute("ContentType").value()));
     }
     typesRead_ = true;
@@ -39,7 +47,7 @@ QString Package::IndexTypesEntry(Entry& e)
 QString Package::ContentType(const QString& part)
 {
     ReadTypes();
-    auto it = overrides_.constFind((QLatin1Char('/') + part).toLower());
+    auto it = overrides_.constFind(OverrideKey(part));
     if (it != overrides_.constEnd())
         return it.value();
     return defaults_.value(QFileInfo(part).suffix().toLower());
@@ -49,7 +57,7 @@ void Package::SetOverride(const QString& part, const QString& contentType)
 {
     ReadTypes();
     pugi::xml_node types = Root(Xml(QLatin1String(kContentTypes)));
-    const QString key = (QLatin1Char('/') + part).toLower();
+    const QString key = OverrideKey(part);
     const bool known = overrides_.contains(key);
     overrides_.insert(key, contentType);
     if (known)

@@ -7,6 +7,7 @@
 #include "platform/vb/VbError.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <zip.h>
@@ -238,11 +239,69 @@ void Package::ReadDirectory()
     }
 }
 
+namespace {
+// A fingerprint of stored bytes, to tell that a file still holds them: any change of one 8-byte
+// word changes it, other changes almost surely. Four lanes, so that it keeps up with reading.
+quint64 Fingerprint(const char* p, qint64 n)
+{
+    constexpr quint64 k = 0x9E3779B97F4A7C15ull;
+    auto mix = [](quint64 h, quint64 w) {
+        h = (h ^ w) * k;
+        return h ^ (h >> 29);
+    };
+    quint64 h[4] = {quint64(n), k, k << 1, k << 2};
+    qint64 i = 0;
+    for (; n - i >= 32; i += 32)
+        for (int j = 0; j < 4; ++j) {
+            quint64 w;
+            std::memcpy(&w, p + i + 8 * j, 8);
+            h[j] = mix(h[j], w);
+        }
+    for (; i < n; i += 8) {
+        quint64 w = 0;
+        std::memcpy(&w, p + i, size_t(std::min<qint64>(n - i, 8)));
+        h[0] = mix(h[0], w);
+    }
+    return mix(mix(mix(h[0], h[1]), h[2]), h[3]);
+}
+} // namespace
+
+void Package::LeaveBytesInFile(std::unique_ptr<PackageFile> file)
+{
+    // libzip reads some part from the bytes (it was kept after loading only for them).
+    if (!file || archive_ || file_ || source_.isEmpty() || file->Size() != source_.size() ||
+        !std::all_of(entries_.begin(), entries_.end(), [](const auto& e) { return e->dataOffset >= 0; }))
+        return;
+    for (auto& e : entries_)
+        e->fingerprint = Fingerprint(source_.constData() + e->dataOffset, qint64(e->compressedSize));
+    file_ = std::move(file);
+    source_ = QByteArray();
+}
+
+const char* Package::StoredBytes(const Entry& e, qint64 ahead) const
+{
+    if (!file_)
+        return source_.constData() + e.dataOffset;
+    const char* bytes = file_->Read(e.dataOffset, qint64(e.compressedSize), ahead);
+    if (!bytes || Fingerprint(bytes, qint64(e.compressedSize)) != e.fingerprint)
+        throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"),
+                          QStringLiteral("The file %1 was changed by another program after it was opened: its part %2 "
+                                         "cannot be read from it.")
+                              .arg(fileName_, e.name));
+    return bytes;
+}
+
+void Package::ReleaseWindow() const
+{
+    if (file_)
+        file_->Release();
+}
+
 bool Package::DirectRead(const Entry& e, QByteArray* out) const
 {
     if (e.dataOffset < 0 || e.size > quint64(kMaxPartSize))
         return false; // the careful way reports what is wrong
-    const char* from = source_.constData() + e.dataOffset;
+    const char* from = StoredBytes(e, 0);
     if (e.method == 0) {
         if (e.compressedSize != e.size)
             return false;
@@ -453,8 +512,13 @@ QByteArray Package::RawRead(const Entry& e) const
     if (!e.kept.isNull())
         return std::exchange(e.kept, QByteArray());
     QByteArray direct;
-    if (DirectRead(e, &direct))
+    const bool read = DirectRead(e, &direct);
+    ReleaseWindow();
+    if (read)
         return direct;
+    if (file_) // libzip reads from the bytes the package no longer holds
+        throw vb::VbError(vb::err::Unspecified, QStringLiteral("Package"),
+                          QStringLiteral("The part %1 of %2 cannot be read.").arg(e.name, fileName_));
     return Inflate(e, true);
 }
 

@@ -24,17 +24,30 @@ QString RelsSource(const QString& relsName);
 // texts share one string. The pool is bounded; a full pool starts again.
 QString Shared(const char* text);
 
+// The key of a part's content type override: its name in lower case (a part name without its
+// leading slash).
+inline QString OverrideKey(const QString& part) { return part.toLower(); }
+
 } // namespace pptx::packagefiles
 
 namespace pptx {
 
+// A slide's fill announces one element for each text it writes (thousands in a deck): each is kept
+// as one block of the size its markup needs, linked to the one announced before it.
 struct Package::Entry::Regions {
     struct Region {
+        Region* next;
         pugi::xml_node_struct* element;
-        size_t offset, size; // of its markup in `markup`
+        size_t size;
+        char* Markup() { return reinterpret_cast<char*>(this + 1); }
+        const char* Markup() const { return reinterpret_cast<const char*>(this + 1); }
     };
-    std::vector<Region> list;
-    std::string markup;
+    Region* first = nullptr;
+    Regions() = default;
+    Regions(const Regions&) = delete;
+    Regions& operator=(const Regions&) = delete;
+    ~Regions();
+    void Add(pugi::xml_node_struct* element, const std::string& markup);
 };
 
 } // namespace pptx

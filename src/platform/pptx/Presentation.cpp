@@ -621,8 +621,12 @@ std::shared_ptr<host::Presentation> PresentationsImpl::Open(const QString& fileN
         OpenFailure(fileName, QStringLiteral("it is not a plain file"), vb::err::FileNotFound);
     if (st.st_size > kMaxPackageFile)
         OpenFailure(fileName, QStringLiteral("the file is larger than %1 bytes").arg(kMaxPackageFile));
-    // Read into a buffer of the file's size (the package keeps it for the save): one byte more tells a
-    // file that grew meanwhile. QIODevice::read(max) would grow its buffer by doubling instead.
+    // Leased before it is read: the package reads its parts from the file again instead of keeping
+    // its bytes, and no other program writes it meanwhile.
+    std::unique_ptr<PackageFile> leased = PackageFile::Lease(file.handle());
+    // Read into a buffer of the file's size (the package keeps it when there is no lease): one byte
+    // more tells a file that grew meanwhile. QIODevice::read(max) would grow its buffer by doubling
+    // instead.
     QByteArray bytes(st.st_size + 1, Qt::Uninitialized);
     qint64 got = 0;
     for (qint64 n; got < bytes.size() && (n = file.read(bytes.data() + got, bytes.size() - got)) > 0;)
@@ -642,7 +646,10 @@ std::shared_ptr<host::Presentation> PresentationsImpl::Open(const QString& fileN
         auto keep = [](const QString& part) {
             return part.startsWith(QLatin1String("ppt/slides/")) || part.startsWith(QLatin1String("ppt/tags/"));
         };
-        pres = std::make_shared<PresentationImpl>(app, Package::Load(bytes, fileName, keep), name, untitled, readOnly);
+        auto pkg = Package::Load(bytes, fileName, keep);
+        pkg->LeaveBytesInFile(std::move(leased));
+        bytes = QByteArray();
+        pres = std::make_shared<PresentationImpl>(app, std::move(pkg), name, untitled, readOnly);
         pres->Bind();
     } catch (const vb::VbError& e) {
         if (e.Description().startsWith(QLatin1String("Cannot open")))

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <cstdio>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
@@ -314,6 +316,102 @@ TEST(PptxPackage, PartsKeptFromLoadingReadAsTheArchiveHoldsThem)
     }
 }
 
+// An open deck reads its parts from its file again when it needs them (a part first read after
+// opening, the unchanged parts a save copies). Whatever happens to the file meanwhile (another file
+// put in its place, the file removed, rewritten or cut short in place by another program or by this
+// one), the deck reads and saves every byte it opened.
+TEST(PptxPackage, AnOpenDeckKeepsEveryByteItOpenedWhateverHappensToItsFile)
+{
+    const QByteArray original = FileBytes(Impress());
+    const QByteArray other = FileBytes(FixturePath(QStringLiteral("platform/pptx/fixtures/libreoffice-deck.pptx")));
+    ASSERT_NE(original, other);
+    // Where the theme's stored bytes begin (its local header, then its name and extra field).
+    const qsizetype name = original.indexOf("ppt/theme/theme1.xml");
+    ASSERT_GT(name, 30);
+    const auto at = [&](qsizetype i) { return int(static_cast<unsigned char>(original[i])); };
+    const qsizetype themeData = name + 20 + (at(name - 2) | at(name - 1) << 8);
+    const auto shell = [](const QString& script) {
+        QProcess p;
+        p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    };
+    const struct {
+        const char* name;
+        std::function<void(const QString& path)> change;
+    } cases[] = {
+        {"unchanged", [](const QString&) {}},
+        {"another file put in its place",
+         [&](const QString& path) {
+             testsupport::WriteFile(path + QStringLiteral(".new"), other);
+             ASSERT_EQ(::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(), QFile::encodeName(path).constData()), 0);
+         }},
+        {"removed", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }},
+        {"rewritten in place by another program",
+         [&](const QString& path) {
+             testsupport::WriteFile(path + QStringLiteral(".other"), other);
+             shell(QStringLiteral("cat '%1.other' > '%1'").arg(path));
+         }},
+        {"a byte of a part changed in place by another program",
+         [&](const QString& path) {
+             shell(QStringLiteral("printf Z | dd of='%1' bs=1 seek=%2 conv=notrunc status=none").arg(path).arg(themeData + 10));
+         }},
+        // truncate(2), which waits for the lease as an open does (coreutils' truncate opens without
+        // waiting, and is refused until the deck has taken its file into memory).
+        {"cut short by another program",
+         [&](const QString& path) {
+             shell(QStringLiteral("python3 -c 'import os, sys; os.truncate(sys.argv[1], %1)' '%2'").arg(themeData).arg(path));
+         }},
+        {"rewritten in place by this program",
+         [&](const QString& path) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.write(other);
+         }},
+    };
+    const QString theme = QStringLiteral("ppt/theme/theme1.xml");
+    SavedPackage before(Impress());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const QString path = dir.file(QStringLiteral("deck.pptx")), copy = dir.file(QStringLiteral("copy.pptx"));
+        testsupport::WriteFile(path, original);
+        auto app = pptx::ApplicationImpl::Create();
+        auto pres = std::dynamic_pointer_cast<pptx::PresentationImpl>(app->Presentations()->Open(path, false, false, false));
+        // Root or the file's owner, on a local file system: the deck leaves its bytes in the file.
+        EXPECT_TRUE(pres->Pkg().BytesInFile());
+        c.change(path);
+        EXPECT_EQ(pres->Pkg().Read(theme), before.pkg->Read(theme));
+        pres->SaveCopyAs(copy, 11, -2);
+        SavedPackage after(copy);
+        EXPECT_EQ(before.pkg->PartNames(), after.pkg->PartNames());
+        for (const QString& part : before.pkg->PartNames())
+            EXPECT_EQ(before.pkg->Read(part), after.pkg->Read(part)) << part.toStdString();
+    }
+}
+
+// No lease can be had on a file open for writing: the deck keeps its bytes, and what the writer then
+// writes changes nothing of it.
+TEST(PptxPackage, ADeckWhoseFileIsOpenForWritingKeepsItsBytes)
+{
+    const QByteArray original = FileBytes(Impress());
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("deck.pptx")), copy = dir.file(QStringLiteral("copy.pptx"));
+    testsupport::WriteFile(path, original);
+    QFile writer(path);
+    ASSERT_TRUE(writer.open(QIODevice::ReadWrite));
+    auto app = pptx::ApplicationImpl::Create();
+    auto pres = std::dynamic_pointer_cast<pptx::PresentationImpl>(app->Presentations()->Open(path, false, false, false));
+    EXPECT_FALSE(pres->Pkg().BytesInFile());
+    writer.write(FileBytes(FixturePath(QStringLiteral("platform/pptx/fixtures/libreoffice-deck.pptx"))));
+    writer.close();
+    pres->SaveCopyAs(copy, 11, -2);
+    SavedPackage before(Impress()), after(copy);
+    EXPECT_EQ(before.pkg->PartNames(), after.pkg->PartNames());
+    for (const QString& part : before.pkg->PartNames())
+        EXPECT_EQ(before.pkg->Read(part), after.pkg->Read(part)) << part.toStdString();
+}
+
 // Tags are read from a compact index, not from a document kept per tags part; a change parses the
 // part and the index follows it.
 TEST(PptxPackage, TagsAreReadWithoutKeepingTheirPartParsedAndChangesReachTheFile)
@@ -511,6 +609,38 @@ TEST(PptxPackage, ContentTypesFollowPartsAddedAfterOpening)
     EXPECT_EQ(QStringLiteral("application/x-weird"), saved->ContentType(QStringLiteral("ppt/media/a.weird")));
     EXPECT_EQ(slideType, saved->ContentType(kSlide1));
     EXPECT_FALSE(QString::fromUtf8(saved->Read(types)).contains(QLatin1String("slide2.xml")));
+}
+
+// An override names its part with a leading slash, in any case; one without the slash applies to no
+// part (the part has its extension's type).
+TEST(PptxPackage, ContentTypeOverridesApplyToThePartTheyName)
+{
+    auto pkg = pptx::Package::Load(FileBytes(Impress()), Impress());
+    pkg->Write(QStringLiteral("[Content_Types].xml"),
+               "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+               "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+               "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+               "<Override PartName=\"/PPT/Slides/Slide1.XML\" ContentType=\"type/one\"/>"
+               "<Override PartName=\"ppt/slides/slide2.xml\" ContentType=\"type/two\"/>"
+               "<Override PartName=\"/ppt/presentation.xml\" ContentType=\"type/main\"/>"
+               "</Types>");
+    auto saved = pptx::Package::Load(pkg->Save(), QStringLiteral("saved.pptx"));
+    const struct {
+        const char* part;
+        const char* type;
+    } cases[] = {
+        {"ppt/slides/slide1.xml", "type/one"},
+        {"ppt/slides/slide2.xml", "application/xml"},
+        {"ppt/presentation.xml", "type/main"},
+        {"ppt/_rels/presentation.xml.rels", "application/vnd.openxmlformats-package.relationships+xml"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(saved->ContentType(QString::fromUtf8(c.part)), QString::fromUtf8(c.type)) << c.part;
+    // Setting the type of a part changes its override, whatever case that names it in.
+    saved->SetContentType(QStringLiteral("ppt/slides/slide1.xml"), QStringLiteral("type/three"));
+    auto again = pptx::Package::Load(saved->Save(), QStringLiteral("again.pptx"));
+    EXPECT_EQ(again->ContentType(QStringLiteral("ppt/slides/slide1.xml")), QStringLiteral("type/three"));
+    EXPECT_EQ(QString::fromUtf8(again->Read(QStringLiteral("[Content_Types].xml"))).count(QLatin1String("Slide1.XML\"")), 1);
 }
 
 TEST(PptxPackage, PipesAndDevicesAreNoDecks)
