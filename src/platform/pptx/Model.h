@@ -52,6 +52,9 @@ pugi::xml_node PlainRunText(const pugi::xml_node& body);
 // Reads a tags part into the index its tags are read from; returns the problem, naming the part,
 // when it is not a tag list of named tags.
 QString ReadTagsPart(Package& pkg, const QString& part);
+// Reads the bytes of a tags part into its index while the package loads (Package::Taker); false when
+// they are no tag list of named tags (the binding then reads the part and says what is wrong).
+bool TakeTagsPart(Package& pkg, const QString& part, const QByteArray& bytes);
 
 // Shape elements: those of a slide's tree or of a group (sp, grpSp, graphicFrame, cxnSp, pic,
 // contentPart, or mc:AlternateContent holding one).

@@ -73,8 +73,13 @@ public:
     // Every part is inflated once to check it; other XML parts are parsed when first used.
     // The checked bytes of the parts `keep` names are held until their first read, so that the
     // parts a caller reads right after loading are not inflated twice; DropKept frees the rest.
+    // A kept part's checked bytes offered at loading (the content types read): true when the taker
+    // made of them all that opening needs (a tags part read into its index), so that they are not
+    // kept until the binding reads them.
+    using Taker = std::function<bool(Package&, const QString& part, const QByteArray& bytes)>;
     static std::unique_ptr<Package> Load(const QByteArray& zipBytes, const QString& fileName,
-                                         const std::function<bool(const QString&)>& keep = {});
+                                         const std::function<bool(const QString&)>& keep = {},
+                                         const Taker& take = {});
     void DropKept();
     // Drops the package's bytes, read from `file` under its lease, and reads what it needs of them
     // again from the file (a part first read later, the unchanged parts a save copies): a deck does
@@ -236,7 +241,7 @@ private:
     // Checks what loading checks once the entries are known: every part inflates to what its entry
     // says, the content types and relationships parse, the presentation part and every followed
     // relationship's target are there. Throws naming the file.
-    void CheckParts(const std::function<bool(const QString&)>& keep);
+    void CheckParts(const std::function<bool(const QString&)>& keep, const Taker& take);
     struct Inflater;
     std::unique_ptr<Inflater> inflater_; // one inflate state for every part read
     pugi::xml_node RelsRoot(const QString& source, bool create);

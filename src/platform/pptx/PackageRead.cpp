@@ -330,7 +330,7 @@ Package::~Package()
 }
 
 std::unique_ptr<Package> Package::Load(const QByteArray& zipBytes, const QString& fileName,
-                                       const std::function<bool(const QString&)>& keep)
+                                       const std::function<bool(const QString&)>& keep, const Taker& take)
 {
     std::unique_ptr<Package> pkg(new Package());
     pkg->source_ = zipBytes;
@@ -359,7 +359,7 @@ std::unique_ptr<Package> Package::Load(const QByteArray& zipBytes, const QString
             pkg->entries_.push_back(std::move(e));
         }
         pkg->inflater_ = std::make_unique<Inflater>();
-        pkg->CheckParts(keep);
+        pkg->CheckParts(keep, take);
         return pkg;
     }
     zip_error_t error;
@@ -393,7 +393,7 @@ std::unique_ptr<Package> Package::Load(const QByteArray& zipBytes, const QString
 
     pkg->inflater_ = std::make_unique<Inflater>();
     pkg->ReadDirectory();
-    pkg->CheckParts(keep);
+    pkg->CheckParts(keep, take);
     // libzip's own table of the entries (a few hundred bytes an entry) is not needed while every part
     // is read straight from the package bytes; it is made again should a part ever need libzip.
     if (std::all_of(pkg->entries_.begin(), pkg->entries_.end(), [](const auto& e) { return e->dataOffset >= 0; })) {
@@ -403,7 +403,7 @@ std::unique_ptr<Package> Package::Load(const QByteArray& zipBytes, const QString
     return pkg;
 }
 
-void Package::CheckParts(const std::function<bool(const QString&)>& keep)
+void Package::CheckParts(const std::function<bool(const QString&)>& keep, const Taker& take)
 {
     if (!Has(QLatin1String(kContentTypes)))
         Fail(fileName_, QStringLiteral("the package has no content types part"));
@@ -419,7 +419,7 @@ void Package::CheckParts(const std::function<bool(const QString&)>& keep)
                 problem = IndexTypesEntry(*e);
             else if (IsRelsName(e->name))
                 problem = IndexRelsEntry(*e);
-            else if (Verify(*e, scratch) && keep && keep(e->name))
+            else if (Verify(*e, scratch) && keep && keep(e->name) && !(typesRead_ && take && take(*this, e->name, scratch)))
                 // Taken over as it is unless it is much larger than the part (left by a larger one).
                 e->kept = scratch.capacity() > 2 * scratch.size() + 4096 ? QByteArray(scratch.constData(), scratch.size())
                                                                          : std::exchange(scratch, QByteArray());

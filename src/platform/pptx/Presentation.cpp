@@ -646,7 +646,9 @@ std::shared_ptr<host::Presentation> PresentationsImpl::Open(const QString& fileN
         auto keep = [](const QString& part) {
             return part.startsWith(QLatin1String("ppt/slides/")) || part.startsWith(QLatin1String("ppt/tags/"));
         };
-        auto pkg = Package::Load(bytes, fileName, keep);
+        // A tags part is read into its index as soon as it is checked: the thousands of a deck are
+        // not all held as bytes at once.
+        auto pkg = Package::Load(bytes, fileName, keep, TakeTagsPart);
         pkg->LeaveBytesInFile(std::move(leased));
         bytes = QByteArray();
         pres = std::make_shared<PresentationImpl>(app, std::move(pkg), name, untitled, readOnly);

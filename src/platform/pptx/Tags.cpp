@@ -206,6 +206,22 @@ QString ReadTagsPart(Package& pkg, const QString& part)
     return problem;
 }
 
+bool TakeTagsPart(Package& pkg, const QString& part, const QByteArray& bytes)
+{
+    if (pkg.ContentType(part) != QLatin1String(ctype::Tags))
+        return false;
+    pugi::xml_document doc;
+    if (!Parse(doc, bytes).isEmpty())
+        return false;
+    auto index = std::make_unique<TagIndex>();
+    QString why;
+    index->Read(Root(doc), &why);
+    if (!why.isEmpty())
+        return false;
+    pkg.SetIndex(part, std::move(index));
+    return true;
+}
+
 QString TagsImpl::Part(bool create) const
 {
     auto pres = Pres();
