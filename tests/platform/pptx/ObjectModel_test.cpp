@@ -15,6 +15,22 @@ namespace {
 
 QString Impress() { return FixturePath(QStringLiteral("platform/pptx/fixtures/impress-two-slides.pptx")); }
 
+// A new text box on the slide whose text body holds <a:bodyPr/><a:lstStyle/> and then the given
+// markup (prefixes a and x both name the drawing namespace); returns the body.
+pugi::xml_node TextboxWithBody(host::Shapes& shapes, const char* markup, std::shared_ptr<host::Shape>& shape)
+{
+    shape = shapes.AddTextbox(host::msoTextOrientationHorizontal, 10, 10, 200, 40);
+    pugi::xml_node body = pptx::Child(std::dynamic_pointer_cast<pptx::ShapeImpl>(shape)->Content(), "txBody");
+    while (body.first_child())
+        body.remove_child(body.first_child());
+    pugi::xml_document parsed;
+    const QByteArray xml = QByteArray("<b xmlns:a=\"a\" xmlns:x=\"a\"><a:bodyPr/><a:lstStyle/>") + markup + "</b>";
+    EXPECT_TRUE(parsed.load_buffer(xml.constData(), size_t(xml.size())));
+    for (pugi::xml_node n = parsed.document_element().first_child(); n; n = n.next_sibling())
+        body.append_copy(n);
+    return body;
+}
+
 struct Opened {
     std::shared_ptr<pptx::ApplicationImpl> app = pptx::ApplicationImpl::Create();
     std::shared_ptr<host::Presentation> pres;
@@ -113,15 +129,8 @@ TEST(PptxObjectModel, WrittenTextHasTheMarkupOfNewParagraphs)
     auto shapes = pres->Slides()->Add(1, host::ppLayoutBlank)->Shapes();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto shape = shapes->AddTextbox(host::msoTextOrientationHorizontal, 10, 10, 200, 40);
-        pugi::xml_node body = pptx::Child(std::dynamic_pointer_cast<pptx::ShapeImpl>(shape)->Content(), "txBody");
-        while (body.first_child())
-            body.remove_child(body.first_child());
-        pugi::xml_document markup;
-        const QByteArray xml = QByteArray("<b xmlns:a=\"a\" xmlns:x=\"a\"><a:bodyPr/><a:lstStyle/>") + c.body + "</b>";
-        ASSERT_TRUE(markup.load_buffer(xml.constData(), size_t(xml.size())));
-        for (pugi::xml_node n = markup.document_element().first_child(); n; n = n.next_sibling())
-            body.append_copy(n);
+        std::shared_ptr<host::Shape> shape;
+        pugi::xml_node body = TextboxWithBody(*shapes, c.body, shape);
         auto paragraphs = [&] {
             QString out;
             for (pugi::xml_node n = body.first_child(); n; n = n.next_sibling())
@@ -401,15 +410,8 @@ TEST(PptxObjectModel, TheTextABodyHoldsWrittenAgainChangesNothing)
     auto shapes = pres->Slides()->Add(1, host::ppLayoutBlank)->Shapes();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto shape = shapes->AddTextbox(host::msoTextOrientationHorizontal, 10, 10, 200, 40);
-        pugi::xml_node body = pptx::Child(std::dynamic_pointer_cast<pptx::ShapeImpl>(shape)->Content(), "txBody");
-        while (body.first_child())
-            body.remove_child(body.first_child());
-        pugi::xml_document markup;
-        const QByteArray xml = QByteArray("<b xmlns:a=\"a\"><a:bodyPr/><a:lstStyle/>") + c.body + "</b>";
-        ASSERT_TRUE(markup.load_buffer(xml.constData(), size_t(xml.size())));
-        for (pugi::xml_node n = markup.document_element().first_child(); n; n = n.next_sibling())
-            body.append_copy(n);
+        std::shared_ptr<host::Shape> shape;
+        pugi::xml_node body = TextboxWithBody(*shapes, c.body, shape);
         auto printed = [&] {
             std::ostringstream s;
             body.print(s, "", pugi::format_raw);
