@@ -341,6 +341,10 @@ qsizetype TextTableBuilder::ScanAscii(const char* s, qsizetype i, const qsizetyp
     const auto ran = [&]() KG_INLINE {
         lineStarted = true;
         afterCR = false;
+    };
+    // A value longer than the longest kept is cut where it ends (or where the scan stops in it): its
+    // runs are copied whole meanwhile, into room the input's length reserves.
+    const auto cut = [&]() KG_INLINE {
         if (d - value > MaxValueLength)
             d = value + MaxValueLength;
     };
@@ -358,6 +362,7 @@ qsizetype TextTableBuilder::ScanAscii(const char* s, qsizetype i, const qsizetyp
         if (c == '\t') {
             lineStarted = true;
             afterCR = false;
+            cut();
             records_.EndValueAt(d - base);
             value = d;
             return ++lineValues >= keep;
@@ -368,6 +373,7 @@ qsizetype TextTableBuilder::ScanAscii(const char* s, qsizetype i, const qsizetyp
         }
         // An empty line has no values at all; any other has one more than it has TABs.
         if (lineStarted) {
+            cut();
             records_.EndValueAt(d - base);
             value = d;
             ++lineValues;
@@ -385,8 +391,11 @@ qsizetype TextTableBuilder::ScanAscii(const char* s, qsizetype i, const qsizetyp
     // Sixty-four bytes at a time: the places of the TABs, line ends and other bytes of a block are
     // found at once and the runs between them copied sixteen bytes at a time, so that finding the
     // end of a value does not wait for the end of the one before it. Reads stay within the bytes.
+    // A run's first sixteen bytes are copied whatever its length (the room has sixteen characters
+    // to spare past the text), so that a short value costs one copy and no loop.
     const auto copy = [&](qsizetype from, qsizetype to) KG_INLINE {
-        for (qsizetype k = 0; k < to - from; k += 16)
+        Store16(d, Load16(s + from));
+        for (qsizetype k = 16; k < to - from; k += 16)
             Store16(d + k, Load16(s + from + k));
         d += to - from;
     };
@@ -448,6 +457,7 @@ qsizetype TextTableBuilder::ScanAscii(const char* s, qsizetype i, const qsizetyp
         }
         stopped = split(s[i++]);
     }
+    cut();
     records_.SetTextSize(d - base);
     lineValues_ = lineValues;
     lineStarted_ = lineStarted;
