@@ -13,6 +13,14 @@
 #include <emmintrin.h>
 #endif
 
+// The scan's steps are called once per value: inlined, the scan's state stays in registers instead of
+// being written back around every call.
+#if defined(__GNUC__)
+#define KG_INLINE __attribute__((always_inline))
+#else
+#define KG_INLINE
+#endif
+
 namespace grenlow {
 
 static_assert(MaxValueLength <= ado::TextRecords::MaxValue, "a kept value must fit the records' lengths");
@@ -330,14 +338,18 @@ qsizetype TextTableBuilder::ScanAscii(const char* s, qsizetype i, const qsizetyp
     bool lineStarted = lineStarted_;
     bool afterCR = afterCR_;
     // A run of plain bytes has been copied up to d.
-    const auto ran = [&] {
+    const auto ran = [&]() KG_INLINE {
         lineStarted = true;
         afterCR = false;
+    };
+    // A value longer than the longest kept is cut where it ends (or where the scan stops in it): its
+    // runs are copied whole meanwhile, into room the input's length reserves.
+    const auto cut = [&]() KG_INLINE {
         if (d - value > MaxValueLength)
             d = value + MaxValueLength;
     };
     // The Latin-1 letter of a UTF-8 pair at p, when it is one that may be taken here.
-    const auto pair = [&](const char* p, Out& letter) {
+    const auto pair = [&](const char* p, Out& letter) KG_INLINE {
         const auto lead = static_cast<unsigned char>(p[0]), next = static_cast<unsigned char>(p[1]);
         if (!latin1Pairs || (lead != 0xC2 && lead != 0xC3) || (next & 0xC0) != 0x80)
             return false;
@@ -346,10 +358,11 @@ qsizetype TextTableBuilder::ScanAscii(const char* s, qsizetype i, const qsizetyp
         return true;
     };
     // A TAB or line end; true when the values are no longer kept after it.
-    const auto split = [&](char c) {
+    const auto split = [&](char c) KG_INLINE {
         if (c == '\t') {
             lineStarted = true;
             afterCR = false;
+            cut();
             records_.EndValueAt(d - base);
             value = d;
             return ++lineValues >= keep;
@@ -360,6 +373,7 @@ qsizetype TextTableBuilder::ScanAscii(const char* s, qsizetype i, const qsizetyp
         }
         // An empty line has no values at all; any other has one more than it has TABs.
         if (lineStarted) {
+            cut();
             records_.EndValueAt(d - base);
             value = d;
             ++lineValues;
@@ -377,8 +391,11 @@ qsizetype TextTableBuilder::ScanAscii(const char* s, qsizetype i, const qsizetyp
     // Sixty-four bytes at a time: the places of the TABs, line ends and other bytes of a block are
     // found at once and the runs between them copied sixteen bytes at a time, so that finding the
     // end of a value does not wait for the end of the one before it. Reads stay within the bytes.
-    const auto copy = [&](qsizetype from, qsizetype to) {
-        for (qsizetype k = 0; k < to - from; k += 16)
+    // A run's first sixteen bytes are copied whatever its length (the room has sixteen characters
+    // to spare past the text), so that a short value costs one copy and no loop.
+    const auto copy = [&](qsizetype from, qsizetype to) KG_INLINE {
+        Store16(d, Load16(s + from));
+        for (qsizetype k = 16; k < to - from; k += 16)
             Store16(d + k, Load16(s + from + k));
         d += to - from;
     };
@@ -440,6 +457,7 @@ qsizetype TextTableBuilder::ScanAscii(const char* s, qsizetype i, const qsizetyp
         }
         stopped = split(s[i++]);
     }
+    cut();
     records_.SetTextSize(d - base);
     lineValues_ = lineValues;
     lineStarted_ = lineStarted;

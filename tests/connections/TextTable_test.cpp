@@ -261,6 +261,11 @@ TEST(TextTableBuilder, LongRunsReadAlikeWhereverTheChunksEnd)
         // Values longer than the longest kept, across chunks; in the header too.
         QByteArray("a\t") + QByteArray(4100, 'h') + "\r\n" + QByteArray(5000, 'y') + "\t" + QByteArray(4001, 'z')
             + "\r\nshort\tv\r\n" + QByteArray(3999, 'w') + "\t" + QByteArray(4000, 'x'),
+        // Values past the longest kept where the ASCII scan stops in them (at a character beyond
+        // Latin-1, the last one at the end of the text), and one that Latin-1 pairs carry past it.
+        QByteArray("a\tb\n") + QByteArray(4100, 'p') + "\xC3\xA4" + QByteArray(10, 'q') + "\xE2\x82\xAC" + "r\tend\n"
+            + QByteArray(3999, 's') + "\xC3\xA4\xC3\xB6" + QByteArray(30, 't') + "\t\xC3\xA4\n" + QByteArray(4100, 'u')
+            + "\xE2\x82\xAC",
         // Non-ASCII after long ASCII runs; a character beyond Latin-1 widens the text, the runs after it
         // are still read as runs.
         QByteArray("Name\tCity\n") + Letters(40) + "\xC3\xA4" + Letters(20) + "\t" + Letters(33) + "\xC3\xB6\n\xE2\x82\xAC" + Letters(37)

@@ -18,7 +18,6 @@
 #include <dlfcn.h>
 #include <mutex>
 #include <optional>
-#include <sqlite3.h>
 
 namespace ado {
 

@@ -19,7 +19,6 @@
 #include <dlfcn.h>
 #include <mutex>
 #include <optional>
-#include <sqlite3.h>
 #include <thread>
 
 class QSqlDriver;
@@ -44,6 +43,8 @@ F Resolve(const char* library, const char* symbol)
 }
 
 void* HandlePointer(const QVariant& v);
+// Stops the statement running on a SQLite connection (sqlite3*), from any thread (SqliteRead.cpp).
+void InterruptSqlite(void* handle);
 // A driver's error as one text: the database's words, after the driver's when they do not hold them.
 QString DriverText(const QSqlError& e);
 
@@ -158,7 +159,7 @@ struct Connection::Worker : std::enable_shared_from_this<Connection::Worker> {
         cancelRequested = true;
         std::lock_guard l(handleMutex);
         if (target.qtDriver == u"QSQLITE" && dbHandle) {
-            sqlite3_interrupt(static_cast<sqlite3*>(dbHandle));
+            InterruptSqlite(dbHandle);
         } else if (target.qtDriver == u"QPSQL" && pgCancel) {
             CancelPostgres(pgCancel);
         } else if (target.qtDriver == u"QODBC" && statementHandle) {
