@@ -53,8 +53,10 @@ QString Package::RelsPartName(const QString& source)
 {
     if (source.isEmpty())
         return QStringLiteral("_rels/.rels");
-    const QString dir = DirOf(source);
-    return dir + QStringLiteral("_rels/") + source.mid(dir.size()) + QStringLiteral(".rels");
+    // Built in one allocation: opening a deck names the relationships part of each of its parts.
+    const QStringView s(source);
+    const qsizetype file = s.lastIndexOf(u'/') + 1;
+    return s.first(file) % QLatin1String("_rels/") % s.sliced(file) % QLatin1String(".rels");
 }
 
 namespace {

@@ -587,6 +587,23 @@ TEST(PptxPackage, TargetsResolveAgainstTheirSourcePart)
             << c.source << " + " << c.target;
 }
 
+// The relationships part of a source part: in a "_rels" folder beside it; the package's own at the root.
+TEST(PptxPackage, RelationshipsPartsAreNamedBesideTheirSource)
+{
+    const struct {
+        const char* source;
+        const char* rels;
+    } cases[] = {
+        {"", "_rels/.rels"},
+        {"ppt/presentation.xml", "ppt/_rels/presentation.xml.rels"},
+        {"ppt/slides/slide12.xml", "ppt/slides/_rels/slide12.xml.rels"},
+        {"root.xml", "_rels/root.xml.rels"},
+        {"ppt/m\u00e9dia/\u00fc.xml", "ppt/m\u00e9dia/_rels/\u00fc.xml.rels"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pptx::Package::RelsPartName(QString::fromUtf8(c.source)), QString::fromUtf8(c.rels)) << c.source;
+}
+
 TEST(PptxPackage, ContentTypesFollowPartsAddedAfterOpening)
 {
     const QString types = QStringLiteral("[Content_Types].xml");
