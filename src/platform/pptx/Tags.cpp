@@ -192,9 +192,21 @@ TagsImpl::TagsImpl(std::weak_ptr<PresentationImpl> pres, QString ownerPart, std:
                    std::shared_ptr<Lookup> lookup)
     : pres_(std::move(pres)), ownerPart_(std::move(ownerPart)), owner_(std::move(owner)), lookup_(std::move(lookup))
 {
+    presAtMaking_ = pres_.lock().get();
 }
 
 std::shared_ptr<PresentationImpl> TagsImpl::Pres() const { return LivePresentation(pres_, QStringLiteral("Tags")); }
+
+PresentationImpl& TagsImpl::Reading() const
+{
+    // A fill and a save read the tags of every bound shape, a quarter of a million reads at 500
+    // slides: each checks that the presentation is still there and open without taking hold of it
+    // (two atomic operations on its count). The host's objects live on one thread, and nothing a
+    // read does releases or closes the presentation.
+    if (pres_.expired() || !presAtMaking_ || presAtMaking_->Closed())
+        HostError(QStringLiteral("Tags"), QStringLiteral("The presentation has been closed."));
+    return *presAtMaking_;
+}
 
 QString ReadTagsPart(Package& pkg, const QString& part)
 {
@@ -274,8 +286,7 @@ const PartIndex* TagsImpl::Found(Package& pkg) const
 
 QString TagsImpl::At(int index, bool value) const
 {
-    auto pres = Pres();
-    if (const auto* tags = static_cast<const TagIndex*>(Found(pres->Pkg()))) {
+    if (const auto* tags = static_cast<const TagIndex*>(Found(Reading().Pkg()))) {
         if (index >= 1 && size_t(index) <= tags->tags.size()) {
             const TagIndex::Tag& tag = tags->tags[size_t(index - 1)];
             return value ? tag.value : tag.name->text;
@@ -286,8 +297,7 @@ QString TagsImpl::At(int index, bool value) const
 
 int TagsImpl::Count() const
 {
-    auto pres = Pres();
-    const auto* tags = static_cast<const TagIndex*>(Found(pres->Pkg()));
+    const auto* tags = static_cast<const TagIndex*>(Found(Reading().Pkg()));
     return tags ? int(tags->tags.size()) : 0;
 }
 
@@ -296,8 +306,7 @@ QString TagsImpl::Value(int index) const { return At(index, true); }
 
 QString TagsImpl::Item(const QString& name) const
 {
-    auto pres = Pres();
-    const auto* tags = static_cast<const TagIndex*>(Found(pres->Pkg()));
+    const auto* tags = static_cast<const TagIndex*>(Found(Reading().Pkg()));
     if (!tags)
         return QString();
     const int at = tags->Find(TagIndex::Key(name));
