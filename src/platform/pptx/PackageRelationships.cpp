@@ -8,6 +8,7 @@
 #include "platform/vb/VbError.h"
 
 #include <QStringBuilder>
+#include <algorithm>
 
 namespace pptx {
 
@@ -19,23 +20,32 @@ namespace {
 // relationship of a deck is resolved through here when the deck is opened.
 QString Normalize(QStringView path)
 {
-    QString out;
-    out.reserve(path.size());
-    for (qsizetype i = 0, n = path.size(); i <= n;) {
-        qsizetype j = path.indexOf(u'/', i);
-        if (j < 0)
-            j = n;
-        const QStringView seg = path.sliced(i, j - i);
-        if (seg == u"..") {
-            const qsizetype slash = out.lastIndexOf(u'/');
-            out.truncate(slash < 0 ? 0 : slash);
-        } else if (!seg.isEmpty() && seg != u".") {
-            if (!out.isEmpty())
-                out += u'/';
-            out += seg;
+    // Written into a string of the path's size, which the result never exceeds, one code unit at a
+    // time: the tens of thousands of targets of a deck make no calls into Qt for their segments.
+    const QChar* in = path.data();
+    const qsizetype n = path.size();
+    QString out(n, Qt::Uninitialized);
+    QChar* o = out.data();
+    qsizetype len = 0;
+    for (qsizetype i = 0; i <= n;) {
+        qsizetype j = i;
+        while (j < n && in[j] != u'/')
+            ++j;
+        const qsizetype seg = j - i;
+        if (seg == 2 && in[i] == u'.' && in[i + 1] == u'.') {
+            while (len > 0 && o[len - 1] != u'/')
+                --len;
+            if (len > 0)
+                --len; // the slash before the segment dropped
+        } else if (seg > 0 && !(seg == 1 && in[i] == u'.')) {
+            if (len > 0)
+                o[len++] = u'/';
+            std::copy(in + i, in + j, o + len);
+            len += seg;
         }
         i = j + 1;
     }
+    out.truncate(len);
     return out;
 }
 
