@@ -106,12 +106,16 @@ bool IsExternal(const pugi::xml_node& r)
     return QLatin1String(r.attribute("TargetMode").value()).compare(QLatin1String("External"), Qt::CaseInsensitive) == 0;
 }
 
-// A relationship as the host sees it: a Strict type in its Transitional form.
-Rel RelOf(const pugi::xml_node& r)
+// A relationship as the host sees it: a Strict type in its Transitional form (`strict` tells which
+// form the part wrote).
+Rel RelOf(const pugi::xml_node& r, bool* strict = nullptr)
 {
     QString type = Shared(r.attribute("Type").value());
-    if (IsStrictType(type))
+    const bool strictType = IsStrictType(type);
+    if (strictType)
         type = TransitionalType(type);
+    if (strict)
+        *strict = strictType;
     return Rel{Shared(r.attribute("Id").value()), type, AttrStr(r, "Target"), IsExternal(r)};
 }
 } // namespace
@@ -128,8 +132,10 @@ Package::RelIndex Package::ReadRels(const QString& source, const pugi::xml_node&
         index.byId.reserve(qsizetype(count));
     for (pugi::xml_node r = root.first_child(); r; r = r.next_sibling())
         if (Is(r, "Relationship")) {
-            index.strict = index.strict || IsStrictType(Str(r.attribute("Type").value()));
-            index.Append(source, RelOf(r));
+            bool strictType = false;
+            Rel rel = RelOf(r, &strictType);
+            index.strict = index.strict || strictType;
+            index.Append(source, std::move(rel));
         }
     return index;
 }
