@@ -5,12 +5,19 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace grenlow {
 
 bool TagMatches(const QString& tagName, const QString& key)
 {
-    return tagName.startsWith(key, Qt::CaseSensitive);
+    // Each walk compares every tag of every bound shape with up to seven keys: the code units are
+    // compared here, as QString::startsWith compares them case-sensitively (a null name begins only
+    // with a null key), without a call into Qt's general comparison.
+    if (tagName.isNull())
+        return key.isNull();
+    const qsizetype n = key.size();
+    return tagName.size() >= n && std::memcmp(tagName.constData(), key.constData(), size_t(n) * sizeof(QChar)) == 0;
 }
 
 QString TagSuffix(const QString& tagName, const QString& key)

@@ -17,6 +17,7 @@ TEST(TagPrefix, CaseSensitiveBeginningOfName)
         {"KELBRIN VERSION2", tagkey::Version, true, "2"},
         {"Kelbrin Version", tagkey::Version, false, ""},
         {"KELBRIN VERSIO", tagkey::Version, false, ""},
+        {"", tagkey::Version, false, ""},
         {"XKELBRIN VERSION", tagkey::Version, false, ""},
         {"KELBRIN CONNECTION001", tagkey::Connection, true, "001"},
         {"KELBRIN CONNECTION7", tagkey::Connection, true, "7"},

@@ -99,8 +99,11 @@ private:
     // The name or the value of a tag.
     QString At(int index, bool value) const;
     std::shared_ptr<PresentationImpl> Pres() const;
+    // The presentation, there and open, for a read of the tags, without taking hold of it.
+    PresentationImpl& Reading() const;
 
     std::weak_ptr<PresentationImpl> pres_;
+    PresentationImpl* presAtMaking_ = nullptr; // what pres_ pointed to when the tags were made
     QString ownerPart_;
     std::function<pugi::xml_node()> owner_;
     std::shared_ptr<Lookup> lookup_;

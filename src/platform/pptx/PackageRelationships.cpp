@@ -8,6 +8,7 @@
 #include "platform/vb/VbError.h"
 
 #include <QStringBuilder>
+#include <algorithm>
 
 namespace pptx {
 
@@ -19,23 +20,32 @@ namespace {
 // relationship of a deck is resolved through here when the deck is opened.
 QString Normalize(QStringView path)
 {
-    QString out;
-    out.reserve(path.size());
-    for (qsizetype i = 0, n = path.size(); i <= n;) {
-        qsizetype j = path.indexOf(u'/', i);
-        if (j < 0)
-            j = n;
-        const QStringView seg = path.sliced(i, j - i);
-        if (seg == u"..") {
-            const qsizetype slash = out.lastIndexOf(u'/');
-            out.truncate(slash < 0 ? 0 : slash);
-        } else if (!seg.isEmpty() && seg != u".") {
-            if (!out.isEmpty())
-                out += u'/';
-            out += seg;
+    // Written into a string of the path's size, which the result never exceeds, one code unit at a
+    // time: the tens of thousands of targets of a deck make no calls into Qt for their segments.
+    const QChar* in = path.data();
+    const qsizetype n = path.size();
+    QString out(n, Qt::Uninitialized);
+    QChar* o = out.data();
+    qsizetype len = 0;
+    for (qsizetype i = 0; i <= n;) {
+        qsizetype j = i;
+        while (j < n && in[j] != u'/')
+            ++j;
+        const qsizetype seg = j - i;
+        if (seg == 2 && in[i] == u'.' && in[i + 1] == u'.') {
+            while (len > 0 && o[len - 1] != u'/')
+                --len;
+            if (len > 0)
+                --len; // the slash before the segment dropped
+        } else if (seg > 0 && !(seg == 1 && in[i] == u'.')) {
+            if (len > 0)
+                o[len++] = u'/';
+            std::copy(in + i, in + j, o + len);
+            len += seg;
         }
         i = j + 1;
     }
+    out.truncate(len);
     return out;
 }
 
@@ -53,8 +63,10 @@ QString Package::RelsPartName(const QString& source)
 {
     if (source.isEmpty())
         return QStringLiteral("_rels/.rels");
-    const QString dir = DirOf(source);
-    return dir + QStringLiteral("_rels/") + source.mid(dir.size()) + QStringLiteral(".rels");
+    // Built in one allocation: opening a deck names the relationships part of each of its parts.
+    const QStringView s(source);
+    const qsizetype file = s.lastIndexOf(u'/') + 1;
+    return s.first(file) % QLatin1String("_rels/") % s.sliced(file) % QLatin1String(".rels");
 }
 
 namespace {
@@ -94,12 +106,16 @@ bool IsExternal(const pugi::xml_node& r)
     return QLatin1String(r.attribute("TargetMode").value()).compare(QLatin1String("External"), Qt::CaseInsensitive) == 0;
 }
 
-// A relationship as the host sees it: a Strict type in its Transitional form.
-Rel RelOf(const pugi::xml_node& r)
+// A relationship as the host sees it: a Strict type in its Transitional form (`strict` tells which
+// form the part wrote).
+Rel RelOf(const pugi::xml_node& r, bool* strict = nullptr)
 {
     QString type = Shared(r.attribute("Type").value());
-    if (IsStrictType(type))
+    const bool strictType = IsStrictType(type);
+    if (strictType)
         type = TransitionalType(type);
+    if (strict)
+        *strict = strictType;
     return Rel{Shared(r.attribute("Id").value()), type, AttrStr(r, "Target"), IsExternal(r)};
 }
 } // namespace
@@ -116,8 +132,10 @@ Package::RelIndex Package::ReadRels(const QString& source, const pugi::xml_node&
         index.byId.reserve(qsizetype(count));
     for (pugi::xml_node r = root.first_child(); r; r = r.next_sibling())
         if (Is(r, "Relationship")) {
-            index.strict = index.strict || IsStrictType(Str(r.attribute("Type").value()));
-            index.Append(source, RelOf(r));
+            bool strictType = false;
+            Rel rel = RelOf(r, &strictType);
+            index.strict = index.strict || strictType;
+            index.Append(source, std::move(rel));
         }
     return index;
 }

@@ -5,6 +5,9 @@
 #include <QExplicitlySharedDataPointer>
 #include <QSharedData>
 #include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace pptx {
 
@@ -53,20 +56,151 @@ struct Pooled {
     QString text;
     NameRef name; // for names
 };
-Pooled Pool(const char* utf8, bool name)
+Pooled Pool(std::string_view utf8, bool name)
 {
     thread_local QHash<QByteArray, Pooled> pool;
-    const auto it = pool.constFind(QByteArray::fromRawData(utf8, qsizetype(std::strlen(utf8))));
+    const auto it = pool.constFind(QByteArray::fromRawData(utf8.data(), qsizetype(utf8.size())));
     if (it != pool.constEnd() && (!name || it->name))
         return *it;
     if (pool.size() >= 4096)
         pool.clear();
-    Pooled pooled{Str(utf8), {}};
+    Pooled pooled{QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), {}};
     if (name)
         pooled.name = MakeName(pooled.text, FoldedKey(StoredName(pooled.text)));
-    pool.insert(QByteArray(utf8), pooled);
+    pool.insert(QByteArray(utf8.data(), qsizetype(utf8.size())), pooled);
     return pooled;
 }
+
+// The tags of a tags part written as the host and the usual programs write one, read straight from
+// its bytes: the XML declaration, the tag list element with its attributes (namespaces), and only
+// empty tag elements of a name and a value, nothing between them but white space. Any other markup
+// (comments, references, text, other elements or attributes, another declaration or quoting, a
+// character that XML reads otherwise in a value) gives false, and the part is parsed as XML: what
+// is read here is what the parser would read.
+class PlainTags {
+public:
+    using Tag = std::pair<std::string_view, std::string_view>;
+    static bool Read(const QByteArray& bytes, std::vector<Tag>& out)
+    {
+        PlainTags r(bytes);
+        return r.ReadAll(out);
+    }
+
+private:
+    explicit PlainTags(const QByteArray& bytes) : p_(bytes.constData()), end_(p_ + bytes.size()) {}
+    static constexpr std::string_view kHostNamespaces =
+        " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+        "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\">";
+    const char* p_;
+    const char* end_;
+
+    bool Take(std::string_view text)
+    {
+        if (size_t(end_ - p_) < text.size() || std::memcmp(p_, text.data(), text.size()) != 0)
+            return false;
+        p_ += text.size();
+        return true;
+    }
+    void SkipSpace()
+    {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\r' || *p_ == '\n'))
+            ++p_;
+    }
+    static bool NameChar(char c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ':' || c == '_' ||
+               c == '-' || c == '.';
+    }
+    // A name of ASCII letters, digits and "_:-." that begins as XML lets a name begin; empty when
+    // there is none.
+    std::string_view Name()
+    {
+        const char* from = p_;
+        if (p_ == end_ || !NameChar(*p_) || (*p_ >= '0' && *p_ <= '9') || *p_ == '-' || *p_ == '.')
+            return {};
+        while (p_ < end_ && NameChar(*p_))
+            ++p_;
+        return {from, size_t(p_ - from)};
+    }
+    // name="value" after one space; a value of bytes XML reads as they are.
+    bool Attribute(std::string_view& name, std::string_view& value)
+    {
+        if (!Take(" "))
+            return false;
+        name = Name();
+        if (name.empty() || !Take("=\""))
+            return false;
+        const char* from = p_;
+        const auto* close = static_cast<const char*>(std::memchr(p_, '"', size_t(end_ - p_)));
+        if (!close)
+            return false;
+        bool plain = true;
+        for (const char* c = from; c < close; ++c)
+            plain &= static_cast<unsigned char>(*c) >= 0x20 && *c != '<' && *c != '&';
+        if (!plain)
+            return false;
+        value = {from, size_t(close - from)};
+        p_ = close + 1;
+        return true;
+    }
+    static std::string_view Local(std::string_view name)
+    {
+        const size_t colon = name.find(':');
+        return colon == std::string_view::npos ? name : name.substr(colon + 1);
+    }
+    bool ReadAll(std::vector<Tag>& out)
+    {
+        if (!Take("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"))
+            return false;
+        SkipSpace();
+        if (!Take("<"))
+            return false;
+        const std::string_view list = Name();
+        if (Local(list) != "tagLst")
+            return false;
+        std::string_view name, value;
+        // The namespaces the host declares, in its order, are compared at once.
+        if (!(list == "p:tagLst" && Take(kHostNamespaces))) {
+            while (p_ < end_ && *p_ == ' ')
+                if (!Attribute(name, value))
+                    return false;
+            if (!Take(">"))
+                return false;
+        }
+        for (;;) {
+            SkipSpace();
+            if (!Take("<"))
+                return false;
+            if (Take("/"))
+                break;
+            if (Local(Name()) != "tag")
+                return false;
+            std::string_view tagName, tagValue;
+            bool named = false, valued = false;
+            while (p_ < end_ && *p_ == ' ') {
+                if (!Attribute(name, value))
+                    return false;
+                if (name == "name" && !named) {
+                    tagName = value;
+                    named = true;
+                } else if (name == "val" && !valued) {
+                    tagValue = value;
+                    valued = true;
+                } else {
+                    return false;
+                }
+            }
+            if (!named || tagName.empty() || !Take("/>"))
+                return false;
+            out.emplace_back(tagName, tagValue);
+        }
+        if (Name() != list || !Take(">"))
+            return false;
+        SkipSpace();
+        return p_ == end_;
+    }
+};
 
 // The tags of one tags part in file order: names, values and names folded for comparing without
 // case; a long list also gets a hash of the first tag of each name. Built when the part is first
@@ -105,6 +239,21 @@ struct TagIndex : PartIndex {
             const char* value = t.attribute("val").value();
             Append(Pool(name, true).name, std::strlen(value) <= 16 ? Pool(value, false).text : Str(value));
         }
+    }
+    // From a tags part's bytes when they are plainly written (PlainTags); false leaves the index
+    // empty, for the part to be parsed.
+    bool ReadPlain(const QByteArray& bytes)
+    {
+        thread_local std::vector<PlainTags::Tag> plain;
+        plain.clear();
+        if (!PlainTags::Read(bytes, plain))
+            return false;
+        tags.reserve(plain.size());
+        for (const auto& [name, value] : plain)
+            Append(Pool(name, true).name, value.size() <= 16
+                                              ? Pool(value, false).text
+                                              : QString::fromUtf8(value.data(), qsizetype(value.size())));
+        return true;
     }
     void Append(NameRef name, const QString& value)
     {
@@ -146,8 +295,11 @@ std::unique_ptr<TagIndex> ReadIndex(Package& pkg, const QString& part, QString* 
     if (pkg.Parsed(part)) {
         index->Read(Root(pkg.Xml(part)), &why);
     } else {
+        const QByteArray bytes = pkg.Read(part);
+        if (index->ReadPlain(bytes))
+            return index;
         pugi::xml_document doc;
-        const QString xml = Parse(doc, pkg.Read(part));
+        const QString xml = Parse(doc, bytes);
         if (!xml.isEmpty()) {
             *problem = QStringLiteral("part %1 is not well-formed XML (%2)").arg(part, xml);
             return nullptr;
@@ -192,9 +344,21 @@ TagsImpl::TagsImpl(std::weak_ptr<PresentationImpl> pres, QString ownerPart, std:
                    std::shared_ptr<Lookup> lookup)
     : pres_(std::move(pres)), ownerPart_(std::move(ownerPart)), owner_(std::move(owner)), lookup_(std::move(lookup))
 {
+    presAtMaking_ = pres_.lock().get();
 }
 
 std::shared_ptr<PresentationImpl> TagsImpl::Pres() const { return LivePresentation(pres_, QStringLiteral("Tags")); }
+
+PresentationImpl& TagsImpl::Reading() const
+{
+    // A fill and a save read the tags of every bound shape, a quarter of a million reads at 500
+    // slides: each checks that the presentation is still there and open without taking hold of it
+    // (two atomic operations on its count). The host's objects live on one thread, and nothing a
+    // read does releases or closes the presentation.
+    if (pres_.expired() || !presAtMaking_ || presAtMaking_->Closed())
+        HostError(QStringLiteral("Tags"), QStringLiteral("The presentation has been closed."));
+    return *presAtMaking_;
+}
 
 QString ReadTagsPart(Package& pkg, const QString& part)
 {
@@ -210,6 +374,10 @@ bool TakeTagsPart(Package& pkg, const QString& part, const QByteArray& bytes)
 {
     if (pkg.ContentType(part) != QLatin1String(ctype::Tags))
         return false;
+    if (auto index = std::make_unique<TagIndex>(); index->ReadPlain(bytes)) {
+        pkg.SetIndex(part, std::move(index));
+        return true;
+    }
     pugi::xml_document doc;
     if (!Parse(doc, bytes).isEmpty())
         return false;
@@ -274,8 +442,7 @@ const PartIndex* TagsImpl::Found(Package& pkg) const
 
 QString TagsImpl::At(int index, bool value) const
 {
-    auto pres = Pres();
-    if (const auto* tags = static_cast<const TagIndex*>(Found(pres->Pkg()))) {
+    if (const auto* tags = static_cast<const TagIndex*>(Found(Reading().Pkg()))) {
         if (index >= 1 && size_t(index) <= tags->tags.size()) {
             const TagIndex::Tag& tag = tags->tags[size_t(index - 1)];
             return value ? tag.value : tag.name->text;
@@ -286,8 +453,7 @@ QString TagsImpl::At(int index, bool value) const
 
 int TagsImpl::Count() const
 {
-    auto pres = Pres();
-    const auto* tags = static_cast<const TagIndex*>(Found(pres->Pkg()));
+    const auto* tags = static_cast<const TagIndex*>(Found(Reading().Pkg()));
     return tags ? int(tags->tags.size()) : 0;
 }
 
@@ -296,8 +462,7 @@ QString TagsImpl::Value(int index) const { return At(index, true); }
 
 QString TagsImpl::Item(const QString& name) const
 {
-    auto pres = Pres();
-    const auto* tags = static_cast<const TagIndex*>(Found(pres->Pkg()));
+    const auto* tags = static_cast<const TagIndex*>(Found(Reading().Pkg()));
     if (!tags)
         return QString();
     const int at = tags->Find(TagIndex::Key(name));

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <cstring>
 
 namespace pptx {
 
@@ -17,6 +18,25 @@ void Le(QByteArray& to, quint64 value, int bytes)
     for (int i = 0; i < bytes; ++i)
         to.append(char((value >> (8 * i)) & 0xFF));
 }
+
+// Writes little-endian fields one after the other into memory the record already has: the two
+// records of each of a deck's tens of thousands of entries are filled in place, not appended to
+// byte by byte.
+struct Fields {
+    char* at;
+    Fields& Le(quint64 value, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            *at++ = char((value >> (8 * i)) & 0xFF);
+        return *this;
+    }
+    Fields& Bytes(const QByteArray& bytes)
+    {
+        std::memcpy(at, bytes.constData(), size_t(bytes.size()));
+        at += bytes.size();
+        return *this;
+    }
+};
 
 bool NonAscii(const QByteArray& name)
 {
@@ -56,26 +76,23 @@ void ZipWriter::WriteEntry(const QByteArray& name, const Stored& stored, const c
     if (name.size() > 0xFFFF)
         Fail(QStringLiteral("The part name %1 is too long for a package.").arg(QString::fromUtf8(name.left(80))));
     const bool big = stored.size >= k32 || stored.compressedSize >= k32;
-    QByteArray header;
-    header.reserve(30 + name.size() + 20);
-    Le(header, 0x04034b50, 4);
-    Le(header, big ? 45 : 20, 2);
-    Le(header, NonAscii(name) ? kUtf8Name : 0, 2);
-    Le(header, stored.method, 2);
-    Le(header, stored.dosTime, 2);
-    Le(header, stored.dosDate, 2);
-    Le(header, stored.crc, 4);
-    Le(header, big ? k32 : stored.compressedSize, 4);
-    Le(header, big ? k32 : stored.size, 4);
-    Le(header, quint64(name.size()), 2);
-    Le(header, big ? 20 : 0, 2);
-    header.append(name);
-    if (big) {
-        Le(header, 0x0001, 2);
-        Le(header, 16, 2);
-        Le(header, stored.size, 8);
-        Le(header, stored.compressedSize, 8);
-    }
+    QByteArray& header = header_;
+    header.resize(30 + name.size() + (big ? 20 : 0));
+    Fields f{header.data()};
+    f.Le(0x04034b50, 4)
+        .Le(big ? 45 : 20, 2)
+        .Le(NonAscii(name) ? kUtf8Name : 0, 2)
+        .Le(stored.method, 2)
+        .Le(stored.dosTime, 2)
+        .Le(stored.dosDate, 2)
+        .Le(stored.crc, 4)
+        .Le(big ? k32 : stored.compressedSize, 4)
+        .Le(big ? k32 : stored.size, 4)
+        .Le(quint64(name.size()), 2)
+        .Le(big ? 20 : 0, 2)
+        .Bytes(name);
+    if (big)
+        f.Le(0x0001, 2).Le(16, 2).Le(stored.size, 8).Le(stored.compressedSize, 8);
     Record(name, stored, written_);
     Put(header.constData(), header.size());
     Put(data, qsizetype(stored.compressedSize));
@@ -156,29 +173,33 @@ void ZipWriter::Record(const QByteArray& name, const Stored& stored, quint64 off
     const qsizetype length = 46 + name.size() + extra.size();
     if (directory_.empty() || directory_.back().capacity() - directory_.back().size() < length) {
         directory_.emplace_back();
-        directory_.back().reserve(std::max(length, directory_.size() == 1 ? qsizetype(16) << 10 : qsizetype(256) << 10));
+        directory_.back().reserve(
+            std::max(length, directory_.size() == 1 ? qsizetype(16) << 10 : qsizetype(256) << 10));
     }
     QByteArray& dir = directory_.back();
     const quint16 version = extra.isEmpty() ? 20 : 45;
-    Le(dir, 0x02014b50, 4);
-    Le(dir, version, 2); // made by: MS-DOS attributes
-    Le(dir, version, 2);
-    Le(dir, NonAscii(name) ? kUtf8Name : 0, 2);
-    Le(dir, stored.method, 2);
-    Le(dir, stored.dosTime, 2);
-    Le(dir, stored.dosDate, 2);
-    Le(dir, stored.crc, 4);
-    Le(dir, std::min(stored.compressedSize, k32), 4);
-    Le(dir, std::min(stored.size, k32), 4);
-    Le(dir, quint64(name.size()), 2);
-    Le(dir, quint64(extra.size()), 2);
-    Le(dir, 0, 2); // comment
-    Le(dir, 0, 2); // disk
-    Le(dir, 0, 2); // internal attributes
-    Le(dir, 0, 4); // external attributes
-    Le(dir, std::min(offset, k32), 4);
-    dir.append(name);
-    dir.append(extra);
+    const qsizetype at = dir.size();
+    dir.resize(at + length); // within the block's capacity
+    Fields{dir.data() + at}
+        .Le(0x02014b50, 4)
+        .Le(version, 2) // made by: MS-DOS attributes
+        .Le(version, 2)
+        .Le(NonAscii(name) ? kUtf8Name : 0, 2)
+        .Le(stored.method, 2)
+        .Le(stored.dosTime, 2)
+        .Le(stored.dosDate, 2)
+        .Le(stored.crc, 4)
+        .Le(std::min(stored.compressedSize, k32), 4)
+        .Le(std::min(stored.size, k32), 4)
+        .Le(quint64(name.size()), 2)
+        .Le(quint64(extra.size()), 2)
+        .Le(0, 2) // comment
+        .Le(0, 2) // disk
+        .Le(0, 2) // internal attributes
+        .Le(0, 4) // external attributes
+        .Le(std::min(offset, k32), 4)
+        .Bytes(name)
+        .Bytes(extra);
     ++count_;
 }
 

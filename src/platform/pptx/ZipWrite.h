@@ -48,6 +48,7 @@ private:
     z_stream z_{};
     bool deflating_ = false;
     QByteArray deflated_; // reused for every deflated entry
+    QByteArray header_;   // reused for every entry's local header
 };
 
 } // namespace pptx

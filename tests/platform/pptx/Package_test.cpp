@@ -463,6 +463,91 @@ TEST(PptxPackage, TagsAreReadWithoutKeepingTheirPartParsedAndChangesReachTheFile
     EXPECT_EQ(saved->Value(2), QStringLiteral("3"));
 }
 
+// A shape's tags read from a tags part as another program may have written it: the usual form (the
+// XML declaration, the tag list with the host's namespaces, one empty element a tag) and the forms
+// around it read the same as the XML says, whichever way the part is read.
+TEST(PptxPackage, TagsPartsReadAsTheirXmlSaysHoweverTheyAreWritten)
+{
+    const QByteArray decl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
+    const QByteArray open = "<p:tagLst xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+                            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+                            "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\">";
+    const QByteArray close = "</p:tagLst>";
+    const QByteArray ns = "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"";
+    const struct {
+        const char* name;
+        QByteArray xml;
+        QStringList tags; // name=value, in file order
+    } cases[] = {
+        {"usual",
+         decl + "\r\n" + open + "<p:tag name=\"A\" val=\"1\"/><p:tag name=\"B\" val=\"two words\"/>" + close,
+         {"A=1", "B=two words"}},
+        {"no line end, long value",
+         decl + open + "<p:tag name=\"LONG\" val=\"more than sixteen bytes > here\"/>" + close,
+         {"LONG=more than sixteen bytes > here"}},
+        {"value missing, empty", decl + open + "<p:tag name=\"A\"/><p:tag name=\"B\" val=\"\"/>" + close, {"A=", "B="}},
+        {"no tags", decl + open + close, {}},
+        {"white space between",
+         decl + "\n" + open + "\r\n  <p:tag name=\"A\" val=\"1\"/>\n\t<p:tag name=\"B\" val=\"2\"/>\n" + close + "\n",
+         {"A=1", "B=2"}},
+        {"references", decl + open + "<p:tag name=\"A\" val=\"x &amp; &lt;y&gt; &#65;\"/>" + close, {"A=x & <y> A"}},
+        {"tab and line end in a value", decl + open + "<p:tag name=\"A\" val=\"a\tb\nc\"/>" + close, {"A=a b c"}},
+        {"single quotes", decl + open + "<p:tag name='A' val='q\"'/>" + close, {"A=q\""}},
+        {"attributes the other way round", decl + open + "<p:tag val=\"1\" name=\"A\"/>" + close, {"A=1"}},
+        {"other attribute", decl + open + "<p:tag name=\"A\" x=\"y\" val=\"1\"/>" + close, {"A=1"}},
+        {"spaces around", decl + open + "<p:tag  name = \"A\"  val=\"1\" /></p:tagLst >", {"A=1"}},
+        {"comment and other element",
+         decl + open + "<!-- c --><p:tag name=\"A\" val=\"1\"/><p:extLst/>" + close,
+         {"A=1"}},
+        {"no declaration, other prefix",
+         "<t:tagLst xmlns:t=\"http://schemas.openxmlformats.org/presentationml/2006/main\">"
+         "<t:tag name=\"A\" val=\"1\"/></t:tagLst>",
+         {"A=1"}},
+        {"another declaration",
+         "<?xml version=\"1.0\"?><p:tagLst " + ns + "><p:tag name=\"A\" val=\"1\"/>" + close,
+         {"A=1"}},
+        {"non-ASCII",
+         decl + open + "<p:tag name=\"\xc3\x84\" val=\"\xc3\xbc\"/><p:tag name=\"B\" val=\"\xe2\x82\xac\"/>" + close,
+         {"\u00c4=\u00fc", "B=\u20ac"}},
+        {"element closed apart", decl + open + "<p:tag name=\"A\" val=\"1\"></p:tag>" + close, {"A=1"}},
+    };
+    TempDir dir;
+    const QString base = dir.file(QStringLiteral("base.pptx"));
+    {
+        auto app = pptx::ApplicationImpl::Create();
+        auto pres = app->Presentations()->Open(Impress(), false, false, false);
+        pres->Slides()->Item(1)->Shapes()->Item(1)->Tags()->Add(QStringLiteral("Old"), QStringLiteral("0"));
+        pres->SaveAs(base);
+        pres->Close();
+    }
+    QFile file(base);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    for (const auto& c : cases) {
+        auto pkg = pptx::Package::Load(bytes, base);
+        QString tagsPart;
+        for (const QString& part : pkg->PartNames())
+            if (pkg->ContentType(part) == QLatin1String(pptx::ctype::Tags))
+                tagsPart = part;
+        ASSERT_FALSE(tagsPart.isEmpty());
+        pkg->Write(tagsPart, c.xml);
+        const QString path = dir.file(QStringLiteral("case.pptx"));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(pkg->Save());
+        out.close();
+        auto app = pptx::ApplicationImpl::Create();
+        auto pres = app->Presentations()->Open(path, false, false, false);
+        auto tags = pres->Slides()->Item(1)->Shapes()->Item(1)->Tags();
+        QStringList read;
+        for (int i = 1; i <= tags->Count(); ++i)
+            read << tags->Name(i) + QLatin1Char('=') + tags->Value(i);
+        EXPECT_EQ(read, c.tags) << c.name;
+        pres->Close();
+    }
+}
+
 // Relationships as one comparable text per relationship.
 QStringList RelTexts(pptx::Package& pkg, const QString& source)
 {
@@ -585,6 +670,23 @@ TEST(PptxPackage, TargetsResolveAgainstTheirSourcePart)
         EXPECT_EQ(pptx::Package::ResolveTarget(QString::fromUtf8(c.source), QString::fromUtf8(c.target)),
                   QString::fromUtf8(c.part))
             << c.source << " + " << c.target;
+}
+
+// The relationships part of a source part: in a "_rels" folder beside it; the package's own at the root.
+TEST(PptxPackage, RelationshipsPartsAreNamedBesideTheirSource)
+{
+    const struct {
+        const char* source;
+        const char* rels;
+    } cases[] = {
+        {"", "_rels/.rels"},
+        {"ppt/presentation.xml", "ppt/_rels/presentation.xml.rels"},
+        {"ppt/slides/slide12.xml", "ppt/slides/_rels/slide12.xml.rels"},
+        {"root.xml", "_rels/root.xml.rels"},
+        {"ppt/m\u00e9dia/\u00fc.xml", "ppt/m\u00e9dia/_rels/\u00fc.xml.rels"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pptx::Package::RelsPartName(QString::fromUtf8(c.source)), QString::fromUtf8(c.rels)) << c.source;
 }
 
 TEST(PptxPackage, ContentTypesFollowPartsAddedAfterOpening)
