@@ -42,6 +42,25 @@ F Resolve(const char* library, const char* symbol)
     return reinterpret_cast<F>(dlsym(handle, symbol));
 }
 
+// A client library whose functions a read calls, loaded by its name (the copy a Qt driver loaded when
+// there is one) and its functions found one by one; Complete() when the library and every function
+// asked for were found.
+class RuntimeLibrary {
+public:
+    explicit RuntimeLibrary(const char* soname) : handle_(dlopen(soname, RTLD_NOW | RTLD_LOCAL)) {}
+    template <class F>
+    void Find(F& function, const char* symbol)
+    {
+        function = handle_ ? reinterpret_cast<F>(dlsym(handle_, symbol)) : nullptr;
+        complete_ = complete_ && function;
+    }
+    bool Complete() const { return handle_ && complete_; }
+
+private:
+    void* handle_;
+    bool complete_ = true;
+};
+
 void* HandlePointer(const QVariant& v);
 // Stops the statement running on a SQLite connection (sqlite3*), from any thread (SqliteRead.cpp).
 void InterruptSqlite(void* handle);

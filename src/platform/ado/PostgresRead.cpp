@@ -1,12 +1,11 @@
 #include "platform/ado/PostgresRead.h"
+#include "platform/ado/ConnectionWorker.h"
 
 #include "platform/ado/ReadValues.h"
 
 #include <charconv>
-#include <dlfcn.h>
 #include <libpq-fe.h>
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 namespace ado {
@@ -46,37 +45,30 @@ const LibPq& Pq()
 {
     static const LibPq pq = [] {
         LibPq p;
-        void* library = dlopen("libpq.so.5", RTLD_NOW | RTLD_LOCAL);
-        if (!library)
-            return p;
-        bool all = true;
-        const auto find = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
-            all = all && function;
-        };
-        find(p.status, "PQstatus");
-        find(p.transactionStatus, "PQtransactionStatus");
-        find(p.errorMessage, "PQerrorMessage");
-        find(p.exec, "PQexec");
-        find(p.sendQueryParams, "PQsendQueryParams");
-        find(p.setSingleRowMode, "PQsetSingleRowMode");
-        find(p.getResult, "PQgetResult");
-        find(p.resultStatus, "PQresultStatus");
-        find(p.resultErrorMessage, "PQresultErrorMessage");
-        find(p.clear, "PQclear");
-        find(p.nfields, "PQnfields");
-        find(p.fname, "PQfname");
-        find(p.ftype, "PQftype");
-        find(p.ntuples, "PQntuples");
-        find(p.getisnull, "PQgetisnull");
-        find(p.getvalue, "PQgetvalue");
-        find(p.getlength, "PQgetlength");
-        find(p.unescapeBytea, "PQunescapeBytea");
-        find(p.freemem, "PQfreemem");
-        find(p.getCancel, "PQgetCancel");
-        find(p.freeCancel, "PQfreeCancel");
-        find(p.cancel, "PQcancel");
-        p.loaded = all;
+        RuntimeLibrary library("libpq.so.5");
+        library.Find(p.status, "PQstatus");
+        library.Find(p.transactionStatus, "PQtransactionStatus");
+        library.Find(p.errorMessage, "PQerrorMessage");
+        library.Find(p.exec, "PQexec");
+        library.Find(p.sendQueryParams, "PQsendQueryParams");
+        library.Find(p.setSingleRowMode, "PQsetSingleRowMode");
+        library.Find(p.getResult, "PQgetResult");
+        library.Find(p.resultStatus, "PQresultStatus");
+        library.Find(p.resultErrorMessage, "PQresultErrorMessage");
+        library.Find(p.clear, "PQclear");
+        library.Find(p.nfields, "PQnfields");
+        library.Find(p.fname, "PQfname");
+        library.Find(p.ftype, "PQftype");
+        library.Find(p.ntuples, "PQntuples");
+        library.Find(p.getisnull, "PQgetisnull");
+        library.Find(p.getvalue, "PQgetvalue");
+        library.Find(p.getlength, "PQgetlength");
+        library.Find(p.unescapeBytea, "PQunescapeBytea");
+        library.Find(p.freemem, "PQfreemem");
+        library.Find(p.getCancel, "PQgetCancel");
+        library.Find(p.freeCancel, "PQfreeCancel");
+        library.Find(p.cancel, "PQcancel");
+        p.loaded = library.Complete();
         return p;
     }();
     return pq;

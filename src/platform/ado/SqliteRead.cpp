@@ -5,9 +5,7 @@
 
 #include <QSqlDriver>
 
-#include <dlfcn.h>
 #include <sqlite3.h>
-#include <type_traits>
 
 namespace ado {
 
@@ -43,33 +41,26 @@ const LibSqlite& Sqlite()
 {
     static const LibSqlite sqlite = [] {
         LibSqlite l;
-        void* library = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!library)
-            return l;
-        bool all = true;
-        const auto find = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
-            all = all && function;
-        };
-        find(l.prepare, "sqlite3_prepare_v2");
-        find(l.finalize, "sqlite3_finalize");
-        find(l.reset, "sqlite3_reset");
-        find(l.step, "sqlite3_step");
-        find(l.errmsg, "sqlite3_errmsg");
-        find(l.bindParameterCount, "sqlite3_bind_parameter_count");
-        find(l.columnCount, "sqlite3_column_count");
-        find(l.columnName, "sqlite3_column_name");
-        find(l.columnDecltype, "sqlite3_column_decltype");
-        find(l.columnType, "sqlite3_column_type");
-        find(l.columnInt64, "sqlite3_column_int64");
-        find(l.columnDouble, "sqlite3_column_double");
-        find(l.columnBlob, "sqlite3_column_blob");
-        find(l.columnBytes, "sqlite3_column_bytes");
-        find(l.columnText, "sqlite3_column_text");
-        find(l.columnBytes16, "sqlite3_column_bytes16");
-        find(l.columnText16, "sqlite3_column_text16");
-        find(l.interrupt, "sqlite3_interrupt");
-        l.loaded = all;
+        RuntimeLibrary library("libsqlite3.so.0");
+        library.Find(l.prepare, "sqlite3_prepare_v2");
+        library.Find(l.finalize, "sqlite3_finalize");
+        library.Find(l.reset, "sqlite3_reset");
+        library.Find(l.step, "sqlite3_step");
+        library.Find(l.errmsg, "sqlite3_errmsg");
+        library.Find(l.bindParameterCount, "sqlite3_bind_parameter_count");
+        library.Find(l.columnCount, "sqlite3_column_count");
+        library.Find(l.columnName, "sqlite3_column_name");
+        library.Find(l.columnDecltype, "sqlite3_column_decltype");
+        library.Find(l.columnType, "sqlite3_column_type");
+        library.Find(l.columnInt64, "sqlite3_column_int64");
+        library.Find(l.columnDouble, "sqlite3_column_double");
+        library.Find(l.columnBlob, "sqlite3_column_blob");
+        library.Find(l.columnBytes, "sqlite3_column_bytes");
+        library.Find(l.columnText, "sqlite3_column_text");
+        library.Find(l.columnBytes16, "sqlite3_column_bytes16");
+        library.Find(l.columnText16, "sqlite3_column_text16");
+        library.Find(l.interrupt, "sqlite3_interrupt");
+        l.loaded = library.Complete();
         return l;
     }();
     return sqlite;
