@@ -1,5 +1,6 @@
 #include "platform/pptx/DocumentPages.h"
 #include "platform/vb/ProcessHeap.h"
+#include "platform/vb/Sanitized.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,15 +11,7 @@
 #include <sys/mman.h>
 #endif
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KG_PAGES_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KG_PAGES_SANITIZED 1
-#endif
-#endif
-
-#if defined(__linux__) && defined(MADV_HUGEPAGE) && !defined(KG_PAGES_SANITIZED)
+#if defined(__linux__) && defined(MADV_HUGEPAGE) && !defined(KG_SANITIZED)
 #define KG_DOCUMENT_PAGES 1
 #endif
 

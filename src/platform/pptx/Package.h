@@ -257,8 +257,9 @@ private:
         // The position of the first relationship of an id, or -1.
         int IdAt(const QString& id) const;
     };
-    // The resolved targets of an index that name parts of the package share the parts' names.
-    void ShareNames(RelIndex& index) const;
+    // Indexes the relationships of `source` read from its relationships part's root (kept in rels_);
+    // the resolved targets that name parts of the package share the parts' names.
+    RelIndex& IndexRels(const QString& source, const pugi::xml_node& root);
     static RelIndex ReadRels(const QString& source, const pugi::xml_node& root);
     // Checks a relationships part at load and indexes it without keeping its document; returns
     // the problem when it is not well-formed.

@@ -161,11 +161,14 @@ int Package::RelIndex::IdAt(const QString& id) const
     return -1;
 }
 
-void Package::ShareNames(RelIndex& index) const
+Package::RelIndex& Package::IndexRels(const QString& source, const pugi::xml_node& root)
 {
+    RelIndex& index = rels_.emplace(source, ReadRels(source, root)).value();
+    // The resolved targets that name parts of the package share the parts' names.
     for (QString& part : index.parts)
         if (const Entry* e = byName_.value(part, nullptr))
             part = e->name;
+    return index;
 }
 
 QString Package::IndexRelsEntry(Entry& e)
@@ -176,7 +179,7 @@ QString Package::IndexRelsEntry(Entry& e)
         return problem;
     const QString source = RelsSource(e.name);
     if (RelsPartName(source) == e.name)
-        ShareNames(rels_.emplace(source, ReadRels(source, Root(doc))).value());
+        IndexRels(source, Root(doc));
     return {};
 }
 
@@ -189,19 +192,14 @@ Package::RelIndex& Package::Relationships(const QString& source)
     Entry* e = Find(name);
     if (!e)
         return rels_.emplace(source).value();
-    if (e->doc) {
-        RelIndex& index = rels_.emplace(source, ReadRels(source, Root(*e->doc))).value();
-        ShareNames(index);
-        return index;
-    }
+    if (e->doc)
+        return IndexRels(source, Root(*e->doc));
     // Read from a document dropped right after; a change parses the part again (RelsRoot).
     pugi::xml_document doc;
     const QString problem = Parse(doc, RawRead(*e));
     if (!problem.isEmpty())
         NotWellFormed(name, problem);
-    RelIndex& index = rels_.emplace(source, ReadRels(source, Root(doc))).value();
-    ShareNames(index);
-    return index;
+    return IndexRels(source, Root(doc));
 }
 
 void Package::Changed(const QString& part)

@@ -1,4 +1,5 @@
 #include "platform/vb/ProcessHeap.h"
+#include "platform/vb/Sanitized.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,15 +15,7 @@
 #include <unistd.h>
 #endif
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KG_HEAP_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KG_HEAP_SANITIZED 1
-#endif
-#endif
-
-#if defined(__linux__) && defined(__GLIBC__) && !defined(KG_HEAP_SANITIZED)
+#if defined(__linux__) && defined(__GLIBC__) && !defined(KG_SANITIZED)
 #define KG_HEAP_POPULATE 1
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
@@ -144,7 +137,7 @@ bool heapdetail::PopulateStep()
 
 void PrepareProcessHeap()
 {
-#if defined(__linux__) && defined(__GLIBC__) && defined(MADV_HUGEPAGE) && !defined(KG_HEAP_SANITIZED)
+#if defined(__linux__) && defined(__GLIBC__) && defined(MADV_HUGEPAGE) && !defined(KG_SANITIZED)
     constexpr int Huge = 256 << 20;
     constexpr std::uintptr_t HugePage = 2 << 20;
     // Blocks up to 32 MiB from the heap rather than from mappings of their own, which are given back

@@ -2,6 +2,7 @@
 // huge pages from its first byte on (a fresh small page costs a trap into the hypervisor here). A
 // range taken ahead of use is taken one huge page beyond the highest one written into, no further.
 #include "platform/vb/ProcessHeap.h"
+#include "platform/vb/Sanitized.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,8 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KG_SANITIZED)
 constexpr bool Sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool Sanitized = true;
-#else
-constexpr bool Sanitized = false;
-#endif
 #else
 constexpr bool Sanitized = false;
 #endif
